@@ -1,0 +1,77 @@
+#pragma once
+// The state every window of the plug-in shares: one set per process, empty
+// when the library loads. Each subsystem keeps its process-wide values in
+// its own member struct here.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace plugin {
+
+// What a product load keeps of the loaded product (read by pricing, save
+// run, promotions).
+struct ProductAttributes {
+  int Origem = 0;
+  std::string Filo, CST_ICMS, CST_PIS, Classe, Nome;
+  double Ipi_Saida = 0;
+  double Preco1_NR = 0;
+  double Custo_Filial = 0;
+  std::string cod50, cod60, cod70, cod80, cod90;
+  bool ProdutoGraxaOleo = false, ProdutoBicicletaKit = false, ProdutoBikeEletrica = false,
+       ProdutoTinta = false, ProdutoPneu = false, ProdutoCamara = false,
+       ProdutoPneuCamara = false, ProdutoBikeUsada = false;
+  double IcmsEntradaPadrao = 0;
+};
+
+// The loaded product's five flags and ABC class.
+struct ProductFlags {
+  int Flag1 = 0, Flag2 = 0, Flag3 = 0, Flag4 = 0, Flag5 = 0;
+  std::string FlagAbc;
+};
+
+// A value a tax field had when it last got and lost the focus.
+struct ValorDigitado {
+  double AoEntrar = 0;
+  double AoSair = 0;
+};
+
+struct TypedValues {
+  ValorDigitado IPI_Entrada, Substituicao, ICMS_Entrada;
+  double IcmsSaidaDigitado = 0;
+};
+
+struct ProcessState {
+  // Boundary and routing.
+  int IdBiblioteca = 0;
+  std::string BancoRetorno;
+  std::string LojaAtual;
+  // Database path per store registry row (13 stores), then the support path.
+  std::array<std::string, 13> storePaths{};
+  std::string supportPath;
+
+  // Workspace and batch flags.
+  bool DadosAlterados = false;
+  bool ProdutoCarregado = false;
+  bool EmLote = false;
+  bool SemConfirmacao = false;
+  bool PermiteCalculo50000 = false;
+  bool ForaEstadoFeito = false;
+
+  ProductAttributes produto;
+  ProductFlags FlagsProduto;
+  int PromocaoNumericaAtual = 0;
+  int PromocaoComissaoAtual = 0;
+  TypedValues digitado;
+
+  // Batch list.
+  bool LoteExecutar = false;
+  bool LoteCalcular = false;
+  std::string UltimaPlanilha;
+};
+
+// The one instance of the process.
+ProcessState& state();
+// Back to the state of a freshly loaded library (tests).
+void resetState();
+
+}  // namespace plugin

@@ -1,0 +1,128 @@
+#pragma once
+// The base of every control of the window model. A control is plain state
+// plus event handlers; it does no painting. Front ends observe changes
+// through Form's observer and forward what a person does through Form.
+#include <string>
+#include <vector>
+
+#include "ui/Color.h"
+#include "ui/Events.h"
+
+namespace ui {
+
+class Form;
+
+enum class ControlKind {
+  Edit, NumericEdit, LabeledEdit, DatePicker, ComboBox, CheckBox, RadioButton,
+  Button, Label, Panel, GroupBox, ScrollBox, SpinEdit, DataGrid, PopupMenu,
+};
+
+const char* kindName(ControlKind kind);
+
+struct Geometry {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+enum class Align { Left, Right, Center };
+
+class Control {
+ public:
+  Control(Form& form, std::string name, ControlKind kind);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Form& form() const { return form_; }
+  const std::string& name() const { return name_; }
+  ControlKind kind() const { return kind_; }
+
+  // The container (panel, group box, scroll box) or nullptr for the form.
+  Control* parent() const { return parent_; }
+  void setParent(Control* parent);
+  const std::vector<Control*>& children() const { return children_; }
+
+  // Text of edits, caption of labels, buttons, check boxes, panels.
+  virtual const std::string& text() const { return text_; }
+  // Sets the text; runs OnChange when it differs.
+  virtual void setText(const std::string& text);
+  const std::string& caption() const { return text(); }
+  void setCaption(const std::string& c) { setText(c); }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool v);
+  bool visible() const { return visible_; }
+  void setVisible(bool v);
+  // Visible and enabled here and in every container up to the form.
+  bool showing() const;
+  bool effectivelyEnabled() const;
+  bool readOnly() const { return readOnly_; }
+  void setReadOnly(bool v);
+  bool tabStop() const { return tabStop_; }
+  void setTabStop(bool v);
+  int tabOrder() const { return tabOrder_; }
+  void setTabOrder(int v);
+  Color color() const { return color_; }
+  void setColor(Color c);
+  Color fontColor() const { return fontColor_; }
+  void setFontColor(Color c);
+  bool bold() const { return bold_; }
+  void setBold(bool v);
+  Align alignment() const { return alignment_; }
+  void setAlignment(Align a);
+  const Geometry& geometry() const { return geometry_; }
+  void setGeometry(Geometry g);
+  void setLeft(int v);
+  void setTop(int v);
+  // Docking across the top of the parent (status panels).
+  bool alignTop() const { return alignTop_; }
+  void setAlignTop(bool v);
+  const std::string& hint() const { return hint_; }
+  void setHint(const std::string& h) { hint_ = h; }
+  int tag() const { return tag_; }
+  void setTag(int t) { tag_ = t; }
+
+  // Whether the control can hold the focus at all (labels, panels cannot).
+  virtual bool canFocus() const;
+  bool focused() const;
+  // Moves the form's focus here (exit of the old, enter of this one).
+  void setFocus();
+  // Selection inside an edit's text; front ends mirror it.
+  void selectAll();
+  int selStart() const { return selStart_; }
+  int selLength() const { return selLength_; }
+  void setSelection(int start, int length);
+
+  // Events; the form file binds them by handler name.
+  NotifyHandler onEnter, onExit, onClick, onChange, onDblClick;
+  KeyPressHandler onKeyPress;
+  KeyDownHandler onKeyDown;
+  MouseHandler onMouseDown, onMouseUp;
+
+  // The control's own editing of one typed character after the handlers
+  // let it through (insert at the caret, Backspace deletes, ...).
+  virtual void applyKey(char32_t key);
+
+ protected:
+  void changed();  // tells the form's observer that state changed
+
+ private:
+  Form& form_;
+  std::string name_;
+  ControlKind kind_;
+  Control* parent_ = nullptr;
+  std::vector<Control*> children_;
+  std::string text_;
+  bool enabled_ = true, visible_ = true, readOnly_ = false, tabStop_ = true;
+  int tabOrder_ = 0;
+  Color color_ = colors::White;
+  Color fontColor_ = colors::Black;
+  bool bold_ = false;
+  Align alignment_ = Align::Left;
+  Geometry geometry_;
+  bool alignTop_ = false;
+  std::string hint_;
+  int tag_ = 0;
+  int selStart_ = 0, selLength_ = 0;
+};
+
+}  // namespace ui

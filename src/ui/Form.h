@@ -1,0 +1,168 @@
+#pragma once
+// A window of the model: named controls, focus, tab order, key preview.
+//
+// Focus moves are synchronous: setFocus runs the old control's onExit, then
+// the new control's onEnter. Handlers may move the focus again; nested moves
+// run in order, and the last one wins.
+//
+// A person's key (pressKey): the form's onKeyDown (key preview) runs first,
+// then the control's onKeyDown; for keys that produce a character (Enter 13,
+// Backspace 8, Esc 27, printable characters) the form's onKeyPress, then the
+// control's onKeyPress, which may change or drop it (0), then the control's
+// own editing (applyKey) on the control that received the key, even when a
+// handler moved the focus meanwhile. Tab and Shift+Tab move the focus to the
+// next or previous tab stop after the key-down handlers, unless dropped.
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/Controls.h"
+
+namespace ui {
+
+class FrontEnd;
+
+// What the form tells a front end that mirrors it.
+class FormObserver {
+ public:
+  virtual ~FormObserver() = default;
+  virtual void controlChanged(Control& control) = 0;
+  virtual void focusChanged(Control* focused) = 0;
+  virtual void formChanged() = 0;  // caption, visibility, active state
+  virtual void popupRequested(PopupMenu&, int, int) {}
+};
+
+class UnknownControl : public std::runtime_error {
+ public:
+  explicit UnknownControl(const std::string& name);
+};
+
+class Form {
+ public:
+  explicit Form(std::string name);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& caption() const { return caption_; }
+  void setCaption(const std::string& c);
+  Geometry geometry() const { return geometry_; }
+  void setGeometry(Geometry g);
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  bool maximized() const { return maximized_; }
+  void setMaximized(bool m) { maximized_ = m; }
+  bool borderless() const { return borderless_; }
+  void setBorderless(bool b) { borderless_ = b; }
+  bool keyPreview() const { return keyPreview_; }
+  void setKeyPreview(bool v) { keyPreview_ = v; }
+
+  // Creates a control owned by the form; names are unique (throws otherwise).
+  template <class T, class... Args>
+  T& add(const std::string& name, Args&&... args) {
+    auto c = std::make_unique<T>(*this, name, std::forward<Args>(args)...);
+    T& ref = *c;
+    adopt(std::move(c));
+    return ref;
+  }
+
+  // Lookup by exact name; throws UnknownControl when absent or of another kind.
+  Control& control(const std::string& name) const;
+  Control* find(const std::string& name) const;  // nullptr when absent
+  template <class T>
+  T& get(const std::string& name) const {
+    auto* p = dynamic_cast<T*>(&control(name));
+    if (!p) throw UnknownControl(name);
+    return *p;
+  }
+  NumericEdit& num(const std::string& name) const { return get<NumericEdit>(name); }
+  Label& label(const std::string& name) const { return get<Label>(name); }
+  CheckBox& check(const std::string& name) const { return get<CheckBox>(name); }
+  Edit& edit(const std::string& name) const { return get<Edit>(name); }
+  // Every control in creation order.
+  const std::vector<Control*>& controls() const { return order_; }
+
+  // Focus.
+  Control* focused() const { return focused_; }
+  void setFocus(Control* c);  // nullptr removes the focus (runs onExit)
+  // The next (or previous) control in tab order after `from` that is a tab
+  // stop, can take the focus, and is showing and enabled; wraps around.
+  // `from` nullptr starts before the first (after the last going backwards).
+  Control* nextTabStop(Control* from, bool forward = true) const;
+  void selectNext(Control* from, bool forward = true);
+  // Controls in tab order: sorted by container, then tabOrder within a container.
+  std::vector<Control*> tabSequence() const;
+
+  // A person's input.
+  void pressKey(Key key, Shift shift = {}, char32_t ch = 0);
+  void typeChar(char32_t ch);             // a printable key
+  void typeText(const std::string& utf8);  // each character as typeChar
+
+  // Visibility and activation; the front end calls activate() when the
+  // window becomes the active one.
+  bool visible() const { return visible_; }
+  void setVisible(bool v);
+  bool active() const { return active_; }
+  void activate();
+  void deactivate();
+  // Close: runs onClose, hides; modal forms end their modal loop.
+  void close();
+  int modalResult() const { return modalResult_; }
+  void setModalResult(int r);  // nonzero on a modal form closes it
+
+  // Showing through the front end of this process (ui/FrontEnd.h).
+  void show();
+  int showModal();
+
+  // Form events.
+  std::function<void(Form&)> onCreate, onActivate, onShow, onClose, onDeactivate;
+  std::function<void(Form&, Key&, Shift)> onKeyDown;
+  std::function<void(Form&, char32_t&)> onKeyPress;
+
+  // Handlers by name, for the form file's event bindings.
+  using AnyHandler = std::function<void(Control&)>;
+  void bindHandler(const std::string& name, NotifyHandler h);
+  void bindKeyPress(const std::string& name, KeyPressHandler h);
+  void bindKeyDown(const std::string& name, KeyDownHandler h);
+  void bindMouse(const std::string& name, MouseHandler h);
+  const NotifyHandler* handler(const std::string& name) const;
+  const KeyPressHandler* keyPressHandler(const std::string& name) const;
+  const KeyDownHandler* keyDownHandler(const std::string& name) const;
+  const MouseHandler* mouseHandler(const std::string& name) const;
+
+  void addObserver(FormObserver* o);
+  void removeObserver(FormObserver* o);
+  void notifyChanged(Control& c);
+  void notifyPopup(PopupMenu& m, int x, int y);
+
+ private:
+  void adopt(std::unique_ptr<Control> c);
+  void notifyForm();
+
+  std::string name_;
+  std::string caption_;
+  Geometry geometry_;
+  Color color_ = colors::White;
+  bool maximized_ = false, borderless_ = false, keyPreview_ = false;
+  bool visible_ = false, active_ = false;
+  int modalResult_ = 0;
+  std::map<std::string, std::unique_ptr<Control>> byName_;
+  std::vector<Control*> order_;
+  Control* focused_ = nullptr;
+  std::map<std::string, NotifyHandler> handlers_;
+  std::map<std::string, KeyPressHandler> keyPressHandlers_;
+  std::map<std::string, KeyDownHandler> keyDownHandlers_;
+  std::map<std::string, MouseHandler> mouseHandlers_;
+  std::vector<FormObserver*> observers_;
+};
+
+// Modal results, as the original toolkit numbers them.
+namespace modal {
+constexpr int None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
+}
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+#pragma once
+// How the system reaches the display: showing forms and running dialogs.
+// One front end per process (Qt in the plug-in and host, headless in the
+// command line and the tests), installed with setFrontEnd.
+#include "ui/Dialogs.h"
+
+namespace ui {
+
+class Form;
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Shows the form without waiting; `owner` is the host's widget or nullptr.
+  virtual void show(Form& form, void* owner) = 0;
+  // Shows the form modally and returns its modal result when it closes.
+  virtual int showModal(Form& form) = 0;
+  virtual void hide(Form& form) = 0;
+  // Called when the model destroys a form the front end may hold.
+  virtual void forget(Form& form) = 0;
+  virtual Dialogs& dialogs() = 0;
+};
+
+// The process's front end; a headless one with scripted dialogs until set.
+FrontEnd& frontEnd();
+void setFrontEnd(FrontEnd* fe);  // nullptr restores the default
+Dialogs& dialogs();               // frontEnd().dialogs()
+
+}  // namespace ui
