@@ -1,0 +1,33 @@
+#pragma once
+// The file system as the system uses it: the running executable's folder
+// and a few existence and folder tests.
+#include <string>
+
+namespace platform {
+
+// The folder of the running executable (the host's, not the plug-in's),
+// ending in '/'. The environment variable PRELVANTO_EXE_DIR, or a folder set
+// with setExecutableFolderForTests(), takes its place (a '/' is added when
+// missing). Never throws; "./" when nothing can be found.
+std::string executableFolder();
+// Overrides executableFolder() for this process; an empty path removes the
+// override.
+void setExecutableFolderForTests(const std::string& path);
+
+// True for an existing regular file (symbolic links followed).
+bool fileExists(const std::string& path);
+// True for an existing folder.
+bool directoryExists(const std::string& path);
+// Creates one folder; true when it exists afterwards (existing is not an
+// error). The parent must exist.
+bool createFolder(const std::string& path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool createFolders(const std::string& path);
+// True when the process may write the file (or create it, when it does not
+// exist, in its folder).
+bool isWritable(const std::string& path);
+// The folder part of a path with its trailing '/' ("a/b/c.txt" gives "a/b/";
+// a name without folder gives "").
+std::string folderOf(const std::string& path);
+
+}  // namespace platform
