@@ -9,6 +9,21 @@
 // ends (rolls back) whatever its transactions left open, as a real
 // disconnect would. reconnectFresh() drops the kept attachment and attaches
 // anew (after a deadlock or a lost server).
+//
+// The kept attachments form a pool keyed by the database name and all the
+// parameter lines, so a different user or password never reuses another
+// one's attachment. connect() takes a kept attachment when there is one and
+// it answers a ping (a lost one is dropped and a new attach is made);
+// disconnect() rolls back this connection's transactions and puts the
+// attachment back into the pool. Two Database objects connected at the same
+// time to the same name never share an attachment.
+//
+// Every attachment uses SQL dialect 3 and the connection character set UTF8:
+// text goes to and comes from the database as UTF-8, whatever the column's
+// character set. Parameter lines are "name=value" with the names user_name,
+// password and sql_role_name (case-insensitive, an "isc_dpb_" prefix is
+// allowed); any other name is a DbError (its value is never shown).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,13 +49,18 @@ class Database {
   const std::vector<std::string>& params() const { return params_; }
 
   // Throws DbError with the client's message (wrong path, wrong password,
-  // server unreachable, empty name). Connecting when connected does nothing.
+  // server unreachable, empty name); the connection then stays disconnected.
+  // Connecting when connected does nothing.
   void connect();
   // Ends open transactions of this connection; never throws.
   void disconnect();
   bool connected() const { return attachment_ != nullptr; }
   // Disconnects, drops the kept attachment for this name and user, connects.
   void reconnectFresh();
+  // Identifies the attachment in use (unique in the process, never reused);
+  // 0 when disconnected. Two connects that give the same number used the same
+  // kept attachment.
+  std::uint64_t attachmentId() const;
 
   // For Transaction and Query.
   Attachment& attachment() const;  // throws DbError when not connected
@@ -51,8 +71,16 @@ class Database {
   // 8192 and the given default character set. Throws DbError.
   static void createDatabase(const std::string& name, const std::vector<std::string>& params,
                              const std::string& charset = "WIN1252");
-  // Drops every kept attachment of the process (tests, shutdown).
+  // Drops the database file: the kept attachments to that name are closed
+  // first. Throws DbError (the client's message; also when another
+  // connection still uses the database).
+  static void dropDatabase(const std::string& name, const std::vector<std::string>& params);
+  // Drops every kept attachment of the process that no connection is using
+  // (tests, shutdown). Attachments of connected Database objects are kept
+  // when they disconnect, as before. Never throws.
   static void closeAllKept();
+  // How many attachments are kept and not in use.
+  static std::size_t keptCount();
 
  private:
   std::string name_;

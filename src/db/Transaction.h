@@ -1,11 +1,28 @@
 #pragma once
-// A transaction on a Database. start() begins it (read committed, wait);
-// commit() and rollback() end it. The destructor rolls back what was not
-// committed and never throws. A transaction may be started and ended many
-// times; Database::disconnect() rolls it back.
+// A transaction on a Database. start() begins it (read committed, record
+// version, wait with a lock timeout); commit() and rollback() end it. The
+// destructor rolls back what was not committed and never throws. A
+// transaction may be started and ended many times; Database::disconnect()
+// rolls it back.
+//
+// Lifecycle: inactive -> start() -> active -> commit() / rollback() ->
+// inactive. Ending a transaction closes the open queries on it (their
+// fields are then gone), as the original components did. commit() and
+// rollback() of an inactive transaction do nothing (not an error).
+//
+// Lock conflicts: an update of a row that another transaction changed and
+// has not committed waits for it, at most lockTimeout() seconds (10 by
+// default). When the other commits, or the time runs out, the statement
+// fails with the client's update-conflict error, whose text contains
+// "deadlock"; when the other rolls back, the update goes through. Waiting
+// without limit would freeze the window while another user holds a row.
+#include <vector>
+
 #include "db/Database.h"
 
 namespace db {
+
+class Query;
 
 class Transaction {
  public:
@@ -18,16 +35,32 @@ class Transaction {
   bool active() const;
   void start();      // throws DbError; starting an active one does nothing
   void commit();     // throws DbError; commits the open queries' work
-  void rollback();   // throws DbError
+  void rollback();   // throws DbError (the transaction is ended even then)
   void commitRetaining();
   // Ends without throwing (used by disconnect and destructors).
   void abandon() noexcept;
 
+  // Seconds an update waits for a row locked by another transaction; 0
+  // fails at once, a negative value waits without limit. Applies from the
+  // next start().
+  void setLockTimeout(int seconds) { lockTimeout_ = seconds; }
+  int lockTimeout() const { return lockTimeout_; }
+
   void* handle() const;  // the client's ITransaction*, for Query
 
+  // For Query: the queries on this transaction, closed when it ends.
+  void registerQuery(Query* q);
+  void unregisterQuery(Query* q);
+
  private:
+  friend class Database;
+  void closeQueries() noexcept;
+
   Database& db_;
   void* tra_ = nullptr;
+  int lockTimeout_ = 10;
+  bool databaseAlive_ = true;  // cleared when the Database ends first
+  std::vector<Query*> queries_;
 };
 
 }  // namespace db

@@ -1,0 +1,233 @@
+#include "db/Database.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "db/Attachment.h"
+#include "db/Client.h"
+#include "db/Transaction.h"
+
+namespace db {
+
+namespace {
+
+// Attachments kept open while no connection uses them. The pool lives until
+// the process ends; an exit handler detaches what it still holds, before the
+// client library shuts down (it was registered after the client started).
+struct Pool {
+  std::mutex mutex;
+  std::multimap<std::string, std::shared_ptr<Attachment>> idle;
+};
+
+Pool& pool() {
+  static Pool* const instance = [] {
+    client::master();
+    auto* p = new Pool;
+    std::atexit([] { Database::closeAllKept(); });
+    return p;
+  }();
+  return *instance;
+}
+
+std::string poolKey(const std::string& name, const std::vector<std::string>& params) {
+  std::string key = name;
+  for (const std::string& line : params) key += '\n' + line;
+  return key;
+}
+
+std::string trimmed(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  const size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+// An IXpbBuilder released when the scope ends.
+struct Xpb {
+  Firebird::IXpbBuilder* builder;
+  explicit Xpb(unsigned kind) {
+    client::Status st;
+    builder = client::util()->getXpbBuilder(&st, kind, nullptr, 0);
+  }
+  ~Xpb() { builder->dispose(); }
+  Xpb(const Xpb&) = delete;
+  Xpb& operator=(const Xpb&) = delete;
+};
+
+void addParams(Firebird::IXpbBuilder* dpb, const std::vector<std::string>& params) {
+  client::Status st;
+  for (const std::string& raw : params) {
+    std::string line = raw;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (trimmed(line).empty()) continue;
+    const size_t eq = line.find('=');
+    std::string name = trimmed(line.substr(0, eq));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name.rfind("isc_dpb_", 0) == 0) name.erase(0, 8);
+    const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+    if (name == "user_name")
+      dpb->insertString(&st, isc_dpb_user_name, value.c_str());
+    else if (name == "password")
+      dpb->insertString(&st, isc_dpb_password, value.c_str());
+    else if (name == "sql_role_name")
+      dpb->insertString(&st, isc_dpb_sql_role_name, value.c_str());
+    else
+      throw DbError("Unknown connection parameter '" + name + "'");
+  }
+}
+
+std::shared_ptr<Attachment> attachNew(const std::string& name,
+                                      const std::vector<std::string>& params,
+                                      const std::string& key) {
+  Xpb dpb(Firebird::IXpbBuilder::DPB);
+  client::Status st;
+  dpb.builder->insertInt(&st, isc_dpb_sql_dialect, 3);
+  dpb.builder->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+  addParams(dpb.builder, params);
+  Firebird::IAttachment* handle = client::provider()->attachDatabase(
+      &st, name.c_str(), dpb.builder->getBufferLength(&st), dpb.builder->getBuffer(&st));
+  return std::make_shared<Attachment>(handle, key);
+}
+
+// A kept attachment for the key that still answers, or nullptr. Lost ones
+// are dropped on the way.
+std::shared_ptr<Attachment> takeKept(const std::string& key) {
+  Pool& p = pool();
+  for (;;) {
+    std::shared_ptr<Attachment> candidate;
+    {
+      std::lock_guard lock(p.mutex);
+      const auto it = p.idle.find(key);
+      if (it == p.idle.end()) return nullptr;
+      candidate = std::move(it->second);
+      p.idle.erase(it);
+    }
+    if (candidate->alive()) return candidate;
+  }
+}
+
+void dropKept(const std::string& key) {
+  std::vector<std::shared_ptr<Attachment>> dropped;
+  Pool& p = pool();
+  {
+    std::lock_guard lock(p.mutex);
+    const auto [first, last] = p.idle.equal_range(key);
+    for (auto it = first; it != last; ++it) dropped.push_back(std::move(it->second));
+    p.idle.erase(first, last);
+  }
+}  // detached here, outside the lock
+
+}  // namespace
+
+Database::Database() = default;
+
+Database::~Database() {
+  disconnect();
+  for (Transaction* t : transactions_) t->databaseAlive_ = false;
+}
+
+void Database::setDatabaseName(const std::string& name) {
+  if (name == name_) return;
+  if (connected()) throw DbError("Cannot change the database name while connected");
+  name_ = name;
+}
+
+void Database::connect() {
+  if (attachment_) return;
+  const std::string key = poolKey(name_, params_);
+  attachment_ = takeKept(key);
+  if (!attachment_) attachment_ = attachNew(name_, params_, key);
+}
+
+void Database::disconnect() {
+  for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
+  if (!attachment_) return;
+  try {
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    const std::string key = attachment_->poolKey();
+    p.idle.emplace(key, std::move(attachment_));
+  } catch (...) {
+  }
+  attachment_.reset();
+}
+
+void Database::reconnectFresh() {
+  for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
+  attachment_.reset();
+  dropKept(poolKey(name_, params_));
+  connect();
+}
+
+std::uint64_t Database::attachmentId() const { return attachment_ ? attachment_->serial() : 0; }
+
+Attachment& Database::attachment() const {
+  if (!attachment_) throw DbError("Database not connected");
+  return *attachment_;
+}
+
+void Database::registerTransaction(Transaction* t) { transactions_.push_back(t); }
+
+void Database::unregisterTransaction(Transaction* t) {
+  transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t),
+                      transactions_.end());
+}
+
+void Database::createDatabase(const std::string& name, const std::vector<std::string>& params,
+                              const std::string& charset) {
+  Xpb dpb(Firebird::IXpbBuilder::DPB);
+  client::Status st;
+  dpb.builder->insertInt(&st, isc_dpb_page_size, 8192);
+  dpb.builder->insertInt(&st, isc_dpb_sql_dialect, 3);
+  dpb.builder->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+  dpb.builder->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
+  addParams(dpb.builder, params);
+  Firebird::IAttachment* handle = client::provider()->createDatabase(
+      &st, name.c_str(), dpb.builder->getBufferLength(&st), dpb.builder->getBuffer(&st));
+  Attachment created(handle, {});  // detached when it goes out of scope
+}
+
+void Database::dropDatabase(const std::string& name, const std::vector<std::string>& params) {
+  {
+    std::vector<std::shared_ptr<Attachment>> dropped;
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    for (auto it = p.idle.begin(); it != p.idle.end();) {
+      const std::string& key = it->first;
+      if (key.compare(0, name.size(), name) == 0 &&
+          (key.size() == name.size() || key[name.size()] == '\n')) {
+        dropped.push_back(std::move(it->second));
+        it = p.idle.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  std::shared_ptr<Attachment> att = attachNew(name, params, {});
+  client::Status st;
+  att->handle()->dropDatabase(&st);
+  att->forget();  // the drop released the client's interface
+}
+
+void Database::closeAllKept() {
+  try {
+    std::multimap<std::string, std::shared_ptr<Attachment>> dropped;
+    Pool& p = pool();
+    {
+      std::lock_guard lock(p.mutex);
+      dropped.swap(p.idle);
+    }
+  } catch (...) {
+  }
+}
+
+std::size_t Database::keptCount() {
+  Pool& p = pool();
+  std::lock_guard lock(p.mutex);
+  return p.idle.size();
+}
+
+}  // namespace db

@@ -1,0 +1,103 @@
+#include "db/Transaction.h"
+
+#include <algorithm>
+
+#include "db/Attachment.h"
+#include "db/Client.h"
+#include "db/Query.h"
+
+namespace db {
+
+namespace {
+Firebird::ITransaction* tra(void* p) { return static_cast<Firebird::ITransaction*>(p); }
+}  // namespace
+
+Transaction::Transaction(Database& db) : db_(db) { db_.registerTransaction(this); }
+
+Transaction::~Transaction() {
+  abandon();
+  for (Query* q : queries_) q->transactionEnded();
+  if (databaseAlive_) db_.unregisterTransaction(this);
+}
+
+bool Transaction::active() const { return tra_ != nullptr; }
+
+void Transaction::start() {
+  if (tra_) return;
+  Attachment& att = db_.attachment();
+  client::Status st;
+  Firebird::IXpbBuilder* tpb =
+      client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+  try {
+    tpb->insertTag(&st, isc_tpb_write);
+    tpb->insertTag(&st, isc_tpb_read_committed);
+    tpb->insertTag(&st, isc_tpb_rec_version);
+    if (lockTimeout_ == 0) {
+      tpb->insertTag(&st, isc_tpb_nowait);
+    } else {
+      tpb->insertTag(&st, isc_tpb_wait);
+      if (lockTimeout_ > 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout_);
+    }
+    tra_ = att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  } catch (...) {
+    tpb->dispose();
+    throw;
+  }
+  tpb->dispose();
+}
+
+void Transaction::commit() {
+  if (!tra_) return;
+  closeQueries();
+  client::Status st;
+  tra(tra_)->commit(&st);  // on failure the transaction stays active
+  tra_ = nullptr;
+}
+
+void Transaction::rollback() {
+  if (!tra_) return;
+  closeQueries();
+  client::QuietStatus st;
+  Firebird::ITransaction* t = tra(tra_);
+  tra_ = nullptr;
+  t->rollback(&st);
+  if (st.failed()) {
+    // Nothing more can be done with it (lost connection): let it go.
+    t->release();
+    throw client::toError(&st);
+  }
+}
+
+void Transaction::commitRetaining() {
+  if (!tra_) return;
+  client::Status st;
+  tra(tra_)->commitRetaining(&st);
+}
+
+void Transaction::abandon() noexcept {
+  if (!tra_) return;
+  closeQueries();
+  try {
+    client::QuietStatus st;
+    Firebird::ITransaction* t = tra(tra_);
+    tra_ = nullptr;
+    t->rollback(&st);
+    if (st.failed()) t->release();
+  } catch (...) {
+    tra_ = nullptr;
+  }
+}
+
+void* Transaction::handle() const { return tra_; }
+
+void Transaction::registerQuery(Query* q) { queries_.push_back(q); }
+
+void Transaction::unregisterQuery(Query* q) {
+  queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end());
+}
+
+void Transaction::closeQueries() noexcept {
+  for (Query* q : std::vector<Query*>(queries_)) q->close();
+}
+
+}  // namespace db
