@@ -234,7 +234,11 @@ BEGIN
   VALUES (NEW.CODIGO, NEW.USUARIO, CURRENT_TIMESTAMP);
 END^
 
--- The ERP's own update of a product's four quantity breaks.
+-- The ERP's own update of a product's four quantity breaks. The update
+-- is run through EXECUTE STATEMENT with positional arguments, so the body
+-- holds no ":name" variable reference: the schema loader sends every
+-- statement through the db layer, which reads ":name" outside string
+-- literals as a bound parameter.
 CREATE PROCEDURE PRODUTOS_ATUALIZA_QUANT (
   CODIGO INTEGER,
   QUANT1 INTEGER,
@@ -243,12 +247,9 @@ CREATE PROCEDURE PRODUTOS_ATUALIZA_QUANT (
   QUANT4 INTEGER)
 AS
 BEGIN
-  UPDATE PRODUTOS
-     SET QUANT1 = :QUANT1,
-         QUANT2 = :QUANT2,
-         QUANT3 = :QUANT3,
-         QUANT4 = :QUANT4
-   WHERE CODIGO = :CODIGO;
+  EXECUTE STATEMENT (
+    'UPDATE PRODUTOS SET QUANT1 = ?, QUANT2 = ?, QUANT3 = ?, QUANT4 = ? WHERE CODIGO = ?')
+    (QUANT1, QUANT2, QUANT3, QUANT4, CODIGO);
 END^
 
 SET TERM ; ^

@@ -1,0 +1,90 @@
+#include "schema/DemoSetup.h"
+
+#include <functional>
+
+#include "db/Database.h"
+#include "platform/IniFile.h"
+#include "schema/DemoStores.h"
+#include "schema/Schema.h"
+
+namespace schema {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path absoluteFolder(const fs::path& folder) { return fs::weakly_canonical(fs::absolute(folder)); }
+
+// Makes the database at path through a temporary file: create, fill, detach,
+// rename. Returns true when it made it, false when it was there and kept.
+bool makeDatabase(const fs::path& path, const DemoOptions& options,
+                  const std::function<void(const std::string&)>& create,
+                  const std::function<void(db::Database&)>& fill) {
+  if (fs::exists(path) && !options.reset) return false;
+  fs::create_directories(path.parent_path());
+  fs::path part = path;
+  part += ".part";
+  // Nothing of this process may still hold the files about to go.
+  db::Database::closeAllKept();
+  fs::remove(part);
+  create(part.string());
+  {
+    db::Database database;
+    database.setDatabaseName(part.string());
+    database.params() = options.params;
+    database.connect();
+    fill(database);
+    database.disconnect();
+  }
+  db::Database::closeAllKept();
+  fs::remove(path);
+  fs::rename(part, path);
+  return true;
+}
+
+}  // namespace
+
+fs::path DemoSetup::storeDatabasePath(const fs::path& dataDir, int storeIndex) {
+  const DemoStore& store = kDemoStores.at(static_cast<size_t>(storeIndex));
+  return absoluteFolder(dataDir) / store.folder / kStoreFileName;
+}
+
+fs::path DemoSetup::supportDatabasePath(const fs::path& dataDir) {
+  return absoluteFolder(dataDir) / kSupportFolder / kSupportFileName;
+}
+
+DemoReport DemoSetup::createDemo(const fs::path& dataDir, const fs::path& iniFolder,
+                                 const DemoOptions& options) {
+  DemoReport report;
+  auto note = [&](const fs::path& path, bool made) {
+    (made ? report.created : report.kept).push_back(path);
+  };
+  for (int i = 0; i < kStoreCount; ++i) {
+    fs::path path = storeDatabasePath(dataDir, i);
+    bool made = makeDatabase(
+        path, options,
+        [&](const std::string& file) { createStoreDatabase(file, options.params); },
+        [&](db::Database& database) { seedStore(database, i, options.seed); });
+    note(path, made);
+  }
+  fs::path support = supportDatabasePath(dataDir);
+  bool made = makeDatabase(
+      support, options,
+      [&](const std::string& file) { createSupportDatabase(file, options.params); },
+      [&](db::Database& database) { seedSupport(database, options.demoUser); });
+  note(support, made);
+  if (!iniFolder.empty()) report.dbconfig = writeDbConfig(iniFolder, dataDir);
+  return report;
+}
+
+fs::path DemoSetup::writeDbConfig(const fs::path& iniFolder, const fs::path& dataDir) {
+  fs::create_directories(iniFolder);
+  fs::path file = iniFolder / "dbconfig.ini";
+  platform::IniFile ini(file.string());
+  ini.writeString("DB", std::string(kSupportIniKey), supportDatabasePath(dataDir).string());
+  for (int i = 0; i < kStoreCount; ++i)
+    ini.writeString("DB", std::string(kDemoStores[static_cast<size_t>(i)].iniKey),
+                    storeDatabasePath(dataDir, i).string());
+  return file;
+}
+
+}  // namespace schema
