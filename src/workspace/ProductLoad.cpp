@@ -1,0 +1,372 @@
+// Loading a product into the main window: who calculated it last, the main
+// store's prices, the product row with its reference product and table
+// products, the origin notices, the previous calculation's inputs, then the
+// footer, the promotion row and a recalculation.
+#include <cmath>
+#include <string>
+
+#include "platform/Date.h"
+#include "plugin/ProcessState.h"
+#include "ui/FrontEnd.h"
+#include "workspace/NumberText.h"
+#include "workspace/OriginNotice.h"
+#include "workspace/ProductKind.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace workspace {
+
+namespace {
+
+// Database names are compared as the database server compares file names
+// on the chain's Windows server: without regard to case.
+bool mesmoBanco(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c); };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Restarts a query's transaction before a statement, as every read of the
+// load does.
+void reiniciar(db::Query& q, db::Transaction& t) {
+  q.close();
+  if (t.active()) t.commit();
+  t.start();
+}
+
+// Delphi's Round: to the nearest integer, ties to even.
+long long arredondar(double v) { return static_cast<long long>(std::nearbyint(v)); }
+
+const char* const kProductSql = R"(
+select
+  pNR.Origem_Produto as Origem,
+  coalesce(c.dola_negociado, 0) as dola_negociado,
+  coalesce(c.dola_calculado, 0) as dola_calculado,
+  coalesce(c.dola_pago, 0) as dola_pago,
+  coalesce(c.dola_recalculado, 0) as dola_recalculado,
+  c.dola_dt_negociado, c.dola_dt_calculado, c.dola_dt_pago, c.dola_dt_recalculado,
+  coalesce(pNR.Site, 'N') as Site,
+  coalesce(n.flag1, 0) as flag1, coalesce(n.flag2, 0) as flag2, coalesce(n.flag3, 0) as flag3,
+  coalesce(n.flag4, 0) as flag4, coalesce(n.flag5, 0) as flag5, n.flag_abc as flagAbc,
+  pNR.ipi as Ipi_Saida,
+  p.Custo_Filial, p.despesa,
+  p.Lorandiva1, p.Lorandiva2, p.Lorandiva3, p.Lorandiva4,
+  pNR.Dolar_Entrada, pNR.Dolar_Entrada_Calculado,
+  p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6,
+  pNR.Filo, pNR.cst_icms, pNR.cst_pis, pNR.Classe, pNR.Nome,
+  p.Codigo_Referencia, pNR.Fabricante,
+  pNR.Estoque_Atual as Estoque, pNR.Embalagem, pNR.Cor, pNR.Tipo,
+  coalesce(pNR.Calc_Auto, 'SIM') as Calc_Auto, pNR.classe_id, pNR.quant1,
+  p50.codigo as cod50, p60.codigo as cod60, p70.codigo as cod70, p80.codigo as cod80,
+  p90.codigo as cod90,
+  pNR.Bravon1 as Preco1_NR, pNR.pis as PIS_Saida, pNR.cofins as cofins_Saida,
+  p.custo_Saida
+from Produtos p
+  join Produtos pNR on pNR.codigo = p.codigo_referencia
+  left join Calculo c on c.codigo = p.codigo
+  left join N_Promocao n on n.produto = p.codigo_referencia
+  left join Produtos p50 on p50.codigo_referencia = pNR.codigo and p50.codigo between 5000000 and 5999999
+  left join Produtos p60 on p60.codigo_referencia = pNR.codigo and p60.codigo between 6000000 and 6999999
+  left join Produtos p70 on p70.codigo_referencia = pNR.codigo and p70.codigo between 7000000 and 7999999
+  left join Produtos p80 on p80.codigo_referencia = pNR.codigo and p80.codigo between 8000000 and 8999999
+  left join Produtos p90 on p90.codigo_referencia = pNR.codigo and p90.codigo between 9000000 and 9999999
+where p.Codigo = :Codigo)";
+
+}  // namespace
+
+void TFormPrincipal::TrocarBanco(const std::string& databaseName) {
+  AIBVOQ.disconnect();
+  AIBVOQ.setDatabaseName(databaseName);
+  AIBVOQ.connect();
+}
+
+void TFormPrincipal::eDataEnter(ui::Control&) {
+  auto& st = plugin::state();
+  if (CodigoDigitado() <= 0) {
+    eCodigo->setFocus();
+    return;
+  }
+  Button7->setEnabled(true);
+  btCalcular->setEnabled(true);
+  st.ProdutoCarregado = false;
+  DesativarPromocoes();
+  Panel1->setVisible(false);
+  eDolar->setVisible(false);
+  LimparCampos();
+
+  st.PromocaoNumericaAtual = 0;
+  st.PromocaoComissaoAtual = 0;
+  st.produto.Ipi_Saida = 0;
+  st.produto.Preco1_NR = 0;
+  const platform::Date hoje = platform::Date::today();
+  for (auto* d : {eDtDolarNegociado, eDtDolarCalculado, eDtDolarPago, eDtDolarRecalculado}) d->setDate(hoje);
+  eECommerce->setCheckedSilently(false);
+  btFlags->setEnabled(true);
+  eDolarEntrada->setEnabled(false);
+  eDolarEntradaCalculado->setEnabled(false);
+  for (auto* cod : {&st.produto.cod50, &st.produto.cod60, &st.produto.cod70, &st.produto.cod80,
+                    &st.produto.cod90})
+    cod->clear();
+
+  if (eLojas->itemIndex() < 0) {
+    ui::dialogs().error("Escolha uma loja");
+    eLojas->setFocus();
+    return;
+  }
+  AtualizarBotoes();
+
+  if (!st.EmLote) {
+    MostrarUltimoCalculo();
+    CarregarPrecosBravon();
+    st.produto.IcmsEntradaPadrao = 6.00;
+  }
+  if (!CarregarProduto()) {
+    ui::dialogs().beep();
+    ui::dialogs().error("Código não encontrado");
+    eCodigo->setFocus();
+    return;
+  }
+  if (!st.EmLote) AvisarOrigem();
+  CarregarCalculoAnterior();
+  if (eRodape->checked()) {
+    ui::RadioButton* const radios[] = {cBravon, cZandrio, cDunavera, cTabrelio, cEstrova,
+                                       cArvel,  cRoldamir, cRdEstrova, cRdQuiro, cRDP1,
+                                       cRdq1,   cVantoril, cOstrela};
+    // The store list holds the stores in registry order.
+    const int loja = eLojas->itemIndex();
+    if (loja >= 0 && loja < static_cast<int>(std::size(radios))) radios[loja]->setChecked(true);
+    Panel1->setVisible(false);
+    ExibirRodape();
+  }
+  if (eAutomatico->text() == "SIM") AtivarPromocoes();
+  CarregarPromocoes();
+  st.digitado.Substituicao = plugin::ValorDigitado{};
+  st.digitado.ICMS_Entrada = plugin::ValorDigitado{};
+  CalcularLucroBalcao();
+  if (chCalculado->checked()) CalcularPrecos();
+  st.ProdutoCarregado = true;
+}
+
+void TFormPrincipal::MostrarUltimoCalculo() {
+  MostrarStatus("Verificando último cálculo do produto");
+  reiniciar(Qry_Geral, Tra_Geral);
+  Qry_Geral.setSql(
+      "select first 1 usuario, data_hora from log_calculo where codigo = :codigo "
+      "order by data_hora desc");
+  Qry_Geral.param("codigo").setInt(CodigoDigitado());
+  Qry_Geral.open();
+  std::string usuario, dataHora;
+  if (!Qry_Geral.eof()) {
+    usuario = Qry_Geral.field("usuario").asString();
+    dataHora = Qry_Geral.field("data_hora").asString();
+  }
+  Qry_Geral.close();
+  Label57->setCaption("Último Cálculo: " + usuario + " em " + dataHora);
+  plugin::state().DadosAlterados = false;
+}
+
+void TFormPrincipal::CarregarPrecosBravon() {
+  auto& st = plugin::state();
+  const std::string& principal = st.storePaths[0];
+  st.BancoRetorno = AIBVOQ.databaseName();
+  MostrarStatus("Colhendo informações da Bravon");
+  bool trocou = false;
+  try {
+    if (!mesmoBanco(AIBVOQ.databaseName(), principal)) {
+      trocou = true;
+      TrocarBanco(principal);
+    }
+    reiniciar(Qry_Geral, Tra_Geral);
+    Qry_Geral.setSql(
+        "select p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6, c.Lucro "
+        "from Produtos p join Calculo c on c.Codigo = p.Codigo where p.Codigo = :Codigo");
+    Qry_Geral.param("Codigo").setInt(CodigoDigitado());
+    Qry_Geral.open();
+    ui::NumericEdit* const campos[] = {vlBravon1, vlBravon2, vlBravon3, vlBravon4, VlBravon5, VlBravon6};
+    if (Qry_Geral.eof()) {
+      for (auto* f : campos) f->setValue(0);
+      LabelLucroBravon->setCaption("Produtos não calculado na Bravon");
+    } else {
+      for (int i = 0; i < 6; ++i) campos[i]->setValue(Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble());
+      LabelLucroBravon->setCaption("Lucro Bravon: " + FormatarNumero(Qry_Geral.field("Lucro").asDouble(), "#,##0.00"));
+    }
+    Qry_Geral.close();
+  } catch (...) {
+    // A failure on the main store's database must not leave the connection
+    // there: every later read and save would go to the wrong store.
+    if (trocou && !mesmoBanco(AIBVOQ.databaseName(), st.BancoRetorno)) {
+      try {
+        TrocarBanco(st.BancoRetorno);
+      } catch (...) {
+        // The original failure is the one to report.
+      }
+    }
+    throw;
+  }
+  if (eLojas->text() != "BRAVON" && mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(st.BancoRetorno);
+}
+
+bool TFormPrincipal::CarregarProduto() {
+  auto& st = plugin::state();
+  auto& pr = st.produto;
+  const long long codigo = CodigoDigitado();
+  if (codigo <= 0) return false;
+  MostrarStatus("Obtendo informações do produto");
+  reiniciar(Qry_Geral, Tra_Geral);
+  Qry_Geral.setSql(kProductSql);
+  Qry_Geral.param("Codigo").setInt(codigo);
+  Qry_Geral.open();
+  if (Qry_Geral.eof()) {
+    Qry_Geral.close();
+    return false;
+  }
+  auto F = [this](const char* name) -> const db::Field& { return Qry_Geral.field(name); };
+
+  const int origem = static_cast<int>(F("Origem").asInt());
+  if (origem == 1) {
+    eDolar->setVisible(true);
+    eDolarEntrada->setEnabled(true);
+    eDolarEntradaCalculado->setEnabled(true);
+    eDolarNegociado->setValue(F("dola_negociado").asDouble());
+    eDolarCalculado->setValue(F("dola_calculado").asDouble());
+    eDolarPago->setValue(F("dola_pago").asDouble());
+    eDolarRecalculado->setValue(F("dola_recalculado").asDouble());
+    if (eDolarNegociado->value() > 0) {
+      const std::pair<ui::DatePicker*, const char*> datas[] = {
+          {eDtDolarNegociado, "dola_dt_negociado"}, {eDtDolarCalculado, "dola_dt_calculado"},
+          {eDtDolarPago, "dola_dt_pago"}, {eDtDolarRecalculado, "dola_dt_recalculado"}};
+      for (auto& [picker, coluna] : datas)
+        if (!F(coluna).isNull()) picker->setDate(F(coluna).asDate());
+    }
+    for (auto* f : {eIPI_Saida, ePIS_Saida, eCofins_Saida, eDespesas, eCusto}) {
+      f->setColor(ui::colors::ReadOnlyGrey);
+      f->setTabStop(false);
+    }
+  }
+  eECommerce->setCheckedSilently(F("Site").asString() == "S");
+  st.FlagsProduto.Flag1 = static_cast<int>(F("flag1").asInt());
+  st.FlagsProduto.Flag2 = static_cast<int>(F("flag2").asInt());
+  st.FlagsProduto.Flag3 = static_cast<int>(F("flag3").asInt());
+  st.FlagsProduto.Flag4 = static_cast<int>(F("flag4").asInt());
+  st.FlagsProduto.Flag5 = static_cast<int>(F("flag5").asInt());
+  st.FlagsProduto.FlagAbc = F("flagAbc").asString();
+  pr.Ipi_Saida = F("Ipi_Saida").asDouble();
+  st.PromocaoNumericaAtual = st.FlagsProduto.Flag2;
+  ePromoNumerica->setIntValue(st.FlagsProduto.Flag2);
+  st.PromocaoComissaoAtual = st.FlagsProduto.Flag1;
+  ePromoComissao->setIntValue(st.FlagsProduto.Flag1);
+  pr.Custo_Filial = F("Custo_Filial").asDouble();
+  eDespesas->setIntValue(arredondar(F("despesa").asDouble()));
+
+  btGravar->setEnabled(PermiteCalculo && chCalculado->checked());
+  btRepetir->setEnabled(PermiteCalculo && chCalculado->checked());
+  Button5->setEnabled(PermiteCalculo);
+  HabilitarPrecos();
+
+  ui::NumericEdit* const fora[] = {vlrFora1, vlrFora2, vlrFora3, vlrFora4};
+  for (int i = 0; i < 4; ++i) fora[i]->setValue(F(("Lorandiva" + std::to_string(i + 1)).c_str()).asDouble());
+  eDolarEntrada->setValue(F("Dolar_Entrada").asDouble());
+  eDolarEntradaCalculado->setValue(F("Dolar_Entrada_Calculado").asDouble());
+  ui::NumericEdit* const atual[] = {vlAtual1, vlAtual2, vlAtual3, vlAtual4, VlAtual5, VlAtual6};
+  ui::NumericEdit* const calculado[] = {VlCalculado1, VlCalculado2, VlCalculado3, VlCalculado4, VlBalcao5, VlBalcao6};
+  for (int i = 0; i < 6; ++i) {
+    const double preco = F(("Bravon" + std::to_string(i + 1)).c_str()).asDouble();
+    atual[i]->setValue(preco);
+    calculado[i]->setValue(preco);
+  }
+
+  pr.Origem = origem;
+  pr.Filo = F("Filo").asString();
+  pr.CST_ICMS = F("cst_icms").asString();
+  pr.CST_PIS = F("cst_pis").asString();
+  pr.Classe = F("Classe").asString();
+  pr.Nome = F("Nome").asString();
+  lblCodigo->setCaption(F("Codigo_Referencia").asString() + " ");
+  lblProduto->setCaption(pr.Nome + " " + F("Fabricante").asString());
+  const long long classeId = F("classe_id").asInt();
+  ClassificarProduto(lblProduto->caption(), pr.Nome, classeId, pr);
+
+  const std::string sep = "  -  ";
+  lblItens->setCaption("ESTOQUE: " + F("Estoque").asString() + sep + "EMBALAGEM: " + F("Embalagem").asString() +
+                       sep + "COR: " + F("Cor").asString() + sep + "FILO: " + pr.Filo + sep + "TIPO: " +
+                       F("Tipo").asString() + sep + "ORIGEM: " + F("Origem").asString() + sep +
+                       "CST ICMS: " + pr.CST_ICMS + sep + "CST PIS/COFINS: " + pr.CST_PIS + "  ");
+
+  const std::string calcAuto = F("Calc_Auto").asString();
+  int item = -1;
+  for (std::size_t i = 0; i < eAutomatico->items().size(); ++i)
+    if (eAutomatico->items()[i] == calcAuto) item = static_cast<int>(i);
+  eAutomatico->setItemIndex(item);
+
+  if (pr.ProdutoBikeUsada) eBikeUsada->setCaption("- BICICLETA USADA -");
+  Label15->setCaption(FormatarNumero(static_cast<double>(F("Estoque").asInt()), "#,###,###,###"));
+  eQuantMaxima->setIntValue(F("quant1").asInt());
+  pr.cod50 = F("cod50").isNull() ? "" : F("cod50").asString();
+  pr.cod60 = F("cod60").isNull() ? "" : F("cod60").asString();
+  pr.cod70 = F("cod70").isNull() ? "" : F("cod70").asString();
+  pr.cod80 = F("cod80").isNull() ? "" : F("cod80").asString();
+  pr.cod90 = F("cod90").isNull() ? "" : F("cod90").asString();
+  pr.Preco1_NR = F("Preco1_NR").asDouble();
+  ePIS_Saida->setValue(F("PIS_Saida").asDouble());
+  eCofins_Saida->setValue(F("cofins_Saida").asDouble());
+  eCusto->setValue(F("custo_Saida").asDouble());
+  Qry_Geral.close();
+  eLucro->setValue(CalcularMargem(VlCalculado2->value(), eCusto->value()));
+  return true;
+}
+
+void TFormPrincipal::AvisarOrigem() {
+  for (const std::string& aviso : AvisosDeOrigem(eLojas->text(), plugin::state().produto, lblProduto->caption()))
+    ui::dialogs().information(aviso);
+}
+
+void TFormPrincipal::CarregarCalculoAnterior() {
+  auto& st = plugin::state();
+  MostrarStatus("Verificando último cálculo do produto");
+  reiniciar(Qry_Geral, Tra_Geral);
+  Qry_Geral.setSql("select * from Calculo where Codigo = :Codigo");
+  const std::string referencia = SoDigitos(lblCodigo->caption());
+  Qry_Geral.param("Codigo").setInt(referencia.empty() || referencia.size() > 18 ? 0 : std::stoll(referencia));
+  Qry_Geral.open();
+  if (Qry_Geral.eof()) {
+    Qry_Geral.close();
+    eCAT->setIntValue(0);
+    eICMS_Entrada->setValue(st.produto.IcmsEntradaPadrao);
+    eDataEntrada->setDate(platform::Date::today());
+    return;
+  }
+  auto F = [this](const char* name) -> const db::Field& { return Qry_Geral.field(name); };
+  eCAT->setIntValue(F("CAT").asInt());
+  eNF->setValue(F("Nota_Fiscal").asDouble());
+  ePedido->setValue(F("Pedido").asDouble());
+  eIPI_Entrada->setValue(F("IPI").asDouble());
+  eSubstituicao->setValue(F("Substituicao").asDouble());
+  ePIS_Entrada->setValue(F("PIS").asDouble());
+  eCofins_Entrada->setValue(F("Cofins").asDouble());
+  eFrete->setValue(F("Frete").asDouble());
+  eICMS_Entrada->setValue(F("ICM_Entrada").asDouble());
+  eValorFabrica->setValue(F("Valor_Fabrica").asDouble());
+  eFilial->setValue(F("Vlr_Filial").asDouble());
+  if (eFilial->value() != 0)
+    st.produto.Custo_Filial = eFilial->value();
+  else
+    eFilial->setValue(st.produto.Custo_Filial);
+  eICMS_Saida->setValue(F("ICM_Saida").asDouble());
+  vSubstituicao->setValue(F("Vlr_Financeiro").asDouble());
+  vPIS_Entrada->setValue(F("Vlr_PIS").asDouble());
+  vPIS_Saida->setValue(F("Pis_Saida").asDouble());
+  vCofins_Entrada->setValue(F("Vlr_Cofins").asDouble());
+  vCofins_Saida->setValue(F("Cofins_Saida").asDouble());
+  vIPI_Entrada->setValue(F("Vlr_IPI").asDouble());
+  vFrete->setValue(F("Vlr_Frete").asDouble());
+  vICMS_Entrada->setValue(F("Vlr_ICME").asDouble());
+  vICMS_Saida->setValue(F("Vlr_ICMS").asDouble());
+  vIPI_Saida->setValue(F("Vlr_IPI_Saida").asDouble());
+  Qry_Geral.close();
+  vDespesas->setValue(0);
+  if (eDespesas->value() > 0) vDespesas->setValue(VlCalculado2->value() * eDespesas->value() / 100);
+}
+
+}  // namespace workspace
