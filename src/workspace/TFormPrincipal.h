@@ -211,6 +211,18 @@ class TFormPrincipal : public ui::Form {
   void HabilitarPrecos();
   void CalcularLucroBalcao();
   double CalcularMargem(double preco, double custo);
+  // Derives the other five prices from VlCalculado2 (exit of VlCalculado2).
+  void CalcularPrecosDerivados();
+  // Output cost at another price under a price table ("NORMAL", "50000" ...
+  // "90000"), unrounded; writes nothing (save run).
+  double CalcularCustoTabela(const std::string& tabela, double preco);
+  // Expense percentage of a price table; locks eDespesas.
+  double DespesaTabela(const std::string& tabela);
+  // Commission percentage of a code for the product's name and class.
+  double CalcularComissao(long long codigo, const std::string& nome, const std::string& classe);
+  // Locking a rate field: read-only, grey, no tab stop; unlocking undoes it.
+  void TravarCampo(ui::Control& Campo);
+  void LiberarCampo(ui::Control& Campo);
   void eNFExit(ui::Control& Sender);             // also eDolarEntrada
   void ePedidoExit(ui::Control& Sender);         // also eDolarEntradaCalculado
   void eIPI_EntradaEnter(ui::Control& Sender);
