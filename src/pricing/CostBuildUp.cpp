@@ -1,0 +1,292 @@
+#include "pricing/CostBuildUp.h"
+
+#include <algorithm>
+
+#include "pricing/Arithmetic.h"
+#include "pricing/Rounding.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace pricing {
+
+namespace {
+
+// A typed value wins over the rules of its step once the user left the
+// field with another value than the one it had on entry.
+void applyTypedValue(const plugin::ValorDigitado& pair, ui::NumericEdit* field) {
+  if (pair.AoSair != pair.AoEntrar) writeField(field, pair.AoSair);
+}
+
+}  // namespace
+
+void TravarCampo(ui::Control& campo) {
+  campo.setReadOnly(true);
+  campo.setColor(ui::colors::ReadOnlyGrey);
+  campo.setTabStop(false);
+}
+
+void LiberarCampo(ui::Control& campo) {
+  campo.setReadOnly(false);
+  campo.setColor(ui::colors::White);
+  campo.setTabStop(true);
+}
+
+void CalcularIpiEntrada(RunContext& r) {
+  auto& w = r.w;
+  const auto& p = r.produto;
+  LiberarCampo(*w.eIPI_Entrada);
+  writeField(w.vIPI_Entrada, 0);
+  if (p.ProdutoBikeUsada ||
+      (p.ProdutoGraxaOleo && (r.isStore("DUNAVERA") || r.isStore("ESTROVAL") || r.isStore("ARVEL")))) {
+    TravarCampo(*w.eIPI_Entrada);
+    writeField(w.eIPI_Entrada, 0);
+  }
+  applyTypedValue(r.digitado.IPI_Entrada, w.eIPI_Entrada);
+  if (w.eIPI_Entrada->value() > 0)
+    writeField(w.vIPI_Entrada, percentOf(w.eIPI_Entrada->value(), w.eNF->value()));
+}
+
+void CalcularSubstituicao(RunContext& r) {
+  auto& w = r.w;
+  const auto& p = r.produto;
+  if (p.ProdutoBikeUsada) writeField(w.eSubstituicao, 0);
+  if (r.isStore("RD-QUIRO") && r.captionHas("BICICLETA") && !p.ProdutoBikeEletrica)
+    writeField(w.eSubstituicao, 0);
+  applyTypedValue(r.digitado.Substituicao, w.eSubstituicao);
+  if (w.eSubstituicao->value() > 0)
+    writeField(w.vSubstituicao, percentOf(w.eSubstituicao->value(), w.eNF->value()));
+  else
+    writeField(w.vSubstituicao, 0);
+}
+
+void CalcularPisCofinsEntrada(RunContext& r) {
+  auto& w = r.w;
+  writeField(w.vPIS_Entrada, 0);
+  writeField(w.vCofins_Entrada, 0);
+  if (r.produto.ProdutoBikeUsada) {
+    writeField(w.ePIS_Entrada, 0);
+    writeField(w.eCofins_Entrada, 0);
+  }
+  const double base = w.eNF->value() + w.vIPI_Entrada->value() + w.vSubstituicao->value();
+  if (w.ePIS_Entrada->value() > 0) writeField(w.vPIS_Entrada, percentOf(w.ePIS_Entrada->value(), base));
+  if (w.eCofins_Entrada->value() > 0)
+    writeField(w.vCofins_Entrada, percentOf(w.eCofins_Entrada->value(), base));
+}
+
+void CalcularFrete(RunContext& r) {
+  auto& w = r.w;
+  if (r.produto.ProdutoBikeUsada) writeField(w.eFrete, 0);
+  // Freight goes on the order value, not the invoice value.
+  const double base = w.ePedido->value() + w.vSubstituicao->value() + w.vIPI_Entrada->value();
+  try {
+    writeField(w.vFrete, percentOf(w.eFrete->value(), base));
+  } catch (const std::exception&) {
+    writeField(w.vFrete, 0);
+  }
+}
+
+void CalcularIcmsEntrada(RunContext& r) {
+  auto& w = r.w;
+  const auto& p = r.produto;
+  writeField(w.vICMS_Entrada, 0);
+  if (r.isStore("BRAVON") && !r.lineIs("M") && !p.ProdutoGraxaOleo && w.eICMS_Entrada->value() > 0)
+    writeField(w.eICMS_Entrada, 3.5);
+  if (r.isStore("ESTROVAL") && p.ProdutoGraxaOleo) writeField(w.eICMS_Entrada, 0);
+  if (p.ProdutoBikeUsada || w.eSubstituicao->value() != 0) writeField(w.eICMS_Entrada, 0);
+  applyTypedValue(r.digitado.ICMS_Entrada, w.eICMS_Entrada);
+  if (w.eICMS_Entrada->value() > 0)
+    writeField(w.vICMS_Entrada,
+               percentOf(w.eICMS_Entrada->value(), w.eNF->value() + w.vIPI_Entrada->value()));
+}
+
+void CalcularCat(RunContext& r) {
+  auto& w = r.w;
+  TravarCampo(*w.eCAT);
+  writeField(w.eCAT, 100);
+  if (r.isStore("ARVEL")) {
+    writeField(w.eCAT, 50);
+    if (w.ePedido->value() != w.eNF->value()) {
+      writeField(w.eCAT, divide(w.eNF->value() * 1.4, w.VlCalculado2->value()) * 100);
+      if (w.eCAT->value() > 100) writeField(w.eCAT, 100);
+    }
+  }
+}
+
+void CalcularIpiSaida(RunContext& r) {
+  auto& w = r.w;
+  TravarCampo(*w.eIPI_Saida);
+  writeField(w.eIPI_Saida, 0);
+  writeField(w.vIPI_Saida, 0);
+  if (r.isStore("ARVEL") && r.produto.Origem == 1) {
+    // The unrounded half rate is used for the amount, not the field's text.
+    const double rate = r.produto.Ipi_Saida / 2;
+    writeField(w.eIPI_Saida, rate);
+    if (rate > 0) {
+      writeField(w.vIPI_Saida, percentOf(rate, w.VlCalculado2->value()));
+      writeField(w.vIPI_Saida, w.vIPI_Saida->value() - w.vIPI_Entrada->value());
+    }
+  }
+}
+
+namespace {
+
+struct ExpenseRange {
+  long long from, to;
+  double normal, reduced, innerTube;
+};
+
+// Expense percentage of the window's run by code family.
+constexpr ExpenseRange kExpenseRanges[] = {
+    {1000000, 4999999, 17, 15, 15}, {5000000, 5999999, 13, 10, 10}, {6000000, 6999999, 14, 12, 12},
+    {7000000, 7999999, 15, 13, 13}, {8000000, 8999999, 15, 13, 13}, {9000000, 9999998, 17, 15, 14},
+};
+constexpr double kUsedBicycleExpense = 10;
+
+}  // namespace
+
+void CalcularDespesas(RunContext& r) {
+  auto& w = r.w;
+  const auto& p = r.produto;
+  TravarCampo(*w.eDespesas);
+  writeField(w.vDespesas, 0);
+  const bool reduced = p.ProdutoPneu || r.captionStartsWith("OLEO") || r.captionStartsWith("BICICLETA");
+  // A code outside every range keeps the percentage loaded with the product.
+  for (const auto& range : kExpenseRanges) {
+    if (r.code < range.from || r.code > range.to) continue;
+    double rate = reduced ? range.reduced : range.normal;
+    if (range.from == 1000000 && p.ProdutoBikeUsada) rate = kUsedBicycleExpense;
+    if (p.ProdutoCamara) rate = range.innerTube;
+    writeField(w.eDespesas, rate);
+    break;
+  }
+  if (w.eDespesas->value() > 0)
+    writeField(w.vDespesas, percentOf(w.eDespesas->value(), w.VlCalculado2->value()));
+}
+
+void AplicarCat(RunContext& r) {
+  auto& w = r.w;
+  if (!(w.eCAT->value() < 100)) return;
+  const double factor = w.eCAT->value() / 100;
+  for (ui::NumericEdit* amount : {w.vIPI_Saida, w.vPIS_Saida, w.vCofins_Saida, w.vCSLL, w.vIRPJ, w.vPrevidencia})
+    if (amount->value() > 0) writeField(amount, amount->value() * factor);
+  if (w.vICMS_Saida->value() > 0 && r.isStore("ARVEL"))
+    writeField(w.vICMS_Saida, w.vICMS_Saida->value() * factor);
+}
+
+void CalcularCusto(RunContext& r) {
+  auto& w = r.w;
+  TravarCampo(*w.eCusto);
+  writeField(w.eCusto, w.eValorFabrica->value() + w.vDespesas->value() + w.vPrevidencia->value() +
+                           w.vIRPJ->value() + w.vCSLL->value() + w.vIPI_Saida->value() +
+                           w.vICMS_Saida->value() + w.vPIS_Saida->value() + w.vCofins_Saida->value());
+}
+
+void CalcularFilial(RunContext& r) {
+  auto& w = r.w;
+  TravarCampo(*w.eFilial);
+  double icms = w.vICMS_Saida->value();
+  if (r.isStore("ESTROVAL") && r.lineIs("M") && r.produto.Origem == 1) icms = 0;
+  // Expenses do not enter the branch value.
+  writeField(w.eFilial, w.eValorFabrica->value() +
+                            (w.vIPI_Saida->value() + w.vPIS_Saida->value() + w.vCofins_Saida->value() +
+                             icms + w.vPrevidencia->value() + w.vCSLL->value() + w.vIRPJ->value()) /
+                                2);
+}
+
+void CalcularLucro(RunContext& r) {
+  auto& w = r.w;
+  TravarCampo(*w.eLucro);
+  writeField(w.eLucro, roundHalfEven2(100 - divide(w.eCusto->value() * 100, w.VlCalculado2->value())));
+  const double lucro = w.eLucro->value();
+  w.eLucro->setFontColor(lucro < 0 ? ui::colors::Red : lucro > 0 ? ui::colors::Blue : ui::colors::Black);
+}
+
+void CalcularLucroBalcao(const ui::NumericEdit& custo, const ui::NumericEdit& balcao5,
+                         const ui::NumericEdit& balcao6, ui::NumericEdit& difBalcao1,
+                         ui::NumericEdit& difBalcao2) {
+  auto margin = [c = custo.value()](double balcao) { return balcao == 0 ? 0.0 : (1 - c / balcao) * 100; };
+  writeField(difBalcao1, margin(balcao5.value()));
+  writeField(difBalcao2, margin(balcao6.value()));
+}
+
+void CalcularLucroBalcao(workspace::TFormPrincipal& w) {
+  CalcularLucroBalcao(*w.eCusto, *w.VlBalcao5, *w.VlBalcao6, *w.eDifBalcao1, *w.eDifBalcao2);
+}
+
+double CalcularMargem(double preco, double custo) {
+  if (preco == 0) return 0;
+  return roundHalfEven2(100 - custo * 100 / preco);
+}
+
+void HabilitarPrecos(workspace::TFormPrincipal& w) {
+  const auto& protegidas = w.PromocoesProtegidas;
+  const bool protegida =
+      std::find(protegidas.begin(), protegidas.end(), w.ePromoNumerica->text()) != protegidas.end();
+  const bool enabled = !(protegida && !w.PermitePromocoes);
+  for (ui::Control* c : {static_cast<ui::Control*>(w.VlCalculado1), static_cast<ui::Control*>(w.VlCalculado2),
+                         static_cast<ui::Control*>(w.VlCalculado3), static_cast<ui::Control*>(w.VlCalculado4),
+                         static_cast<ui::Control*>(w.VlBalcao5), static_cast<ui::Control*>(w.VlBalcao6),
+                         static_cast<ui::Control*>(w.ePromoNumerica), static_cast<ui::Control*>(w.ePromoComissao)})
+    c->setEnabled(enabled);
+}
+
+namespace {
+
+struct TableExpense {
+  const char* tabela;
+  double normal, reduced;
+};
+
+// Expense percentage of a price table; the reduced column is for tyres,
+// inner tubes, grease and oil, bicycles and assembly kits.
+constexpr TableExpense kTableExpenses[] = {
+    {"NORMAL", 17, 15}, {"50000", 13, 10}, {"60000", 14, 12},
+    {"70000", 15, 13},  {"80000", 16, 13}, {"90000", 17, 14},
+};
+
+}  // namespace
+
+double DespesaTabela(workspace::TFormPrincipal& w, const std::string& tabela) {
+  const auto& p = plugin::state().produto;
+  TravarCampo(*w.eDespesas);
+  const TableExpense* row = nullptr;
+  for (const auto& t : kTableExpenses)
+    if (tabela == t.tabela) row = &t;
+  double percentage = row ? row->normal : 17;
+  if (p.ProdutoBikeUsada) percentage = kUsedBicycleExpense;
+  if ((p.ProdutoCamara || p.ProdutoPneu || p.ProdutoGraxaOleo || p.ProdutoBicicletaKit) && row)
+    percentage = row->reduced;
+  return percentage;
+}
+
+double CalcularCustoTabela(workspace::TFormPrincipal& w, const std::string& tabela, double preco) {
+  double factor = 1;
+  if (w.eCAT->value() < 100)
+    factor = w.ePedido->value() == w.eNF->value() ? 0.5 : divide(w.eNF->value() * 1.4, preco);
+
+  const double ipi = w.vIPI_Saida->value() > 0 ? w.vIPI_Saida->value() * factor : 0;
+
+  // The ICMS credit is deducted here at every store.
+  double icms = w.eICMS_Saida->value() > 0 ? percentOf(w.eICMS_Saida->value(), preco) : 0;
+  if (icms > 0) icms = icms * factor - w.vICMS_Entrada->value();
+
+  auto saleTax = [&](ui::NumericEdit* rate, ui::NumericEdit* credit) {
+    if (!(rate->value() > 0)) return 0.0;
+    double amount = percentOf(rate->value(), preco) * factor;
+    if (credit->value() > 0) amount -= credit->value();
+    return amount;
+  };
+  const double pis = saleTax(w.ePIS_Saida, w.vPIS_Entrada);
+  const double cofins = saleTax(w.eCofins_Saida, w.vCofins_Entrada);
+
+  auto share = [&](ui::NumericEdit* rate) {
+    return rate->value() > 0 ? percentOf(rate->value(), preco) * factor : 0.0;
+  };
+  const double irpj = share(w.eIRPJ), csll = share(w.eCSLL), prev = share(w.ePREVIDENCIA);
+
+  const double despesa = DespesaTabela(w, tabela);
+  const double desp = despesa > 0 ? percentOf(despesa, preco) : 0;
+
+  return w.eValorFabrica->value() + desp + prev + irpj + csll + ipi + icms + pis + cofins;
+}
+
+}  // namespace pricing

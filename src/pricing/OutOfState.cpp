@@ -1,0 +1,76 @@
+#include "pricing/OutOfState.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "pricing/Rounding.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace pricing {
+
+namespace {
+
+constexpr const char* kSqlForaEstado =
+    "select Codigo, Codigo_Referencia as CodRef, Lorandiva1, Lorandiva2, Lorandiva3, Lorandiva4 "
+    "from Produtos where Codigo_Referencia = :CodRef";
+constexpr const char* kSqlBravon =
+    "select Codigo, Codigo_Referencia as CodRef, Bravon1, Bravon2, Bravon3, Bravon4 "
+    "from Produtos where Codigo_Referencia = :CodRef";
+
+// The reference code of lblCodigo ("1234567 "); text that is not a whole
+// number is an error, as for any integer conversion of the window.
+long long referenceCode(const std::string& caption) {
+  const auto first = caption.find_first_not_of(' ');
+  const auto last = caption.find_last_not_of(' ');
+  const std::string text = first == std::string::npos ? "" : caption.substr(first, last - first + 1);
+  std::size_t used = 0;
+  long long code = 0;
+  try {
+    code = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (text.empty() || used != text.size()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+  return code;
+}
+
+}  // namespace
+
+void chForaClick(workspace::TFormPrincipal& w) {
+  const bool fora = w.chFora->checked();
+  // A new transaction, so that the query sees what others committed.
+  if (w.Tra_Geral.active()) w.Tra_Geral.commit();
+  w.Tra_Geral.start();
+
+  auto& q = w.Qry_Geral;
+  q.setSql(fora ? kSqlForaEstado : kSqlBravon);
+  q.param("CodRef").setInt(referenceCode(w.lblCodigo->caption()));
+  q.open();
+  auto price = [&q, fora](int level) {
+    return q.field((fora ? "Lorandiva" : "Bravon") + std::to_string(level)).asDouble();
+  };
+  for (; !q.eof(); q.next()) {
+    const long long codigo = q.field("Codigo").asInt();
+    const std::string text = std::to_string(codigo);
+    if (codigo >= 5000000 && codigo <= 5999999) {
+      w.Label84->setCaption(text);
+      writeField(w.eVlr50, fora ? price(1) : price(2));
+    } else if (codigo >= 6000000 && codigo <= 6999999) {
+      w.Label90->setCaption(text);
+      writeField(w.eVlr60, price(1));
+      writeField(w.eVlr602, price(2));
+    } else if (codigo >= 7000000 && codigo <= 7999999) {
+      w.Label106->setCaption(text);
+      writeField(w.eVlr70, price(1));
+    } else if (codigo >= 8000000 && codigo <= 8999999) {
+      w.Label118->setCaption(text);
+      writeField(w.eVlr80, price(1));
+    } else if (codigo >= 9000000) {
+      w.Label121->setCaption(text);
+      writeField(w.eVlr90, price(1));
+    }
+  }
+  q.close();
+}
+
+}  // namespace pricing

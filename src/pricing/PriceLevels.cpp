@@ -1,0 +1,99 @@
+#include "pricing/PriceLevels.h"
+
+#include "plugin/ProcessState.h"
+#include "pricing/Rounding.h"
+#include "pricing/RunContext.h"
+#include "ui/FrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace pricing {
+
+namespace {
+
+struct CounterStep {
+  double below;  // applies to prices below this
+  double factor;
+};
+
+constexpr CounterStep kCounterSteps[] = {
+    {0, 0},      {1, 2},       {5, 1.5},     {10, 1.3},    {18, 1.2},    {25, 1.13},
+    {35, 1.1},   {55, 1.05},   {70, 1.03},   {80, 1.02},   {90, 1.01},
+};
+
+bool inRange(long long code, long long from, long long to) { return code >= from && code <= to; }
+
+}  // namespace
+
+double fatorBalcao(double p2) {
+  for (const auto& step : kCounterSteps)
+    if (p2 < step.below) return step.factor;
+  return 1;
+}
+
+void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
+  const RunContext r = contextOf(w);
+  const auto& s = plugin::state();
+  auto P2 = [&w] { return w.VlCalculado2->value(); };  // read again at every use
+  ui::NumericEdit *P1 = w.VlCalculado1, *P3 = w.VlCalculado3, *P4 = w.VlCalculado4, *B5 = w.VlBalcao5,
+                  *B6 = w.VlBalcao6;
+
+  if (inRange(r.code, 1000000, 4999999)) {
+    writeField(P1, P2() - P2() * 4.5 / 100);
+    writeField(P3, P2() + P2() * 2.5 / 100);
+    writeField(P4, P2() + P2() * 5 / 100);
+  }
+  if (inRange(r.code, 5000000, 6999999) && w.ePromoNumerica->intValue() == 132) {
+    for (ui::NumericEdit* price : {P1, P3, P4, B5, B6}) writeField(price, P2());
+    return;
+  }
+  if (inRange(r.code, 5000000, 5999999)) {
+    writeField(P1, P2() * 0.97);
+    writeField(P3, P2() / 0.985);
+    writeField(P4, P3->value() / 0.985);
+  }
+  if (inRange(r.code, 6000000, 6999999)) {
+    writeField(P1, P2() - P2() * 0.01);
+    writeField(P3, P2() + P2() * 0.01);
+    writeField(P4, P3->value() + P3->value() * 0.01);
+  }
+  if (inRange(r.code, 7000000, 7999999)) {
+    const double preco1 = r.produto.Preco1_NR;
+    const double referencia = roundHalfEvenWhole(preco1 - preco1 * 0.06);
+    if (!s.SemConfirmacao && roundHalfEvenWhole(P2()) != referencia) {
+      if (ui::dialogs().confirm("Valor fora da regra, deseja continuar?")) {
+        writeField(P1, P2() - P2() * 0.01);
+      } else {
+        writeField(P1, preco1 - preco1 * 0.07);
+        writeField(w.VlCalculado2, P1->value() * 1.01);
+      }
+    }
+    if (s.SemConfirmacao) writeField(P1, P2() - P2() * 0.01);
+    writeField(P3, P2() * 1.01);
+    writeField(P4, P3->value() * 1.01);
+    if (r.captionHas("VIPAL"))
+      for (ui::NumericEdit* price : {P1, P3, P4}) writeField(price, P2());
+  }
+  if (r.code >= 8000000) {
+    for (ui::NumericEdit* price : {P1, P3, P4}) writeField(price, P2() - P2() * 0.03);
+    if (r.captionHas("VIPAL"))
+      for (ui::NumericEdit* price : {P1, P3, P4}) writeField(price, P2());
+  }
+
+  writeField(B5, P4->value());
+  writeField(B6, B5->value() * 1.05);
+  if (r.isStore("ROLDAMIR") || r.isStore("RDP-1") || r.isStore("RD-QUIRO")) {
+    writeField(B5, P2() * fatorBalcao(P2()));
+    writeField(B6, B5->value() * 1.1);
+  }
+  if (r.isStore("RD-ESTROVA")) {
+    writeField(B5, P3->value());
+    writeField(B6, P4->value());
+  }
+
+  if (inRange(r.code, 7000000, 7999999)) {
+    w.VlCalculado1->setFocus();
+    w.VlCalculado1->selectAll();
+  }
+}
+
+}  // namespace pricing

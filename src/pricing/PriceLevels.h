@@ -1,0 +1,23 @@
+#pragma once
+// The price levels derived from the 30-day price: cash, 60 and 90 days by
+// code family, the out-of-rule check of the 70 000 family, and the two
+// counter prices by store.
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace pricing {
+
+// Counter factor of a 30-day price (ROLDAMIR, RDP-1, RD-QUIRO): 2 below 1,
+// 1.5 below 5 ... 1 from 90 up; 0 for a negative price.
+double fatorBalcao(double p2);
+
+// Derives VlCalculado1, 3, 4 and VlBalcao5, 6 from VlCalculado2, each
+// written to its field and read back rounded. For a 70 000 code whose
+// rounded 30-day price differs from the rounded reference (Preco1_NR less
+// 6 %) it asks "Valor fora da regra, deseja continuar?" unless the batch run
+// is on; No replaces the 30-day price. A 70 000 code ends with the focus in
+// VlCalculado1, its text selected.
+void CalcularPrecosDerivados(workspace::TFormPrincipal& w);
+
+}  // namespace pricing

@@ -1,0 +1,45 @@
+#pragma once
+// The roundings of the calculation sheet, each with its own name. Nothing in
+// the pricing code rounds implicitly: every rounding it relies on is one of
+// these, called where the sheet rounds.
+//
+// 1. writeField: the value goes into a numeric edit and is shown with the
+//    field's decimals (ui::NumericEdit::setValue). Half away from zero on
+//    the number's shortest decimal form, so 2.675 written to a two-decimal
+//    field shows "2,68" (the binary double is 2.67499999..., but its
+//    shortest form "2.675" is what gets rounded). Every later step reads the
+//    rounded text back: 101.5228 written to "30 60 dias" reads 101.52.
+//
+// 2. roundHalfEven2: divide by 0.01, round to the nearest whole number with
+//    ties to even, multiply by 0.01 (the margin). The division is done on
+//    the binary double, so the tie is the one the double lands on:
+//    20.125 / 0.01 = 2012.5 exactly gives 20.12 (ties to even), and
+//    0.285 / 0.01 = 28.499999999999996 gives 0.28, where writeField would
+//    show "20,13" and "0,29".
+//
+// 3. roundHalfEvenWhole: the nearest whole number, ties to even (the
+//    out-of-rule check of the 70 000 family): 94.5 gives 94, 95.5 gives 96,
+//    93.49 gives 93.
+//
+// 4. truncateFourDecimals: x / 0.0001 + 0.5, truncated toward zero, times
+//    0.0001 (a column of the calculation record). Halves go up for positive
+//    amounts and toward zero for negative ones: 1.23455 gives 1.2346,
+//    -1.23456 gives -1.2345 (-12345.6 + 0.5 = -12345.1, truncated -12345).
+#include <cmath>
+
+#include "ui/Controls.h"
+
+namespace pricing {
+
+inline void writeField(ui::NumericEdit& field, double value) { field.setValue(value); }
+inline void writeField(ui::NumericEdit* field, double value) { field->setValue(value); }
+
+// std::nearbyint rounds in the current rounding mode, which the program never
+// changes from round-to-nearest-even.
+inline double roundHalfEven2(double value) { return std::nearbyint(value / 0.01) * 0.01; }
+
+inline double roundHalfEvenWhole(double value) { return std::nearbyint(value); }
+
+inline double truncateFourDecimals(double value) { return std::trunc(value / 0.0001 + 0.5) * 0.0001; }
+
+}  // namespace pricing

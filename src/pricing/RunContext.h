@@ -1,0 +1,34 @@
+#pragma once
+// What one calculation run works on besides the fields: the store chosen in
+// eLojas, the product caption, the typed code, the attributes of the loaded
+// product and the memory of typed values. Taken once at the start of a run;
+// none of them changes while it lasts.
+#include <string>
+#include <string_view>
+
+#include "plugin/ProcessState.h"
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace pricing {
+
+struct RunContext {
+  workspace::TFormPrincipal& w;
+  const plugin::ProductAttributes& produto;
+  plugin::TypedValues& digitado;
+  std::string store;    // text of eLojas
+  std::string caption;  // lblProduto: name, a blank, manufacturer
+  long long code = 0;   // the integer in eCodigo
+
+  bool isStore(std::string_view s) const { return store == s; }
+  // Case-sensitive substring and prefix tests on the caption.
+  bool captionHas(std::string_view text) const { return caption.find(text) != std::string::npos; }
+  bool captionStartsWith(std::string_view text) const { return caption.starts_with(text); }
+  bool lineIs(std::string_view filo) const { return produto.Filo == filo; }
+};
+
+RunContext contextOf(workspace::TFormPrincipal& w);
+
+}  // namespace pricing

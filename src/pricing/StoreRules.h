@@ -1,0 +1,27 @@
+#pragma once
+// The store rule sets: each store's own factory value and sale-side rates
+// (ICMS, PIS and Cofins, IRPJ, CSLL, Previdência), run between the shared
+// steps of the cost build-up in one fixed order. Nine rule sets serve the
+// thirteen stores; they are data (StoreRules.cpp), one row per rule set.
+#include <string_view>
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace pricing {
+
+// The name of the rule set a store code runs ("CalcularBravon" for
+// "BRAVON", "CalcularRd" for "RDP-1" ...); nullptr for any text that is not
+// one of the thirteen codes (exact, case-sensitive).
+const char* ruleSetNameOf(std::string_view store);
+
+// One calculation run: nothing when eCodigo holds no code above 0; else the
+// rule set of the store in eLojas, or, when no store matches, the message
+// "Não foi definido cálculos para essa loja.... " CR "Favor entrar em
+// contato com TI". Every error inside is caught and discarded: the run ends
+// at the failing step and the fields written before keep their new values.
+// Never throws.
+void CalcularPrecos(workspace::TFormPrincipal& w);
+
+}  // namespace pricing
