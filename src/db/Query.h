@@ -21,10 +21,10 @@
 // converted to the parameter's type in the statement:
 // - integers and doubles to numeric, integer and floating columns by the
 //   engine's own conversion. A double into NUMERIC/DECIMAL or an integer
-//   column is multiplied out and rounded half away from zero on its binary
-//   value, as the engine does: 2.675 into NUMERIC(15,2) stores 2.67 (the
-//   double is 2.67499999...), 2.5 into INTEGER stores 3. Round first where
-//   that matters.
+//   column is rounded half away from zero to the column's decimals, and the
+//   engine allows for the binary error of the double: 1.005 into
+//   NUMERIC(15,2) stores 1.01 (although the double is 1.00499999...), 2.675
+//   stores 2.68, 2.5 into INTEGER stores 3, -2.5 stores -3.
 // - text to numbers: "12,5" and "12.5" both read 12.5; with both '.' and ','
 //   the last one is the decimal separator ("1.234,56" is 1234.56). The
 //   engine converts the decimal text exactly.
