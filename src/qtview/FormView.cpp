@@ -1,0 +1,436 @@
+#include "qtview/FormView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "qtview/ControlView.h"
+#include "qtview/ControlViews.h"
+#include "qtview/Convert.h"
+#include "qtview/KeyDelivery.h"
+#include "qtview/QtFrontEnd.h"
+
+namespace qtview {
+
+class FormView::RenderGuard {
+ public:
+  explicit RenderGuard(FormView& view) : view_(view) { ++view_.renderDepth_; }
+  ~RenderGuard() { --view_.renderDepth_; }
+  RenderGuard(const RenderGuard&) = delete;
+  RenderGuard& operator=(const RenderGuard&) = delete;
+
+ private:
+  FormView& view_;
+};
+
+namespace {
+
+ui::Shift shiftOf(Qt::KeyboardModifiers m) {
+  ui::Shift s;
+  s.shift = m.testFlag(Qt::ShiftModifier);
+  s.ctrl = m.testFlag(Qt::ControlModifier);
+  s.alt = m.testFlag(Qt::AltModifier);
+  return s;
+}
+
+std::optional<ui::MouseButton> buttonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return ui::MouseButton::Left;
+    case Qt::RightButton: return ui::MouseButton::Right;
+    case Qt::MiddleButton: return ui::MouseButton::Middle;
+    default: return std::nullopt;
+  }
+}
+
+// The typed characters of a text (a paste, an input method's commit):
+// line breaks and other control characters are left out, as they would be
+// keys of their own.
+std::string printable(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (!c.isNull() && c.category() != QChar::Other_Control) out += c;
+  return toUtf8(out);
+}
+
+}  // namespace
+
+FormView::FormView(QtFrontEnd& frontEnd, ui::Form& form, QWidget* owner)
+    : QWidget(owner, Qt::Window), frontEnd_(frontEnd), form_(&form) {
+  setObjectName(toQString(form.name()));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  Qt::WindowFlags flags = Qt::Window;
+  if (form.borderless()) flags |= Qt::FramelessWindowHint;
+  setWindowFlags(flags);
+  build();
+  renderAll();
+  form.addObserver(this);
+}
+
+FormView::~FormView() {
+  if (modalLoop_) modalLoop_->quit();
+  if (form_) {
+    form_->removeObserver(this);
+    for (auto& [control, view] : views_) view->detach();
+  }
+  // The control widgets go first, while their views still exist; nothing
+  // they send on the way out reaches the model.
+  widgetViews_.clear();
+  form_ = nullptr;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isWindow()) delete child;
+  views_.clear();
+  frontEnd_.windowDestroyed(*this);
+}
+
+void FormView::detachForm() {
+  if (!form_) return;
+  form_->removeObserver(this);
+  for (auto& [control, view] : views_) view->detach();
+  form_ = nullptr;
+  if (modalLoop_) modalLoop_->quit();
+}
+
+void FormView::build() {
+  building_ = true;
+  for (ui::Control* c : form_->controls()) buildControl(*c);
+  // The Windows toolkit paints labels on their container, below every
+  // windowed control of the same container.
+  const auto& controls = form_->controls();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+    if ((*it)->kind() == ui::ControlKind::Label)
+      if (QWidget* w = views_.at(*it)->widget()) w->lower();
+  building_ = false;
+}
+
+void FormView::buildControl(ui::Control& control) {
+  if (views_.count(&control)) return;
+  QWidget* parent = this;
+  if (ui::Control* container = control.parent()) {
+    buildControl(*container);
+    if (QWidget* area = views_.at(container)->childArea()) parent = area;
+  }
+  auto view = makeControlView(*this, control);
+  ControlView& ref = *view;
+  views_.emplace(&control, std::move(view));
+  ref.create(parent);
+}
+
+ControlView* FormView::viewOf(const ui::Control& control) const {
+  auto it = views_.find(&control);
+  return it == views_.end() ? nullptr : it->second.get();
+}
+
+QWidget* FormView::widgetOf(const std::string& name) const {
+  if (!form_) return nullptr;
+  ui::Control* c = form_->find(name);
+  ControlView* v = c ? viewOf(*c) : nullptr;
+  return v ? v->widget() : nullptr;
+}
+
+void FormView::adoptWidget(QWidget* widget, ControlView& view) {
+  // Every widget of a control, and everything inside it, reports to this
+  // window and takes no focus of its own: the focus is the model's.
+  QList<QWidget*> all = widget->findChildren<QWidget*>();
+  all.prepend(widget);
+  for (QWidget* w : all) {
+    if (w->isWindow()) continue;
+    w->setFocusPolicy(Qt::NoFocus);
+    w->installEventFilter(this);
+    widgetViews_[w] = &view;
+    connect(w, &QObject::destroyed, this, [this](QObject* o) { widgetViews_.erase(o); });
+  }
+}
+
+void FormView::renderAll() {
+  if (!form_) return;
+  RenderGuard guard(*this);
+  setWindowTitle(toQString(form_->caption()));
+  QPalette p = palette();
+  p.setColor(QPalette::Window, toQColor(form_->color()));
+  setPalette(p);
+  setAutoFillBackground(true);
+  const ui::Geometry g = form_->geometry();
+  if (!isVisible() && g.width > 0 && g.height > 0) resize(g.width, g.height);
+  for (ui::Control* c : form_->controls())
+    if (ControlView* v = viewOf(*c)) v->render();
+  for (ui::Control* c : form_->controls())
+    if (c->kind() == ui::ControlKind::ScrollBox) static_cast<ScrollBoxView*>(viewOf(*c))->fitContents();
+}
+
+void FormView::renderControl(ui::Control& control) {
+  if (!form_) return;
+  if (!viewOf(control)) {
+    // A control added after the window was built.
+    buildControl(control);
+  }
+  RenderGuard guard(*this);
+  viewOf(control)->render();
+  // Docked siblings follow a docked control's height and visibility.
+  if (control.alignTop() && control.parent())
+    for (ui::Control* sibling : control.parent()->children())
+      if (sibling != &control && sibling->alignTop())
+        if (ControlView* v = viewOf(*sibling)) v->render();
+  if (ui::Control* container = control.parent(); container && container->kind() == ui::ControlKind::ScrollBox)
+    static_cast<ScrollBoxView*>(viewOf(*container))->fitContents();
+}
+
+void FormView::showWindow() {
+  if (!form_) return;
+  if (!isVisible()) {
+    if (form_->maximized()) {
+      // A maximized window covers the screen, but never less than the
+      // form's designed size (a small virtual screen).
+      const QRect screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+      const ui::Geometry g = form_->geometry();
+      setGeometry(screen.x(), screen.y(), std::max(screen.width(), g.width), std::max(screen.height(), g.height));
+      showMaximized();
+    } else {
+      placeWindow();
+      show();
+    }
+  }
+  raise();
+  activateWindow();
+}
+
+void FormView::placeWindow() {
+  const ui::Geometry g = form_->geometry();
+  QWidget* owner = parentWidget();
+  if (owner && owner->isVisible()) {
+    // Centred over the window it belongs to.
+    const QRect over = owner->window()->frameGeometry();
+    move(over.center() - rect().center());
+  } else {
+    move(g.left, g.top);
+  }
+}
+
+void FormView::act(const std::function<void()>& action) {
+  if (!form_) return;
+  frontEnd_.act(action);
+}
+
+void FormView::controlChanged(ui::Control& control) { renderControl(control); }
+
+void FormView::focusChanged(ui::Control*) {
+  if (building_) return;
+  applyModelFocus();
+}
+
+void FormView::applyModelFocus() {
+  if (!form_) return;
+  ui::Control* focused = form_->focused();
+  RenderGuard guard(*this);
+  if (!focused) {
+    QWidget* current = QApplication::focusWidget();
+    if (current && isAncestorOf(current)) current->clearFocus();
+    return;
+  }
+  ControlView* view = viewOf(*focused);
+  if (!view || !view->widget()) return;
+  QWidget* w = view->widget();
+  if (QApplication::focusWidget() != w && focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+  // The control's caret and selection as the model has them.
+  view->render();
+}
+
+void FormView::formChanged() {
+  if (!form_) return;
+  {
+    RenderGuard guard(*this);
+    setWindowTitle(toQString(form_->caption()));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(form_->color()));
+    setPalette(p);
+  }
+  if (modalLoop_ && (!form_->visible() || form_->modalResult() != ui::modal::None)) modalLoop_->quit();
+  if (!form_->visible() && isVisible()) hide();
+  if (form_->visible() && !isVisible() && !modalLoop_) showWindow();
+}
+
+void FormView::popupRequested(ui::PopupMenu& menu, int x, int y) {
+  if (!form_) return;
+  frontEnd_.noteNestedLoop();
+  QMenu qmenu(this);
+  for (const ui::PopupMenu::Item& item : menu.items()) {
+    if (!item.visible) continue;
+    if (item.caption == "-") {
+      qmenu.addSeparator();
+      continue;
+    }
+    QAction* action = qmenu.addAction(toQString(item.caption));
+    action->setEnabled(item.enabled);
+    action->setData(toQString(item.name));
+  }
+  QAction* chosen = qmenu.exec(mapToGlobal(QPoint(x, y)));
+  if (!chosen || !form_) return;
+  const std::string name = toUtf8(chosen->data().toString());
+  act([&menu, name] { menu.pick(name); });
+}
+
+void FormView::setModalLoop(QEventLoop* loop) { modalLoop_ = loop; }
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+  auto it = widgetViews_.find(watched);
+  if (it == widgetViews_.end() || !form_) return QWidget::eventFilter(watched, event);
+  ControlView& view = *it->second;
+  switch (event->type()) {
+    case QEvent::KeyPress: return handleKey(&view, watched, *static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod:
+      if (view.modelEditsText()) {
+        const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
+        if (!commit.isEmpty()) typeIntoModel(commit);
+        return true;
+      }
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      return handleMousePress(view, static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+      return handleMouseRelease(view, watched, *static_cast<QMouseEvent*>(event));
+    case QEvent::Wheel:
+      // A list or a date under the mouse changes only while it has the focus.
+      return form_->focused() != &view.control();
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop: return true;
+    default: return QWidget::eventFilter(watched, event);
+  }
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+  // Keys that reach the window itself: no control widget has the focus.
+  handleKey(nullptr, this, *event);
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+  if (!form_) {
+    event->accept();
+    return;
+  }
+  // The person closes the window: the model decides (its close event runs,
+  // and it hides the form, which hides this window).
+  event->ignore();
+  act([this] { form_->close(); });
+}
+
+bool FormView::handleClipboardKey(ControlView* view, QKeyEvent& event) {
+  if (!view || !view->modelEditsText() || !form_) return false;
+  ui::Control& c = view->control();
+  if (event.matches(QKeySequence::Copy)) {
+    view->pushSelection();
+    const QString text = view->selectedText();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+    return true;
+  }
+  if (event.matches(QKeySequence::SelectAll)) {
+    act([&c] { c.selectAll(); });
+    return true;
+  }
+  if (event.matches(QKeySequence::Paste)) {
+    view->pushSelection();
+    typeIntoModel(QGuiApplication::clipboard()->text());
+    return true;
+  }
+  if (event.matches(QKeySequence::Cut)) {
+    // Copies; the text stays until the person deletes it with a key the
+    // model sees.
+    view->pushSelection();
+    const QString text = view->selectedText();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+    return true;
+  }
+  return false;
+}
+
+void FormView::typeIntoModel(const QString& text) {
+  const std::string typed = printable(text);
+  if (typed.empty()) return;
+  act([this, &typed] { form_->typeText(typed); });
+}
+
+bool FormView::handleKey(ControlView* view, QObject* watched, QKeyEvent& event) {
+  if (!form_) return false;
+  if (handleClipboardKey(view, event)) return true;
+  const std::optional<ModelKey> key = toModelKey(event);
+  if (!key) {
+    // A key the model does not know edits nothing behind its back.
+    return view == nullptr || view->modelEditsText();
+  }
+  ControlView* target = form_->focused() ? viewOf(*form_->focused()) : nullptr;
+  if (target) target->pushSelection();
+  const bool mayEditNatively = target && target == view && view->editsNatively(*key);
+  KeyOutcome outcome;
+  const unsigned long loopsBefore = frontEnd_.nestedLoops();
+  act([&] { outcome = deliverKey(*form_, *key); });
+  if (!form_ || !mayEditNatively || !outcome.reachedEditing) return true;
+  // A dialog shown meanwhile took the key's moment; the widget does not
+  // act on it afterwards.
+  if (frontEnd_.nestedLoops() != loopsBefore) return true;
+  const bool changed = outcome.key.ch != key->ch;
+  if (!changed) {
+    static_cast<QObject*>(watched)->event(&event);
+  } else {
+    QString text;
+    if (outcome.key.ch) text = QString::fromUcs4(&outcome.key.ch, 1);
+    QKeyEvent altered(QEvent::KeyPress, text.isEmpty() ? event.key() : Qt::Key_unknown, event.modifiers(), text);
+    static_cast<QObject*>(watched)->event(&altered);
+  }
+  if (form_) view->pushSelection();
+  return true;
+}
+
+bool FormView::handleMousePress(ControlView& view, QWidget* watched, QMouseEvent& event) {
+  ui::Control& c = view.control();
+  if (event.button() == Qt::MiddleButton && view.modelEditsText()) return true;  // no pasting of the X selection
+  const std::optional<ui::MouseButton> button = buttonOf(event.button());
+  if (!button) return false;
+  if (event.button() == Qt::LeftButton && c.canFocus() && c.showing() && c.effectivelyEnabled() &&
+      form_->focused() != &c) {
+    const unsigned long loopsBefore = frontEnd_.nestedLoops();
+    act([&c] { c.setFocus(); });
+    if (!form_) return true;
+    // The exit or enter handlers moved the focus elsewhere or asked the
+    // person something: this press is spent.
+    if (form_->focused() != &c || frontEnd_.nestedLoops() != loopsBefore) return true;
+  }
+  if (!view.widget()) return false;
+  const QPoint at = watched->mapTo(view.widget(), event.position().toPoint());
+  const ui::Shift shift = shiftOf(event.modifiers());
+  if (event.type() == QEvent::MouseButtonDblClick) {
+    if (c.onDblClick) act([&c] { c.onDblClick(c); });
+  } else if (c.onMouseDown) {
+    act([&] { c.onMouseDown(c, *button, shift, at.x(), at.y()); });
+  }
+  return !form_;
+}
+
+bool FormView::handleMouseRelease(ControlView& view, QObject* watched, QMouseEvent& event) {
+  // The widget's own release first: a button's or a check box's click (the
+  // model's click) comes before the mouse-up event, as in the Windows
+  // toolkit.
+  QPointer<QObject> alive(watched);
+  static_cast<QObject*>(watched)->event(&event);
+  if (!form_ || !alive || !view.widget()) return true;
+  ui::Control& c = view.control();
+  const std::optional<ui::MouseButton> button = buttonOf(event.button());
+  const QPoint at = static_cast<QWidget*>(watched)->mapTo(view.widget(), event.position().toPoint());
+  if (event.button() == Qt::LeftButton && c.kind() == ui::ControlKind::Label && view.widget()->rect().contains(at))
+    act([&c] { static_cast<ui::Label&>(c).click(); });
+  if (!form_) return true;
+  if (button && c.onMouseUp) {
+    const ui::Shift shift = shiftOf(event.modifiers());
+    act([&] { c.onMouseUp(c, *button, shift, at.x(), at.y()); });
+  }
+  if (form_ && form_->focused() == &c) view.pushSelection();
+  return true;
+}
+
+}  // namespace qtview

@@ -1,0 +1,102 @@
+#pragma once
+// The Qt window of one form of the window model.
+//
+// It builds one widget per control at the control's geometry, observes the
+// form and re-renders what changed, and sends what a person does to the
+// model first: keys go to Form::pressKey (the model's key preview and
+// handlers run, and the model edits the text), a mouse press on a control
+// moves the model's focus there (exit and enter handlers run), clicks and
+// selections call the control's own click and select. Qt never moves the
+// focus by itself: control widgets take no focus of their own, and the Qt
+// focus follows the model's.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "qtview/KeyMapping.h"
+#include "ui/Form.h"
+
+class QEventLoop;
+class QKeyEvent;
+class QMouseEvent;
+
+namespace qtview {
+
+class ControlView;
+class QtFrontEnd;
+
+class FormView : public QWidget, public ui::FormObserver {
+ public:
+  // A top-level window; owned by (and destroyed with) `owner` when given.
+  FormView(QtFrontEnd& frontEnd, ui::Form& form, QWidget* owner);
+  ~FormView() override;
+
+  // The model form; nullptr once the model has destroyed it.
+  ui::Form* form() const { return form_; }
+  QtFrontEnd& frontEnd() const { return frontEnd_; }
+  // Called when the model form is going away: the window stops observing
+  // it and touches it no more.
+  void detachForm();
+
+  ControlView* viewOf(const ui::Control& control) const;
+  // The widget of the control named `name`, or nullptr.
+  QWidget* widgetOf(const std::string& name) const;
+
+  // Renders every control and the form itself from the model.
+  void renderAll();
+  // Shows the window (maximized, when the form is), brings it to the front
+  // and gives it the focus.
+  void showWindow();
+
+  // Runs a person's action on the model through the front end (exceptions
+  // go to the application's handler), then renders what changed.
+  void act(const std::function<void()>& action);
+
+  // Makes a control widget (and everything inside it) report to this
+  // window: keys, mouse, focus. Called by the control views.
+  void adoptWidget(QWidget* widget, ControlView& view);
+  // True while the window writes the model's state into widgets; views
+  // ignore their widgets' change signals then.
+  bool rendering() const { return renderDepth_ > 0; }
+
+  // The loop of a modal form shown in this window; quit when the model
+  // hides the form or gives it a modal result, or when the window goes.
+  void setModalLoop(QEventLoop* loop);
+
+  // ui::FormObserver
+  void controlChanged(ui::Control& control) override;
+  void focusChanged(ui::Control* focused) override;
+  void formChanged() override;
+  void popupRequested(ui::PopupMenu& menu, int x, int y) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class RenderGuard;
+  void build();
+  void buildControl(ui::Control& control);
+  void renderControl(ui::Control& control);
+  void applyModelFocus();
+  void placeWindow();
+  bool handleKey(ControlView* view, QObject* watched, QKeyEvent& event);
+  bool handleClipboardKey(ControlView* view, QKeyEvent& event);
+  bool handleMousePress(ControlView& view, QWidget* watched, QMouseEvent& event);
+  bool handleMouseRelease(ControlView& view, QObject* watched, QMouseEvent& event);
+  void typeIntoModel(const QString& text);
+
+  QtFrontEnd& frontEnd_;
+  ui::Form* form_;
+  std::map<const ui::Control*, std::unique_ptr<ControlView>> views_;
+  std::map<const QObject*, ControlView*> widgetViews_;
+  int renderDepth_ = 0;
+  QEventLoop* modalLoop_ = nullptr;
+  bool building_ = false;
+};
+
+}  // namespace qtview

@@ -1,0 +1,153 @@
+#include "qtview/QtFrontEnd.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QWindow>
+#include <stdexcept>
+
+#include "platform/Beep.h"
+#include "qtview/FormView.h"
+#include "ui/Form.h"
+
+namespace qtview {
+
+std::string exceptionText(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "Erro desconhecido";
+}
+
+QtFrontEnd::QtFrontEnd() {
+  if (!qApp) throw std::logic_error("QtFrontEnd needs a QApplication");
+  platform::setBeepHandler([] { QApplication::beep(); });
+  focusConnection_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
+                                      [this](QWindow* window) { focusWindowChanged(window); });
+}
+
+QtFrontEnd::~QtFrontEnd() {
+  QObject::disconnect(focusConnection_);
+  platform::setBeepHandler({});
+  auto views = views_;
+  views_.clear();
+  for (auto& [form, view] : views) {
+    if (!view) continue;
+    view->detachForm();
+    delete view.data();
+  }
+}
+
+FormView* QtFrontEnd::viewOf(const ui::Form& form) const {
+  auto it = views_.find(&form);
+  return it == views_.end() ? nullptr : it->second.data();
+}
+
+FormView& QtFrontEnd::viewFor(ui::Form& form, QWidget* owner) {
+  if (FormView* v = viewOf(form)) return *v;
+  auto* view = new FormView(*this, form, owner);
+  views_[&form] = view;
+  return *view;
+}
+
+void QtFrontEnd::show(ui::Form& form, void* owner) {
+  FormView& view = viewFor(form, static_cast<QWidget*>(owner));
+  view.showWindow();
+}
+
+int QtFrontEnd::showModal(ui::Form& form) {
+  // A dialog belongs to the window the person is working in.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = QApplication::activeWindow();
+  FormView* existing = viewOf(form);
+  QPointer<FormView> view = existing ? existing : &viewFor(form, owner);
+  view->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  view->setModalLoop(&loop);
+  ++nestedLoops_;
+  view->showWindow();
+  if (form.modalResult() == ui::modal::None) loop.exec(QEventLoop::DialogExec);
+  if (view) {
+    view->setModalLoop(nullptr);
+    view->hide();
+    view->setWindowModality(Qt::NonModal);
+  }
+  return form.modalResult() != ui::modal::None ? form.modalResult() : ui::modal::Cancel;
+}
+
+void QtFrontEnd::hide(ui::Form& form) {
+  if (FormView* v = viewOf(form)) v->hide();
+}
+
+void QtFrontEnd::forget(ui::Form& form) {
+  auto it = views_.find(&form);
+  if (it == views_.end()) return;
+  QPointer<FormView> view = it->second;
+  views_.erase(it);
+  if (!view) return;
+  view->detachForm();
+  view->hide();
+  // Later: the window may be in the middle of handling the event that
+  // destroyed its form.
+  view->deleteLater();
+}
+
+void QtFrontEnd::windowDestroyed(FormView& view) {
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (it->second.data() == &view || it->second.isNull())
+      it = views_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void QtFrontEnd::act(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (...) {
+    report(std::current_exception());
+  }
+}
+
+void QtFrontEnd::setExceptionHandler(std::function<void(std::exception_ptr)> handler) {
+  exceptionHandler_ = std::move(handler);
+}
+
+void QtFrontEnd::report(std::exception_ptr error) {
+  try {
+    if (exceptionHandler_) {
+      exceptionHandler_(error);
+      return;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    dialogs_.messageBox({exceptionText(error), "", ui::MsgIcon::Error, {ui::MsgButton::Ok}, std::nullopt});
+  } catch (...) {
+    // Nothing more can be told; the event loop goes on.
+  }
+}
+
+ui::Form* QtFrontEnd::formOfWindow(QWindow* window) const {
+  if (!window) return nullptr;
+  for (const auto& [form, view] : views_)
+    if (view && view->form() && view->windowHandle() == window) return view->form();
+  return nullptr;
+}
+
+void QtFrontEnd::focusWindowChanged(QWindow* window) {
+  // Leaving the application, or a drop-down list, menu or calendar opening
+  // over a window, changes no form's activation.
+  if (!window) return;
+  if (window->type() == Qt::Popup || window->type() == Qt::ToolTip) return;
+  QWindow* previous = lastFocusWindow_;
+  lastFocusWindow_ = window;
+  if (previous == window) return;
+  if (ui::Form* left = formOfWindow(previous)) act([left] { left->deactivate(); });
+  if (ui::Form* entered = formOfWindow(window)) act([entered] { entered->activate(); });
+}
+
+}  // namespace qtview

@@ -1,0 +1,87 @@
+#pragma once
+// The Qt front end of the window model: every form shown is a real window
+// (FormView), every dialog a real Qt dialog (QtDialogs).
+//
+// A QApplication must exist for the front end's whole life; the front end
+// does not run the application's event loop (the host does), only the
+// nested loops of modal forms.
+//
+// Activation: a form is activated (Form::activate, its OnActivate event)
+// each time the person comes to its window from another window of the
+// process, the host's or a dialog's, and deactivated when they leave it for
+// another one; leaving the whole application and coming back does neither,
+// as with the Windows toolkit.
+#include <QObject>
+#include <QPointer>
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "qtview/QtDialogs.h"
+#include "ui/FrontEnd.h"
+
+class QWidget;
+class QWindow;
+
+namespace qtview {
+
+class FormView;
+
+class QtFrontEnd : public ui::FrontEnd {
+ public:
+  QtFrontEnd();
+  ~QtFrontEnd() override;
+  QtFrontEnd(const QtFrontEnd&) = delete;
+  QtFrontEnd& operator=(const QtFrontEnd&) = delete;
+
+  // Shows the form's window, creating it on first use; `owner` is a
+  // QWidget* (the host's window) that owns the new window, or nullptr.
+  void show(ui::Form& form, void* owner) override;
+  // Shows the form as an application-modal window and returns its modal
+  // result when the model closes or hides it.
+  int showModal(ui::Form& form) override;
+  void hide(ui::Form& form) override;
+  // Drops the form's window; the window touches the form no more.
+  void forget(ui::Form& form) override;
+  ui::Dialogs& dialogs() override { return dialogs_; }
+
+  // The window of a form, or nullptr when it has none (yet, or any more).
+  FormView* viewOf(const ui::Form& form) const;
+
+  // Runs a person's action on the model. An exception escaping it is
+  // passed to the exception handler (by default a message box with the
+  // exception's text), so it never unwinds through the Qt event loop.
+  void act(const std::function<void()>& action);
+  // Replaces what happens to an exception that escapes a person's action;
+  // an empty function restores the message box.
+  void setExceptionHandler(std::function<void(std::exception_ptr)> handler);
+
+  // How many nested loops (dialogs, modal forms, menus) have run so far: a
+  // person's press that saw one run in between is spent.
+  unsigned long nestedLoops() const { return dialogs_.shown() + nestedLoops_; }
+  void noteNestedLoop() { ++nestedLoops_; }
+
+  // Called by a window as it is destroyed (its owner went away, or the
+  // front end dropped it).
+  void windowDestroyed(FormView& view);
+  // Whether the window of a form is the one the person works in.
+  void focusWindowChanged(QWindow* window);
+
+ private:
+  void report(std::exception_ptr error);
+  FormView& viewFor(ui::Form& form, QWidget* owner);
+  ui::Form* formOfWindow(QWindow* window) const;
+
+  QtDialogs dialogs_;
+  std::map<const ui::Form*, QPointer<FormView>> views_;
+  std::function<void(std::exception_ptr)> exceptionHandler_;
+  QPointer<QWindow> lastFocusWindow_;
+  unsigned long nestedLoops_ = 0;
+  QMetaObject::Connection focusConnection_;
+};
+
+// The text shown for an exception that reached the front end.
+std::string exceptionText(std::exception_ptr error);
+
+}  // namespace qtview
