@@ -1,0 +1,134 @@
+#include "sheet/Workbook.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "sheet/BiffReader.h"
+#include "sheet/CompoundFile.h"
+#include "sheet/FreeXlReader.h"
+#include "sheet/XlsxReader.h"
+
+namespace sheet {
+
+namespace {
+
+constexpr unsigned char kZipMagic[4] = {'P', 'K', 0x03, 0x04};
+constexpr unsigned char kEmptyZipMagic[4] = {'P', 'K', 0x05, 0x06};
+constexpr unsigned char kOleMagic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+// The first bytes of a regular file; throws SheetError when it cannot be
+// read.
+std::string leadingBytes(const std::filesystem::path& path, const std::string& name) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw SheetError("Não foi possível abrir o arquivo \"" + name + "\": " + std::strerror(errno) + ".");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw SheetError("O arquivo \"" + name + "\" não é uma pasta de trabalho do Excel (.xlsx ou .xls).");
+  }
+  char buf[8];
+  ssize_t n;
+  do {
+    n = ::read(fd, buf, sizeof buf);
+  } while (n < 0 && errno == EINTR);
+  int err = errno;
+  ::close(fd);
+  if (n < 0) throw SheetError("Não foi possível ler o arquivo \"" + name + "\": " + std::strerror(err) + ".");
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// The whole file, refused above `maxBytes`.
+std::string wholeFile(const std::filesystem::path& path, const std::string& name, std::uint64_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw SheetError("Não foi possível abrir o arquivo \"" + name + "\": " + std::strerror(errno) + ".");
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      throw SheetError("Não foi possível ler o arquivo \"" + name + "\": " + std::strerror(err) + ".");
+    }
+    if (static_cast<std::uint64_t>(n) > maxBytes - data.size()) {
+      ::close(fd);
+      throw SheetError("O arquivo \"" + name + "\" é grande demais para ser lido.");
+    }
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+// An OLE2 file: BIFF8 (Excel 97 and later) is read here; older BIFF
+// versions go to FreeXL.
+std::unique_ptr<WorkbookSource> openOle(const std::filesystem::path& path, const std::string& name,
+                                        const OpenOptions& options) {
+  const std::string file = wholeFile(path, name, options.maxTotalBytes);
+  CompoundFile ole(file, name);
+  if (ole.contains(u"EncryptedPackage")) throw SheetError("O arquivo \"" + name + "\" está protegido por senha.");
+  auto stream = ole.read(u"Workbook", options.maxPartBytes);
+  if (!stream) stream = ole.read(u"Book", options.maxPartBytes);
+  if (!stream)
+    throw SheetError("O arquivo \"" + name + "\" não é uma pasta de trabalho do Excel (arquivo OLE sem pasta de trabalho).");
+  switch (BiffReader::version(*stream)) {
+    case 8: return std::make_unique<BiffReader>(std::move(*stream), name, options);
+    case 5: break;
+    default: throw SheetError("O arquivo \"" + name + "\" está danificado: a pasta de trabalho não começa com um registro BOF.");
+  }
+  return std::make_unique<FreeXlReader>(path, name, options);
+}
+
+bool startsWith(const std::string& bytes, const unsigned char* magic, std::size_t n) {
+  return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
+}
+
+}  // namespace
+
+Workbook::Workbook(const std::filesystem::path& path, OpenOptions options) : path_(path) {
+  const std::string name = path.string();
+  const std::string head = leadingBytes(path, name);
+  if (startsWith(head, kZipMagic, 4) || startsWith(head, kEmptyZipMagic, 4)) {
+    format_ = Format::Xlsx;
+    source_ = std::make_unique<XlsxReader>(path, name, options);
+  } else if (startsWith(head, kOleMagic, 8)) {
+    format_ = Format::Xls;
+    source_ = openOle(path, name, options);
+  } else {
+    throw SheetError("O arquivo \"" + name + "\" não é uma pasta de trabalho do Excel (.xlsx ou .xls).");
+  }
+  sheets_.resize(source_->sheetNames().size());
+}
+
+Workbook::~Workbook() = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+
+int Workbook::sheetCount() const { return static_cast<int>(source_->sheetNames().size()); }
+
+namespace {
+[[noreturn]] void noSuchSheet(int number, int count, const std::string& name) {
+  throw SheetError("A planilha número " + std::to_string(number) + " não existe em \"" + name + "\" (" +
+                   (count == 1 ? std::string("há 1 planilha") : "há " + std::to_string(count) + " planilhas") + ").");
+}
+}  // namespace
+
+const std::string& Workbook::sheetName(int number) const {
+  if (number < 1 || number > sheetCount()) noSuchSheet(number, sheetCount(), path_.string());
+  return source_->sheetNames()[static_cast<std::size_t>(number - 1)];
+}
+
+const Worksheet& Workbook::sheet(int number) const {
+  if (number < 1 || number > sheetCount()) noSuchSheet(number, sheetCount(), path_.string());
+  auto& slot = sheets_[static_cast<std::size_t>(number - 1)];
+  if (!slot) slot = std::make_unique<Worksheet>(sheetName(number), source_->readSheet(number - 1));
+  return *slot;
+}
+
+}  // namespace sheet

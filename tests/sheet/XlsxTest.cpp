@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "TempFolder.h"
+#include "XlsWriter.h"
+#include "XlsxWriter.h"
+#include "sheet/Workbook.h"
+#include "sheet/XlsxReader.h"
+
+using sheet::CellValue;
+using sheet::OpenOptions;
+using sheet::SheetError;
+using sheet::Workbook;
+using namespace sheettest;
+
+namespace {
+
+std::string messageOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const SheetError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// A price list as a buyer gets it: header row, codes, stores, prices of
+// every kind of cell.
+XlsxBook priceList() {
+  XlsxBook book;
+  book.sharedStrings = {
+      "<t>Código</t>",                                                   // 0
+      "<t>BRAVON</t>",                                                   // 1
+      "<r><rPr><b/></rPr><t>Pneu </t></r><r><t xml:space=\"preserve\">aro 18 </t></r>"
+      "<rPh sb=\"0\" eb=\"1\"><t>ignored</t></rPh>",                     // 2: rich text and a phonetic run
+      "<t xml:space=\"preserve\"> </t>",                                 // 3: a single blank
+      "<t>linha_x000D__x000A_dois _x005F_x0041_ _xD83D__xDE42_</t>",     // 4: escapes
+      "<t></t>",                                                         // 5: empty text
+  };
+  book.sheets.push_back(XlsxSheet{"Preços",
+                                  "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>Empresa</t></is></c></row>"
+                                  "<row r=\"2\"><c r=\"A2\"><v>1234567</v></c><c r=\"B2\" t=\"s\"><v>1</v></c>"
+                                  "<c r=\"C2\"><v>180.5</v></c><c r=\"D2\" s=\"3\"><v>-1.5E-3</v></c>"
+                                  "<c r=\"E2\" t=\"s\"><v>2</v></c><c r=\"F2\" s=\"1\"/><c r=\"G2\" t=\"b\"><v>1</v></c>"
+                                  "<c r=\"H2\" t=\"b\"><v>0</v></c><c r=\"I2\" t=\"e\"><v>#N/A</v></c></row>"
+                                  "<row r=\"3\"><c r=\"A3\"><f>A2+1</f><v>1234568</v></c>"
+                                  "<c r=\"B3\" t=\"str\"><f>B2</f><v>BRAVON</v></c><c r=\"C3\"><f>C2*2</f></c>"
+                                  "<c r=\"D3\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>ção</t></r></is></c>"
+                                  "<c r=\"E3\" t=\"s\"><v>3</v></c><c r=\"F3\" t=\"s\"><v>4</v></c>"
+                                  "<c r=\"G3\" t=\"d\"><v>2024-01-15T12:00:00</v></c><c r=\"H3\" s=\"2\"><v>45306</v></c>"
+                                  "<c r=\"I3\" t=\"s\"><v>5</v></c><c r=\"J3\" t=\"n\"><v> 7 </v></c></row>"
+                                  "<row r=\"9\"><c r=\"XFD9\"><v>3</v></c></row>"
+                                  "<row r=\"1048576\"><c r=\"A1048576\"><v>4</v></c></row>"});
+  return book;
+}
+
+}  // namespace
+
+TEST(Xlsx, ReadsEveryKindOfCell) {
+  TempFolder dir;
+  writeXlsx(dir / "lista.xlsx", priceList());
+  Workbook book(dir / "lista.xlsx");
+  EXPECT_EQ(book.format(), Workbook::Format::Xlsx);
+  const auto& s = book.sheet(1);
+  struct Case {
+    const char* address;
+    CellValue value;
+  };
+  const Case cases[] = {
+      {"A1", CellValue::fromText("Código")},
+      {"B1", CellValue::fromText("Empresa")},
+      {"A2", CellValue::fromNumber(1234567)},
+      {"B2", CellValue::fromText("BRAVON")},
+      {"C2", CellValue::fromNumber(180.5)},
+      {"D2", CellValue::fromNumber(-1.5e-3)},
+      {"E2", CellValue::fromText("Pneu aro 18 ")},
+      {"F2", CellValue()},  // formatting only
+      {"G2", CellValue::fromBoolean(true)},
+      {"H2", CellValue::fromBoolean(false)},
+      {"I2", CellValue::fromError("#N/A")},
+      {"A3", CellValue::fromNumber(1234568)},  // a formula's cached value
+      {"B3", CellValue::fromText("BRAVON")},
+      {"C3", CellValue()},  // a formula never calculated
+      {"D3", CellValue::fromText("ação")},
+      {"E3", CellValue::fromText(" ")},
+      {"F3", CellValue::fromText("linha\r\ndois _x0041_ 🙂")},
+      {"G3", CellValue::fromNumber(45306.5)},  // an ISO date as its serial number
+      {"H3", CellValue::fromNumber(45306)},    // a date cell is its serial number
+      {"I3", CellValue::fromText("")},
+      {"J3", CellValue::fromNumber(7)},
+      {"XFD9", CellValue::fromNumber(3)},
+      {"A1048576", CellValue::fromNumber(4)},
+      {"Z100", CellValue()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s.cell(c.address), c.value) << c.address << ": " << s.cell(c.address).asText();
+  EXPECT_EQ(s.lastRow(), 1048576);
+  EXPECT_EQ(s.lastColumn(), 16384);
+}
+
+TEST(Xlsx, CellsAreReachedByAddressByLetterAndRowAndByNumbers) {
+  TempFolder dir;
+  writeXlsx(dir / "lista.xlsx", priceList());
+  Workbook book(dir / "lista.xlsx");
+  const auto& s = book.sheet(1);
+  EXPECT_EQ(s.cell("c2"), s.cell(2, 3));
+  EXPECT_EQ(s.cell("C", 2), s.cell(2, 3));
+  EXPECT_EQ(s.cell("c", 2).number(), 180.5);
+  for (const char* bad : {"", "C", "2", "C0", "XFE1", "$C$2"})
+    EXPECT_NE(messageOf([&] { s.cell(bad); }).find("Endereço de célula inválido"), std::string::npos) << bad;
+  EXPECT_THROW(s.cell("", 2), SheetError);
+  EXPECT_THROW(s.cell("C", 0), SheetError);
+  EXPECT_THROW(s.cell(0, 1), SheetError);
+  EXPECT_THROW(s.cell(1, 16385), SheetError);
+}
+
+TEST(Xlsx, CellsWithoutReferencesFollowEachOther) {
+  TempFolder dir;
+  XlsxBook book;
+  book.sheets.push_back({"S", "<row><c><v>1</v></c><c><v>2</v></c><c r=\"E1\"><v>5</v></c><c><v>6</v></c></row>"
+                              "<row><c><v>7</v></c></row><row r=\"5\"><c r=\"C5\"><v>8</v></c></row>"});
+  writeXlsx(dir / "s.xlsx", book);
+  Workbook wb(dir / "s.xlsx");
+  const auto& s = wb.sheet(1);
+  EXPECT_EQ(s.cell("A1").number(), 1);
+  EXPECT_EQ(s.cell("B1").number(), 2);
+  EXPECT_EQ(s.cell("E1").number(), 5);
+  EXPECT_EQ(s.cell("F1").number(), 6);
+  EXPECT_EQ(s.cell("A2").number(), 7);
+  EXPECT_EQ(s.cell("C5").number(), 8);
+  EXPECT_EQ(s.lastRow(), 5);
+  EXPECT_EQ(s.lastColumn(), 6);
+  EXPECT_EQ(s.valueCount(), 6u);
+}
+
+TEST(Xlsx, WorksheetsAreNumberedInTabOrderWithoutChartSheets) {
+  TempFolder dir;
+  XlsxBook book;
+  book.sheets = {{"Normal", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"},
+                 {"Gráfico", ""},
+                 {"50000", "<row r=\"1\"><c r=\"A1\"><v>3</v></c></row>"},
+                 {"Vazia", ""}};
+  Parts parts = xlsxParts(book);
+  // Make the second sheet a chart sheet: its relationship type says so.
+  for (auto& [name, content] : parts)
+    if (name == "xl/_rels/workbook.xml.rels") {
+      const std::string from = "relationships/worksheet\" Target=\"worksheets/sheet2.xml\"";
+      content.replace(content.find(from), from.size(), "relationships/chartsheet\" Target=\"chartsheets/sheet2.xml\"");
+    }
+  writeZip(dir / "abas.xlsx", parts);
+  Workbook wb(dir / "abas.xlsx");
+  ASSERT_EQ(wb.sheetCount(), 3);
+  EXPECT_EQ(wb.sheetName(1), "Normal");
+  EXPECT_EQ(wb.sheetName(2), "50000");
+  EXPECT_EQ(wb.sheet(2).cell("A1").number(), 3);
+  EXPECT_EQ(wb.sheet(3).lastRow(), 0);
+  EXPECT_EQ(wb.sheet(3).lastColumn(), 0);
+  for (int number : {0, -1, 4}) {
+    std::string m = messageOf([&] { wb.sheet(number); });
+    EXPECT_NE(m.find("A planilha número " + std::to_string(number) + " não existe"), std::string::npos) << m;
+    EXPECT_NE(m.find("há 3 planilhas"), std::string::npos) << m;
+  }
+  EXPECT_THROW(wb.sheetName(4), SheetError);
+}
+
+TEST(Xlsx, PrefixedElementsAndOtherPartLocationsAreRead) {
+  // Some producers prefix every element ("x:") and put the workbook
+  // elsewhere; the relationships say where.
+  TempFolder dir;
+  const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  Parts parts = {
+      {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"a\" Type=\"" + rel + "/officeDocument\" Target=\"/book/main.xml\"/></Relationships>"},
+      {"book/main.xml", "<x:workbook xmlns:x=\"" + ns + "\" xmlns:rr=\"" + rel + "\"><x:sheets>"
+                        "<x:sheet name=\"Um\" sheetId=\"1\" rr:id=\"s1\"/></x:sheets></x:workbook>"},
+      {"book/_rels/main.xml.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                   "<Relationship Id=\"s1\" Type=\"" + rel + "/worksheet\" Target=\"../data/one.xml\"/>"
+                                   "<Relationship Id=\"t\" Type=\"" + rel + "/sharedStrings\" Target=\"strings.xml\"/>"
+                                   "</Relationships>"},
+      {"book/strings.xml", "<x:sst xmlns:x=\"" + ns + "\"><x:si><x:t>olá</x:t></x:si></x:sst>"},
+      {"data/one.xml", "<x:worksheet xmlns:x=\"" + ns + "\"><x:sheetData><x:row r=\"2\">"
+                       "<x:c r=\"B2\" t=\"s\"><x:v>0</x:v></x:c></x:row></x:sheetData></x:worksheet>"},
+  };
+  writeZip(dir / "x.xlsx", parts, false);
+  Workbook wb(dir / "x.xlsx");
+  EXPECT_EQ(wb.sheetName(1), "Um");
+  EXPECT_EQ(wb.sheet(1).cell("B2").text(), "olá");
+}
+
+TEST(Xlsx, TheFormatIsChosenByContentNotByName) {
+  TempFolder dir;
+  writeXlsx(dir / "na-verdade.xls", priceList());
+  writeXls(dir / "na-verdade.xlsx", {XlsSheet{"S", {xlsCell(1, 1, XlsCell::Kind::Number, 2.5)}}});
+  Workbook a(dir / "na-verdade.xls");
+  EXPECT_EQ(a.format(), Workbook::Format::Xlsx);
+  EXPECT_EQ(a.sheet(1).cell("B2").text(), "BRAVON");
+  Workbook b(dir / "na-verdade.xlsx");
+  EXPECT_EQ(b.format(), Workbook::Format::Xls);
+  EXPECT_EQ(b.sheet(1).cell("A1").number(), 2.5);
+}
+
+TEST(Xlsx, BrokenWorkbooksAreRefusedWithAClearMessage) {
+  TempFolder dir;
+  const Parts good = xlsxParts(priceList());
+  auto without = [&](const std::string& part) {
+    Parts p;
+    for (const auto& e : good)
+      if (e.first != part) p.push_back(e);
+    return p;
+  };
+  auto replaced = [&](const std::string& part, const std::string& content) {
+    Parts p = good;
+    for (auto& e : p)
+      if (e.first == part) e.second = content;
+    return p;
+  };
+  const std::string sheet1 = "xl/worksheets/sheet1.xml";
+  auto sheetWith = [](const std::string& data) {
+    return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + data +
+           "</sheetData></worksheet>";
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* message;
+    bool failsOnOpen;  // else when sheet 1 is read
+  };
+  const Case cases[] = {
+      {"a text file", [](const auto& p) { writeBytes(p, "Codigo;Empresa\n1;BRAVON\n"); }, "não é uma pasta de trabalho", true},
+      {"an empty file", [](const auto& p) { writeBytes(p, ""); }, "não é uma pasta de trabalho", true},
+      {"a zip of other things", [](const auto& p) { writeZip(p, {{"readme.txt", "oi"}}); }, "falta a parte xl/workbook.xml", true},
+      {"a word document", [](const auto& p) {
+         writeZip(p, {{"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                      "<Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+                      {"word/document.xml", "<document/>"}});
+       }, "não é uma pasta de trabalho do Excel", true},
+      {"workbook not XML", [&](const auto& p) { writeZip(p, replaced("xl/workbook.xml", "<workbook><sheets>")); }, "XML inválido na parte xl/workbook.xml", true},
+      {"workbook of another kind", [&](const auto& p) { writeZip(p, replaced("xl/workbook.xml", "<document/>")); }, "não é uma pasta de trabalho do Excel", true},
+      {"sheet of another kind", [&](const auto& p) { writeZip(p, replaced(sheet1, "<chartsheet/>")); }, "não é do tipo esperado", false},
+      {"sheet without relationship", [&](const auto& p) { writeZip(p, without("xl/_rels/workbook.xml.rels")); }, "não tem parte", true},
+      {"missing sheet part", [&](const auto& p) { writeZip(p, without(sheet1)); }, "falta a parte xl/worksheets/sheet1.xml", false},
+      {"missing shared strings", [&](const auto& p) { writeZip(p, without("xl/sharedStrings.xml")); }, "índice de texto inválido na célula A1", false},
+      {"sheet not XML", [&](const auto& p) { writeZip(p, replaced(sheet1, "<worksheet><sheetData><row>")); }, "XML inválido", false},
+      {"shared string past the table", [&](const auto& p) { writeZip(p, replaced(sheet1, sheetWith("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>99</v></c></row>"))); }, "índice de texto inválido na célula A1", false},
+      {"a number that is not one", [&](const auto& p) { writeZip(p, replaced(sheet1, sheetWith("<row r=\"1\"><c r=\"B1\"><v>1,5</v></c></row>"))); }, "número inválido na célula B1", false},
+      {"a boolean that is not one", [&](const auto& p) { writeZip(p, replaced(sheet1, sheetWith("<row r=\"1\"><c r=\"B1\" t=\"b\"><v>2</v></c></row>"))); }, "valor lógico inválido", false},
+      {"a cell past XFD", [&](const auto& p) { writeZip(p, replaced(sheet1, sheetWith("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"))); }, "endereço de célula \"XFE1\" inválido", false},
+      {"a row past the last", [&](const auto& p) { writeZip(p, replaced(sheet1, sheetWith("<row r=\"1048577\"><c><v>1</v></c></row>"))); }, "número de linha \"1048577\" inválido", false},
+      {"an unknown cell type", [&](const auto& p) { writeZip(p, replaced(sheet1, sheetWith("<row r=\"1\"><c r=\"A1\" t=\"x\"><v>1</v></c></row>"))); }, "tipo de célula inválido", false},
+      {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }, "não é uma pasta de trabalho", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir / ("caso" + std::to_string(++n) + ".xlsx");
+    c.make(path);
+    std::string m = messageOf([&] {
+      Workbook wb(path);
+      if (c.failsOnOpen) ADD_FAILURE() << "opened";
+      wb.sheet(1);
+    });
+    EXPECT_NE(m.find(c.message), std::string::npos) << m;
+    EXPECT_NE(m.find(path.string()), std::string::npos) << m;
+  }
+  EXPECT_NE(messageOf([&] { Workbook wb(dir / "nao-existe.xlsx"); }).find("Não foi possível abrir"), std::string::npos);
+}
+
+TEST(Xlsx, EveryTruncationOfTheArchiveIsRefused) {
+  TempFolder dir;
+  writeXlsx(dir / "a.xlsx", priceList());
+  std::ifstream in(dir / "a.xlsx", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  for (std::size_t n = 0; n < bytes.size(); n += 7) {
+    SCOPED_TRACE(n);
+    writeBytes(dir / "t.xlsx", bytes.substr(0, n));
+    EXPECT_THROW(
+        {
+          Workbook wb(dir / "t.xlsx");
+          wb.sheet(1);
+        },
+        SheetError);
+  }
+}
+
+TEST(Xlsx, PartsAndSheetsAboveTheLimitsAreRefused) {
+  TempFolder dir;
+  // A sheet of 200 000 repeated cells: 6 MB of XML that compress to a few
+  // kilobytes, as a zip bomb does at a larger scale.
+  std::string data;
+  for (int r = 1; r <= 20000; ++r) {
+    data += "<row r=\"" + std::to_string(r) + "\">";
+    for (int c = 0; c < 10; ++c) data += "<c><v>1</v></c>";
+    data += "</row>";
+  }
+  XlsxBook book;
+  book.sheets.push_back({"Grande", data});
+  writeXlsx(dir / "g.xlsx", book);
+
+  OpenOptions small;
+  small.maxPartBytes = 1 << 20;
+  std::string m = messageOf([&] { Workbook(dir / "g.xlsx", small).sheet(1); });
+  EXPECT_NE(m.find("grande demais"), std::string::npos) << m;
+
+  OpenOptions fewCells;
+  fewCells.maxCells = 199999;
+  m = messageOf([&] { Workbook(dir / "g.xlsx", fewCells).sheet(1); });
+  EXPECT_NE(m.find("passa de 199999 células"), std::string::npos) << m;
+
+  // The sheet alone fits the total; with the parts read before it, not.
+  std::uint64_t sheetBytes = 0;
+  for (const auto& [name, content] : xlsxParts(book))
+    if (name == "xl/worksheets/sheet1.xml") sheetBytes = content.size();
+  OpenOptions total;
+  total.maxTotalBytes = sheetBytes + 100;
+  m = messageOf([&] { Workbook(dir / "g.xlsx", total).sheet(1); });
+  EXPECT_NE(m.find("grande demais"), std::string::npos) << m;
+
+  Workbook wb(dir / "g.xlsx");
+  EXPECT_EQ(wb.sheet(1).valueCount(), 200000u);
+  EXPECT_EQ(wb.sheet(1).cell("J20000").number(), 1);
+}
+
+TEST(Xlsx, DamagedXmlAndArchivesNeverCrash) {
+  // Random changes to the XML of the parts and to the archive's bytes:
+  // every outcome is a workbook or a SheetError.
+  TempFolder dir;
+  std::mt19937 random(7);
+  const Parts good = xlsxParts(priceList());
+  int refused = 0;
+  for (int i = 0; i < 300; ++i) {
+    Parts parts = good;
+    auto& part = parts[random() % parts.size()].second;
+    for (int k = 0; k < 1 + i % 5; ++k) part[random() % part.size()] = "<>/\"=&;:x0 \x01\xC3"[random() % 13];
+    const auto path = dir / "m.xlsx";
+    writeZip(path, parts, i % 2 == 0);
+    if (i % 3 == 0) {
+      std::ifstream in(path, std::ios::binary);
+      std::string bytes(std::istreambuf_iterator<char>(in), {});
+      in.close();
+      bytes[random() % bytes.size()] = static_cast<char>(random());
+      writeBytes(path, bytes);
+    }
+    try {
+      Workbook wb(path);
+      for (int n = 1; n <= wb.sheetCount(); ++n) {
+        const auto& s = wb.sheet(n);
+        for (int r = 1; r <= std::min(s.lastRow(), 10); ++r)
+          for (int c = 1; c <= 12; ++c) (void)s.cell(r, c).asText();
+      }
+    } catch (const SheetError&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST(XlsxText, EscapesAndIsoDates) {
+  EXPECT_EQ(sheet::decodeXmlEscapes("a_x000D_b"), "a\rb");
+  EXPECT_EQ(sheet::decodeXmlEscapes("_x005F_x0041_"), "_x0041_");
+  EXPECT_EQ(sheet::decodeXmlEscapes("_x00e7_"), "ç");
+  EXPECT_EQ(sheet::decodeXmlEscapes("_xD800_"), "\xEF\xBF\xBD");
+  EXPECT_EQ(sheet::decodeXmlEscapes("_x12_ _xZZZZ_"), "_x12_ _xZZZZ_");
+  struct Case {
+    const char* text;
+    bool date1904;
+    double serial;
+  };
+  const Case cases[] = {
+      {"1900-01-01", false, 1},     {"1900-02-28", false, 59},        {"1900-03-01", false, 61},
+      {"2024-01-15", false, 45306}, {"2024-01-15T18:00:00", false, 45306.75},
+      {"1904-01-02", true, 1},      {"2024-01-15T00:00:00Z", true, 45306 - 1462},
+  };
+  for (const Case& c : cases) {
+    double serial = -1;
+    EXPECT_TRUE(sheet::isoDateToSerial(c.text, c.date1904, serial)) << c.text;
+    EXPECT_DOUBLE_EQ(serial, c.serial) << c.text;
+  }
+  double ignored;
+  for (const char* bad : {"", "2024-13-01", "2024-01-15X", "15/01/2024", "2024-01-15T25:00"})
+    EXPECT_FALSE(sheet::isoDateToSerial(bad, false, ignored)) << bad;
+}
