@@ -16,10 +16,12 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr size_t kMaxBytes = 16 * 1024 * 1024;
 
 // The file as lines of UTF-8 text, without their line ends.
 struct Document {
-  bool utf8 = false;  // the file started with a UTF-8 byte order mark
+  bool utf8 = false;       // the file started with a UTF-8 byte order mark
+  bool truncated = false;  // only the first kMaxBytes were read: never write it back
   std::vector<std::string> lines;
 };
 
@@ -97,10 +99,17 @@ bool sameName(std::string_view a, const std::string& foldedB) { return fold(a) =
 Document load(const std::string& path) {
   Document doc;
   std::string bytes;
+  // Only regular files are read (a device would never end), and of a huge
+  // file only its first kMaxBytes.
   if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+      char buffer[8192];
+      size_t n;
+      while (bytes.size() < kMaxBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+      doc.truncated = bytes.size() >= kMaxBytes && std::fgetc(f) != EOF;
+    }
     std::fclose(f);
   }
   std::string text;
@@ -140,6 +149,7 @@ void save(const std::string& path, const Document& doc) {
   for (const std::string& line : doc.lines) text += line + "\r\n";
   const std::string data = doc.utf8 ? std::string(kBom) + text : utf8ToCp1252(text);
   const std::string failure = "Unable to write to " + path;
+  if (doc.truncated) throw IniFileError(failure);
 
   struct stat st {};
   if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -309,12 +319,12 @@ void IniFile::writeString(const std::string& section, const std::string& key,
     auto& text = doc.lines[static_cast<size_t>(line)];
     text = std::string(parseLine(text).name) + "=" + entry;
   } else {
-    // After the section's last key, so blank lines and comments that
-    // separate it from the next section stay where they are.
+    // After the section's last line that is not blank (as Windows appends
+    // to the section), so blank lines before the next section stay there.
     size_t insertAt = static_cast<size_t>(header) + 1;
     const size_t end = sectionEnd(doc, header);
     for (size_t i = insertAt; i < end; ++i)
-      if (parseLine(doc.lines[i]).kind == Kind::Key) insertAt = i + 1;
+      if (!trim(doc.lines[i]).empty()) insertAt = i + 1;
     doc.lines.insert(doc.lines.begin() + static_cast<long>(insertAt), keyName + "=" + entry);
   }
   save(path_, doc);

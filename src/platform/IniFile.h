@@ -15,7 +15,8 @@
 //   section) are ignored, so a malformed file is read as far as it goes.
 // - On disk the file is Windows-1252 (UTF-8 when it starts with a UTF-8 byte
 //   order mark); the interface is UTF-8. LF, CR LF and CR line ends are read;
-//   writing writes CR LF.
+//   writing writes CR LF. Only regular files are read, at most their first
+//   16 MiB (a bigger file is read that far and never written).
 // - Every call reads the file anew and every write rewrites it at once, so
 //   two IniFile objects on one path always agree (as the Windows profile
 //   functions do). The object holds no open file.
