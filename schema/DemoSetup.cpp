@@ -1,6 +1,7 @@
 #include "schema/DemoSetup.h"
 
 #include <functional>
+#include <system_error>
 
 #include "db/Database.h"
 #include "platform/IniFile.h"
@@ -17,7 +18,7 @@ fs::path absoluteFolder(const fs::path& folder) { return fs::weakly_canonical(fs
 // Makes the database at path through a temporary file: create, fill, detach,
 // rename. Returns true when it made it, false when it was there and kept.
 bool makeDatabase(const fs::path& path, const DemoOptions& options,
-                  const std::function<void(const std::string&)>& create,
+                  const std::function<void(const fs::path&)>& create,
                   const std::function<void(db::Database&)>& fill) {
   if (fs::exists(path) && !options.reset) return false;
   fs::create_directories(path.parent_path());
@@ -26,7 +27,7 @@ bool makeDatabase(const fs::path& path, const DemoOptions& options,
   // Nothing of this process may still hold the files about to go.
   db::Database::closeAllKept();
   fs::remove(part);
-  create(part.string());
+  create(part);
   {
     db::Database database;
     database.setDatabaseName(part.string());
@@ -40,6 +41,36 @@ bool makeDatabase(const fs::path& path, const DemoOptions& options,
   fs::rename(part, path);
   return true;
 }
+
+// An empty store database, made on first use and copied for every store:
+// loading the schema commits each statement on its own, which costs far
+// more than copying the file.
+class EmptyStoreDatabase {
+ public:
+  EmptyStoreDatabase(fs::path file, std::vector<std::string> params)
+      : file_(std::move(file)), params_(std::move(params)) {}
+  ~EmptyStoreDatabase() {
+    std::error_code ignored;
+    fs::remove(file_, ignored);
+  }
+  EmptyStoreDatabase(const EmptyStoreDatabase&) = delete;
+  EmptyStoreDatabase& operator=(const EmptyStoreDatabase&) = delete;
+
+  void copyTo(const fs::path& target) {
+    if (!made_) {
+      fs::remove(file_);
+      createStoreDatabase(file_.string(), params_);
+      db::Database::closeAllKept();
+      made_ = true;
+    }
+    fs::copy_file(file_, target, fs::copy_options::overwrite_existing);
+  }
+
+ private:
+  fs::path file_;
+  std::vector<std::string> params_;
+  bool made_ = false;
+};
 
 }  // namespace
 
@@ -55,6 +86,8 @@ fs::path DemoSetup::supportDatabasePath(const fs::path& dataDir) {
 DemoReport DemoSetup::createDemo(const fs::path& dataDir, const fs::path& iniFolder,
                                  const DemoOptions& options) {
   DemoReport report;
+  fs::create_directories(dataDir);
+  EmptyStoreDatabase emptyStore(absoluteFolder(dataDir) / "empty-store.fdb.part", options.params);
   auto note = [&](const fs::path& path, bool made) {
     (made ? report.created : report.kept).push_back(path);
   };
@@ -62,14 +95,14 @@ DemoReport DemoSetup::createDemo(const fs::path& dataDir, const fs::path& iniFol
     fs::path path = storeDatabasePath(dataDir, i);
     bool made = makeDatabase(
         path, options,
-        [&](const std::string& file) { createStoreDatabase(file, options.params); },
+        [&](const fs::path& file) { emptyStore.copyTo(file); },
         [&](db::Database& database) { seedStore(database, i, options.seed); });
     note(path, made);
   }
   fs::path support = supportDatabasePath(dataDir);
   bool made = makeDatabase(
       support, options,
-      [&](const std::string& file) { createSupportDatabase(file, options.params); },
+      [&](const fs::path& file) { createSupportDatabase(file.string(), options.params); },
       [&](db::Database& database) { seedSupport(database, options.demoUser); });
   note(support, made);
   if (!iniFolder.empty()) report.dbconfig = writeDbConfig(iniFolder, dataDir);

@@ -95,8 +95,9 @@ std::vector<std::string> splitSqlScript(std::string_view script) {
     } else if (startsWith(script, pos, "--") || startsWith(script, pos, "/*")) {
       pos = skipBlanksAndComments(script, pos);
     } else if (startsWith(script, pos, terminator)) {
+      size_t end = pos + terminator.size();  // finish() may change the terminator
       finish(pos);
-      pos = skipBlanksAndComments(script, pos + terminator.size());
+      pos = skipBlanksAndComments(script, end);
       start = pos;
     } else {
       ++pos;
