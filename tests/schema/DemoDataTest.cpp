@@ -114,13 +114,14 @@ const KindCase kKinds[] = {
 
 class DemoKinds : public DemoData, public ::testing::WithParamInterface<KindCase> {};
 
-TEST_P(DemoKinds, EveryStoreHoldsTheProductOfThatKind) {
-  for (int i = 0; i < kStoreCount; ++i) {
-    std::string sql = std::string("select count(*) from Produtos where Codigo = :c and Codigo_Referencia = Codigo and ") +
-                      GetParam().condition;
-    EXPECT_EQ(stores.queryInt(stores.storePath(i), sql, {{"c", GetParam().code}}), 1)
-        << schema::kDemoStores[i].code;
-  }
+// The catalogue is the same in every store (checked below); the kinds are
+// checked where the walk-through runs.
+TEST_P(DemoKinds, TheStoresHoldTheProductOfThatKind) {
+  std::string sql =
+      std::string("select count(*) from Produtos where Codigo = :c and Codigo_Referencia = Codigo and ") +
+      GetParam().condition;
+  for (const char* store : {"BRAVON", "ESTROVAL"})
+    EXPECT_EQ(stores.queryInt(stores.storePath(store), sql, {{"c", GetParam().code}}), 1) << store;
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, DemoKinds, ::testing::ValuesIn(kKinds),
@@ -141,6 +142,15 @@ TEST_F(DemoData, TableProductsReferToAnOrdinaryProductOncePerFamily) {
               0);
     EXPECT_GT(stores.queryInt(db, "select count(*) from Produtos where Codigo >= 5000000"), 20);
   }
+}
+
+TEST_F(DemoData, EveryStoreHoldsTheSameCatalogue) {
+  const char* summary =
+      "select count(*) || '/' || sum(Codigo) || '/' || sum(char_length(Nome)) || '/' || "
+      "sum(Codigo_Referencia) from Produtos";
+  std::string main = stores.queryString(stores.mainStorePath(), summary);
+  for (int i = 1; i < kStoreCount; ++i)
+    EXPECT_EQ(stores.queryString(stores.storePath(i), summary), main) << schema::kDemoStores[i].code;
 }
 
 TEST_F(DemoData, PricesDifferBetweenStores) {
