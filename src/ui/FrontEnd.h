@@ -26,4 +26,19 @@ FrontEnd& frontEnd();
 void setFrontEnd(FrontEnd* fe);  // nullptr restores the default
 Dialogs& dialogs();               // frontEnd().dialogs()
 
+// The front end for a window whose owner is a widget of the host's toolkit:
+// a library that brings its own toolkit registers a factory when it loads,
+// and the plug-in entry point asks it for the front end of an owner it is
+// given. No factory is registered by default (frontEndFactory() gives
+// nullptr); the caller then stays with frontEnd().
+using FrontEndFactory = FrontEnd* (*)(void* owner);
+namespace detail {
+inline FrontEndFactory& frontEndFactorySlot() {
+  static FrontEndFactory factory = nullptr;
+  return factory;
+}
+}  // namespace detail
+inline void setFrontEndFactory(FrontEndFactory factory) { detail::frontEndFactorySlot() = factory; }
+inline FrontEndFactory frontEndFactory() { return detail::frontEndFactorySlot(); }
+
 }  // namespace ui
