@@ -1,0 +1,124 @@
+// voq-host: a stand-in for the VOQ ERP host.
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "host/HostSettings.h"
+#include "host/HostWindow.h"
+#include "host/LoginDialog.h"
+#include "host/PluginLibrary.h"
+#include "platform/Paths.h"
+
+namespace {
+
+bool hasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+int listPlugins(const std::string& folder) {
+  std::vector<std::string> skipped;
+  const auto plugins = host::loadPlugins(folder, skipped);
+  for (const std::string& s : skipped) std::cerr << "voq-host: skipped " << s << '\n';
+  for (const auto& p : plugins)
+    std::cout << p->fileName() << '\t' << p->category() << '\t' << p->description() << '\t' << p->categoryIcon()
+              << '\t' << p->selectIcon() << '\n';
+  return 0;
+}
+
+bool saveWindowPicture(QWidget& window, const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path file(path);
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const QPixmap picture = window.grab();
+  return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::HostOptions options;
+  try {
+    options = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const host::UsageError& e) {
+    std::cerr << "voq-host: " << e.what() << "\n\n" << host::usageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << host::usageText();
+    return 0;
+  }
+  const std::string hostFolder = platform::executableFolder();
+  const std::string pluginFolder = options.pluginFolder.empty() ? hostFolder : options.pluginFolder;
+  if (options.list) return listPlugins(pluginFolder);
+
+  // Without a display: open the plug-in on the offscreen platform as the
+  // demo user, take its picture and stop.
+  if (!hasDisplay()) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!options.user) options.user = "DEMO";
+    if (!options.screenshot)
+      options.screenshot = (std::filesystem::path(hostFolder).parent_path().parent_path() / "screenshots" / "voq-host.png").string();
+  }
+
+  // The plug-ins outlive the application object: they are unloaded last.
+  std::vector<std::string> skipped;
+  std::vector<std::unique_ptr<host::PluginLibrary>> plugins;
+
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setApplicationName(QStringLiteral("VOQ"));
+  plugins = host::loadPlugins(pluginFolder, skipped);
+  for (const std::string& s : skipped) std::cerr << "voq-host: skipped " << s << '\n';
+  if (options.screenshot && !options.open && !plugins.empty()) options.open = plugins.front()->description();
+
+  host::Session session;
+  session.database = host::mainDatabasePath(options, hostFolder);
+  if (options.user) {
+    session.user = *options.user;
+    if (const char* password = std::getenv("VOQ_PASSWORD")) session.password = password;
+  } else {
+    host::LoginDialog login(QStringLiteral("DEMO"), QString::fromStdString(session.database));
+    if (login.exec() != QDialog::Accepted) return 0;
+    session.user = login.user().toStdString();
+    session.password = login.password().toStdString();
+  }
+
+  auto window = std::make_unique<host::HostWindow>(plugins, session);
+  window->show();
+
+  int status = 0;
+  if (options.open) {
+    const host::PluginLibrary* plugin = window->findPlugin(*options.open);
+    if (!plugin) {
+      std::cerr << "voq-host: no plug-in named " << *options.open << '\n';
+      return 1;
+    }
+    QTimer::singleShot(0, window.get(), [&, plugin] {
+      window->openPlugin(*plugin);
+      if (window->lastLibraryOpened() != 0) std::cout << "SetLibOpen " << window->lastLibraryOpened() << std::endl;
+      if (!options.screenshot) return;
+      // Let the plug-in's window lay itself out and paint, then take it.
+      QTimer::singleShot(400, window.get(), [&] {
+        QWidget* shown = window->pluginWindow();
+        if (!shown || !saveWindowPicture(*shown, *options.screenshot)) {
+          std::cerr << "voq-host: no picture of the plug-in's window was taken\n";
+          status = 1;
+        } else {
+          std::cout << *options.screenshot << std::endl;
+        }
+        QApplication::quit();
+      });
+    });
+  }
+  const int rc = app.exec();
+  window.reset();
+  return status != 0 ? status : rc;
+}
