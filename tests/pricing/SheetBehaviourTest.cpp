@@ -1,0 +1,233 @@
+// The calculation sheet's behaviours around the rule sets: the memory of
+// typed values, the entry amounts, the CAT, the expense ranges, the margin
+// colour, the counter margins, a run that fails part-way, no store chosen,
+// and the price fields' enabling.
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "PricingWindow.h"
+#include "TestProducts.h"
+#include "plugin/ProcessState.h"
+
+namespace pricingtest {
+namespace {
+
+class SheetBehaviourTest : public testsupport::StoreTest {
+ protected:
+  // The purchase of the rule-set table at a store, for kNormal: invoice 100,
+  // order `pedido`, IPI 10, PIS 1, Cofins 5, freight 2, 30-day price 200.
+  std::unique_ptr<PricingWindow> typedPurchase(const std::string& store, const char* pedido = "100") {
+    insertTestProducts(stores, stores.storePath(store));
+    auto window = std::make_unique<PricingWindow>(stores, store);
+    window->load(kNormal);
+    window->type("eNF", "100");
+    window->type("ePedido", pedido);
+    window->type("eIPI_Entrada", "10");
+    window->type("ePIS_Entrada", "1");
+    window->type("eCofins_Entrada", "5");
+    window->type("eFrete", "2");
+    window->type("VlCalculado2", "200");
+    return window;
+  }
+
+  // The text of every numeric field of the window.
+  static std::map<std::string, std::string> numericTexts(PricingWindow& window) {
+    std::map<std::string, std::string> texts;
+    for (ui::Control* c : window.w().controls())
+      if (c->kind() == ui::ControlKind::NumericEdit) texts[c->name()] = c->text();
+    return texts;
+  }
+};
+
+TEST_F(SheetBehaviourTest, TypedCreditRateWinsOverTheMainStoreRule) {
+  const std::string bravon = stores.storePath("BRAVON");
+  insertTestProducts(stores, bravon);
+  stores.execute(bravon,
+                 "insert into Calculo (Codigo, Loja, Data, Usuario, Nota_Fiscal, Pedido, ICM_Entrada, CAT) "
+                 "values (:c, 'BRAVON', current_date, 'DEMO', 100, 100, 12, 100)",
+                 {{"c", kNormal}});
+  PricingWindow window(stores, "BRAVON");
+  window.load(kNormal);
+  // Loaded 12, replaced by the run of the load: line "O", no grease or oil.
+  EXPECT_EQ(window.text("eICMS_Entrada"), "3,50");
+  window.type("eICMS_Entrada", "12");
+  expectFields(window, "eICMS_Entrada=12,00 vICMS_Entrada=12,0000");
+  window.pass("eNF");
+  window.pass("ePedido");
+  EXPECT_EQ(window.text("eICMS_Entrada"), "12,00");
+}
+
+TEST_F(SheetBehaviourTest, SubstituicaoZeroesTheCreditRateUnlessTypedOver) {
+  insertTestProducts(stores, stores.storePath("KELDANOR"));
+  PricingWindow window(stores, "KELDANOR");
+  window.load(kNormal);
+  EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
+  window.type("eSubstituicao", "5");
+  EXPECT_EQ(window.text("eICMS_Entrada"), "0,00");
+  window.type("eICMS_Entrada", "6");
+  EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
+  window.pass("eNF");
+  EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
+  // Entering the freight zeroes it at once.
+  window.click("eFrete");
+  EXPECT_EQ(window.text("eICMS_Entrada"), "0,00");
+}
+
+TEST_F(SheetBehaviourTest, EntryAmountsReadTheRoundedAmountsBeforeThem) {
+  insertTestProducts(stores, stores.storePath("KELDANOR"));
+  PricingWindow window(stores, "KELDANOR");
+  window.load(kNormal);
+  window.type("eNF", "100");
+  window.type("eIPI_Entrada", "10");
+  window.type("eSubstituicao", "5");
+  window.type("ePIS_Entrada", "1,65");
+  // PIS on 100 + 10 + 5.
+  expectFields(window, "vIPI_Entrada=10,0000 vSubstituicao=5,0000 vPIS_Entrada=1,8975");
+}
+
+TEST_F(SheetBehaviourTest, FreightIsOnTheOrderValue) {
+  insertTestProducts(stores, stores.storePath("KELDANOR"));
+  PricingWindow window(stores, "KELDANOR");
+  window.load(kNormal);
+  window.type("eNF", "100");
+  window.type("ePedido", "90");
+  window.type("eFrete", "2");
+  EXPECT_EQ(window.text("vFrete"), "1,8000");
+}
+
+TEST_F(SheetBehaviourTest, ArvelCatAboveHundredIsCappedAndHalvesNothing) {
+  insertTestProducts(stores, stores.storePath("ARVEL"));
+  PricingWindow window(stores, "ARVEL");
+  window.load(kNormal);
+  window.type("eNF", "100");
+  window.type("ePedido", "90");
+  window.type("VlCalculado2", "100");
+  // 100 x 1,4 / 100 x 100 = 140 -> 100; PIS 0,65% of 100, no credit, not halved.
+  expectFields(window, "eCAT=100,00 ePIS_Saida=0,65 vPIS_Saida=0,6500 eIRPJ=0,54 vIRPJ=0,5400");
+}
+
+TEST_F(SheetBehaviourTest, ExpenseRateByCodeRangeAndOutsideTheRanges) {
+  insertTestProducts(stores, stores.storePath("BRAVON"));
+  PricingWindow window(stores, "BRAVON");
+  window.load(kUltimo50);
+  EXPECT_EQ(window.text("eDespesas"), "13,00");
+  window.load(kForaDasFaixas);
+  // 9 999 999 keeps the 11 % loaded with the product.
+  EXPECT_EQ(window.text("eDespesas"), "11,00");
+  window.type("VlCalculado2", "100");
+  EXPECT_EQ(window.text("vDespesas"), "11,0000");
+}
+
+TEST_F(SheetBehaviourTest, MarginColourFollowsItsSign) {
+  insertTestProducts(stores, stores.storePath("KELDANOR"));
+  PricingWindow window(stores, "KELDANOR");
+  window.load(kNormal);
+  window.type("eNF", "74");
+  window.type("ePedido", "74");
+  window.type("eICMS_Entrada", "0");
+  // Factory 74; cost = 74 + 17% + 9% of the price.
+  struct {
+    const char* price;
+    const char* lucro;
+    ui::Color colour;
+  } const cases[] = {
+      {"100", "0,00", ui::colors::Black},   // cost 100
+      {"90", "-8,22", ui::colors::Red},     // cost 97,40: 100 - 108,2222
+      {"200", "37,00", ui::colors::Blue},   // cost 126
+  };
+  for (const auto& c : cases) {
+    window.type("VlCalculado2", c.price);
+    EXPECT_EQ(window.text("eLucro"), c.lucro) << c.price;
+    EXPECT_EQ(window.w().eLucro->fontColor(), c.colour) << c.price;
+  }
+}
+
+TEST_F(SheetBehaviourTest, CounterMarginsOverTheCostAndZeroForAZeroPrice) {
+  auto window = typedPurchase("KELDANOR");
+  // Cost 170,80; B5 = P4 = 210,00, B6 = 220,50.
+  expectFields(*window, "eCusto=170,80 VlBalcao5=210,00 VlBalcao6=220,50 eDifBalcao1=18,67 eDifBalcao2=22,54");
+  // Entering B6 makes it B5 + 10 %.
+  window->click("VlBalcao6");
+  expectFields(*window, "VlBalcao6=231,00 eDifBalcao2=26,06");
+  window->type("VlBalcao5", "0");
+  expectFields(*window, "eDifBalcao1=0,00");
+  window->click("VlBalcao6");
+  expectFields(*window, "VlBalcao6=0,00 eDifBalcao2=0,00");
+}
+
+TEST_F(SheetBehaviourTest, TypedIcmsRateIsResetAtKeldanorAndShownAgainOnEntry) {
+  auto window = typedPurchase("KELDANOR");
+  window->type("eICMS_Saida", "12");
+  expectFields(*window, "eICMS_Saida=9,00 vICMS_Saida=18,0000");
+  window->click("eICMS_Saida");
+  EXPECT_EQ(window->text("eICMS_Saida"), "12,00");
+}
+
+TEST_F(SheetBehaviourTest, ZeroPriceEndsTheRunAtTheMarginAndASecondRunChangesNothing) {
+  auto window = typedPurchase("KELDANOR");
+  EXPECT_EQ(window->text("eLucro"), "14,60");
+  window->type("VlCalculado2", "0");
+  // Written before the failing division: no expenses, no ICMS on a price of
+  // 0, so cost and branch value are the factory value. The margin keeps its
+  // old value and colour.
+  expectFields(*window, "vDespesas=0,0000 vICMS_Saida=0,0000 eCusto=118,80 eFilial=118,80 eLucro=14,60");
+  EXPECT_EQ(window->w().eLucro->fontColor(), ui::colors::Blue);
+  const auto before = numericTexts(*window);
+  window->pass("eNF");
+  EXPECT_EQ(numericTexts(*window), before);
+  EXPECT_TRUE(window->dialogs().shown().empty());
+}
+
+TEST_F(SheetBehaviourTest, ArvelRunWithZeroPriceStopsAtTheCat) {
+  auto window = typedPurchase("ARVEL", "90");
+  expectFields(*window, "eCAT=70,00 vICMS_Saida=14,0000 eCusto=165,04 eLucro=17,48");
+  window->type("VlCalculado2", "0");
+  // CAT set to 50 before the division by the price; nothing after it ran.
+  expectFields(*window, "eCAT=50,00 vICMS_Saida=14,0000 eCusto=165,04 eLucro=17,48");
+}
+
+TEST_F(SheetBehaviourTest, NoStoreChosenShowsTheMessageAndChangesNothing) {
+  insertTestProducts(stores, stores.mainStorePath());
+  PricingWindow window(stores, "BRAVON");
+  window.w().eLojas->setItemIndex(-1);
+  window.w().eCodigo->setFocus();
+  window.w().typeText(std::to_string(kNormal));
+  window.dialogs().answer(ui::MsgButton::Ok);
+  window.type("eNF", "100");
+  const auto& shown = window.dialogs().shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Não foi definido cálculos para essa loja.... \rFavor entrar em contato com TI");
+  EXPECT_EQ(shown[0].icon, ui::MsgIcon::None);
+  expectFields(window, "eValorFabrica=0,000 vIPI_Entrada=0,0000 eCusto=0,00");
+}
+
+TEST_F(SheetBehaviourTest, ProtectedPromotionDisablesThePricesWithoutTheRight) {
+  insertTestProducts(stores, stores.mainStorePath());
+  PricingWindow window(stores, "BRAVON");
+  auto& w = window.w();
+  window.load(kPromo132);
+  ASSERT_EQ(window.text("ePromoNumerica"), "132");
+  struct {
+    std::vector<std::string> protegidas;
+    bool permite;
+    bool enabled;
+  } const cases[] = {
+      {{}, false, true},  // no protected list read: the prices stay enabled
+      {{"77", "132", "450"}, false, false},
+      {{"77", "132", "450"}, true, true},
+      {{"77", "450"}, false, true},
+  };
+  for (const auto& c : cases) {
+    w.PromocoesProtegidas = c.protegidas;
+    w.PermitePromocoes = c.permite;
+    w.HabilitarPrecos();
+    for (ui::Control* f : std::initializer_list<ui::Control*>{w.VlCalculado1, w.VlCalculado2, w.VlCalculado3,
+                                                              w.VlCalculado4, w.VlBalcao5, w.VlBalcao6,
+                                                              w.ePromoNumerica, w.ePromoComissao})
+      EXPECT_EQ(f->enabled(), c.enabled) << f->name() << " list of " << c.protegidas.size();
+  }
+}
+
+}  // namespace
+}  // namespace pricingtest

@@ -1,0 +1,172 @@
+// The store rule sets through the window: a product of each kind the rules
+// tell apart is loaded at a store, the purchase data typed field by field
+// and the 30-day price left; the fields then show the figures below.
+//
+// Every case types the same purchase: invoice 100,00, order 100,00 (90,00
+// in the last ARVEL case), IPI 10, PIS 1, Cofins 5, freight 2, the ST of the
+// case (none typed when empty) and the 30-day price 200,00; the ICMS credit
+// rate is the 6,00 a product without an earlier calculation loads with.
+// Common entry side: vIPI 10% of 100 = 10; PIS and Cofins on 100+10+ST:
+// 1,1000 and 5,5000 (ST 0); freight 2% of (order + ST + IPI) = 2,2000;
+// ICMS credit 6% of (invoice + IPI) = 6,6000.
+//
+// Derivations, one per rule set:
+// - CalcularBravon, kNormal ("O"): the credit rate 6 becomes 3,5 -> 3,85;
+//   factory 100+10+1,1+5,5+0+2,2 = 118,800, then + 3,85 = 122,650. ICMS 6,1%
+//   of 200 - 3,85 = 8,35; PIS 0,65% of 200 - 1,1 = 0,20; Cofins 6 - 5,5 =
+//   0,50; IRPJ 1,8% = 3,60; CSLL 1,2% = 2,40; expenses 17% = 34; Previdência
+//   1,02% = 2,04. Cost 122,65+34+2,04+3,6+2,4+8,35+0,2+0,5 = 173,74; branch
+//   122,65 + (0,2+0,5+8,35+2,04+2,4+3,6)/2 = 131,195 -> 131,20; margin
+//   100 - 173,74*100/200 = 13,13.
+// - CalcularKeldanor, kNormal: factory 100+10+6,6+0+2,2 = 118,800; ICMS 9%
+//   of 200 = 18 (no credit); expenses 34; cost 170,80; branch 118,8 + 18/2 =
+//   127,80; margin 100 - 85,4 = 14,60.
+// - CalcularEstroval, kImportado ("M", imported): factory with the entry PIS
+//   and Cofins: 100+10+6,6+1,1+5,5+0+2,2 = 125,400; ICMS 18,91% of 200 =
+//   37,82; PIS 1,65% of 200 - 1,1 = 2,20; Cofins 15,2 - 5,5 = 9,70; IRPJ 1,3%
+//   = 2,60; CSLL 1,03% = 2,06; expenses 34; Previdência 2,04; cost 215,82;
+//   branch leaves the ICMS out: 125,4 + (2,2+9,7+2,04+2,06+2,6)/2 = 134,70;
+//   margin 100 - 107,91 = -7,91.
+// - CalcularRdEstrova, kNormal: ICMS 10,7% of 200 = 21,40; cost 118,8 + 34 +
+//   21,4 = 174,20; branch 118,8 + 10,7 = 129,50; margin 12,90.
+// - CalcularDunavera, kNormal: the loaded PIS 1,65 and Cofins 7,6 stay:
+//   2,20 and 9,70; ICMS 0; IRPJ 3,60, CSLL 2,40, Previdência 2,04, expenses
+//   34; cost 118,8+34+2,04+3,6+2,4+2,2+9,7 = 172,74; branch 118,8 +
+//   (2,2+9,7+2,04+2,4+3,6)/2 = 128,77; margin 13,63.
+// - CalcularArvel, kNormal (CST 00): order = invoice, so CAT 50; ICMS 19% of
+//   (50% of 200) - 6,6 = 12,40, halved by the CAT to 6,20; PIS 1,3 - 1,1 =
+//   0,2 -> 0,10; Cofins 0,5 -> 0,25; IRPJ and CSLL 0,54% = 1,08 -> 0,54 each;
+//   Previdência 4,6% = 9,2 -> 4,60; expenses 34 (no CAT); cost 118,8 + 34 +
+//   4,6 + 0,54 + 0,54 + 6,2 + 0,1 + 0,25 = 165,03; branch 118,8 +
+//   (0,1+0,25+6,2+4,6+0,54+0,54)/2 = 124,915 -> 124,91 (the double sum lies
+//   just below the half); margin 100 - 82,515 = 17,485 -> 17,48.
+//   With the order at 90: CAT 100*1,4/200*100 = 70, factory 108,600.
+// - CalcularTabrelio (TABRELIO, VANTORIL): as DUNAVERA.
+// - CalcularRd, RDP-1: ICMS 9,5% of 200 = 19; cost 171,80; branch 128,30;
+//   margin 14,10. A negative ST zeroes the credit rate but not the ICMS.
+// - CalcularOstrela, kPneuO (a tyre, CST 60, no "BICICLETA"): PIS and Cofins
+//   keep the loaded 1,65 / 7,6 -> 2,20 / 9,70; ICMS 7,3% = 14,60; expenses
+//   reduced 15% = 30; cost 118,8+30+14,6+2,2+9,7 = 175,30; branch 118,8 +
+//   (2,2+9,7+14,6)/2 = 132,05; margin 12,35.
+#include <gtest/gtest.h>
+
+#include "PricingWindow.h"
+#include "TestProducts.h"
+
+namespace pricingtest {
+namespace {
+
+struct RuleCase {
+  const char* store;
+  int product;
+  const char* st;      // typed into eSubstituicao; "" types nothing there
+  const char* pedido;  // typed into ePedido
+  const char* expected;
+};
+
+const RuleCase kRuleCases[] = {
+    {"BRAVON", kNormal, "", "100",
+     "eICMS_Entrada=3,50 vICMS_Entrada=3,8500 eValorFabrica=122,650 eCAT=100,00 eICMS_Saida=6,10 vICMS_Saida=8,3500 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=173,74 eFilial=131,20 eLucro=13,13"},
+    {"BRAVON", kLinhaM, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=8,00 vICMS_Saida=9,4000 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=177,54 eFilial=134,47 eLucro=11,23"},
+    {"BRAVON", kLinhaM60, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=168,14 eFilial=129,77 eLucro=15,93"},
+    {"BRAVON", kPneuM, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=150,84 eFilial=119,82 eLucro=24,58"},
+    {"BRAVON", kGraxa, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=161,44 eFilial=126,42 eLucro=19,28"},
+    {"BRAVON", kTinta, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=168,14 eFilial=129,77 eLucro=15,93"},
+    {"BRAVON", kNormal, "5", "100",
+     "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=124,200 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,1500 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=166,64 eFilial=128,42 eLucro=16,68"},
+    {"BRAVON", kNormal, "-5", "100",
+     "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=161,54 eFilial=123,17 eLucro=19,23"},
+    {"KELDANOR", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=9,00 vICMS_Saida=18,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=170,80 eFilial=127,80 eLucro=14,60"},
+    {"KELDANOR", kNormal, "5", "100",
+     "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=117,300 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=151,30 eFilial=117,30 eLucro=24,35"},
+    {"ESTROVAL", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=179,40 eFilial=132,10 eLucro=10,30"},
+    {"ESTROVAL", kLinhaM, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=171,40 eFilial=128,10 eLucro=14,30"},
+    {"ESTROVAL", kImportado, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=18,91 vICMS_Saida=37,8200 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=215,82 eFilial=134,70 eLucro=-7,91"},
+    {"ESTROVAL", kPneuO, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=163,50 eFilial=126,15 eLucro=18,25"},
+    {"ESTROVAL", kPneuBicicleta, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=175,40 eFilial=132,10 eLucro=12,30"},
+    {"ESTROVAL", kBicicleta, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=175,40 eFilial=132,10 eLucro=12,30"},
+    {"ESTROVAL", kGraxa, "", "100",
+     "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=112,200 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=148,24 eFilial=113,22 eLucro=25,88"},
+    {"RD-ESTROVA", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=10,70 vICMS_Saida=21,4000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=174,20 eFilial=129,50 eLucro=12,90"},
+    {"DUNAVERA", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=172,74 eFilial=128,77 eLucro=13,63"},
+    {"DUNAVERA", kGraxa, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=154,84 eFilial=119,82 eLucro=22,58"},
+    {"ARVEL", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=50,00 eICMS_Saida=19,00 vICMS_Saida=6,2000 ePIS_Saida=0,65 vPIS_Saida=0,1000 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=0,54 eCSLL=0,54 ePREVIDENCIA=4,60 eDespesas=17,00 eCusto=165,03 eFilial=124,91 eLucro=17,48"},
+    {"ARVEL", kLinhaM60, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=50,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,1000 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=0,50 eCSLL=0,50 ePREVIDENCIA=4,10 eDespesas=17,00 eCusto=158,25 eFilial=121,52 eLucro=20,88"},
+    {"ARVEL", kImportado, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=50,00 eICMS_Saida=19,00 vICMS_Saida=6,2000 ePIS_Saida=0,65 vPIS_Saida=0,1000 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=0,54 eCSLL=0,54 ePREVIDENCIA=4,60 eDespesas=17,00 eCusto=167,53 eFilial=126,16 eLucro=16,24"},
+    {"TABRELIO", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=172,74 eFilial=128,77 eLucro=13,63"},
+    {"VANTORIL", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=172,74 eFilial=128,77 eLucro=13,63"},
+    {"RDP-1", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=9,50 vICMS_Saida=19,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=171,80 eFilial=128,30 eLucro=14,10"},
+    {"RDP-1", kNormal, "-5", "100",
+     "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=112,200 eCAT=100,00 eICMS_Saida=9,50 vICMS_Saida=19,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=165,20 eFilial=121,70 eLucro=17,40"},
+    {"RDQ-1", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=10,70 vICMS_Saida=21,4000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=174,20 eFilial=129,50 eLucro=12,90"},
+    {"RD-QUIRO", kNormal, "5", "100",
+     "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=117,300 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=151,30 eFilial=117,30 eLucro=24,35"},
+    {"ROLDAMIR", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=10,70 vICMS_Saida=21,4000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=174,20 eFilial=129,50 eLucro=12,90"},
+    {"OSTRELA", kNormal, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=7,30 vICMS_Saida=14,6000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=167,40 eFilial=126,10 eLucro=16,30"},
+    {"OSTRELA", kPneuO, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=7,30 vICMS_Saida=14,6000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=15,00 eCusto=175,30 eFilial=132,05 eLucro=12,35"},
+    {"OSTRELA", kBicicleta, "", "100",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=7,30 vICMS_Saida=14,6000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=15,00 eCusto=163,40 eFilial=126,10 eLucro=18,30"},
+    {"ARVEL", kNormal, "", "90",
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=108,600 eCAT=70,00 eICMS_Saida=19,00 vICMS_Saida=14,0000 ePIS_Saida=0,65 vPIS_Saida=0,1400 eCofins_Saida=3,00 vCofins_Saida=0,3500 eIRPJ=0,54 eCSLL=0,54 ePREVIDENCIA=4,60 eDespesas=17,00 eCusto=165,04 eFilial=119,82 eLucro=17,48"},
+};
+
+class StoreRuleSetTest : public testsupport::StoreTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(StoreRuleSetTest, TypedPurchaseGivesTheStoreFigures) {
+  const RuleCase& c = GetParam();
+  insertTestProducts(stores, stores.storePath(c.store));
+  PricingWindow window(stores, c.store);
+  window.load(c.product);
+  window.type("eNF", "100");
+  window.type("ePedido", c.pedido);
+  window.type("eIPI_Entrada", "10");
+  if (*c.st)
+    window.type("eSubstituicao", c.st);
+  else
+    window.pass("eSubstituicao");
+  window.type("ePIS_Entrada", "1");
+  window.type("eCofins_Entrada", "5");
+  window.type("eFrete", "2");
+  window.pass("eICMS_Entrada");
+  window.type("VlCalculado2", "200");
+  expectFields(window, c.expected);
+  EXPECT_TRUE(window.dialogs().shown().empty());
+}
+
+std::string caseName(const ::testing::TestParamInfo<RuleCase>& info) {
+  std::string name = std::string(info.param.store) + "_" + std::to_string(info.param.product) + "_" +
+                     std::to_string(info.index);
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStores, StoreRuleSetTest, ::testing::ValuesIn(kRuleCases), caseName);
+
+}  // namespace
+}  // namespace pricingtest
