@@ -354,8 +354,8 @@ class Seeder {
                                            r.familyFirstCode == 9000000
                                      : Rng(store_, r.codigo, kTabela).chance(40);
       if (!inPromotion) continue;
-      std::string name = std::to_string(r.familyFirstCode / 100);
-      insert(r, name, walkThrough ? nullptr : "PROMOCAO DO MES");
+      for (const DemoFamilyInfo& f : demoFamilies())
+        if (f.firstCode == r.familyFirstCode) insert(r, f.name, walkThrough ? nullptr : "PROMOCAO DO MES");
     }
     // Rows the ERP leaves behind: a row without table (removed by every save
     // run) and a product marked for a promotion by a batch run.

@@ -7,7 +7,9 @@
 //
 // Layout under the data folder: one sub-folder per store (DemoStores.h),
 // "<data>/bravon/voq.fdb", "<data>/keldanor/voq.fdb", ..., and
-// "<data>/suporte/voqsuporte.fdb".
+// "<data>/suporte/voqsuporte.fdb". The data folder is a local folder: the
+// databases are created and filled embedded, whatever server the plug-in
+// later reaches them through.
 #include <filesystem>
 #include <string>
 #include <vector>
