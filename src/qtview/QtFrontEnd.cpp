@@ -7,19 +7,10 @@
 
 #include "platform/Beep.h"
 #include "qtview/FormView.h"
+#include "ui/ExceptionHandler.h"
 #include "ui/Form.h"
 
 namespace qtview {
-
-std::string exceptionText(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "Erro desconhecido";
-}
 
 QtFrontEnd::QtFrontEnd() {
   if (!qApp) throw std::logic_error("QtFrontEnd needs a QApplication");
@@ -105,29 +96,14 @@ void QtFrontEnd::windowDestroyed(FormView& view) {
 
 void QtFrontEnd::act(const std::function<void()>& action) {
   try {
-    action();
-  } catch (...) {
-    report(std::current_exception());
-  }
-}
-
-void QtFrontEnd::setExceptionHandler(std::function<void(std::exception_ptr)> handler) {
-  exceptionHandler_ = std::move(handler);
-}
-
-void QtFrontEnd::report(std::exception_ptr error) {
-  try {
-    if (exceptionHandler_) {
-      exceptionHandler_(error);
-      return;
+    ui::runEvent(action);
+  } catch (const std::exception& e) {
+    // The exception handler itself failed: the person still hears of it.
+    try {
+      dialogs_.error(e.what());
+    } catch (...) {
     }
   } catch (...) {
-    error = std::current_exception();
-  }
-  try {
-    dialogs_.messageBox({exceptionText(error), "", ui::MsgIcon::Error, {ui::MsgButton::Ok}, std::nullopt});
-  } catch (...) {
-    // Nothing more can be told; the event loop goes on.
   }
 }
 

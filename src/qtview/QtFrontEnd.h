@@ -13,7 +13,6 @@
 // as with the Windows toolkit.
 #include <QObject>
 #include <QPointer>
-#include <exception>
 #include <functional>
 #include <map>
 #include <string>
@@ -49,13 +48,11 @@ class QtFrontEnd : public ui::FrontEnd {
   // The window of a form, or nullptr when it has none (yet, or any more).
   FormView* viewOf(const ui::Form& form) const;
 
-  // Runs a person's action on the model. An exception escaping it is
-  // passed to the exception handler (by default a message box with the
-  // exception's text), so it never unwinds through the Qt event loop.
+  // Runs a person's action on the model as one event (ui::runEvent): an
+  // exception escaping it goes to the application-wide exception handler
+  // (ui/ExceptionHandler.h), or without one to an error box, and never
+  // unwinds through the Qt event loop.
   void act(const std::function<void()>& action);
-  // Replaces what happens to an exception that escapes a person's action;
-  // an empty function restores the message box.
-  void setExceptionHandler(std::function<void(std::exception_ptr)> handler);
 
   // How many nested loops (dialogs, modal forms, menus) have run so far: a
   // person's press that saw one run in between is spent.
@@ -69,19 +66,14 @@ class QtFrontEnd : public ui::FrontEnd {
   void focusWindowChanged(QWindow* window);
 
  private:
-  void report(std::exception_ptr error);
   FormView& viewFor(ui::Form& form, QWidget* owner);
   ui::Form* formOfWindow(QWindow* window) const;
 
   QtDialogs dialogs_;
   std::map<const ui::Form*, QPointer<FormView>> views_;
-  std::function<void(std::exception_ptr)> exceptionHandler_;
   QPointer<QWindow> lastFocusWindow_;
   unsigned long nestedLoops_ = 0;
   QMetaObject::Connection focusConnection_;
 };
-
-// The text shown for an exception that reached the front end.
-std::string exceptionText(std::exception_ptr error);
 
 }  // namespace qtview

@@ -1,0 +1,39 @@
+// Binds the plug-in library to the Qt front end: when the library loads it
+// registers a factory (ui::setFrontEndFactory) that gives CallProc the Qt
+// front end for an owner of the host's Qt toolkit, so the main window opens
+// as a real window owned by the host's widget.
+//
+// One front end serves every window of the process, so two CallProc calls
+// give two windows over the same process-wide state. It is made on first
+// use, inside the host's running application, and it stays while the
+// application does; when the application object goes, the process falls
+// back to the headless front end (the Qt one is left as it is: its windows
+// went with the application).
+#include <QApplication>
+
+#include "qtview/QtFrontEnd.h"
+#include "ui/FrontEnd.h"
+
+namespace {
+
+qtview::QtFrontEnd* qtFrontEnd = nullptr;
+
+ui::FrontEnd* frontEndForOwner(void*) {
+  // A host without a Qt application (the command line) keeps its own.
+  if (!qApp || !qobject_cast<QApplication*>(qApp)) return nullptr;
+  if (!qtFrontEnd) {
+    qtFrontEnd = new qtview::QtFrontEnd;
+    QObject::connect(qApp, &QObject::destroyed, [] {
+      if (qtFrontEnd && &ui::frontEnd() == qtFrontEnd) ui::setFrontEnd(nullptr);
+      qtFrontEnd = nullptr;
+    });
+  }
+  return qtFrontEnd;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  ui::setFrontEndFactory(&frontEndForOwner);
+  return true;
+}();
+
+}  // namespace
