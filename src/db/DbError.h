@@ -8,6 +8,22 @@ namespace db {
 // A database client error. what() is the client's own message text, intact
 // (the user and the error log see it); the class name is what the error log
 // prints as the error's type.
+//
+// The text is every line of the client's status, as the client formats it,
+// joined by "\n" (no line end at the end). A lock conflict reads
+//   deadlock
+//   -update conflicts with concurrent update
+//   -concurrent transaction number is 1234
+// and an unknown table
+//   Dynamic SQL Error
+//   -SQL error code = -204
+//   -Table unknown
+//   -NO_SUCH_TABLE
+//   -At line 1, column 15
+// gdsCodes() are the status's error codes in order (isc_deadlock first in
+// the lock conflict), sqlCode() the SQL code the client derives (-913 there).
+// A few errors of this layer's own (not connected, unknown parameter or
+// field) carry no codes.
 class DbError : public std::runtime_error {
  public:
   DbError(const std::string& message, std::vector<long> gdsCodes = {}, int sqlCode = 0);

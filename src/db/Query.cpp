@@ -195,7 +195,13 @@ long long Field::asInt() const {
   switch (type_) {
     case Type::Int:
     case Type::Bool: return i_;
-    case Type::Double: return static_cast<long long>(std::nearbyint(d_));
+    case Type::Double: {
+      const double rounded = std::nearbyint(d_);
+      // Outside the 64-bit range (and NaN) there is no integer to give.
+      if (!(rounded >= -9.2233720368547758e18 && rounded < 9.2233720368547758e18))
+        conversionFailed(formatDouble(d_), "integer value");
+      return static_cast<long long>(rounded);
+    }
     case Type::String: {
       long long v = 0;
       if (parseInteger(s_, v)) return v;

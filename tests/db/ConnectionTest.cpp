@@ -177,6 +177,14 @@ TEST_F(ConnectionTest, LockConflictWithoutWaitSaysDeadlock) {
   const std::string message = errorOf([&] { execute(second, "update item set name = 'b' where id = 1"); });
   EXPECT_NE(message.find("deadlock"), std::string::npos) << message;
   EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos) << message;
+  try {
+    execute(second, "update item set name = 'b' where id = 1");
+    FAIL() << "no conflict";
+  } catch (const db::DbError& e) {
+    ASSERT_FALSE(e.gdsCodes().empty());
+    EXPECT_EQ(e.gdsCodes().front(), isc_deadlock);
+    EXPECT_EQ(e.sqlCode(), -913);
+  }
 }
 
 TEST_F(ConnectionTest, LockTimeoutSaysDeadlock) {

@@ -192,6 +192,19 @@ TEST_F(QueryTest, NullOfEveryTypeReadsNullAndDefaults) {
   }
 }
 
+TEST_F(QueryTest, TooLongTextGivesTheEnginesTruncationError) {
+  db::Transaction tra(db);
+  db::Query q(tra);
+  q.setSql("insert into all_types (id, c_varchar) values (1, :v)");
+  q.param("v").setString(std::string(61, 'x'));
+  try {
+    q.execute();
+    FAIL() << "no error";
+  } catch (const db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("string right truncation"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(QueryTest, UnsetParameterIsBoundAsNull) {
   db::Transaction tra(db);
   db::Query q(tra);
@@ -346,6 +359,8 @@ const Conversion kConversions[] = {
     {"DateAsIntThrows", "cast('2024-03-05' as date)",
      [](const db::Field& f) { EXPECT_THROW(f.asInt(), db::ConversionError); }},
     {"BooleanAsInt", "true", [](const db::Field& f) { EXPECT_EQ(f.asInt(), 1); }},
+    {"HugeDoubleAsIntThrows", "cast(1e30 as double precision)",
+     [](const db::Field& f) { EXPECT_THROW(f.asInt(), db::ConversionError); }},
     {"CountIsInt", "count(*)", [](const db::Field& f) { EXPECT_EQ(f.asInt(), 1); }},
 };
 
