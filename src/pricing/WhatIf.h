@@ -1,0 +1,76 @@
+#pragma once
+// What-if sheets: a product loaded at a store as a person would load it,
+// the given fields typed in order, and every field of the calculation read
+// back, with the boxes the window showed meanwhile. Nothing is saved: only
+// fields of the calculation can be set, and none of their handlers writes to
+// the database.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/Dialogs.h"
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace pricing {
+
+struct WhatIfRequest {
+  std::string store;
+  long long code = 0;
+  // FIELD=TEXT, in the order given; VlCalculado2 is typed last wherever it
+  // stands, so that leaving it derives the price levels.
+  std::vector<std::pair<std::string, std::string>> sets;
+  // Replies to the boxes, in order ("yes", "no", "ok", "sim", "não" ...);
+  // a box without a reply left gets its default button.
+  std::vector<std::string> answers;
+};
+
+struct ShownBox {
+  std::string text, caption, answer;
+};
+
+struct WhatIfSheet {
+  std::string store;
+  long long code = 0;
+  std::string product;  // the caption of lblProduto; empty when not found
+  std::string ruleSet;  // "CalcularEstroval" ...; empty for an unknown store
+  // Every field of the calculation with the text it shows, in sheet order.
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::vector<ShownBox> boxes;
+
+  const std::string& field(const std::string& name) const;  // "" when absent
+};
+
+// The fields a --set may name: the purchase inputs, the editable rates and
+// the six prices.
+const std::vector<std::string>& settableFields();
+// The fields of a sheet, in order.
+const std::vector<std::string>& sheetFields();
+
+// Throws std::invalid_argument for a field that is not settable or a reply
+// that is not one of the known words, before anything is done.
+void validate(const WhatIfRequest& request);
+
+// Drives the window: the store is picked in eLojas (when it is not already),
+// the code typed into eCodigo and Enter pressed, each set typed into its
+// field (selected, replaced, Enter), and the sheet read. The boxes shown are
+// answered from request.answers and recorded. The window must be connected
+// to the store's database.
+WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request);
+
+// The sheet as one JSON object:
+// {"store":..,"code":..,"product":..,"ruleSet":..,"fields":{"eNF":"100,00",..},
+//  "dialogs":[{"text":..,"caption":..,"answer":..}]}
+std::string toJson(const WhatIfSheet& sheet);
+
+// One row per figure (factory value, each sale-side rate and amount, output
+// cost, branch value, margin, the six prices), one column per sheet.
+std::string sideBySide(const std::vector<WhatIfSheet>& sheets);
+
+// A reply word as a button: "yes"/"sim", "no"/"não", "ok", "cancel"
+// (any case); throws std::invalid_argument for any other word.
+ui::MsgButton replyButton(const std::string& reply);
+
+}  // namespace pricing
