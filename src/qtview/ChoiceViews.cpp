@@ -59,10 +59,10 @@ QWidget* ComboBoxView::createWidget(QWidget* parent) {
 
 QComboBox* ComboBoxView::combo() const { return static_cast<QComboBox*>(widget()); }
 
-// Arrows, Home, End, F4 and typed letters move through the list in the
-// widget, which reports the pick to the model.
+// F4 and Alt+Down open the list; what the person picks there reaches the
+// model as a selection.
 bool ComboBoxView::editsNatively(const ModelKey& key) const {
-  return key.key == ui::Key::Character || key.key == ui::Key::F4 || isNavigationKey(key.key);
+  return key.key == ui::Key::F4 || ((key.key == ui::Key::Down || key.key == ui::Key::Up) && key.shift.alt);
 }
 
 void ComboBoxView::renderState() {

@@ -25,6 +25,8 @@ class LineEditView : public ControlView {
  public:
   using ControlView::ControlView;
   bool modelEditsText() const override { return true; }
+  // The model moves the caret too (arrows, Home, End).
+  bool editsNatively(const ModelKey&) const override { return false; }
   void pushSelection() override;
   QString selectedText() const override;
 
@@ -58,12 +60,13 @@ class LabeledEditView : public LineEditView {
   QPointer<QLabel> caption_;
 };
 
-// A spin edit's text is the model's; the arrows step the model's value.
+// A spin edit's text is the model's; the arrow keys and buttons step the
+// model's value.
 class SpinEditView : public ControlView {
  public:
   using ControlView::ControlView;
   bool modelEditsText() const override { return true; }
-  bool editsNatively(const ModelKey& key) const override;
+  bool editsNatively(const ModelKey&) const override { return false; }
   void pushSelection() override;
   QString selectedText() const override;
 
@@ -90,8 +93,8 @@ class DatePickerView : public ControlView {
   QDateEdit* dateEdit() const;
 };
 
-// A drop-down list: the person's pick (mouse, arrows, typed letter) goes to
-// ComboBox::select.
+// A drop-down list: a pick from the opened list goes to ComboBox::select;
+// arrows and typed letters are the model's own.
 class ComboBoxView : public ControlView {
  public:
   using ControlView::ControlView;
@@ -140,8 +143,9 @@ class LabelView : public ControlView {
   bool paintsBackground() const override;
 };
 
-// Panels show their caption centred on their own colour; group boxes
-// their title; scroll boxes scroll an inner area sized to their contents.
+// Panels show their caption on their own colour inside their bevel; group
+// boxes their title; scroll boxes scroll an inner area sized to their
+// contents.
 class PanelView : public ControlView {
  public:
   using ControlView::ControlView;

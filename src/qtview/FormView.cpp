@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -65,7 +66,7 @@ FormView::FormView(QtFrontEnd& frontEnd, ui::Form& form, QWidget* owner)
   setObjectName(toQString(form.name()));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  Qt::WindowFlags flags = Qt::Window;
+  Qt::WindowFlags flags = form.dialogBorder() ? (Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) : Qt::Window;
   if (form.borderless()) flags |= Qt::FramelessWindowHint;
   setWindowFlags(flags);
   build();
@@ -202,14 +203,16 @@ void FormView::showWindow() {
 
 void FormView::placeWindow() {
   const ui::Geometry g = form_->geometry();
-  QWidget* owner = parentWidget();
-  if (owner && owner->isVisible()) {
-    // Centred over the window it belongs to.
-    const QRect over = owner->window()->frameGeometry();
-    move(over.center() - rect().center());
-  } else {
+  if (form_->dialogBorder() && g.width > 0 && g.height > 0) setFixedSize(g.width, g.height);
+  if (!form_->centered()) {
     move(g.left, g.top);
+    return;
   }
+  // In the middle of the window that opens it, or of the screen.
+  QWidget* owner = parentWidget();
+  const QRect over = owner && owner->isVisible() ? owner->window()->frameGeometry()
+                                                 : (owner ? owner->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  move(over.center() - rect().center());
 }
 
 void FormView::act(const std::function<void()>& action) {
@@ -299,6 +302,13 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
       // A list or a date under the mouse changes only while it has the focus.
       return form_->focused() != &view.control();
     case QEvent::ContextMenu:
+      // The control's own menu, if the model gives it one; never the
+      // widget's (a paste from it would bypass the model).
+      if (ui::PopupMenu* menu = view.control().popupMenu()) {
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(this, static_cast<QContextMenuEvent*>(event)->pos());
+        act([menu, at] { menu->popup(at.x(), at.y()); });
+      }
+      return true;
     case QEvent::DragEnter:
     case QEvent::Drop: return true;
     default: return QWidget::eventFilter(watched, event);

@@ -19,8 +19,14 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!grid_ || !grid_->source() || !index.isValid()) return {};
-  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const ui::GridColumn& column = grid_->columns().at(static_cast<size_t>(index.column()));
+  if (role == Qt::TextAlignmentRole) {
+    const Qt::Alignment h = column.alignment == ui::Align::Right    ? Qt::AlignRight
+                            : column.alignment == ui::Align::Center ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
+    return QVariant::fromValue(h | Qt::AlignVCenter);
+  }
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   return toQString(grid_->source()->cellText(index.row(), column.field));
 }
 

@@ -43,8 +43,7 @@ QWidget* DataGridView::createWidget(QWidget* parent) {
                      if (form_.rendering() || !current.isValid()) return;
                      form_.act([this, current] {
                        auto& g = static_cast<ui::DataGrid&>(control_);
-                       if (g.source() && g.source()->currentRow() != current.row())
-                         g.source()->setCurrentRow(current.row());
+                       if (g.source() && g.currentRow() != current.row()) g.setCurrentRow(current.row());
                        if (g.selectedColumn() != current.column()) g.setSelectedColumn(current.column());
                      });
                    });
@@ -70,12 +69,15 @@ void DataGridView::renderState() {
   // A cell being edited keeps its editor; the rows are read again after.
   if (!t.editing()) model_->reload();
   const auto& columns = grid.columns();
-  for (size_t i = 0; i < columns.size(); ++i) t.setColumnWidth(static_cast<int>(i), columns[i].width);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    t.setColumnWidth(static_cast<int>(i), columns[i].width);
+    t.setColumnHidden(static_cast<int>(i), !columns[i].visible);
+  }
   t.setEditTriggers(grid.readOnly() ? QAbstractItemView::NoEditTriggers
                                     : (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                        QAbstractItemView::AnyKeyPressed));
   if (grid.source() && grid.source()->rowCount() > 0) {
-    const QModelIndex current = model_->index(grid.source()->currentRow(), grid.selectedColumn());
+    const QModelIndex current = model_->index(grid.currentRow(), grid.selectedColumn());
     if (current.isValid() && t.currentIndex() != current)
       t.selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
   }

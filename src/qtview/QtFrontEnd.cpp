@@ -55,6 +55,7 @@ int QtFrontEnd::showModal(ui::Form& form) {
   FormView* existing = viewOf(form);
   QPointer<FormView> view = existing ? existing : &viewFor(form, owner);
   view->setWindowModality(Qt::ApplicationModal);
+  form.setModalResult(ui::modal::None);
   QEventLoop loop;
   view->setModalLoop(&loop);
   ++nestedLoops_;

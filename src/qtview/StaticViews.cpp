@@ -62,6 +62,12 @@ QWidget* PanelView::createWidget(QWidget* parent) {
 
 void PanelView::renderState() {
   auto* p = static_cast<QLabel*>(widget());
+  switch (static_cast<const ui::Container&>(control_).bevel()) {
+    case ui::Container::Bevel::None: p->setFrameStyle(QFrame::NoFrame); break;
+    case ui::Container::Bevel::Raised: p->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+    case ui::Container::Bevel::Lowered: p->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+  }
+  p->setLineWidth(1);
   p->setText(toQString(control_.caption()));
   p->setAlignment(horizontal(control_.alignment()) | Qt::AlignVCenter);
 }

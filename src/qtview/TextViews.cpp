@@ -93,9 +93,12 @@ void LabeledEditView::renderState() {
   if (!caption_) return;
   const auto& c = static_cast<const ui::LabeledEdit&>(control_);
   const ui::Geometry& g = control_.geometry();
-  const int height = caption_->sizeHint().height();
   caption_->setText(toQString(c.labelCaption()));
-  caption_->setGeometry(g.left, g.top - height - 1, std::max(g.width, caption_->sizeHint().width()), height);
+  const QSize hint = caption_->sizeHint();
+  if (c.labelPosition() == ui::LabeledEdit::LabelPosition::Left)
+    caption_->setGeometry(g.left - hint.width() - 3, g.top + (g.height - hint.height()) / 2, hint.width(), hint.height());
+  else
+    caption_->setGeometry(g.left, g.top - hint.height() - 1, std::max(g.width, hint.width()), hint.height());
   caption_->setVisible(control_.visible());
   caption_->setEnabled(control_.enabled());
   QPalette p = caption_->palette();
@@ -143,12 +146,6 @@ QWidget* SpinEditView::createWidget(QWidget* parent) {
     });
   };
   return spin_;
-}
-
-bool SpinEditView::editsNatively(const ModelKey& key) const {
-  return key.key == ui::Key::Up || key.key == ui::Key::Down || key.key == ui::Key::PageUp ||
-         key.key == ui::Key::PageDown || key.key == ui::Key::Left || key.key == ui::Key::Right ||
-         key.key == ui::Key::Home || key.key == ui::Key::End;
 }
 
 void SpinEditView::renderState() {
