@@ -1,5 +1,8 @@
 #include "sheet/BiffReader.h"
 
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -9,7 +12,7 @@ namespace sheet {
 
 namespace {
 
-constexpr std::uint16_t kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kFilePass = 0x002F,
+constexpr std::uint16_t kCodePage = 0x0042, kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kFilePass = 0x002F,
                         kBoundSheet = 0x0085, kSst = 0x00FC, kNumber = 0x0203, kRk = 0x027E, kMulRk = 0x00BD,
                         kLabelSst = 0x00FD, kLabel = 0x0204, kRString = 0x00D6, kBoolErr = 0x0205,
                         kFormula = 0x0006, kString = 0x0207;
@@ -208,15 +211,45 @@ class Segments {
 }  // namespace
 
 int BiffReader::version(const std::string& stream) {
-  if (stream.size() < 8) return 0;
-  const std::uint32_t type = u16At(stream, 0), length = u16At(stream, 2);
-  if (length < 4 || stream.size() - 4 < length) return 0;
-  if (type == kBof) {
-    const std::uint32_t vers = u16At(stream, 4);
-    return vers == 0x0600 ? 8 : vers == 0x0500 ? 5 : 0;
+  if (stream.size() < 8 || u16At(stream, 0) != kBof || u16At(stream, 2) < 4) return 0;
+  const std::uint32_t vers = u16At(stream, 4);
+  return vers == 0x0600 ? 8 : vers == 0x0500 ? 5 : 0;
+}
+
+std::string BiffReader::text8(std::string_view bytes) const {
+  // The code page's name for iconv; Windows-1252 when the workbook names
+  // none, names ASCII (a subset) or one iconv does not know.
+  std::string name = "CP1252";
+  if (codePage_ == 10000 || codePage_ == 32768) name = "MACINTOSH";
+  else if (codePage_ != 0 && codePage_ != 367 && codePage_ != 1200) name = "CP" + std::to_string(codePage_);
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-8", "CP1252");
+  if (cd == reinterpret_cast<iconv_t>(-1)) damaged("conversão de texto indisponível");
+  std::string out;
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char buf[1024];
+  while (inLeft > 0) {
+    char* o = buf;
+    std::size_t oLeft = sizeof buf;
+    const std::size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+    out.append(buf, static_cast<std::size_t>(o - buf));
+    if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out += "\xEF\xBF\xBD";  // a byte the code page does not define
+      ++in;
+      --inLeft;
+    }
   }
-  // The BOF records of BIFF2, BIFF3 and BIFF4.
-  return type == 0x0009 || type == 0x0209 || type == 0x0409 ? 5 : 0;
+  iconv_close(cd);
+  return out;
+}
+
+bool BiffReader::string8(std::string_view data, std::size_t at, std::string& out) const {
+  if (data.size() < at + 2) return false;
+  const std::size_t count = u16At(data, at);
+  if (data.size() - at - 2 < count) return false;
+  out = text8(data.substr(at + 2, count));
+  return true;
 }
 
 void BiffReader::damaged(const std::string& why) const {
@@ -224,7 +257,8 @@ void BiffReader::damaged(const std::string& why) const {
 }
 
 BiffReader::BiffReader(std::string stream, std::string displayName, const OpenOptions& options)
-    : stream_(std::move(stream)), displayName_(std::move(displayName)), options_(options) {
+    : stream_(std::move(stream)), displayName_(std::move(displayName)), options_(options), version_(version(stream_)) {
+  if (version_ == 0) damaged("a pasta de trabalho não começa com um registro BOF");
   auto fail = [this](const std::string& why) { damaged(why); };
   const std::string_view all = stream_;
   Records records(all);
@@ -234,12 +268,19 @@ BiffReader::BiffReader(std::string stream, std::string displayName, const OpenOp
   while (records.next(r, fail)) {
     if (r.type == kEof) break;
     if (r.type == kFilePass) throw SheetError("O arquivo \"" + displayName_ + "\" está protegido por senha.");
-    if (r.type == kBoundSheet) {
+    if (r.type == kCodePage && r.data.size() >= 2) {
+      codePage_ = u16At(r.data, 0);
+    } else if (r.type == kBoundSheet) {
       Segments s({r.data});
-      std::uint32_t position = 0, state = 0, kind = 0;
+      std::uint32_t position = 0, state = 0, kind = 0, count = 0;
       std::string name;
-      if (!s.u32(position) || !s.u8(state) || !s.u8(kind) || !s.string(name, true))
-        damaged("registro de planilha incompleto");
+      bool ok = s.u32(position) && s.u8(state) && s.u8(kind);
+      if (version_ == 8) {
+        ok = ok && s.string(name, true);
+      } else {
+        ok = ok && s.u8(count) && s.take(count, name);  // in the code page, converted below
+      }
+      if (!ok) damaged("registro de planilha incompleto");
       if (kind != 0) continue;  // charts, macro sheets, modules
       names_.push_back(std::move(name));
       offsets_.push_back(position);
@@ -256,6 +297,8 @@ BiffReader::BiffReader(std::string stream, std::string displayName, const OpenOp
       }
     }
   }
+  if (version_ == 5)
+    for (auto& name : names_) name = text8(name);
 }
 
 std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
@@ -322,11 +365,15 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
       case kRString: {
         tooShort(6);
         const std::uint32_t row = u16At(r.data, 0), column = u16At(r.data, 2);
-        std::vector<std::string_view> parts{r.data.substr(6)};
-        while (records.peekType() == kContinue && records.next(r, fail)) parts.push_back(r.data);
-        Segments s(std::move(parts));
         std::string text;
-        if (!s.string(text)) damaged("texto de célula incompleto");
+        if (version_ == 5) {
+          if (!string8(r.data, 6, text)) damaged("texto de célula incompleto");
+        } else {
+          std::vector<std::string_view> parts{r.data.substr(6)};
+          while (records.peekType() == kContinue && records.next(r, fail)) parts.push_back(r.data);
+          Segments s(std::move(parts));
+          if (!s.string(text)) damaged("texto de célula incompleto");
+        }
         add(row, column, CellValue::fromText(std::move(text)));
         break;
       }
@@ -358,11 +405,15 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
         break;
       }
       case kString: {
-        std::vector<std::string_view> parts{r.data};
-        while (records.peekType() == kContinue && records.next(r, fail)) parts.push_back(r.data);
-        Segments s(std::move(parts));
         std::string text;
-        if (!s.string(text)) damaged("texto de fórmula incompleto");
+        if (version_ == 5) {
+          if (!string8(r.data, 0, text)) damaged("texto de fórmula incompleto");
+        } else {
+          std::vector<std::string_view> parts{r.data};
+          while (records.peekType() == kContinue && records.next(r, fail)) parts.push_back(r.data);
+          Segments s(std::move(parts));
+          if (!s.string(text)) damaged("texto de fórmula incompleto");
+        }
         if (pendingString) add(pendingRow, pendingColumn, CellValue::fromText(std::move(text)));
         pendingString = false;
         break;

@@ -1,11 +1,14 @@
 #pragma once
-// The reader of Excel 97-2003 workbooks (BIFF8, the .xls of every Excel
-// since 97), from the "Workbook" stream of the OLE2 file (internal to
+// The reader of .xls workbooks: BIFF8 (Excel 97 to 2003, the .xls of every
+// Excel since 97) and BIFF5/BIFF7 (Excel 5 and 95, texts in the workbook's
+// code page), from the workbook stream of the OLE2 file (internal to
 // sheet/). Reads numbers (NUMBER, RK, MULRK), texts (shared strings with
 // their CONTINUE records, LABEL, RSTRING), booleans and errors (BOOLERR)
 // and formulas' cached results (FORMULA, STRING); every record length and
-// offset is checked against the stream.
+// offset is checked against the stream. Dates are numbers: BIFF stores
+// their serial numbers.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sheet/Workbook.h"
@@ -16,8 +19,7 @@ namespace sheet {
 class BiffReader : public WorkbookSource {
  public:
   // The BIFF version the stream's first record says: 8 for Excel 97 and
-  // later, 5 for the older versions FreeXL reads (BIFF2 to BIFF7), 0 when
-  // it does not begin with a workbook BOF record.
+  // later, 5 for Excel 5 and 95 (BIFF5 and BIFF7), 0 for anything else.
   static int version(const std::string& stream);
 
   // Reads the workbook globals: worksheet names and positions, shared
@@ -29,10 +31,16 @@ class BiffReader : public WorkbookSource {
 
  private:
   [[noreturn]] void damaged(const std::string& why) const;
+  // 8-bit text of BIFF5 in the workbook's code page, as UTF-8.
+  std::string text8(std::string_view bytes) const;
+  // A BIFF5 string at `at`: 16-bit byte count, then the bytes.
+  bool string8(std::string_view data, std::size_t at, std::string& out) const;
 
   std::string stream_;
   std::string displayName_;
   OpenOptions options_;
+  int version_;
+  unsigned codePage_ = 1252;
   std::vector<std::string> names_;
   std::vector<std::uint32_t> offsets_;
   std::vector<std::string> sharedStrings_;

@@ -9,7 +9,6 @@
 
 #include "sheet/BiffReader.h"
 #include "sheet/CompoundFile.h"
-#include "sheet/FreeXlReader.h"
 #include "sheet/XlsxReader.h"
 
 namespace sheet {
@@ -66,8 +65,8 @@ std::string wholeFile(const std::filesystem::path& path, const std::string& name
   return data;
 }
 
-// An OLE2 file: BIFF8 (Excel 97 and later) is read here; older BIFF
-// versions go to FreeXL.
+// An OLE2 file: the BIFF workbook in its "Workbook" stream (Excel 97 and
+// later) or its "Book" stream (Excel 5 and 95).
 std::unique_ptr<WorkbookSource> openOle(const std::filesystem::path& path, const std::string& name,
                                         const OpenOptions& options) {
   const std::string file = wholeFile(path, name, options.maxTotalBytes);
@@ -77,12 +76,9 @@ std::unique_ptr<WorkbookSource> openOle(const std::filesystem::path& path, const
   if (!stream) stream = ole.read(u"Book", options.maxPartBytes);
   if (!stream)
     throw SheetError("O arquivo \"" + name + "\" não é uma pasta de trabalho do Excel (arquivo OLE sem pasta de trabalho).");
-  switch (BiffReader::version(*stream)) {
-    case 8: return std::make_unique<BiffReader>(std::move(*stream), name, options);
-    case 5: break;
-    default: throw SheetError("O arquivo \"" + name + "\" está danificado: a pasta de trabalho não começa com um registro BOF.");
-  }
-  return std::make_unique<FreeXlReader>(path, name, options);
+  if (BiffReader::version(*stream) == 0)
+    throw SheetError("O arquivo \"" + name + "\" está danificado: a pasta de trabalho não começa com um registro BOF.");
+  return std::make_unique<BiffReader>(std::move(*stream), name, options);
 }
 
 bool startsWith(const std::string& bytes, const unsigned char* magic, std::size_t n) {

@@ -21,8 +21,7 @@ struct OpenOptions {
   std::uint64_t maxPartBytes = 128ull << 20;
   // Decompressed bytes of all parts read from one .xlsx.
   std::uint64_t maxTotalBytes = 512ull << 20;
-  // Cells of one worksheet (.xlsx: cells in the sheet's XML; .xls: the
-  // area its dimensions claim, which the .xls library allocates).
+  // Cells holding a value in one worksheet.
   std::uint64_t maxCells = 8'000'000;
 };
 
@@ -30,7 +29,7 @@ class WorkbookSource;
 
 // An open workbook. The format is chosen by the file's content, not its
 // name: a zip archive is read as .xlsx (Office Open XML), an OLE2 compound
-// file as .xls (BIFF, through FreeXL). Worksheets are numbered from 1 in
+// file as .xls (BIFF8 of Excel 97 to 2003, BIFF5/7 of Excel 5 and 95). Worksheets are numbered from 1 in
 // the workbook's tab order; chart sheets are not worksheets and are not
 // counted. A worksheet is read the first time it is asked for; a damaged
 // sheet fails then, leaving the others readable.

@@ -119,6 +119,28 @@ TEST(Xls, LargeStreamsInRegularSectorsAndLongStringTablesAreRead) {
   }
 }
 
+TEST(Xls, Excel95WorkbooksAreReadInTheirCodePage) {
+  TempFolder dir;
+  const std::vector<XlsSheet> sheets = {
+      {"Lista", {cell(1, 1, K::Label, 0, "Código"), cell(2, 1, K::Rk, 1234567), cell(2, 2, K::Number, 180.5),
+                 cell(2, 3, K::Label, 0, "Preço à vista €"), cell(3, 1, K::Rk, 12.5)}},
+      {"Outra", {cell(2, 2, K::Number, 9)}},
+  };
+  writeBytes(dir / "excel95.xls", compoundFile(biff5Workbook(sheets), u"Book"));
+  Workbook book(dir / "excel95.xls");
+  ASSERT_EQ(book.sheetCount(), 2);
+  EXPECT_EQ(book.sheetName(1), "Lista");
+  const auto& s = book.sheet(1);
+  EXPECT_EQ(s.cell("A1"), CellValue::fromText("Código"));
+  EXPECT_EQ(s.cell("A2"), CellValue::fromNumber(1234567));
+  EXPECT_EQ(s.cell("B2"), CellValue::fromNumber(180.5));
+  EXPECT_EQ(s.cell("C2"), CellValue::fromText("Preço à vista €"));  // € is byte 80 in Windows-1252
+  EXPECT_EQ(s.cell("A3"), CellValue::fromNumber(12.5));
+  EXPECT_EQ(s.lastRow(), 3);
+  EXPECT_EQ(book.sheet(2).cell("B2").number(), 9);
+  EXPECT_THROW(book.sheet(3), SheetError);
+}
+
 TEST(Xls, SheetsClaimingMoreCellsThanTheLimitAreRefused) {
   TempFolder dir;
   std::vector<XlsSheet> sheets = {{"S", {cell(1, 1, K::Number, 1), cell(2, 1, K::Number, 2), cell(3, 1, K::Number, 3)}}};
@@ -127,6 +149,27 @@ TEST(Xls, SheetsClaimingMoreCellsThanTheLimitAreRefused) {
   two.maxCells = 2;
   EXPECT_NE(messageOf([&] { Workbook(dir / "s.xls", two).sheet(1); }).find("passa de 2 células"), std::string::npos);
   EXPECT_EQ(Workbook(dir / "s.xls").sheet(1).valueCount(), 3u);
+
+}
+
+TEST(Xls, DimensionsClaimingTheWholeSheetCostNothing) {
+  // Only the cells present are kept: 20 sheets whose dimensions claim
+  // 16384 x 256 cells each (the largest BIFF5 sheet) in a file of 4 kB.
+  TempFolder dir;
+  std::vector<XlsSheet> claims;
+  for (int i = 0; i < 20; ++i) {
+    XlsSheet claim{"S" + std::to_string(i), {cell(1, 1, K::Number, i)}};
+    claim.dimensionRows = 16384;
+    claim.dimensionColumns = 256;
+    claims.push_back(claim);
+  }
+  writeBytes(dir / "claim.xls", compoundFile(biff5Workbook(claims), u"Book"));
+  Workbook book(dir / "claim.xls");
+  ASSERT_EQ(book.sheetCount(), 20);
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_EQ(book.sheet(i).valueCount(), 1u);
+    EXPECT_EQ(book.sheet(i).cell("A1").number(), i - 1);
+  }
 }
 
 TEST(Xls, BrokenFilesAreRefusedWithAClearMessage) {
@@ -210,14 +253,18 @@ TEST(Xls, DamagedFilesNeverCrash) {
   std::mt19937 random(11);
   const std::string stream = biffWorkbook(priceList());
   const std::string big = biffWorkbook(priceList(), false, 6000);
+  const std::string excel95 = biff5Workbook({{"Lista", {cell(1, 1, K::Label, 0, "Código"), cell(2, 1, K::Rk, 1234567),
+                                                        cell(2, 2, K::Number, 180.5), cell(3, 1, K::Label, 0, "Preço")}},
+                                             {"Outra", {cell(2, 2, K::Number, 9)}}});
   int refused = 0, read = 0;
   for (int i = 0; i < 2000; ++i) {
     std::string bytes;
     if (i % 2 == 0) {
       // Damage inside the workbook stream, in a sound container.
-      std::string s = i % 4 == 0 ? stream : big;
+      const bool old = i % 6 == 0;
+      std::string s = old ? excel95 : i % 4 == 0 ? stream : big;
       for (int k = 0; k < 1 + i % 6; ++k) s[random() % s.size()] = static_cast<char>(random());
-      bytes = compoundFile(s);
+      bytes = compoundFile(s, old ? u"Book" : u"Workbook");
     } else {
       bytes = compoundFile(i % 3 == 0 ? stream : big);
       for (int k = 0; k < 1 + i % 4; ++k) {

@@ -320,7 +320,81 @@ std::string biffWorkbook(const std::vector<XlsSheet>& sheets, bool date1904, std
   return stream;
 }
 
-std::string compoundFile(const std::string& workbookStream) {
+std::string biff5Workbook(const std::vector<XlsSheet>& sheets) {
+  auto bof5 = [](std::uint16_t kind) {
+    std::string b;
+    put16(b, 0x0500);
+    put16(b, kind);
+    put16(b, 0x0DBB);
+    put16(b, 0x07CC);
+    return record(0x0809, b);
+  };
+  auto latin1 = [](const std::string& utf8) {  // Windows-1252, for the characters these tests use
+    std::string out;
+    for (char32_t c : decodeUtf8(utf8)) out += static_cast<char>(c == U'€' ? 0x80 : c < 0x100 ? c : '?');
+    return out;
+  };
+  std::vector<std::string> streams;
+  for (const auto& s : sheets) {
+    int rows = 0, columns = 0;
+    for (const auto& c : s.cells) rows = std::max(rows, c.row), columns = std::max(columns, c.column);
+    std::string b = bof5(0x0010), dims;
+    put16(dims, 0);
+    put16(dims, static_cast<std::uint32_t>(s.dimensionRows >= 0 ? s.dimensionRows : rows));
+    put16(dims, 0);
+    put16(dims, static_cast<std::uint32_t>(s.dimensionColumns >= 0 ? s.dimensionColumns : columns));
+    put16(dims, 0);
+    b += record(0x0200, dims);
+    for (const auto& c : s.cells) {
+      std::string r = cellHead(c, kXfGeneral);
+      if (c.kind == XlsCell::Kind::Number) {
+        putDouble(r, c.number);
+        b += record(0x0203, r);
+      } else if (c.kind == XlsCell::Kind::Rk) {
+        put32(r, rkValue(c.number));
+        b += record(0x027E, r);
+      } else if (c.kind == XlsCell::Kind::Label) {
+        const std::string text = latin1(c.text);
+        put16(r, static_cast<std::uint32_t>(text.size()));
+        b += record(0x0204, r + text);
+      } else {
+        throw std::runtime_error("cell kind not written in BIFF5");
+      }
+    }
+    streams.push_back(b + record(0x000A, ""));
+  }
+  std::string globals = bof5(0x0005), v;
+  put16(v, 1252);
+  globals += record(0x0042, v);
+  for (int i = 0; i < 16; ++i) {
+    std::string x;
+    put16(x, 0);
+    put16(x, 0);
+    put16(x, i < 15 ? 0xFFF5 : 0x0001);
+    x.append(10, '\0');
+    globals += record(0x00E0, x);
+  }
+  std::vector<std::size_t> offsetsAt;
+  for (const auto& s : sheets) {
+    std::string r;
+    offsetsAt.push_back(globals.size() + 4);
+    put32(r, 0);
+    r += '\0';
+    r += '\0';
+    const std::string name = latin1(s.name);
+    r += static_cast<char>(name.size());
+    globals += record(0x0085, r + name);
+  }
+  globals += record(0x000A, "");
+  std::string stream = globals;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    set32(stream, offsetsAt[i], static_cast<std::uint32_t>(stream.size()));
+    stream += streams[i];
+  }
+  return stream;
+}
+
+std::string compoundFile(const std::string& workbookStream, const std::u16string& streamName) {
   constexpr std::uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD;
   constexpr std::size_t kSector = 512, kMini = 64, kCutoff = 4096;
   const bool mini = workbookStream.size() < kCutoff;
@@ -395,7 +469,7 @@ std::string compoundFile(const std::string& workbookStream) {
   std::string directory;
   // The root's stream is the mini stream container.
   directory += entry(u"Root Entry", 5, 1, mini ? 0 : kEnd, mini ? static_cast<std::uint32_t>(miniSectors * kMini) : 0);
-  directory += entry(u"Workbook", 2, kFree, 0, static_cast<std::uint32_t>(workbookStream.size()));
+  directory += entry(streamName, 2, kFree, 0, static_cast<std::uint32_t>(workbookStream.size()));
   directory += entry(u"", 0, kFree, 0, 0);
   directory += entry(u"", 0, kFree, 0, 0);
 

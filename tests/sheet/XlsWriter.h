@@ -45,10 +45,13 @@ struct XlsSheet {
 // The BIFF8 "Workbook" stream. `paddingBytes` adds an ignored record to the
 // workbook globals (to make the stream large enough for regular sectors).
 std::string biffWorkbook(const std::vector<XlsSheet>& sheets, bool date1904 = false, std::size_t paddingBytes = 0);
+// A BIFF5 (Excel 5/95) "Book" stream: numbers, RK numbers and labels in
+// Windows-1252 only (the other kinds are not written).
+std::string biff5Workbook(const std::vector<XlsSheet>& sheets);
 // An OLE2 compound file (version 3, 512-byte sectors) holding one stream
-// named "Workbook"; streams under 4096 bytes go to the mini stream, as the
-// format requires.
-std::string compoundFile(const std::string& workbookStream);
+// named `streamName`; streams under 4096 bytes go to the mini stream, as
+// the format requires.
+std::string compoundFile(const std::string& workbookStream, const std::u16string& streamName = u"Workbook");
 void writeXls(const std::filesystem::path& path, const std::vector<XlsSheet>& sheets, bool date1904 = false);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 
