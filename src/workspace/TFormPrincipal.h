@@ -18,6 +18,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "plugin/MainWindows.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
@@ -257,6 +258,10 @@ class TFormPrincipal : public ui::Form {
   // The value each dollar quote had when it last got the focus.
   double DolarNegociadoAoEntrar = 0, DolarCalculadoAoEntrar = 0, DolarPagoAoEntrar = 0,
          DolarRecalculadoAoEntrar = 0;
+
+  // Keeps this window known to the error handler while it exists (plugin/);
+  // declared last, so it is the first member to go.
+  plugin::MainWindowLink mainWindowLink_{*this};
 };
 
 }  // namespace workspace

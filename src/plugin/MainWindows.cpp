@@ -1,0 +1,74 @@
+#include "plugin/MainWindows.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "workspace/TFormPrincipal.h"
+
+namespace plugin {
+
+namespace {
+
+std::vector<workspace::TFormPrincipal*>& liveWindows() {
+  static std::vector<workspace::TFormPrincipal*> windows;
+  return windows;
+}
+
+struct OwnedWindow {
+  void* owner;
+  std::unique_ptr<workspace::TFormPrincipal> window;
+};
+
+std::vector<OwnedWindow>& ownedWindows() {
+  static std::vector<OwnedWindow> windows;
+  return windows;
+}
+
+}  // namespace
+
+MainWindowLink::MainWindowLink(workspace::TFormPrincipal& window) : window_(window) {
+  liveWindows().push_back(&window_);
+}
+
+MainWindowLink::~MainWindowLink() {
+  auto& live = liveWindows();
+  live.erase(std::remove(live.begin(), live.end(), &window_), live.end());
+}
+
+workspace::TFormPrincipal* currentMainWindow() {
+  const auto& live = liveWindows();
+  return live.empty() ? nullptr : live.back();
+}
+
+workspace::TFormPrincipal& adoptWindow(std::unique_ptr<workspace::TFormPrincipal> window, void* owner) {
+  auto& owned = ownedWindows();
+  owned.push_back({owner, std::move(window)});
+  return *owned.back().window;
+}
+
+std::vector<workspace::TFormPrincipal*> openWindows() {
+  std::vector<workspace::TFormPrincipal*> r;
+  for (const auto& w : ownedWindows()) r.push_back(w.window.get());
+  return r;
+}
+
+void destroyWindowsOf(void* owner) {
+  // Taken out first: a window's destruction may reach this registry again.
+  std::vector<OwnedWindow> going;
+  auto& owned = ownedWindows();
+  for (auto it = owned.begin(); it != owned.end();) {
+    if (it->owner == owner) {
+      going.push_back(std::move(*it));
+      it = owned.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void destroyAllWindows() {
+  std::vector<OwnedWindow> going = std::move(ownedWindows());
+  ownedWindows().clear();
+}
+
+}  // namespace plugin

@@ -1,0 +1,179 @@
+#include "stores/AccessRights.h"
+
+#include "db/Query.h"
+#include "platform/Cp1252.h"
+#include "plugin/ProcessState.h"
+#include "stores/DatabaseSwitch.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace stores {
+
+namespace {
+
+constexpr const char* kSqlDireito = "select ID, VALOR from Propriedade where NOME = :NOME";
+
+bool letraDoCodigo(char32_t c) {
+  if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
+  if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;
+  if (c >= 0xC0 && c <= 0xFF) return c != 0xD7 && c != 0xF7;
+  switch (c) {
+    case 0x152: case 0x153: case 0x160: case 0x161: case 0x178: case 0x17D: case 0x17E: case 0x192:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool caractereDeNome(long c) {
+  if (c < 0) return false;
+  const auto ch = static_cast<char32_t>(c);
+  return (ch >= U'0' && ch <= U'9') || ch == U'_' || letraDoCodigo(ch);
+}
+
+// The code point that ends just before byte `pos` (-1 at the start).
+long anterior(std::string_view texto, size_t pos) {
+  if (pos == 0) return -1;
+  size_t inicio = pos - 1;
+  while (inicio > 0 && pos - inicio < 4 && (static_cast<unsigned char>(texto[inicio]) & 0xC0) == 0x80) --inicio;
+  size_t p = inicio;
+  const long c = platform::decodeUtf8(texto, p);
+  return p == pos ? c : -1;
+}
+
+// The code point that starts at byte `pos` (-1 at the end).
+long seguinte(std::string_view texto, size_t pos) {
+  if (pos >= texto.size()) return -1;
+  return platform::decodeUtf8(texto, pos);
+}
+
+std::u32string pontosDeCodigo(std::string_view texto) {
+  std::u32string r;
+  size_t pos = 0;
+  while (pos < texto.size()) {
+    const long c = platform::decodeUtf8(texto, pos);
+    r.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+  }
+  return r;
+}
+
+std::string paraUtf8(std::u32string_view texto) {
+  std::string r;
+  for (char32_t c : texto) platform::appendUtf8(r, c);
+  return r;
+}
+
+// 1-based position of the first `c`, 0 when absent.
+long posicao(const std::u32string& texto, char32_t c) {
+  const auto p = texto.find(c);
+  return p == std::u32string::npos ? 0 : static_cast<long>(p) + 1;
+}
+
+// The original string copy: 1-based start (below 1 taken as 1), a count of
+// 0 or less or a start past the end gives nothing, the count is cut at the
+// end.
+std::u32string copiar(const std::u32string& texto, long inicio, long quantos) {
+  if (inicio < 1) inicio = 1;
+  const long tamanho = static_cast<long>(texto.size());
+  if (quantos <= 0 || inicio > tamanho) return {};
+  if (quantos > tamanho - inicio + 1) quantos = tamanho - inicio + 1;
+  return texto.substr(static_cast<size_t>(inicio - 1), static_cast<size_t>(quantos));
+}
+
+void reiniciar(db::Transaction& tra, db::Query& qry) {
+  tra.abandon();
+  tra.start();
+  qry.close();
+}
+
+}  // namespace
+
+bool NomeiaUsuario(std::string_view valor, std::string_view usuario) {
+  if (usuario.empty()) return false;
+  for (size_t pos = valor.find(usuario); pos != std::string_view::npos; pos = valor.find(usuario, pos + 1)) {
+    if (!caractereDeNome(anterior(valor, pos)) && !caractereDeNome(seguinte(valor, pos + usuario.size())))
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::string> PromocoesDoValor(std::string_view valor) {
+  const std::u32string texto = pontosDeCodigo(valor);
+  const long doisPontos = posicao(texto, U':');
+  const long virgula = posicao(texto, U',');
+  const std::u32string parte = copiar(texto, doisPontos + 3, virgula - doisPontos - 4);
+
+  std::vector<std::string> pecas;
+  std::u32string atual;
+  char32_t aspa = 0;  // the quote of a quoted piece while inside it
+  auto fechar = [&] {
+    if (!atual.empty()) pecas.push_back(paraUtf8(atual));
+    atual.clear();
+  };
+  for (char32_t c : parte) {
+    if (aspa) {
+      atual.push_back(c);
+      if (c == aspa) aspa = 0;
+    } else if (c == U';' || c == U'\r' || c == U'\n') {
+      fechar();
+    } else {
+      if (atual.empty() && (c == U'\'' || c == U'"')) aspa = c;
+      atual.push_back(c);
+    }
+  }
+  fechar();
+  return pecas;
+}
+
+bool VerificarPermissao(workspace::TFormPrincipal& janela, const std::string& nome) {
+  const auto& st = plugin::state();
+  bool permitido = false;
+  withDatabase(janela.AIBVOQ, st.supportPath, st.BancoRetorno, [&] {
+    reiniciar(janela.Tra_Geral, janela.Qry_Geral);
+    janela.Qry_Geral.setSql(kSqlDireito);
+    janela.Qry_Geral.param("NOME").setString(nome);
+    janela.Qry_Geral.open();
+    for (; !janela.Qry_Geral.eof(); janela.Qry_Geral.next()) {
+      if (NomeiaUsuario(janela.Qry_Geral.field("VALOR").asString(), janela.UsuarioAtual)) {
+        permitido = janela.Qry_Geral.field("ID").asInt() > 0;
+        break;
+      }
+    }
+    janela.Qry_Geral.close();
+  });
+  return permitido;
+}
+
+bool VerificarPermissaoPromocoes(workspace::TFormPrincipal& janela) {
+  const auto& st = plugin::state();
+  bool permitido = true;
+  withDatabase(janela.AIBVOQ, st.supportPath, st.BancoRetorno, [&] {
+    reiniciar(janela.Tra_Geral, janela.Qry_Geral);
+    janela.Qry_Geral.setSql(kSqlDireito);
+    janela.Qry_Geral.param("NOME").setString("PERMISSAO_CALCULO_PROMOCOES");
+    janela.Qry_Geral.open();
+    if (!janela.Qry_Geral.eof()) {
+      const std::string valor = janela.Qry_Geral.field("VALOR").asString();
+      janela.PromocoesProtegidas = PromocoesDoValor(valor);
+      permitido = NomeiaUsuario(valor, janela.UsuarioAtual);
+    }
+    janela.Qry_Geral.close();
+  });
+  return permitido;
+}
+
+}  // namespace stores
+
+namespace workspace {
+
+bool TFormPrincipal::VerificarPermissao50000() {
+  return stores::VerificarPermissao(*this, "PERMISSAO_CALCULO_50000");
+}
+bool TFormPrincipal::VerificarPermissaoCalculo() {
+  return stores::VerificarPermissao(*this, "PERMISSAO_CALCULO");
+}
+bool TFormPrincipal::VerificarPermissaoPromocoes() { return stores::VerificarPermissaoPromocoes(*this); }
+bool TFormPrincipal::VerificarPermissaoNegativo() {
+  return stores::VerificarPermissao(*this, "PERMISSAO_CALCULO_NEGATIVO");
+}
+
+}  // namespace workspace

@@ -1,0 +1,60 @@
+#pragma once
+// The thirteen stores of the chain and the support database: the store
+// combo's items (in this order, the main store first), the keys of
+// "dbconfig.ini", the built-in database paths and the footer radio buttons.
+//
+// Store codes are compared as exact, case-sensitive text everywhere. Store 4
+// is selected by code ESTROVAL and read from key ESTROVA; the folder of store
+// 1 (pelundai) is not derived from its code.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace stores {
+
+struct Loja {
+  std::string_view codigo;   // item of eLojas
+  std::string_view chave;    // key in section DB of "dbconfig.ini"
+  std::string_view caminho;  // built-in path on the database server
+  std::string_view radio;    // footer radio button
+  std::string_view legenda;  // its caption
+};
+
+inline constexpr int kNumLojas = 13;
+inline constexpr int kLojaPrincipal = 0;  // BRAVON, whose database is also the host's
+
+inline constexpr std::array<Loja, kNumLojas> kLojas{{
+    {"BRAVON", "BRAVON", R"(d:\voq\dados\voq.fdb)", "cBravon", "Bravon"},
+    {"KELDANOR", "KELDANOR", R"(d:\voq\lojas\pelundai\dados\voq.fdb)", "cZandrio", "Keldanor"},
+    {"DUNAVERA", "DUNAVERA", R"(d:\voq\lojas\dunavera\dados\voq.fdb)", "cDunavera", "Dunavera"},
+    {"TABRELIO", "TABRELIO", R"(d:\voq\lojas\tabrelio\dados\voq.fdb)", "cTabrelio", "Tabrelio"},
+    {"ESTROVAL", "ESTROVA", R"(d:\voq\lojas\estroval\dados\voq.fdb)", "cEstrova", "Estroval"},
+    {"ARVEL", "ARVEL", R"(d:\voq\lojas\arvel\dados\voq.fdb)", "cArvel", "Arvel"},
+    {"ROLDAMIR", "ROLDAMIR", R"(d:\voq\lojas\roldamir\dados\voq.fdb)", "cRoldamir", "Roldamir"},
+    {"RD-ESTROVA", "RD-ESTROVA", R"(d:\voq\lojas\rd-estrova\dados\voq.fdb)", "cRdEstrova", "RD-Estrova"},
+    {"RD-QUIRO", "RD-QUIRO", R"(d:\voq\lojas\rd-quiro\dados\voq.fdb)", "cRdQuiro", "RD-Quiro"},
+    {"RDP-1", "RDP-1", R"(d:\voq\lojas\rdp-1\dados\voq.fdb)", "cRDP1", "RDP-1"},
+    {"RDQ-1", "RDQ-1", R"(d:\voq\lojas\rdq-1\dados\voq.fdb)", "cRdq1", "RDQ-1"},
+    {"VANTORIL", "VANTORIL", R"(d:\voq\lojas\vantoril\dados\voq.fdb)", "cVantoril", "Vantoril"},
+    {"OSTRELA", "OSTRELA", R"(d:\voq\lojas\ostrela\dados\voq.fdb)", "cOstrela", "Ostrela"},
+}};
+
+inline constexpr std::string_view kChaveSuporte = "SUPORTE";
+inline constexpr std::string_view kCaminhoSuporte = R"(d:\voq\dados\voqsuporte.fdb)";
+
+// Index of a store code (exact text), -1 when it is none of the thirteen.
+int indiceLoja(std::string_view codigo);
+
+// The database server of the built-in paths: the environment variable
+// PRELVANTO_DB_SERVER when set (also when set to empty), else the build
+// setting of the same name.
+std::string servidorPadrao();
+// A built-in path as the database client takes it: server, ':' and the path;
+// the path as it stands when the server is empty.
+std::string caminhoNoServidor(std::string_view caminho);
+// The built-in database name of a store (registry index) and of the support
+// database, on servidorPadrao().
+std::string caminhoPadraoLoja(int indice);
+std::string caminhoPadraoSuporte();
+
+}  // namespace stores

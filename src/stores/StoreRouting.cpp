@@ -1,0 +1,56 @@
+#include "stores/StoreRouting.h"
+
+#include <string_view>
+#include <utility>
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "plugin/ProcessState.h"
+#include "stores/DatabaseSwitch.h"
+#include "stores/StoreRegistry.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace stores {
+
+void LerConfiguracao() {
+  const std::string arquivo = platform::executableFolder() + "dbconfig.ini";
+  if (!platform::fileExists(arquivo)) return;
+  const platform::IniFile ini(arquivo);
+  auto& st = plugin::state();
+  st.supportPath = ini.readString("DB", std::string(kChaveSuporte), caminhoPadraoSuporte());
+  // The order the keys have always been read in.
+  static constexpr std::string_view ordem[] = {"BRAVON",     "ESTROVAL", "DUNAVERA", "TABRELIO", "ARVEL",
+                                               "ROLDAMIR",   "RDP-1",    "KELDANOR", "RD-ESTROVA",
+                                               "RD-QUIRO",   "RDQ-1",    "VANTORIL", "OSTRELA"};
+  for (std::string_view codigo : ordem) {
+    const int i = indiceLoja(codigo);
+    st.storePaths[i] = ini.readString("DB", std::string(kLojas[i].chave), caminhoPadraoLoja(i));
+  }
+}
+
+void ConectarLoja(workspace::TFormPrincipal& janela) {
+  if (janela.eLojas->itemIndex() < 0) return;
+  janela.AIBVOQ.disconnect();
+  const std::string& texto = janela.eLojas->text();
+  const int i = indiceLoja(texto);
+  if (i >= 0) janela.AIBVOQ.setDatabaseName(plugin::state().storePaths[i]);
+  countRoutingConnect();
+  janela.AIBVOQ.connect();
+}
+
+void eLojasClick(workspace::TFormPrincipal& janela) {
+  auto& st = plugin::state();
+  if (janela.eLojas->text() != st.LojaAtual) ConectarLoja(janela);
+  st.LojaAtual = janela.eLojas->text();
+  janela.eCodigo->setFocus();
+}
+
+}  // namespace stores
+
+namespace workspace {
+
+void TFormPrincipal::LerConfiguracao() { stores::LerConfiguracao(); }
+void TFormPrincipal::ConectarLoja() { stores::ConectarLoja(*this); }
+void TFormPrincipal::eLojasClick() { stores::eLojasClick(*this); }
+
+}  // namespace workspace
