@@ -375,7 +375,6 @@ struct Query::Impl {
   std::uint64_t stmtAttachment = 0;
   std::string preparedSql;
   bool hasCursor = false;
-  unsigned stmtType = 0;
   IMessageMetadata* inMeta = nullptr;
   IMessageMetadata* outMeta = nullptr;
   std::vector<Column> inColumns, outColumns;
@@ -481,11 +480,15 @@ std::vector<std::string> Query::paramNames() const { return impl_->names; }
 
 // ---------------------------------------------------------------- preparing and binding
 
-static Firebird::IAttachment* attachmentOf(Transaction& tra) {
+namespace {
+
+Firebird::IAttachment* attachmentOf(Transaction& tra) {
   return tra.database().attachment().handle();
 }
 
-static ITransaction* handleOf(Transaction& tra) { return static_cast<ITransaction*>(tra.handle()); }
+ITransaction* handleOf(Transaction& tra) { return static_cast<ITransaction*>(tra.handle()); }
+
+}  // namespace
 
 void Query::Impl::prepare(Transaction& tra) {
   const std::uint64_t serial = tra.database().attachment().serial();
@@ -496,7 +499,6 @@ void Query::Impl::prepare(Transaction& tra) {
                                     IStatement::PREPARE_PREFETCH_METADATA);
   stmtAttachment = serial;
   preparedSql = translated.sql;
-  stmtType = stmt->getType(&st);
   hasCursor = (stmt->getFlags(&st) & IStatement::FLAG_HAS_CURSOR) != 0;
   inMeta = stmt->getInputMetadata(&st);
   outMeta = stmt->getOutputMetadata(&st);
@@ -821,6 +823,7 @@ void Query::Impl::readRow(Transaction& tra) {
 void Query::execute() {
   close();
   Impl& m = *impl_;
+  m.rows = 0;
   tra_.start();
   m.prepare(tra_);
   m.bind(tra_);

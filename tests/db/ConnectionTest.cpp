@@ -219,6 +219,34 @@ TEST_F(ConnectionTest, WaitingUpdateFailsWithDeadlockWhenTheOtherCommits) {
   EXPECT_EQ(count(b, "where name = 'b'"), 1);
 }
 
+TEST_F(ConnectionTest, QueryKeepsWorkingAcrossReconnectsAndSwitches) {
+  const std::string other = temp.create("other.fdb");
+  db::Database db;
+  temp.connect(db);
+  db::Transaction tra(db);
+  db::Query q(tra);
+  q.setSql("select count(*) from rdb$relations where rdb$relation_name = :name");
+  const auto run = [&] {
+    q.param("name").setString("ITEM");
+    q.open();
+    const long long n = q.field(0).asInt();
+    tra.commit();
+    return n;
+  };
+  EXPECT_EQ(run(), 1);
+  db.reconnectFresh();  // the statement's attachment is gone
+  EXPECT_EQ(run(), 1);
+  db.disconnect();
+  db::Database::closeAllKept();
+  db.setDatabaseName(other);
+  db.connect();
+  EXPECT_EQ(run(), 0);  // prepared again on the other database
+  db.disconnect();
+  db.setDatabaseName(temp.path());
+  db.connect();
+  EXPECT_EQ(run(), 1);
+}
+
 TEST_F(ConnectionTest, BadStatementGivesTheClientsMessage) {
   db::Database db;
   temp.connect(db);
