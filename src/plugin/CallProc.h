@@ -1,0 +1,38 @@
+#pragma once
+// Opening the plug-in: what the exported CallProc does once its arguments
+// are converted to UTF-8, and the call-back into the host.
+#include <cstdint>
+#include <string>
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace plugin {
+
+struct ArgumentosCallProc {
+  std::string legenda;        // window caption, also in FCaption
+  void* dono = nullptr;       // the host's owner of the window, or nullptr
+  std::int32_t idBiblioteca = 0;
+  std::string banco;          // database name of the host's database
+  std::string usuario;        // database user, also UsuarioAtual
+  std::string senha;          // database password; kept only in the connection
+};
+
+// Creates a main window owned by `dono` (MainWindows.h), hands the library
+// id back to the host (AvisarHost), connects AIBVOQ to the host's database
+// with the given credentials, selects the main store and shows the window
+// without waiting, through the front end the registered factory gives for
+// `dono` (ui::frontEndFactory), or else the process's front end. Any error
+// on the way is shown in an information box with its message and nothing
+// is logged; the window, once created, stays as far as it got, unshown.
+// Errors of the window's activation go to the error handler, as every event
+// error does. Returns the window, or nullptr when it could not be created.
+// Throws only what the dialogs service throws.
+workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& argumentos);
+
+// Calls the running executable's export SetLibOpen with IdBiblioteca, when
+// it has one; never throws.
+void AvisarHost();
+
+}  // namespace plugin

@@ -1,0 +1,45 @@
+#pragma once
+// The application-wide error handler of the plug-in and its log. Every
+// exception that escapes an event handler of the plug-in's windows ends in
+// TratarErro: it recovers the connection after a deadlock, appends an entry
+// to "VOQError.log" and shows the message; the person then goes on in the
+// window (the interrupted operation is not resumed).
+#include <exception>
+#include <string>
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace plugin {
+
+// The error's type as the log prints it: the class name the error of that
+// kind had in the original ("EIBInterBaseError" for the database client's
+// errors, "EConvertError" for a value that does not convert, ...), and
+// "Exception" for any other error.
+std::string NomeDaClasse(const std::exception& e);
+
+// Appends one entry to "VOQError.log" in the running executable's folder
+// (Windows-1252, CR LF): a head (a line of 62 '=' and an empty line when the
+// file is new; an empty line, 62 '-' and an empty line otherwise), then the
+// date and time ("dd/mm/yyyy hh:mm:ss"), the class name, the message, the
+// focused control's name and the window caption, and an empty line. Any I/O
+// error is ignored (the entry may then be missing or incomplete); never
+// throws.
+void GravarLogErro(const std::string& mensagem, const std::string& classe, const std::string& foco,
+                   const std::string& legenda);
+
+// The handler, on a main window (its connection, focused control and
+// caption): reconnects AIBVOQ afresh when the message holds "deadlock", logs,
+// and shows an information box with the message and the administrator line.
+// A failed reconnection is logged and shown too, after the first error.
+// Throws only what the dialogs service throws.
+void TratarErro(workspace::TFormPrincipal& janela, const std::exception& e);
+
+// Installs the handler for every exception that escapes an event of the
+// plug-in's windows (ui::setExceptionHandler); it reports on the most
+// recently created main window that still exists (without one: no
+// reconnect, empty focus and caption).
+void InstalarTratarErro();
+
+}  // namespace plugin

@@ -1,0 +1,50 @@
+// The five exports of the plug-in library (plugin/PluginInterface.h). They
+// are the only symbols the library makes visible (cmake/plugin.map). Nothing
+// may unwind through them into the host.
+#include <string>
+
+#include "platform/Cp1252.h"
+#include "plugin/CallProc.h"
+#include "plugin/PluginInterface.h"
+
+namespace {
+
+std::string utf8(PvAnsiString cp1252) { return cp1252 ? platform::cp1252ToUtf8(cp1252) : std::string(); }
+
+void atribuir(PvWideString* slot, const std::u16string& texto) {
+  if (!slot) return;
+  static_assert(sizeof(char16_t) == sizeof(PvWideChar));
+  PvWideString novo = pvWideStringAlloc(reinterpret_cast<const PvWideChar*>(texto.data()),
+                                        static_cast<uint32_t>(texto.size()));
+  if (novo) pvWideStringAssign(slot, novo);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t CategoryIcon(void) { return 1; }
+
+int32_t SelectIcon(void) { return 1; }
+
+void Category(PvWideString* slot) { atribuir(slot, u"Cálculos"); }
+
+void Description(PvWideString* slot) { atribuir(slot, u"Prelvanto"); }
+
+void CallProc(PvAnsiString caption, void* owner, int32_t idBiblioteca, int32_t, PvAnsiString databasePath,
+              PvAnsiString user, PvAnsiString password, PvAnsiString) {
+  try {
+    plugin::ArgumentosCallProc a;
+    a.legenda = utf8(caption);
+    a.dono = owner;
+    a.idBiblioteca = idBiblioteca;
+    a.banco = utf8(databasePath);
+    a.usuario = utf8(user);
+    a.senha = utf8(password);
+    plugin::CallProc(a);
+  } catch (...) {
+    // The information box itself failed; the host goes on.
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,61 @@
+#include "plugin/WindowEvents.h"
+
+#include "plugin/ErrorReport.h"
+#include "plugin/ProcessState.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace plugin {
+
+void FormCreate(workspace::TFormPrincipal& janela) {
+  InstalarTratarErro();
+  janela.lblProduto->setCaption("");
+  janela.lblItens->setCaption("");
+  janela.lblCodigo->setCaption("");
+  janela.eCodigo->setAlignment(ui::Align::Right);
+  janela.DesativarPromocoes();
+}
+
+void FormActivate(workspace::TFormPrincipal& janela) {
+  janela.LerConfiguracao();
+  state().PermiteCalculo50000 = janela.VerificarPermissao50000();
+  janela.PermiteCalculo = janela.VerificarPermissaoCalculo();
+  janela.PermitePromocoes = janela.VerificarPermissaoPromocoes();
+  janela.PermiteNegativo = janela.VerificarPermissaoNegativo();
+  for (ui::Button* botao : {janela.btGravar, janela.btRepetir, janela.Button5})
+    botao->setVisible(janela.PermiteCalculo);
+  janela.AtualizarTabela = false;
+}
+
+void FormClose(workspace::TFormPrincipal& janela) { janela.AIBVOQ.disconnect(); }
+
+void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
+  auto& st = state();
+  switch (key) {
+    case ui::Key::Escape:
+      janela.eCodigo->setFocus();
+      break;
+    case ui::Key::F5:
+      st.SemConfirmacao = false;
+      if (janela.PermiteCalculo && st.DadosAlterados && janela.btGravar->visible()) janela.GravarCalculo();
+      break;
+    case ui::Key::F6:
+      if (janela.PermiteCalculo && janela.btRepetir->onClick) janela.btRepetir->onClick(*janela.btRepetir);
+      break;
+    default:
+      break;
+  }
+}
+
+void eRodapeClick(workspace::TFormPrincipal& janela) { janela.eCodigo->setFocus(); }
+
+}  // namespace plugin
+
+namespace workspace {
+
+void TFormPrincipal::FormCreate() { plugin::FormCreate(*this); }
+void TFormPrincipal::FormActivate() { plugin::FormActivate(*this); }
+void TFormPrincipal::FormClose() { plugin::FormClose(*this); }
+void TFormPrincipal::FormKeyDown(ui::Key& key, ui::Shift shift) { plugin::FormKeyDown(*this, key, shift); }
+void TFormPrincipal::eRodapeClick() { plugin::eRodapeClick(*this); }
+
+}  // namespace workspace

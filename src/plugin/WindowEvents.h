@@ -1,0 +1,39 @@
+#pragma once
+// The main window's own events: creation, activation, closing, the
+// window-wide keys, and the footer check box.
+#include "ui/Events.h"
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace plugin {
+
+// Installs the error handler, empties the product captions, right-aligns
+// eCodigo and starts with the promotion controls unchecked and disabled.
+void FormCreate(workspace::TFormPrincipal& janela);
+
+// Each time the window becomes the active one: re-reads "dbconfig.ini" and
+// the four rights (in the order 50000, CALCULO, PROMOCOES, NEGATIVO, each
+// stored at once), shows the three save buttons exactly when PermiteCalculo
+// holds, clears AtualizarTabela. A failing check stops it there (its error
+// goes on to the caller): the flags read before keep their new values, the
+// later ones their old, and the buttons are not updated.
+void FormActivate(workspace::TFormPrincipal& janela);
+
+// Disconnects AIBVOQ (the window is hidden, not destroyed).
+void FormClose(workspace::TFormPrincipal& janela);
+
+// Key preview, before the focused control; the key is not consumed.
+//   Esc: focus to eCodigo.
+//   F5: clears SemConfirmacao; saves when PermiteCalculo holds, DadosAlterados
+//       is set and btGravar is visible.
+//   F6: with PermiteCalculo, the click action of btRepetir, if it has one.
+//   Backspace: nothing at window level; the fields that step back on it do
+//       so in their own key handler, and the others edit their text.
+void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift shift);
+
+// The "Exibir rodapé" check box: focus to eCodigo.
+void eRodapeClick(workspace::TFormPrincipal& janela);
+
+}  // namespace plugin
