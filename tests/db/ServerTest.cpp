@@ -1,0 +1,122 @@
+// Databases reached through a Firebird server on loopback ("host/port:path").
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "LocalServer.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+class ServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (dbtest::LocalServer::unavailableReason().empty()) server = new dbtest::LocalServer;
+  }
+  static void TearDownTestSuite() {
+    db::Database::closeAllKept();
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    if (!server) GTEST_SKIP() << dbtest::LocalServer::unavailableReason();
+    server->start();
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    name = server->databaseName(std::string(test->name()) + ".fdb");
+    db::Database::createDatabase(name, server->params());
+  }
+  void TearDown() override {
+    if (!server) return;
+    db::Database::closeAllKept();
+    server->start();
+    try {
+      db::Database::dropDatabase(name, server->params());
+    } catch (const db::DbError&) {
+    }
+  }
+  static long long currentConnection(db::Database& db) {
+    db::Transaction tra(db);
+    db::Query q(tra);
+    q.setSql("select current_connection from rdb$database");
+    q.open();
+    return q.field(0).asInt();
+  }
+  static dbtest::LocalServer* server;
+  std::string name;
+};
+
+dbtest::LocalServer* ServerTest::server = nullptr;
+
+TEST_F(ServerTest, ConnectsAndKeepsTheAttachment) {
+  db::Database db;
+  db.setDatabaseName(name);
+  db.params() = server->params();
+  db.connect();
+  const long long serverSide = currentConnection(db);
+  const auto kept = db.attachmentId();
+  db.disconnect();
+  db.connect();
+  EXPECT_EQ(db.attachmentId(), kept);
+  EXPECT_EQ(currentConnection(db), serverSide);
+}
+
+TEST_F(ServerTest, WrongPasswordGivesTheClientsMessageWithoutThePassword) {
+  db::Database db;
+  db.setDatabaseName(name);
+  db.params() = {"user_name=SYSDBA", "password=wrong-" + server->password()};
+  try {
+    db.connect();
+    FAIL() << "connected with a wrong password";
+  } catch (const db::DbError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message,
+              "Your user name and password are not defined. Ask your database administrator to "
+              "set up a Firebird login.");
+    EXPECT_EQ(message.find(server->password()), std::string::npos);
+  }
+  EXPECT_FALSE(db.connected());
+}
+
+TEST_F(ServerTest, StoppedServerDoesNotLeaveAStuckKeptAttachment) {
+  db::Database db;
+  db.setDatabaseName(name);
+  db.params() = server->params();
+  db.connect();
+  const auto kept = db.attachmentId();
+  db.disconnect();
+
+  server->stop();
+  try {
+    db.connect();
+    FAIL() << "connected with the server stopped";
+  } catch (const db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("Unable to complete network request to host"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(db.connected());
+
+  server->start();
+  db.connect();
+  EXPECT_NE(db.attachmentId(), kept);
+  EXPECT_GT(currentConnection(db), 0);
+}
+
+TEST_F(ServerTest, LostConnectionWhileConnectedRecoversAfterReconnect) {
+  db::Database db;
+  db.setDatabaseName(name);
+  db.params() = server->params();
+  db.connect();
+  db::Transaction tra(db);
+  tra.start();
+  server->stop();
+  server->start();
+  EXPECT_THROW(currentConnection(db), db::DbError);
+  db.disconnect();  // rolls back what it can; never throws
+  EXPECT_FALSE(tra.active());
+  db.connect();  // the dead attachment is not taken again
+  EXPECT_GT(currentConnection(db), 0);
+}
+
+}  // namespace
