@@ -77,7 +77,9 @@ class Database {
   static void dropDatabase(const std::string& name, const std::vector<std::string>& params);
   // Drops every kept attachment of the process that no connection is using
   // (tests, shutdown). Attachments of connected Database objects are kept
-  // when they disconnect, as before. Never throws.
+  // when they disconnect, as before. Call it before replacing a database
+  // file by another of the same name (a kept attachment would stay on the
+  // old file). Never throws.
   static void closeAllKept();
   // How many attachments are kept and not in use.
   static std::size_t keptCount();
