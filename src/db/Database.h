@@ -23,6 +23,16 @@
 // character set. Parameter lines are "name=value" with the names user_name,
 // password and sql_role_name (case-insensitive, an "isc_dpb_" prefix is
 // allowed); any other name is a DbError (its value is never shown).
+//
+// The embedded engine: before the client library is first used, the
+// FIREBIRD environment variable is pointed at the folder "firebird" beside
+// the running executable, or else beside the module holding this code, when
+// it holds a firebird.conf and FIREBIRD is not set already. The build puts
+// one there with ServerMode = SuperClassic, so several processes share the
+// database files.
+//
+// One Database with its transactions and queries is used from one thread at
+// a time; different Database objects may be used from different threads.
 #include <cstdint>
 #include <memory>
 #include <string>
