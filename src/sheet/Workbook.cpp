@@ -10,6 +10,7 @@
 #include "sheet/BiffReader.h"
 #include "sheet/CompoundFile.h"
 #include "sheet/XlsxReader.h"
+#include "sheet/ZipArchive.h"
 
 namespace sheet {
 
@@ -67,9 +68,7 @@ std::string wholeFile(const std::filesystem::path& path, const std::string& name
 
 // An OLE2 file: the BIFF workbook in its "Workbook" stream (Excel 97 and
 // later) or its "Book" stream (Excel 5 and 95).
-std::unique_ptr<WorkbookSource> openOle(const std::filesystem::path& path, const std::string& name,
-                                        const OpenOptions& options) {
-  const std::string file = wholeFile(path, name, options.maxTotalBytes);
+std::unique_ptr<WorkbookSource> openOle(const std::string& file, const std::string& name, const OpenOptions& options) {
   CompoundFile ole(file, name);
   if (ole.contains(u"EncryptedPackage")) throw SheetError("O arquivo \"" + name + "\" está protegido por senha.");
   auto stream = ole.read(u"Workbook", options.maxPartBytes);
@@ -92,14 +91,34 @@ Workbook::Workbook(const std::filesystem::path& path, OpenOptions options) : pat
   const std::string head = leadingBytes(path, name);
   if (startsWith(head, kZipMagic, 4) || startsWith(head, kEmptyZipMagic, 4)) {
     format_ = Format::Xlsx;
-    source_ = std::make_unique<XlsxReader>(path, name, options);
+    source_ = std::make_unique<XlsxReader>(
+        std::make_unique<ZipArchive>(path, name, options.maxPartBytes, options.maxTotalBytes), name, options);
   } else if (startsWith(head, kOleMagic, 8)) {
     format_ = Format::Xls;
-    source_ = openOle(path, name, options);
+    source_ = openOle(wholeFile(path, name, options.maxTotalBytes), name, options);
   } else {
     throw SheetError("O arquivo \"" + name + "\" não é uma pasta de trabalho do Excel (.xlsx ou .xls).");
   }
   sheets_.resize(source_->sheetNames().size());
+}
+
+Workbook::Workbook(std::filesystem::path path, Format format, std::unique_ptr<WorkbookSource> source)
+    : path_(std::move(path)), format_(format), source_(std::move(source)) {
+  sheets_.resize(source_->sheetNames().size());
+}
+
+Workbook Workbook::fromBytes(std::string bytes, const std::string& name, OpenOptions options) {
+  if (startsWith(bytes, kZipMagic, 4) || startsWith(bytes, kEmptyZipMagic, 4))
+    return Workbook(name, Format::Xlsx,
+                    std::make_unique<XlsxReader>(
+                        std::make_unique<ZipArchive>(std::move(bytes), name, options.maxPartBytes, options.maxTotalBytes),
+                        name, options));
+  if (startsWith(bytes, kOleMagic, 8)) {
+    if (bytes.size() > options.maxTotalBytes)
+      throw SheetError("O arquivo \"" + name + "\" é grande demais para ser lido.");
+    return Workbook(name, Format::Xls, openOle(bytes, name, options));
+  }
+  throw SheetError("O arquivo \"" + name + "\" não é uma pasta de trabalho do Excel (.xlsx ou .xls).");
 }
 
 Workbook::~Workbook() = default;

@@ -43,6 +43,9 @@ class Workbook {
   // a zip nor an OLE2 file, or a zip without a workbook part), is damaged,
   // is protected by a password, or exceeds `options`.
   explicit Workbook(const std::filesystem::path& path, OpenOptions options = {});
+  // The workbook whose file content is `bytes`, read as the constructor
+  // reads a file; `name` stands for the file in messages and path().
+  static Workbook fromBytes(std::string bytes, const std::string& name, OpenOptions options = {});
   ~Workbook();
   Workbook(Workbook&&) noexcept;
   Workbook& operator=(Workbook&&) noexcept;
@@ -58,6 +61,7 @@ class Workbook {
   const Worksheet& sheet(int number) const;
 
  private:
+  Workbook(std::filesystem::path path, Format format, std::unique_ptr<WorkbookSource> source);
   std::filesystem::path path_;
   Format format_;
   std::unique_ptr<WorkbookSource> source_;

@@ -280,22 +280,22 @@ std::string relationshipsPartOf(const std::string& part) {
 
 }  // namespace
 
-XlsxReader::XlsxReader(const std::filesystem::path& path, std::string displayName, const OpenOptions& options)
-    : zip_(path, displayName, options.maxPartBytes, options.maxTotalBytes),
+XlsxReader::XlsxReader(std::unique_ptr<ZipArchive> zip, std::string displayName, const OpenOptions& options)
+    : zip_(std::move(zip)),
       displayName_(std::move(displayName)),
       options_(options) {
   // The package's main part is the target of its officeDocument
   // relationship; files without package relationships are read from the
   // usual place.
   std::string workbookPart;
-  for (const auto& r : readRelationships(zip_, displayName_, "_rels/.rels"))
+  for (const auto& r : readRelationships(*zip_, displayName_, "_rels/.rels"))
     if (endsWith(r.type, "/officeDocument")) workbookPart = resolveTarget("", r.target);
   if (workbookPart.empty()) workbookPart = "xl/workbook.xml";
-  if (!zip_.contains(workbookPart))
+  if (!zip_->contains(workbookPart))
     throw SheetError("O arquivo \"" + displayName_ + "\" não é uma pasta de trabalho do Excel: falta a parte " +
                      workbookPart + ".");
 
-  std::string data = zip_.read(workbookPart);
+  std::string data = zip_->read(workbookPart);
   PartParser parser(displayName_);
   pugi::xml_node top = parser.parse(data, workbookPart, nullptr);
   if (!is(top, "workbook"))
@@ -303,7 +303,7 @@ XlsxReader::XlsxReader(const std::filesystem::path& path, std::string displayNam
                      workbookPart + " não é um livro.");
 
   const std::string folder = folderOf(workbookPart);
-  const auto rels = readRelationships(zip_, displayName_, relationshipsPartOf(workbookPart));
+  const auto rels = readRelationships(*zip_, displayName_, relationshipsPartOf(workbookPart));
   for (const auto& r : rels)
     if (endsWith(r.type, "/sharedStrings")) sharedStringsPart_ = resolveTarget(folder, r.target);
 
@@ -329,8 +329,8 @@ XlsxReader::XlsxReader(const std::filesystem::path& path, std::string displayNam
 void XlsxReader::loadSharedStrings() {
   if (sharedStringsLoaded_) return;
   sharedStringsLoaded_ = true;
-  if (sharedStringsPart_.empty() || !zip_.contains(sharedStringsPart_)) return;
-  std::string data = zip_.read(sharedStringsPart_);
+  if (sharedStringsPart_.empty() || !zip_->contains(sharedStringsPart_)) return;
+  std::string data = zip_->read(sharedStringsPart_);
   PartParser parser(displayName_);
   pugi::xml_node top = parser.parse(data, sharedStringsPart_, "sst");
   for (pugi::xml_node si = top.first_child(); si; si = si.next_sibling())
@@ -339,7 +339,7 @@ void XlsxReader::loadSharedStrings() {
 
 std::vector<Worksheet::Cell> XlsxReader::readSheet(int index) {
   const std::string& part = sheetParts_.at(static_cast<std::size_t>(index));
-  std::string data = zip_.read(part);
+  std::string data = zip_->read(part);
   PartParser parser(displayName_);
   pugi::xml_node top = parser.parse(data, part, "worksheet");
 

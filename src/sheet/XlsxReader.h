@@ -1,6 +1,7 @@
 #pragma once
 // The .xlsx reader (internal to sheet/): Office Open XML parts in a zip.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,14 @@ class XlsxReader : public WorkbookSource {
  public:
   // Reads the package relationships and the workbook part (the list of
   // worksheets). Throws SheetError.
-  XlsxReader(const std::filesystem::path& path, std::string displayName, const OpenOptions& options);
+  XlsxReader(std::unique_ptr<ZipArchive> zip, std::string displayName, const OpenOptions& options);
   const std::vector<std::string>& sheetNames() const override { return names_; }
   std::vector<Worksheet::Cell> readSheet(int index) override;
 
  private:
   void loadSharedStrings();
 
-  ZipArchive zip_;
+  std::unique_ptr<ZipArchive> zip_;
   std::string displayName_;
   OpenOptions options_;
   std::vector<std::string> names_;

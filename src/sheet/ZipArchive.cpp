@@ -14,13 +14,33 @@ ZipArchive::ZipArchive(const std::filesystem::path& path, std::string displayNam
     : displayName_(std::move(displayName)), maxPartBytes_(maxPartBytes), maxTotalBytes_(maxTotalBytes) {
   int error = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  if (!archive_) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, error);
-    std::string why = zip_error_strerror(&e);
-    zip_error_fini(&e);
-    damaged("o arquivo compactado não pode ser lido (" + why + ")");
+  if (!archive_) openFailed(error);
+}
+
+ZipArchive::ZipArchive(std::string bytes, std::string displayName, std::uint64_t maxPartBytes,
+                       std::uint64_t maxTotalBytes)
+    : bytes_(std::move(bytes)),
+      displayName_(std::move(displayName)),
+      maxPartBytes_(maxPartBytes),
+      maxTotalBytes_(maxTotalBytes) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
+  if (source) {
+    archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive_) zip_source_free(source);
   }
+  const int code = zip_error_code_zip(&error);
+  zip_error_fini(&error);
+  if (!archive_) openFailed(code);
+}
+
+void ZipArchive::openFailed(int code) const {
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  std::string why = zip_error_strerror(&e);
+  zip_error_fini(&e);
+  damaged("o arquivo compactado não pode ser lido (" + why + ")");
 }
 
 ZipArchive::~ZipArchive() {

@@ -16,6 +16,8 @@ class ZipArchive {
   // opened or is damaged.
   ZipArchive(const std::filesystem::path& path, std::string displayName, std::uint64_t maxPartBytes,
              std::uint64_t maxTotalBytes);
+  // The archive in `bytes`, kept by this object.
+  ZipArchive(std::string bytes, std::string displayName, std::uint64_t maxPartBytes, std::uint64_t maxTotalBytes);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
@@ -30,6 +32,8 @@ class ZipArchive {
 
  private:
   [[noreturn]] void damaged(const std::string& why) const;
+  [[noreturn]] void openFailed(int code) const;
+  std::string bytes_;
   zip* archive_ = nullptr;
   std::string displayName_;
   std::uint64_t maxPartBytes_, maxTotalBytes_, totalRead_ = 0;

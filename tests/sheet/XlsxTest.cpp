@@ -201,6 +201,30 @@ TEST(Xlsx, TheFormatIsChosenByContentNotByName) {
   EXPECT_EQ(b.sheet(1).cell("A1").number(), 2.5);
 }
 
+TEST(Xlsx, WorkbooksAreReadFromMemoryAsFromFiles) {
+  TempFolder dir;
+  writeXlsx(dir / "a.xlsx", priceList());
+  writeXls(dir / "b.xls", {XlsSheet{"S", {xlsCell(1, 1, XlsCell::Kind::SharedText, 0, "ação"), xlsCell(2, 2, XlsCell::Kind::Number, 2.5)}}});
+  for (const char* file : {"a.xlsx", "b.xls"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(dir / file, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    Workbook fromFile(dir / file);
+    Workbook fromMemory = Workbook::fromBytes(bytes, "memória");
+    EXPECT_EQ(fromMemory.format(), fromFile.format());
+    EXPECT_EQ(fromMemory.path(), "memória");
+    ASSERT_EQ(fromMemory.sheetCount(), fromFile.sheetCount());
+    const auto& a = fromMemory.sheet(1);
+    const auto& b = fromFile.sheet(1);
+    EXPECT_EQ(a.valueCount(), b.valueCount());
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 10; ++c) EXPECT_EQ(a.cell(r, c), b.cell(r, c));
+  }
+  EXPECT_NE(messageOf([] { Workbook::fromBytes("PK\x03\x04 not really", "x.xlsx"); }).find("\"x.xlsx\" está danificado"),
+            std::string::npos);
+  EXPECT_NE(messageOf([] { Workbook::fromBytes("", "vazio"); }).find("não é uma pasta de trabalho"), std::string::npos);
+}
+
 TEST(Xlsx, BrokenWorkbooksAreRefusedWithAClearMessage) {
   TempFolder dir;
   const Parts good = xlsxParts(priceList());
