@@ -7,6 +7,8 @@
 
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
+#include "stores/DatabaseSwitch.h"
+#include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
 #include "workspace/NumberText.h"
 #include "workspace/OriginNotice.h"
@@ -77,9 +79,7 @@ where p.Codigo = :Codigo)";
 }  // namespace
 
 void TFormPrincipal::TrocarBanco(const std::string& databaseName) {
-  AIBVOQ.disconnect();
-  AIBVOQ.setDatabaseName(databaseName);
-  AIBVOQ.connect();
+  stores::switchDatabase(AIBVOQ, databaseName);
 }
 
 void TFormPrincipal::eDataEnter(ui::Control&) {
@@ -131,12 +131,8 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   if (!st.EmLote) AvisarOrigem();
   CarregarCalculoAnterior();
   if (eRodape->checked()) {
-    ui::RadioButton* const radios[] = {cBravon, cZandrio, cDunavera, cTabrelio, cEstrova,
-                                       cArvel,  cRoldamir, cRdEstrova, cRdQuiro, cRDP1,
-                                       cRdq1,   cVantoril, cOstrela};
-    // The store list holds the stores in registry order.
-    const int loja = eLojas->itemIndex();
-    if (loja >= 0 && loja < static_cast<int>(std::size(radios))) radios[loja]->setChecked(true);
+    const int loja = stores::indiceLoja(eLojas->text());
+    if (loja >= 0) get<ui::RadioButton>(std::string(stores::kLojas[loja].radio)).setChecked(true);
     Panel1->setVisible(false);
     ExibirRodape();
   }
