@@ -134,11 +134,12 @@ class Table {
   // Replaces every row at once (a loaded list file). Each row must hold one
   // value per field, null or of the field's type, texts within width;
   // throws DatasetError otherwise and keeps the old rows. Back to Browse
-  // on the first row.
+  // on the first row. Runs neither afterPost nor afterDelete.
   void replaceRows(std::vector<std::vector<Value>> rows);
   const std::vector<std::vector<Value>>& rows() const { return rows_; }
 
-  // Run after every successful post() and remove().
+  // Run after every successful post() and remove(). A copy of the table
+  // copies them too.
   std::function<void()> afterPost;
   std::function<void()> afterDelete;
 

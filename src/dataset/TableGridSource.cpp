@@ -36,7 +36,7 @@ std::string TableGridSource::cellText(int row, const std::string& field) const {
   int index = table_.fieldIndex(field);
   if (index < 0) throw DatasetError("Field '" + field + "' not found");
   if (row < 0 || row >= table_.recordCount()) return {};
-  const Value& v = (row == table_.currentRow() && table_.state() != Table::State::Browse)
+  const Value& v = (row == table_.currentRow() && table_.state() == Table::State::Edit)
                        ? table_.field(index).value()
                        : table_.valueAt(row, index);
   if (const auto* d = std::get_if<double>(&v)) return formatFloat(*d, floatDecimals_);

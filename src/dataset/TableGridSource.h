@@ -11,7 +11,8 @@ namespace dataset {
 // decimals and a decimal comma, rounding half away from zero on the
 // number's shortest decimal form (2.675 shows "2,68"; the batch list's
 // display format "0.00"); integers in decimal; booleans "True"/"False";
-// text as stored; null as "".
+// text as stored; null as "". The row being edited shows its edit buffer;
+// a new row shows once posted.
 // A person's edit of a cell moves to its row, edits, writes the text with
 // the field's conversion (Field::setString) and posts; a text that does not
 // convert throws DatasetError and leaves the row as it was.

@@ -17,9 +17,11 @@ namespace sheet {
 // SheetError instead of exhausting memory. The defaults take sheets far
 // larger than a price list (a few hundred thousand cells).
 struct OpenOptions {
-  // Decompressed bytes of one XML part of an .xlsx.
+  // Decompressed bytes of one XML part of an .xlsx; bytes of the workbook
+  // stream of an .xls.
   std::uint64_t maxPartBytes = 128ull << 20;
-  // Decompressed bytes of all parts read from one .xlsx.
+  // Decompressed bytes of all parts read from one .xlsx; size of an .xls
+  // file.
   std::uint64_t maxTotalBytes = 512ull << 20;
   // Cells holding a value in one worksheet.
   std::uint64_t maxCells = 8'000'000;
@@ -29,10 +31,11 @@ class WorkbookSource;
 
 // An open workbook. The format is chosen by the file's content, not its
 // name: a zip archive is read as .xlsx (Office Open XML), an OLE2 compound
-// file as .xls (BIFF8 of Excel 97 to 2003, BIFF5/7 of Excel 5 and 95). Worksheets are numbered from 1 in
-// the workbook's tab order; chart sheets are not worksheets and are not
-// counted. A worksheet is read the first time it is asked for; a damaged
-// sheet fails then, leaving the others readable.
+// file as .xls (BIFF8 of Excel 97 to 2003, BIFF5/7 of Excel 5 and 95).
+// Worksheets are numbered from 1 in the workbook's tab order; chart
+// sheets, macro sheets and modules are not worksheets and are not counted.
+// A worksheet is read the first time it is asked for; a damaged sheet
+// fails then, leaving the others readable.
 // Not safe for use by several threads at once.
 class Workbook {
  public:
