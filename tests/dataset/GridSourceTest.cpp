@@ -66,3 +66,27 @@ TEST(TableGridSource, AnEditedCellIsConvertedAndPosted) {
   EXPECT_TRUE(t.field("NovoPreco1").isNull());
   EXPECT_EQ(posts, 4);
 }
+
+TEST(TableGridSource, AnOpenNewRowDoesNotHideTheRowWhereItGoes) {
+  Table t(dataset::batchListFields());
+  for (int i = 0; i < 2; ++i) {
+    t.append();
+    t.field("Codigo").setInteger(1000000 + i);
+    t.post();
+  }
+  TableGridSource grid(t);
+  t.first();
+  t.insert();
+  t.field("Codigo").setInteger(42);
+  EXPECT_EQ(grid.rowCount(), 2);
+  EXPECT_EQ(grid.cellText(0, "Codigo"), "1000000");
+  t.post();
+  EXPECT_EQ(grid.rowCount(), 3);
+  EXPECT_EQ(grid.cellText(0, "Codigo"), "42");
+  t.moveTo(1);
+  t.edit();
+  t.field("Codigo").setInteger(7);
+  EXPECT_EQ(grid.cellText(1, "Codigo"), "7");
+  t.cancel();
+  EXPECT_EQ(grid.cellText(1, "Codigo"), "1000000");
+}
