@@ -1,0 +1,219 @@
+#include "persist/Records.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/Date.h"
+#include "plugin/ProcessState.h"
+#include "pricing/Rounding.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace persist {
+
+namespace {
+
+const char* const kAtualizarProduto =
+    "Update Produtos Set "
+    "Bravon1 = :Bravon1, Bravon2 = :Bravon2, Bravon3 = :Bravon3, Bravon4 = :Bravon4, "
+    "Bravon5 = :Bravon5, Bravon6 = :Bravon6, "
+    "BravonAnt1 = :BravonAnt1, BravonAnt2 = :BravonAnt2, BravonAnt3 = :BravonAnt3, "
+    "BravonAnt4 = :BravonAnt4, "
+    "Cat = :Cat, Custo_Filial = :Custo_Filial, Custo_Saida = :Custo_Saida, Despesa = :Despesa, "
+    "Preco_Fabrica = :Preco_Fabrica, Desconto = :Desconto, "
+    "Quant1 = :Quant1, Quant2 = :Quant2, Quant3 = :Quant3, Quant4 = :Quant4, "
+    "Comissao = :Comissao, Dolar_Entrada = :Dolar_Entrada, "
+    "Dolar_Entrada_Calculado = :Dolar_Entrada_Calculado, Site = :Site "
+    "Where Codigo = :Codigo";
+
+const char* const kGravarCalculo =
+    "Update or Insert Into Calculo ("
+    "Loja, Data, Hora, Usuario, Dt_Entrada, Nota_Fiscal, IPI, Frete, Pedido, Vlr_Frete, "
+    "ICM_Entrada, CAT, ICM_Saida, Despesa, Custo_Saida, Lucro, Vlr_AVista, Vlr_30dd, Vlr_3060dd, "
+    "Vlr_306090dd, Vlr_BALCAO1, Vlr_BALCAO2, Lancado, Vlr_IPI, Vlr_ICME, Substituicao, Pis, Cofins, "
+    "Valor_Fabrica, Vlr_Filial, Vlr_ICMS, Vlr_PIS, Vlr_Cofins, Codigo, Pis_Saida, Vlr_Financeiro, "
+    "Cofins_Saida, IPI_Saida, Vlr_IPI_Saida, dola_negociado, dola_calculado, dola_pago, "
+    "dola_recalculado, dola_dt_negociado, dola_dt_calculado, dola_dt_pago, dola_dt_recalculado) "
+    "Values ("
+    ":Loja, :Data, :Hora, :Usuario, :Dt_Entrada, :Nota_Fiscal, :IPI, :Frete, :Pedido, :Vlr_Frete, "
+    ":ICM_Entrada, :CAT, :ICM_Saida, :Despesa, :Custo_Saida, :Lucro, :Vlr_AVista, :Vlr_30dd, "
+    ":Vlr_3060dd, :Vlr_306090dd, :Vlr_BALCAO1, :Vlr_BALCAO2, :Lancado, :Vlr_IPI, :Vlr_ICME, "
+    ":Substituicao, :Pis, :Cofins, :Valor_Fabrica, :Vlr_Filial, :Vlr_ICMS, :Vlr_PIS, :Vlr_Cofins, "
+    ":Codigo, :Pis_Saida, :Vlr_Financeiro, :Cofins_Saida, :IPI_Saida, :Vlr_IPI_Saida, "
+    ":dola_negociado, :dola_calculado, :dola_pago, :dola_recalculado, :dola_dt_negociado, "
+    ":dola_dt_calculado, :dola_dt_pago, :dola_dt_recalculado) "
+    "MATCHING (codigo)";
+
+const char* const kGravarTabela =
+    "Update or insert into tabela ("
+    "promocao, loja, valor1, valor2, valor3, valor4, quant1, quant2, quant3, quant4, codigo, "
+    "classe, nome, filo, codref) "
+    "values ("
+    ":promocao, :loja, :valor1, :valor2, :valor3, :valor4, :quant1, :quant2, :quant3, :quant4, "
+    ":codigo, :classe, :nome, :filo, :codref) "
+    "matching (codigo)";
+
+// The store every record names, whatever database is connected.
+constexpr const char* kLojaDosRegistros = "PELUNDA";
+
+// Ends what the pair's transaction left open and starts a fresh one.
+void novaTransacao(db::Transaction& tra, db::Query& qry) {
+  qry.close();
+  if (tra.active()) tra.commit();
+  tra.start();
+}
+
+// The whole-number part of a field: the digits before the decimal comma
+// ("12,50" gives 12, "-0,75" gives 0).
+long long parteInteira(const ui::NumericEdit& campo) { return campo.intValue(); }
+
+// The reference code shown in lblCodigo ("1234567 "): surrounding blanks
+// removed, then a whole number or an error.
+long long codigoDeReferencia(const std::string& legenda) {
+  std::string_view t = legenda;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  int v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+    throw std::invalid_argument("'" + std::string(t) + "' is not a valid integer value");
+  return v;
+}
+
+std::string numerado(const char* nome, std::size_t i) { return nome + std::to_string(i + 1); }
+
+}  // namespace
+
+std::string TabelaDePreco(long long codigo) {
+  struct Faixa {
+    long long de, ate;
+    const char* tabela;
+  };
+  static constexpr Faixa kFaixas[] = {{5000000, 5999999, "50000"}, {6000000, 6999999, "60000"},
+                                      {7000000, 7999999, "70000"}, {8000000, 8999999, "80000"},
+                                      {9000000, 9999999, "90000"}};
+  for (const auto& f : kFaixas)
+    if (codigo >= f.de && codigo <= f.ate) return f.tabela;
+  return "NORMAL";
+}
+
+void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
+                   const Precos& precos, double custo) {
+  const auto& st = plugin::state();
+  const std::string tabela = TabelaDePreco(codigo);
+  const double comissao = w.CalcularComissao(codigo, st.produto.Nome, st.produto.Classe);
+  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+  // The out-of-state save of a table product keeps the product rows as the
+  // first save of this purchase entry left them.
+  if (st.ForaEstadoFeito) return;
+
+  auto& q = w.Qry_Geral;
+  q.setSql(kAtualizarProduto);
+  for (std::size_t i = 0; i < precos.size(); ++i) q.param(numerado("Bravon", i)).setDouble(precos[i]);
+  const ui::NumericEdit* const atuais[] = {w.vlAtual1, w.vlAtual2, w.vlAtual3, w.vlAtual4};
+  for (std::size_t i = 0; i < 4; ++i) q.param(numerado("BravonAnt", i)).setDouble(atuais[i]->value());
+  q.param("Cat").setInt(parteInteira(*w.eCAT));
+  q.param("Custo_Filial").setDouble(w.eFilial->value());
+  q.param("Custo_Saida").setDouble(custo);
+  q.param("Despesa").setDouble(w.DespesaTabela(tabela));
+  q.param("Preco_Fabrica").setDouble(w.eValorFabrica->value());
+  q.param("Desconto").setDouble(0);
+  for (std::size_t i = 0; i < quant.size(); ++i) q.param(numerado("Quant", i)).setInt(quant[i]);
+  q.param("Comissao").setDouble(comissao);
+  q.param("Dolar_Entrada").setDouble(w.eDolarEntrada->value());
+  q.param("Dolar_Entrada_Calculado").setDouble(w.eDolarEntradaCalculado->value());
+  q.param("Site").setString(w.eECommerce->checked() ? "S" : "N");
+  q.param("Codigo").setInt(codigo);
+  q.execute();
+  w.Tra_Geral.commit();
+}
+
+void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const Precos& precos,
+                           double custo) {
+  if (codigo == 0) return;
+  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+
+  auto& q = w.Qry_Geral;
+  q.setSql(kGravarCalculo);
+  const platform::DateTime agora = platform::DateTime::now();
+  q.param("Loja").setString(kLojaDosRegistros);
+  q.param("Data").setDate(agora.date);
+  q.param("Hora").setDateTime(agora);
+  q.param("Usuario").setString(w.UsuarioAtual);
+  q.param("Dt_Entrada").setDate(w.eDataEntrada->date());
+  q.param("Nota_Fiscal").setDouble(w.eNF->value());
+  q.param("IPI").setDouble(w.eIPI_Entrada->value());
+  q.param("Frete").setDouble(w.eFrete->value());
+  q.param("Pedido").setDouble(w.ePedido->value());
+  q.param("Vlr_Frete").setDouble(w.vFrete->value());
+  q.param("ICM_Entrada").setDouble(w.eICMS_Entrada->value());
+  q.param("CAT").setInt(parteInteira(*w.eCAT));
+  q.param("ICM_Saida").setDouble(w.eICMS_Saida->value());
+  q.param("Despesa").setDouble(w.eDespesas->value());
+  q.param("Custo_Saida").setDouble(custo);
+  q.param("Lucro").setDouble(w.CalcularMargem(precos[1], custo));
+  const char* const colunasDePreco[] = {"Vlr_AVista",   "Vlr_30dd",    "Vlr_3060dd",
+                                        "Vlr_306090dd", "Vlr_BALCAO1", "Vlr_BALCAO2"};
+  for (std::size_t i = 0; i < precos.size(); ++i) q.param(colunasDePreco[i]).setDouble(precos[i]);
+  q.param("Lancado").setString("SIM");
+  q.param("Vlr_IPI").setDouble(w.vIPI_Entrada->value());
+  q.param("Vlr_ICME").setDouble(w.vICMS_Entrada->value());
+  q.param("Substituicao").setDouble(w.eSubstituicao->value());
+  q.param("Pis").setDouble(w.ePIS_Entrada->value());
+  q.param("Cofins").setDouble(w.eCofins_Entrada->value());
+  q.param("Valor_Fabrica").setDouble(w.eValorFabrica->value());
+  q.param("Vlr_Filial").setDouble(w.eFilial->value());
+  q.param("Vlr_ICMS").setDouble(w.vICMS_Saida->value());
+  q.param("Vlr_PIS").setDouble(w.vPIS_Entrada->value());
+  q.param("Vlr_Cofins").setDouble(w.vCofins_Entrada->value());
+  q.param("Codigo").setInt(codigo);
+  // The output PIS and Cofins columns hold the amounts, not the rates.
+  q.param("Pis_Saida").setDouble(w.vPIS_Saida->value());
+  q.param("Vlr_Financeiro").setDouble(w.vSubstituicao->value());
+  q.param("Cofins_Saida").setDouble(pricing::truncateFourDecimals(w.vCofins_Saida->value()));
+  q.param("IPI_Saida").setDouble(w.eIPI_Saida->value());
+  q.param("Vlr_IPI_Saida").setDouble(w.vIPI_Saida->value());
+
+  // Dollar quotes only for imported goods, whose load shows the group.
+  struct Cotacao {
+    const char *valor, *data;
+    const ui::NumericEdit* campo;
+    const ui::DatePicker* dia;
+  };
+  const Cotacao cotacoes[] = {
+      {"dola_negociado", "dola_dt_negociado", w.eDolarNegociado, w.eDtDolarNegociado},
+      {"dola_calculado", "dola_dt_calculado", w.eDolarCalculado, w.eDtDolarCalculado},
+      {"dola_pago", "dola_dt_pago", w.eDolarPago, w.eDtDolarPago},
+      {"dola_recalculado", "dola_dt_recalculado", w.eDolarRecalculado, w.eDtDolarRecalculado},
+  };
+  const bool comCotacoes = w.eDolar->visible();
+  for (const auto& c : cotacoes) {
+    q.param(c.valor).setDouble(comCotacoes ? c.campo->value() : 0);
+    q.param(c.data).setDateTime(comCotacoes ? platform::DateTime{c.dia->date()}
+                                            : platform::DateTime{platform::Date{1900, 1, 1}});
+  }
+  q.execute();
+  w.Tra_Geral.commit();
+}
+
+void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
+                          const Precos& valores, const std::string& tabela) {
+  const auto& produto = plugin::state().produto;
+  novaTransacao(w.traGeral, w.qryGeral);
+
+  auto& q = w.qryGeral;
+  q.setSql(kGravarTabela);
+  q.param("promocao").setString(tabela);
+  q.param("loja").setString(kLojaDosRegistros);
+  for (std::size_t i = 0; i < 4; ++i) q.param(numerado("valor", i)).setDouble(valores[i]);
+  for (std::size_t i = 0; i < quant.size(); ++i) q.param(numerado("quant", i)).setInt(quant[i]);
+  q.param("codigo").setInt(codigo);
+  q.param("classe").setString(produto.Classe);
+  q.param("nome").setString(produto.Nome);
+  q.param("filo").setString(produto.Filo);
+  q.param("codref").setInt(codigoDeReferencia(w.lblCodigo->caption()));
+  q.execute();
+  w.traGeral.commit();
+}
+
+}  // namespace persist

@@ -1,0 +1,57 @@
+#pragma once
+// The three writers of a calculation: the product row (Produtos), the
+// calculation record (Calculo) and the promotion row (Tabela) of one code.
+//
+// Each call writes the prices, cost and quantities it is given and takes
+// every other value from the main window's fields as they are at that
+// moment, so every row of one save shares the purchase data, taxes and
+// dollar quotes the window shows. Each is one statement with bound
+// parameters in a transaction of its own, committed before the call
+// returns; a database error (lock conflict, constraint, lost connection) is
+// passed on with the statement's transaction left open, and rows committed
+// by earlier calls stay.
+#include <array>
+#include <string>
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace persist {
+
+// The four price levels ("A Vista", "30 dias", "30 60 dias",
+// "30 60 90 dias") and the two counter prices, in column order.
+using Precos = std::array<double, 6>;
+// The quantity breaks Quant1 to Quant4.
+using Quantidades = std::array<int, 4>;
+
+// Price table of a code, for its expense percentage: "50000" for
+// 5 000 000 - 5 999 999 ... "90000" for 9 000 000 - 9 999 999, "NORMAL" for
+// any other code.
+std::string TabelaDePreco(long long codigo);
+
+// Updates the price, cost and purchase columns of the product row `codigo`
+// (Bravon1..6, BravonAnt1..4 from the window's current prices, Cat, costs,
+// expense and commission of the code's price table, quantities, dollar
+// entry values, Site). OBS is not written: the window has no field for it.
+// A code without a row updates nothing and is not an error. While
+// ForaEstadoFeito is set nothing is executed (a fresh transaction is left
+// open for the next use of Tra_Geral to end).
+void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
+                   const Precos& precos, double custo);
+
+// Replaces (or inserts) the calculation record of `codigo` with every input
+// and result of the window's calculation; Loja is always "PELUNDA". Code 0
+// writes nothing.
+void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const Precos& precos,
+                           double custo);
+
+// Replaces (or inserts) the Tabela row of the table product `codigo` of the
+// table `tabela` ("50000" ...): the first four prices, the quantities, the
+// loaded product's class, name and family, and the reference code shown in
+// lblCodigo. The counter prices are not written. Throws
+// std::invalid_argument when lblCodigo holds no whole number.
+void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
+                          const Precos& valores, const std::string& tabela);
+
+}  // namespace persist

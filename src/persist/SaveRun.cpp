@@ -1,0 +1,332 @@
+#include "persist/SaveRun.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "persist/Records.h"
+#include "plugin/MainWindows.h"
+#include "plugin/ProcessState.h"
+#include "pricing/Arithmetic.h"
+#include "ui/FrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace persist {
+
+namespace {
+
+using workspace::TFormPrincipal;
+
+constexpr const char* kSemPermissao50000 = "Usuário não tem permissão para calcular essa tabela";
+constexpr const char* kTabelaInexistente =
+    "Código de tabela inexistentes....\rTabelas promocionais 70000 e 90000 não existem mais";
+constexpr const char* kTabelaInexistenteTitulo = "Erro...... ";
+constexpr const char* kSemPermissaoNegativo = "Usuário não tem permissão para gravar cálculo com lucro negativo.";
+
+// The two purge statements: every store but RDP-1 drops the 90 000 rows
+// together with the 'NULO' ones; RDP-1 keeps its 90 000 rows.
+constexpr const char* kRetirar90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
+constexpr const char* kRetirarNuloRdp1 = "Delete From Tabela Where promocao in ('NULO') ";
+
+bool entre(long long codigo, long long de, long long ate) { return codigo >= de && codigo <= ate; }
+bool ordinario(long long codigo) { return entre(codigo, 1000000, 4999999); }
+
+// A table code text as a 32-bit integer, 0 for anything else ("" too).
+long long codigoDoTexto(const std::string& texto) {
+  int v = 0;
+  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  if (texto.empty() || r.ec != std::errc() || r.ptr != texto.data() + texto.size()) return 0;
+  return v;
+}
+
+enum class Tabela { T50000, T60000, T70000, T80000, T90000 };
+
+struct DadosDaTabela {
+  Tabela tabela;
+  const char* nome;  // the price table's name
+  long long de, ate;
+  std::string plugin::ProductAttributes::*codigo;  // cod50 ... cod90
+  ui::Label* TFormPrincipal::*rotulo;              // its code label
+};
+
+constexpr DadosDaTabela kTabelas[] = {
+    {Tabela::T50000, "50000", 5000000, 5999999, &plugin::ProductAttributes::cod50, &TFormPrincipal::Label84},
+    {Tabela::T60000, "60000", 6000000, 6999999, &plugin::ProductAttributes::cod60, &TFormPrincipal::Label90},
+    {Tabela::T70000, "70000", 7000000, 7999999, &plugin::ProductAttributes::cod70, &TFormPrincipal::Label106},
+    {Tabela::T80000, "80000", 8000000, 8999999, &plugin::ProductAttributes::cod80, &TFormPrincipal::Label118},
+    {Tabela::T90000, "90000", 9000000, 9999999, &plugin::ProductAttributes::cod90, &TFormPrincipal::Label121},
+};
+
+// The handler that clears the out-of-state mark, wrapped around the enter
+// handler eDataEntrada had; recognised by its type so it goes on once.
+struct LimpaForaEstado {
+  ui::NotifyHandler anterior;
+  void operator()(ui::Control& sender) const {
+    plugin::state().ForaEstadoFeito = false;
+    if (anterior) anterior(sender);
+  }
+};
+
+class Gravacao {
+ public:
+  explicit Gravacao(TFormPrincipal& w) : w_(w), st_(plugin::state()), C_(w.CodigoDigitado()) {}
+
+  void executar();
+
+ private:
+  bool recusada();
+  void gravarTabela(const DadosDaTabela& t);
+  Quantidades quantidadesDe(Tabela t) const;
+  Quantidades quantidades80() const { return {q(w_.eQde80), q(w_.eQde80), q(w_.eQde80), q(w_.eQde80)}; }
+  static int q(const ui::NumericEdit* campo) { return static_cast<int>(campo->intValue()); }
+  void gravarProdutoERegistro(long long codigo, const Quantidades& quant, const Precos& p, double k) {
+    GravarProduto(w_, codigo, quant, p, k);
+    GravarRegistroCalculo(w_, codigo, p, k);
+  }
+  bool vipal() const { return w_.lblProduto->caption().find("VIPAL") != std::string::npos; }
+  void retirarTabela90000();
+  void valoresForaDoEstado();
+  void terminar();
+
+  TFormPrincipal& w_;
+  plugin::ProcessState& st_;
+  const long long C_;
+  std::string S_;
+  // The window's prices and cost, as the run starts writing.
+  Precos P_{};
+  double custo_ = 0;
+  // Level-2 prices of this run's 50 000 and 70 000 steps (0 until they run).
+  double nivel2_50000_ = 0, nivel2_70000_ = 0;
+};
+
+bool Gravacao::recusada() {
+  auto& d = ui::dialogs();
+  if (!st_.PermiteCalculo50000 && entre(C_, 5000000, 5999999)) {
+    d.information(kSemPermissao50000);
+    w_.eCodigo->setFocus();
+    return true;
+  }
+  if (!w_.btGravar->enabled()) return true;
+  // The check boxes of the promotion row act only on a seven-digit label.
+  for (const auto& t : kTabelas)
+    if ((st_.produto.*t.codigo).size() != 7) (w_.*t.rotulo)->setCaption("0");
+  if (C_ == 7000000 || C_ == 9000000) {
+    ui::MessageBoxRequest caixa;
+    caixa.text = kTabelaInexistente;
+    caixa.caption = kTabelaInexistenteTitulo;
+    caixa.icon = ui::MsgIcon::None;
+    d.messageBox(caixa);
+    w_.eCodigo->setFocus();
+    return true;
+  }
+  d.setWaitCursor(true);
+  if (!(w_.eLucro->value() > 0) && !w_.PermiteNegativo) {
+    d.information(kSemPermissaoNegativo);
+    d.setWaitCursor(false);
+    w_.VlCalculado2->setFocus();
+    return true;
+  }
+  return false;
+}
+
+Quantidades Gravacao::quantidadesDe(Tabela t) const {
+  switch (t) {
+    case Tabela::T50000: return {q(w_.eQde501), q(w_.eQde502), q(w_.eQde503), q(w_.eQde503)};
+    case Tabela::T60000: return {q(w_.eQde60), q(w_.eQde60), q(w_.eQde60), q(w_.eQde60)};
+    case Tabela::T70000: return {q(w_.eQde701), q(w_.eQde702), q(w_.eQde703), q(w_.eQde704)};
+    case Tabela::T80000: return quantidades80();
+    case Tabela::T90000: return {1, 1, 1, 1};
+  }
+  return {};
+}
+
+// One table step. The derived prices are computed in doubles and written as
+// computed, without rounding.
+void Gravacao::gravarTabela(const DadosDaTabela& t) {
+  const std::string& texto = st_.produto.*t.codigo;
+  const bool propria = entre(C_, t.de, t.ate);
+  if (!(propria || (ordinario(C_) && texto.size() == 7))) return;
+
+  Precos p{};
+  double k = 0;
+  if (propria) {
+    // The window shows the table product itself.
+    p = P_;
+    k = custo_;
+  } else {
+    const double P1 = P_[0];
+    const double b = P1 - pricing::percentOf(7, P1);
+    switch (t.tabela) {
+      case Tabela::T50000: {
+        const double p1 = b - pricing::percentOf(3, b);
+        const double p2 = p1 * 1.01, p3 = p2 * 1.01, p4 = p3 * 1.01;
+        p = {p1, p2, p3, p4, p4, p4 * 1.1};
+        k = w_.CalcularCustoTabela("50000", p[1]);
+        break;
+      }
+      case Tabela::T60000: {
+        const double v = b * 0.99;
+        p = {v, v, v, v, v, v};
+        k = w_.CalcularCustoTabela("60000", p[1]);
+        break;
+      }
+      case Tabela::T70000:
+        p = {b, b * 1.01, b * 1.02, b * 1.03, b * 1.03, b * 1.13};
+        k = w_.CalcularCustoTabela("70000", p[1]);
+        break;
+      case Tabela::T80000:
+        // Follows the 50 000 table when this run priced both it and the
+        // 70 000 table, with the cost of the 70 000 level-2 price.
+        if (nivel2_50000_ > 0 && nivel2_70000_ > 0) {
+          const double v = nivel2_50000_;
+          p = {v, v, v, v, v, v};
+          k = w_.CalcularCustoTabela("70000", nivel2_70000_);
+        } else {
+          const double v = b * 0.99 * 0.99;
+          p = {v, v, v, v, v, v};
+          k = w_.CalcularCustoTabela("80000", p[1]);
+        }
+        break;
+      case Tabela::T90000:
+        p = P_;
+        k = w_.CalcularCustoTabela("90000", P_[1]);
+        break;
+    }
+  }
+
+  const long long T = codigoDoTexto(texto);
+  const Quantidades quant = quantidadesDe(t.tabela);
+  switch (t.tabela) {
+    case Tabela::T50000:
+      nivel2_50000_ = p[1];
+      gravarProdutoERegistro(T, quant, p, k);
+      if (w_.AtualizarTabela) GravarTabelaPromocao(w_, T, quant, p, "50000");
+      break;
+    case Tabela::T60000:
+      gravarProdutoERegistro(T, quant, p, k);
+      // A 60 000 product saved by itself carries its 80 000 product along.
+      if (entre(C_, 6000000, 6999999) && !st_.produto.cod60.empty())
+        gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), p, k);
+      break;
+    case Tabela::T70000:
+      nivel2_70000_ = p[1];
+      if (!vipal()) {
+        gravarProdutoERegistro(T, quant, p, k);
+      } else {
+        // VIPAL products sell at the level-2 price on every level, in the
+        // 70 000 and the 80 000 table alike.
+        const Precos nivelUnico{p[1], p[1], p[1], p[1], p[4], p[5]};
+        gravarProdutoERegistro(T, quant, nivelUnico, k);
+        gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), nivelUnico, k);
+      }
+      if (w_.AtualizarTabela || w_.eAutomatico->text() == "SIM")
+        GravarTabelaPromocao(w_, T, quant, p, "70000");
+      break;
+    case Tabela::T80000:
+      if (!vipal()) gravarProdutoERegistro(T, quant, p, k);
+      if (w_.AtualizarTabela) GravarTabelaPromocao(w_, T, quant, p, "80000");
+      break;
+    case Tabela::T90000:
+      gravarProdutoERegistro(T, quant, p, k);
+      break;
+  }
+}
+
+void Gravacao::retirarTabela90000() {
+  w_.MostrarStatus("Retirando as tabelas 90000 das Promoções");
+  w_.qryGeral.close();
+  if (w_.traGeral.active()) w_.traGeral.commit();
+  w_.traGeral.start();
+  w_.qryGeral.setSql(S_ == "RDP-1" ? kRetirarNuloRdp1 : kRetirar90000);
+  w_.qryGeral.execute();
+  w_.traGeral.commit();
+}
+
+// Loads the 50 000 table product with the out-of-state prices, for the user
+// to save it too.
+void Gravacao::valoresForaDoEstado() {
+  w_.MostrarStatus("Valores para fora do Estado (UF)");
+  for (ui::NumericEdit* campo :
+       {w_.eNF, w_.ePedido, w_.eIPI_Entrada, w_.eSubstituicao, w_.ePIS_Entrada, w_.eCofins_Entrada, w_.eFrete,
+        w_.eICMS_Entrada, w_.eValorFabrica, w_.eFilial, w_.eCAT, w_.ePIS_Saida, w_.eCofins_Saida, w_.eIRPJ,
+        w_.eCSLL, w_.eDespesas, w_.ePREVIDENCIA, w_.eCusto, w_.eLucro, w_.eQuantMaxima})
+    campo->setValue(campo->value());
+
+  ui::NumericEdit* const precos[] = {w_.VlCalculado1, w_.VlCalculado2, w_.VlCalculado3, w_.VlCalculado4};
+  ui::NumericEdit* const fora[] = {w_.vlrFora1, w_.vlrFora2, w_.vlrFora3, w_.vlrFora4};
+  const double f = (w_.eICMS_Saida->value() - 3) / 100;
+  if (w_.vlrFora1->value() > 0) {
+    for (int i = 0; i < 4; ++i) precos[i]->setValue(fora[i]->value());
+  } else {
+    for (ui::NumericEdit* preco : precos) {
+      const double Pn = preco->value();
+      preco->setValue(Pn - Pn * f);
+    }
+  }
+
+  // The focus walk runs the fields' handlers: entering eCodigo clears the
+  // workspace, entering eData loads the table product.
+  w_.eCodigo->setText(std::to_string(codigoDoTexto(st_.produto.cod50)));
+  w_.eCodigo->setFocus();
+  w_.eData->setFocus();
+  w_.VlCalculado2->setFocus();
+
+  st_.digitado.IcmsSaidaDigitado = 0;
+  w_.eICMS_Saida->setValue(0);
+  for (int i = 0; i < 4; ++i) precos[i]->setValue(fora[i]->value());
+  w_.VlCalculado2->setFocus();
+  w_.VlCalculado2->setSelection(static_cast<int>(w_.VlCalculado2->text().size()), 0);
+}
+
+void Gravacao::terminar() {
+  auto& d = ui::dialogs();
+  d.beep();
+  d.setWaitCursor(false);
+  w_.MostrarStatus("Final de Gravação");
+  w_.Panel1->setVisible(false);
+  w_.eCodigo->setFocus();
+}
+
+void Gravacao::executar() {
+  if (recusada()) return;
+
+  S_ = w_.eLojas->text();
+  w_.MostrarStatus("Aguarde.... Gravando Produtos na loja " + S_);
+  P_ = {w_.VlCalculado1->value(), w_.VlCalculado2->value(), w_.VlCalculado3->value(),
+        w_.VlCalculado4->value(), w_.VlBalcao5->value(),    w_.VlBalcao6->value()};
+  custo_ = w_.eCusto->value();
+
+  if (ordinario(C_)) {
+    const int Q = static_cast<int>(w_.eQuantMaxima->intValue());
+    gravarProdutoERegistro(C_, {Q, Q, Q, Q}, P_, custo_);
+  }
+  for (const auto& t : kTabelas) gravarTabela(t);
+  retirarTabela90000();
+
+  if (S_ == "ESTROVAL" && !st_.ForaEstadoFeito) {
+    st_.ForaEstadoFeito = true;
+    const auto& pr = st_.produto;
+    if (pr.CST_ICMS == "60" && (pr.CST_PIS == "04" || pr.CST_PIS == "01")) {
+      valoresForaDoEstado();
+      return;
+    }
+  }
+  terminar();
+}
+
+}  // namespace
+
+void GravarCalculo(workspace::TFormPrincipal& w) {
+  // The mark is process-wide: every window's purchase entry clears it.
+  LimparForaEstadoNaEntrada(w);
+  for (workspace::TFormPrincipal* outra : plugin::openWindows()) LimparForaEstadoNaEntrada(*outra);
+  Gravacao(w).executar();
+}
+
+void LimparForaEstadoNaEntrada(workspace::TFormPrincipal& w) {
+  auto& onEnter = w.eDataEntrada->onEnter;
+  if (onEnter.target<LimpaForaEstado>()) return;
+  onEnter = LimpaForaEstado{onEnter};
+}
+
+}  // namespace persist

@@ -1,0 +1,27 @@
+#pragma once
+// The save run: the calculation shown in the main window becomes the
+// product row and calculation record of the typed code and of each of its
+// promotion-table products, the 90 000 promotion rows are purged, and at
+// store ESTROVAL the run may go on to load the 50 000 table product with
+// its out-of-state prices for a second save.
+//
+// Refusals (no right for the 50 000 table, codes 7000000 and 9000000, a
+// margin not above 0 without the right) show their message and write
+// nothing. Every write commits at once; a database error stops the run at
+// that statement and is passed on, with the rows written before committed.
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace persist {
+
+// The run, on the database the window's connection is on.
+void GravarCalculo(workspace::TFormPrincipal& w);
+
+// Makes the window clear ForaEstadoFeito whenever eDataEntrada receives the
+// focus (a new purchase entry starts), besides what its own enter handler
+// does. Installing it again changes nothing. The save run installs it on
+// its window before it can set the flag.
+void LimparForaEstadoNaEntrada(workspace::TFormPrincipal& w);
+
+}  // namespace persist
