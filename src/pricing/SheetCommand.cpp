@@ -74,9 +74,10 @@ SheetArguments parseSheetArguments(const std::vector<std::string>& args) {
   return a;
 }
 
-int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments, std::ostream& out) {
+int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments, ui::ScriptedDialogs& dialogs,
+             std::ostream& out) {
   if (!arguments.allStores) {
-    const WhatIfSheet sheet = runWhatIf(window, arguments.request);
+    const WhatIfSheet sheet = runWhatIf(window, arguments.request, dialogs);
     out << toJson(sheet) << '\n';
     return sheet.product.empty() ? 1 : 0;
   }
@@ -85,7 +86,7 @@ int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments,
   for (const std::string& store : storeCodes()) {
     WhatIfRequest request = arguments.request;
     request.store = store;
-    sheets.push_back(runWhatIf(window, request));
+    sheets.push_back(runWhatIf(window, request, dialogs));
     allFound = allFound && !sheets.back().product.empty();
   }
   if (arguments.json) {

@@ -39,8 +39,10 @@ SheetArguments parseSheetArguments(const std::vector<std::string>& args);
 const char* sheetUsage();
 
 // Runs the sheet on an open main window (connected as the host connects it)
-// and prints it to `out`. Returns the exit code: 0, or 1 when the product
-// was not found at a store (the sheet is printed all the same).
-int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments, std::ostream& out);
+// whose boxes go to `dialogs`, and prints it to `out`. Returns the exit
+// code: 0, or 1 when the product was not found at a store (the sheet is
+// printed all the same).
+int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments, ui::ScriptedDialogs& dialogs,
+             std::ostream& out);
 
 }  // namespace pricing

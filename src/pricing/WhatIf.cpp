@@ -1,81 +1,25 @@
 #include "pricing/WhatIf.h"
 
 #include <algorithm>
-#include <deque>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
 
 #include "pricing/StoreRules.h"
 #include "ui/ExceptionHandler.h"
-#include "ui/FrontEnd.h"
+#include "ui/ScriptedDialogs.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {
 
 namespace {
 
-// Answers the boxes from the queue and records them; windows are shown
-// through the front end that was installed before.
-class AnsweringFrontEnd : public ui::FrontEnd, public ui::Dialogs {
- public:
-  AnsweringFrontEnd(ui::FrontEnd& inner, const std::vector<std::string>& answers, std::vector<ShownBox>& boxes)
-      : inner_(inner), boxes_(boxes) {
-    for (const auto& a : answers) answers_.push_back(replyButton(a));
-  }
-
-  void show(ui::Form& form, void* owner) override { inner_.show(form, owner); }
-  int showModal(ui::Form& form) override { return inner_.showModal(form); }
-  void hide(ui::Form& form) override { inner_.hide(form); }
-  void forget(ui::Form& form) override { inner_.forget(form); }
-  ui::Dialogs& dialogs() override { return *this; }
-
-  ui::MsgButton messageBox(const ui::MessageBoxRequest& request) override {
-    ui::MsgButton answer = request.defaultButton.value_or(request.buttons.empty() ? ui::MsgButton::Ok
-                                                                                  : request.buttons.front());
-    if (!answers_.empty()) {
-      const ui::MsgButton reply = answers_.front();
-      answers_.pop_front();
-      if (std::find(request.buttons.begin(), request.buttons.end(), reply) != request.buttons.end()) answer = reply;
-    }
-    boxes_.push_back({request.text, request.caption, ui::buttonName(answer)});
-    return answer;
-  }
-  std::optional<std::string> inputQuery(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> openFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> saveFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-  void beep() override {}
-  void setWaitCursor(bool) override {}
-  void processMessages() override {}
-
- private:
-  ui::FrontEnd& inner_;
-  std::deque<ui::MsgButton> answers_;
-  std::vector<ShownBox>& boxes_;
-};
-
-// Puts the previous front end back, also when an action throws.
-class FrontEndScope {
- public:
-  explicit FrontEndScope(ui::FrontEnd* installed) : previous_(&ui::frontEnd()) { ui::setFrontEnd(installed); }
-  ~FrontEndScope() { ui::setFrontEnd(previous_); }
-  FrontEndScope(const FrontEndScope&) = delete;
-  FrontEndScope& operator=(const FrontEndScope&) = delete;
-
- private:
-  ui::FrontEnd* previous_;
-};
-
-// A person's click into a control, its text replaced, and Enter.
-void typeInto(workspace::TFormPrincipal& w, ui::Control& c, const std::string& text) {
-  ui::runEvent([&] { c.setFocus(); });
-  ui::runEvent([&] {
-    c.selectAll();
-    w.typeText(text);
-  });
-  ui::runEvent([&] { w.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
+// A person's click into a control, then the script's set: the text
+// replaced, Tab.
+void setLikeTheScript(workspace::TFormPrincipal& w, ui::Control& c, const std::string& text) {
+  if (!ui::runEvent([&] { c.setFocus(); })) return;
+  if (!ui::runEvent([&] { c.setText(text); })) return;
+  ui::runEvent([&] { w.pressKey(ui::Key::Tab); });
 }
 
 struct Row {
@@ -181,28 +125,36 @@ void validate(const WhatIfRequest& request) {
   for (const auto& a : request.answers) replyButton(a);
 }
 
-WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request) {
+WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request, ui::ScriptedDialogs& dialogs) {
   validate(request);
   WhatIfSheet sheet;
   sheet.store = request.store;
   sheet.code = request.code;
   const char* rules = ruleSetNameOf(request.store);
   sheet.ruleSet = rules ? rules : "";
-
-  AnsweringFrontEnd answering(ui::frontEnd(), request.answers, sheet.boxes);
-  FrontEndScope scope(&answering);
+  const std::size_t shownBefore = dialogs.shown().size();
+  for (const auto& a : request.answers) dialogs.queue(replyButton(a));
 
   if (w.eLojas->text() != request.store) ui::runEvent([&] { w.eLojas->selectText(request.store); });
+  // Into the code field, Esc selects its text, the code replaces it, Enter
+  // loads the product.
   ui::runEvent([&] { w.eCodigo->setFocus(); });
-  typeInto(w, *w.eCodigo, std::to_string(request.code));
+  ui::runEvent([&] { w.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
+  ui::runEvent([&] { w.eCodigo->setFocus(); });
+  ui::runEvent([&] { w.typeText(std::to_string(request.code)); });
+  ui::runEvent([&] { w.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
 
   // Leaving the 30-day price derives the other prices: it goes last.
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& [field, text] : request.sets)
-      if ((field == "VlCalculado2") == (pass == 1)) typeInto(w, w.control(field), text);
+      if ((field == "VlCalculado2") == (pass == 1)) setLikeTheScript(w, w.control(field), text);
 
   sheet.product = w.lblProduto->caption();
   for (const auto& name : sheetFields()) sheet.fields.emplace_back(name, w.control(name).text());
+  const auto& shown = dialogs.shown();
+  for (std::size_t i = shownBefore; i < shown.size(); ++i)
+    sheet.boxes.push_back({shown[i].text, shown[i].caption, shown[i].answer});
+  dialogs.clearReplies();
   return sheet;
 }
 

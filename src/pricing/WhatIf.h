@@ -10,6 +10,10 @@
 
 #include "ui/Dialogs.h"
 
+namespace ui {
+class ScriptedDialogs;
+}
+
 namespace workspace {
 class TFormPrincipal;
 }
@@ -23,7 +27,7 @@ struct WhatIfRequest {
   // stands, so that leaving it derives the price levels.
   std::vector<std::pair<std::string, std::string>> sets;
   // Replies to the boxes, in order ("yes", "no", "ok", "sim", "não" ...);
-  // a box without a reply left gets its default button.
+  // a box with only an OK button needs none.
   std::vector<std::string> answers;
 };
 
@@ -53,12 +57,15 @@ const std::vector<std::string>& sheetFields();
 // that is not one of the known words, before anything is done.
 void validate(const WhatIfRequest& request);
 
-// Drives the window: the store is picked in eLojas (when it is not already),
-// the code typed into eCodigo and Enter pressed, each set typed into its
-// field (selected, replaced, Enter), and the sheet read. The boxes shown are
-// answered from request.answers and recorded. The window must be connected
-// to the store's database.
-WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request);
+// Drives the window as a person would: the store picked in eLojas (when it
+// is not already), the code typed into eCodigo and Enter pressed, each set
+// done as the script runner's set (focus, the text replaced, Tab), and the
+// sheet read. `dialogs` are the scripted dialogs of the headless front end
+// the window shows its boxes through: request.answers are queued there
+// (what is left of them is dropped at the end) and the boxes shown meanwhile
+// go into the sheet. Each action is one event (ui::runEvent): an error goes
+// to the installed error handler, and the sheet is read as far as it got.
+WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request, ui::ScriptedDialogs& dialogs);
 
 // The sheet as one JSON object:
 // {"store":..,"code":..,"product":..,"ruleSet":..,"fields":{"eNF":"100,00",..},

@@ -89,19 +89,18 @@ TEST_P(PriceLevelTest, LeavingThe30DayPriceDerivesTheOtherLevels) {
   PricingWindow window(stores, c.store);
   window.load(c.code);
   plugin::state().SemConfirmacao = c.batch;
-  if (c.reply != Reply::None) window.dialogs().answer(c.reply == Reply::Yes ? ui::MsgButton::Yes : ui::MsgButton::No);
+  if (c.reply != Reply::None) window.dialogs().queue(c.reply == Reply::Yes ? ui::MsgButton::Yes : ui::MsgButton::No);
   window.type("VlCalculado2", c.p2);
   expectFields(window, c.expected);
 
-  const auto& shown = window.dialogs().shown();
-  if (c.reply == Reply::None) {
-    EXPECT_TRUE(shown.empty());
-  } else {
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Valor fora da regra, deseja continuar?");
-    EXPECT_EQ(shown[0].caption, "Confirmação");
-    EXPECT_EQ(shown[0].buttons, (ui::MsgButtons{ui::MsgButton::Yes, ui::MsgButton::No}));
-  }
+  constexpr const char* kQuestion = "Valor fora da regra, deseja continuar?";
+  EXPECT_EQ(window.shownCount(kQuestion), c.reply == Reply::None ? 0 : 1);
+  for (const auto& d : window.dialogs().shown())
+    if (d.text == kQuestion) {
+      EXPECT_EQ(d.caption, "Confirmação");
+      EXPECT_EQ(d.buttons, (ui::MsgButtons{ui::MsgButton::Yes, ui::MsgButton::No}));
+    }
+  EXPECT_TRUE(window.dialogs().failures().empty());
   if (c.code >= 7000000 && c.code <= 7999999) {
     // The 70 000 family ends in the cash price, its text selected.
     EXPECT_EQ(window.w().focused(), window.w().VlCalculado1);

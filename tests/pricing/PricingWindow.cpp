@@ -4,62 +4,70 @@
 
 #include <gtest/gtest.h>
 
+#include "plugin/CallProc.h"
+#include "plugin/MainWindows.h"
 #include "plugin/ProcessState.h"
+#include "ui/ExceptionHandler.h"
 
 namespace pricingtest {
 
-ui::MsgButton ScriptedFrontEnd::messageBox(const ui::MessageBoxRequest& request) {
-  shown_.push_back({request.text, request.caption, request.icon, request.buttons});
-  if (answers_.empty()) {
-    ADD_FAILURE() << "unexpected box: " << request.text;
-    return request.buttons.empty() ? ui::MsgButton::Ok : request.buttons.front();
-  }
-  const ui::MsgButton b = answers_.front();
-  answers_.pop_front();
-  return b;
-}
-
 PricingWindow::PricingWindow(testsupport::StoreFixture& stores, const std::string& store) {
   plugin::resetState();
+  // A box nobody expected is recorded in failures() and answered as closed.
+  frontEnd_.scripted().setLenient(true);
   ui::setFrontEnd(&frontEnd_);
-  window_ = std::make_unique<workspace::TFormPrincipal>();
-  auto& w = *window_;
-  w.UsuarioAtual = "DEMO";
-  w.AIBVOQ.params() = testsupport::StoreFixture::params();
-  w.AIBVOQ.setDatabaseName(stores.storePath(store));
-  w.AIBVOQ.connect();
-  w.eLojas->setItemIndex(-1);
-  for (int i = 0; i < static_cast<int>(w.eLojas->items().size()); ++i)
-    if (w.eLojas->items()[i] == store) w.eLojas->setItemIndex(i);
+  plugin::ArgumentosCallProc a;
+  a.legenda = "Prelvanto";
+  a.idBiblioteca = 1;
+  a.banco = stores.mainStorePath();
+  a.usuario = "DEMO";
+  window_ = plugin::CallProc(a);
+  if (!window_) throw std::runtime_error("the window did not open");
+  if (!store.empty()) ui::runEvent([&] { window_->eLojas->selectText(store); });
+  if (window_->eLojas->text() != (store.empty() ? "BRAVON" : store))
+    throw std::runtime_error("store " + store + " not picked");
 }
 
 PricingWindow::~PricingWindow() {
-  window_.reset();
+  plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
   plugin::resetState();
 }
 
-void PricingWindow::load(long long code) {
-  auto& w = *window_;
-  w.eCodigo->setFocus();
-  w.eCodigo->selectAll();
-  w.typeText(std::to_string(code));
-  w.pressKey(ui::Key::Enter, {}, ui::kEnterChar);
+int PricingWindow::shownCount(const std::string& text) {
+  int n = 0;
+  for (const auto& d : dialogs().shown())
+    if (d.text == text) ++n;
+  return n;
 }
 
-void PricingWindow::click(const std::string& field) { window_->control(field).setFocus(); }
+void PricingWindow::load(long long code) {
+  auto& w = *window_;
+  ui::runEvent([&] { w.eCodigo->setFocus(); });
+  ui::runEvent([&] {
+    w.eCodigo->selectAll();
+    w.typeText(std::to_string(code));
+  });
+  ui::runEvent([&] { w.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
+}
+
+void PricingWindow::click(const std::string& field) {
+  ui::runEvent([&] { window_->control(field).setFocus(); });
+}
 
 void PricingWindow::type(const std::string& field, const std::string& text) {
   auto& c = window_->control(field);
-  c.setFocus();
-  c.selectAll();
-  window_->typeText(text);
-  window_->pressKey(ui::Key::Enter, {}, ui::kEnterChar);
+  ui::runEvent([&] { c.setFocus(); });
+  ui::runEvent([&] {
+    c.selectAll();
+    window_->typeText(text);
+  });
+  ui::runEvent([&] { window_->pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
 }
 
 void PricingWindow::pass(const std::string& field) {
-  window_->control(field).setFocus();
-  window_->pressKey(ui::Key::Enter, {}, ui::kEnterChar);
+  ui::runEvent([&] { window_->control(field).setFocus(); });
+  ui::runEvent([&] { window_->pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
 }
 
 std::string PricingWindow::text(const std::string& field) const { return window_->control(field).text(); }

@@ -1,65 +1,33 @@
 #pragma once
-// The main window on the fixture's databases, driven as a person drives it:
-// pick a store, type a product code and Enter (the product loads), click a
-// field, type, press Enter to walk on. Dialog boxes are answered from a
-// queue and recorded; a box nobody expected fails the test.
-#include <deque>
+// The main window on the fixture's databases, opened as the host opens it
+// (CallProc on the main store's database, user DEMO, who holds every right)
+// and driven as a person drives it: pick a store, type a product code and
+// Enter (the product loads), click a field, type, press Enter to walk on.
+// Boxes are answered from the scripted dialogs' queue and recorded; one
+// without a fitting reply is a failure (failures()), answered as closed.
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "support/StoreFixture.h"
-#include "ui/Dialogs.h"
-#include "ui/FrontEnd.h"
+#include "ui/HeadlessFrontEnd.h"
+#include "ui/ScriptedDialogs.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricingtest {
 
-// What a test knows of a box that was shown.
-struct ShownBox {
-  std::string text, caption;
-  ui::MsgIcon icon;
-  ui::MsgButtons buttons;
-};
-
-class ScriptedFrontEnd : public ui::FrontEnd, public ui::Dialogs {
- public:
-  // Queues the answer to the next box.
-  void answer(ui::MsgButton b) { answers_.push_back(b); }
-  const std::vector<ShownBox>& shown() const { return shown_; }
-  void clearShown() { shown_.clear(); }
-
-  void show(ui::Form&, void*) override {}
-  int showModal(ui::Form&) override { return 0; }
-  void hide(ui::Form&) override {}
-  void forget(ui::Form&) override {}
-  ui::Dialogs& dialogs() override { return *this; }
-
-  ui::MsgButton messageBox(const ui::MessageBoxRequest& request) override;
-  std::optional<std::string> inputQuery(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> openFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<std::string> saveFile(const ui::FileDialogRequest&) override { return std::nullopt; }
-  void beep() override {}
-  void setWaitCursor(bool) override {}
-  void processMessages() override {}
-
- private:
-  std::deque<ui::MsgButton> answers_;
-  std::vector<ShownBox> shown_;
-};
-
 class PricingWindow {
  public:
-  // A new window connected to the store's database of `stores`, with the
-  // store picked in eLojas.
+  // A new window with `store` picked in eLojas ("" leaves the main store
+  // picked by the opening).
   PricingWindow(testsupport::StoreFixture& stores, const std::string& store);
   ~PricingWindow();
+  PricingWindow(const PricingWindow&) = delete;
+  PricingWindow& operator=(const PricingWindow&) = delete;
 
-  workspace::TFormPrincipal& w() { return *window_; }
-  ScriptedFrontEnd& dialogs() { return frontEnd_; }
+  workspace::TFormPrincipal& w() const { return *window_; }
+  ui::ScriptedDialogs& dialogs() { return frontEnd_.scripted(); }
+  // How many boxes with this text were shown.
+  int shownCount(const std::string& text);
 
   // Focus into eCodigo, the code typed, Enter: the product loads.
   void load(long long code);
@@ -73,8 +41,8 @@ class PricingWindow {
   std::string text(const std::string& field) const;
 
  private:
-  ScriptedFrontEnd frontEnd_;
-  std::unique_ptr<workspace::TFormPrincipal> window_;
+  ui::HeadlessFrontEnd frontEnd_;
+  workspace::TFormPrincipal* window_ = nullptr;
 };
 
 // "eCusto=170,80 eLucro=14,60": each field with the text it must show.

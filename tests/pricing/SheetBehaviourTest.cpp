@@ -176,7 +176,7 @@ TEST_F(SheetBehaviourTest, ZeroPriceEndsTheRunAtTheMarginAndASecondRunChangesNot
   const auto before = numericTexts(*window);
   window->pass("eNF");
   EXPECT_EQ(numericTexts(*window), before);
-  EXPECT_TRUE(window->dialogs().shown().empty());
+  EXPECT_TRUE(window->dialogs().failures().empty());
 }
 
 TEST_F(SheetBehaviourTest, ArvelRunWithZeroPriceStopsAtTheCat) {
@@ -193,12 +193,12 @@ TEST_F(SheetBehaviourTest, NoStoreChosenShowsTheMessageAndChangesNothing) {
   window.w().eLojas->setItemIndex(-1);
   window.w().eCodigo->setFocus();
   window.w().typeText(std::to_string(kNormal));
-  window.dialogs().answer(ui::MsgButton::Ok);
   window.type("eNF", "100");
-  const auto& shown = window.dialogs().shown();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Não foi definido cálculos para essa loja.... \rFavor entrar em contato com TI");
-  EXPECT_EQ(shown[0].icon, ui::MsgIcon::None);
+  const std::string message = "Não foi definido cálculos para essa loja.... \rFavor entrar em contato com TI";
+  ASSERT_EQ(window.shownCount(message), 1);
+  for (const auto& d : window.dialogs().shown()) {
+    if (d.text == message) EXPECT_EQ(d.icon, ui::MsgIcon::None);
+  }
   expectFields(window, "eValorFabrica=0,000 vIPI_Entrada=0,0000 eCusto=0,00");
 }
 

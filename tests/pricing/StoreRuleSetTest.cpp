@@ -155,7 +155,7 @@ TEST_P(StoreRuleSetTest, TypedPurchaseGivesTheStoreFigures) {
   window.pass("eICMS_Entrada");
   window.type("VlCalculado2", "200");
   expectFields(window, c.expected);
-  EXPECT_TRUE(window.dialogs().shown().empty());
+  EXPECT_TRUE(window.dialogs().failures().empty());
 }
 
 std::string caseName(const ::testing::TestParamInfo<RuleCase>& info) {
