@@ -197,7 +197,9 @@ TEST_F(SheetBehaviourTest, NoStoreChosenShowsTheMessageAndChangesNothing) {
   const std::string message = "Não foi definido cálculos para essa loja.... \rFavor entrar em contato com TI";
   ASSERT_EQ(window.shownCount(message), 1);
   for (const auto& d : window.dialogs().shown()) {
-    if (d.text == message) EXPECT_EQ(d.icon, ui::MsgIcon::None);
+    if (d.text == message) {
+      EXPECT_EQ(d.icon, ui::MsgIcon::None);
+    }
   }
   expectFields(window, "eValorFabrica=0,000 vIPI_Entrada=0,0000 eCusto=0,00");
 }
