@@ -11,6 +11,7 @@
 namespace ui {
 
 class Form;
+class PopupMenu;
 
 enum class ControlKind {
   Edit, NumericEdit, LabeledEdit, DatePicker, ComboBox, CheckBox, RadioButton,
@@ -43,7 +44,10 @@ class Control {
 
   // Text of edits, caption of labels, buttons, check boxes, panels.
   virtual const std::string& text() const { return text_; }
-  // Sets the text; runs OnChange when it differs.
+  // Sets the text; runs OnChange when it differs. The caret goes to the end
+  // of the new text, except that a text wholly selected before stays wholly
+  // selected. Invalid UTF-8 is kept as given (editing treats each bad byte
+  // as one character).
   virtual void setText(const std::string& text);
   const std::string& caption() const { return text(); }
   void setCaption(const std::string& c) { setText(c); }
@@ -52,7 +56,8 @@ class Control {
   void setEnabled(bool v);
   bool visible() const { return visible_; }
   void setVisible(bool v);
-  // Visible and enabled here and in every container up to the form.
+  // Visible and enabled here and in every container up to the form (the
+  // form's own visibility is not looked at).
   bool showing() const;
   bool effectivelyEnabled() const;
   bool readOnly() const { return readOnly_; }
@@ -84,13 +89,21 @@ class Control {
   // Whether the control can hold the focus at all (labels, panels cannot).
   virtual bool canFocus() const;
   bool focused() const;
-  // Moves the form's focus here (exit of the old, enter of this one).
+  // Moves the form's focus here (exit of the old, enter of this one); see
+  // Form::setFocus.
   void setFocus();
-  // Selection inside an edit's text; front ends mirror it.
+  // Selection inside an edit's text, in characters (code points); front
+  // ends mirror it. setSelection clamps to the text.
   void selectAll();
   int selStart() const { return selStart_; }
   int selLength() const { return selLength_; }
   void setSelection(int start, int length);
+  // The selected part of the text.
+  std::string selectedText() const;
+
+  // The menu a right click on the control pops up (nullptr: none).
+  PopupMenu* popupMenu() const { return popupMenu_; }
+  void setPopupMenu(PopupMenu* menu) { popupMenu_ = menu; }
 
   // Events; the form file binds them by handler name.
   NotifyHandler onEnter, onExit, onClick, onChange, onDblClick;
@@ -99,11 +112,21 @@ class Control {
   MouseHandler onMouseDown, onMouseUp;
 
   // The control's own editing of one typed character after the handlers
-  // let it through (insert at the caret, Backspace deletes, ...).
+  // let it through (insert at the caret, Backspace deletes, ...). The base
+  // does nothing.
   virtual void applyKey(char32_t key);
+  // The control's own handling of a key that types no character (Delete,
+  // arrows, Home, End) after the key-down handlers let it through. The base
+  // does nothing.
+  virtual void applyKeyDown(Key key, Shift shift);
 
  protected:
   void changed();  // tells the form's observer that state changed
+  // Sets the text without OnChange (the caller runs it when it wants).
+  // Returns whether the text differed.
+  bool storeText(const std::string& text);
+  // Moves caret and selection without telling observers.
+  void storeSelection(int start, int length);
 
  private:
   Form& form_;
@@ -123,6 +146,7 @@ class Control {
   std::string hint_;
   int tag_ = 0;
   int selStart_ = 0, selLength_ = 0;
+  PopupMenu* popupMenu_ = nullptr;
 };
 
 }  // namespace ui

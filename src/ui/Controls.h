@@ -11,26 +11,53 @@
 
 namespace ui {
 
+// A one-line text edit. Typing replaces the selection or inserts at the
+// caret; Backspace deletes the selection or the character before the caret;
+// Enter, Esc and Tab change nothing; a read-only edit changes by code only.
+// Entering the edit by a focus move selects its whole text, so typing
+// replaces it.
 class Edit : public Control {
  public:
   Edit(Form& form, std::string name, ControlKind kind = ControlKind::Edit);
+  // At most this many characters can be typed (0: no limit); code may set
+  // longer texts.
   int maxLength() const { return maxLength_; }
-  void setMaxLength(int n) { maxLength_ = n; }
+  void setMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
+  // Typed letters become upper case (ASCII and Latin-1 letters).
+  bool upperCase() const { return upperCase_; }
+  void setUpperCase(bool v) { upperCase_ = v; }
   void applyKey(char32_t key) override;
+  // Delete, Left, Right, Home, End.
+  void applyKeyDown(Key key, Shift shift) override;
+
+ protected:
+  // Whether the edit takes this typed character (after upper-casing);
+  // the base takes every character from the blank on.
+  virtual bool accepts(char32_t ch) const;
+  // Replaces the selection by `insert` (empty: deletes it) as a typed
+  // edit: respects maxLength, runs OnChange when the text changes.
+  void replaceSelection(const std::u32string& insert);
+  // Whether the text outside the selection holds the character.
+  bool keepsOutsideSelection(char32_t ch) const;
 
  private:
   int maxLength_ = 0;  // 0: no limit
+  bool upperCase_ = false;
 };
 
 // An edit with its own caption label (the label text is `labelCaption`).
 class LabeledEdit : public Edit {
  public:
+  enum class LabelPosition { Above, Left };
   LabeledEdit(Form& form, std::string name);
   const std::string& labelCaption() const { return labelCaption_; }
   void setLabelCaption(const std::string& c);
+  LabelPosition labelPosition() const { return labelPosition_; }
+  void setLabelPosition(LabelPosition p);
 
  private:
   std::string labelCaption_;
+  LabelPosition labelPosition_ = LabelPosition::Above;
 };
 
 // The numeric edit used for every amount. The text is the truth.
@@ -39,6 +66,14 @@ class LabeledEdit : public Edit {
 //   Writing: formatted with `decimals`, rounding half away from zero on the
 //   number's shortest decimal form (2.675 is written "2,68"); Money shows
 //   thousands dots ("1.234,56"); Numeric writes whole numbers.
+//
+// The rounding trap: 2.675 is stored as 2.67499999999999982236431605997495353221893310546875,
+// so rounding the binary value gives 2,67. The field rounds the shortest
+// text that reads back as the same double ("2.675"), which gives 2,68, as a
+// person reading the number expects. Likewise 1.005 is written "1,01".
+//
+// Changing the type or the decimals rewrites the current value in the new
+// format. Typed text stays as typed ("12,5") until code writes the field.
 class NumericEdit : public Edit {
  public:
   enum class Type { Money, Float, Numeric };
@@ -49,24 +84,43 @@ class NumericEdit : public Edit {
   int decimals() const { return decimals_; }
   void setDecimals(int d);
 
+  // The text read as a number (see parse).
   double value() const;
+  // Writes v formatted (see format); runs OnChange when the text changes.
   void setValue(double v);
+  // The value truncated toward zero (a whole-number field reads exactly).
   long long intValue() const;
+  // As setValue: a money field given 12 shows "12,00".
   void setIntValue(long long v);
 
   // Typed characters: digits, comma, minus (the dot is turned into a comma
   // by the window's key handler, not here); Numeric takes digits and minus.
+  // One comma at most; the minus only in front. Other keys are dropped.
   void applyKey(char32_t key) override;
 
   // Pure helpers used by value() and setValue(); exposed for tests.
+  // parse: dots removed, comma as decimal separator, blanks around ignored,
+  // an optional sign; "", "-" and anything else that is not a plain decimal
+  // number (letters, exponents, two commas) read 0. Never throws.
   static double parse(const std::string& text);
+  // format: `decimals` fixed decimals (0 to 15; Numeric always 0), rounded
+  // half away from zero on the shortest decimal form of v; Money groups the
+  // integer part by thousands with dots. A result that rounds to zero has no
+  // minus sign. NaN and infinities are written as 0.
+  //   format(1234.5, Money, 2) == "1.234,50"; format(-0.125, Float, 2) == "-0,13"
   static std::string format(double v, Type type, int decimals);
 
+ protected:
+  bool accepts(char32_t ch) const override;
+
  private:
+  void rewrite();
   Type type_ = Type::Money;
   int decimals_ = 2;
 };
 
+// A date chooser; starts at today's date. Typed characters change nothing
+// (front ends offer the calendar; code and scripts set the date or text).
 class DatePicker : public Control {
  public:
   DatePicker(Form& form, std::string name);
@@ -92,7 +146,16 @@ class ComboBox : public Control {
   // Selects as a person does: runs onChange and onClick when the index changes.
   void select(int index);
   bool selectText(const std::string& item);  // as select(); false if not in the list
+  // The selected item's text, "" with no selection.
   const std::string& text() const override;
+  // Selects the item equal to the text without events (-1 when absent).
+  void setText(const std::string& text) override;
+  // A typed character selects, as a person would, the next item that begins
+  // with it (letters compared without case).
+  void applyKey(char32_t key) override;
+  // Up and Down select the previous and next item, Home and End the first
+  // and the last, as a person would.
+  void applyKeyDown(Key key, Shift shift) override;
 
  private:
   std::vector<std::string> items_;
@@ -105,21 +168,30 @@ class CheckBox : public Control {
  public:
   CheckBox(Form& form, std::string name, ControlKind kind = ControlKind::CheckBox);
   bool checked() const { return checked_; }
-  void setChecked(bool v);
-  void setCheckedSilently(bool v);
-  // A person's click: toggles (a radio button only checks), runs onClick.
+  virtual void setChecked(bool v);
+  virtual void setCheckedSilently(bool v);
+  // A person's click: toggles (a radio button only checks), runs onClick;
+  // nothing when the box is disabled or hidden.
   void click();
   bool canFocus() const override { return true; }
+  // The space bar clicks.
+  void applyKey(char32_t key) override;
 
  protected:
   bool checked_ = false;
 };
 
-// Checking one radio button unchecks its siblings with the same parent.
+// Checking one radio button unchecks its sibling radio buttons (same
+// parent) silently; onClick runs for the button that becomes checked only,
+// and unchecking a radio button by code runs no event.
 class RadioButton : public CheckBox {
  public:
   RadioButton(Form& form, std::string name);
-  void setChecked(bool v);
+  void setChecked(bool v) override;
+  void setCheckedSilently(bool v) override;
+
+ private:
+  void uncheckSiblings();
 };
 
 class Button : public Control {
@@ -130,6 +202,8 @@ class Button : public Control {
   void click();
   int modalResult() const { return modalResult_; }
   void setModalResult(int r) { modalResult_ = r; }
+  // Enter and the space bar click the focused button.
+  void applyKey(char32_t key) override;
 
  private:
   int modalResult_ = 0;
@@ -139,22 +213,37 @@ class Label : public Control {
  public:
   Label(Form& form, std::string name);
   bool canFocus() const override { return false; }
-  void click();  // a person's click on the label
+  void click();  // a person's click on the label: onClick when enabled and showing
 };
 
 // Panels, group boxes and scroll boxes contain other controls.
 class Container : public Control {
  public:
+  enum class Bevel { None, Raised, Lowered };
   Container(Form& form, std::string name, ControlKind kind);
   bool canFocus() const override { return false; }
+  // The frame of a panel (panels start raised, other containers none).
+  Bevel bevel() const { return bevel_; }
+  void setBevel(Bevel b);
+
+ private:
+  Bevel bevel_;
 };
 
+// A whole-number edit with up and down steps. value() reads the text ("",
+// "-" or bad text read 0); setValue and the Up/Down keys keep the value
+// within minValue..maxValue unless both are 0. Typing takes digits and a
+// leading minus.
 class SpinEdit : public Edit {
  public:
   SpinEdit(Form& form, std::string name);
   long long value() const;
   void setValue(long long v);
   long long minValue = 0, maxValue = 0;  // both 0: no limits
+  void applyKeyDown(Key key, Shift shift) override;
+
+ protected:
+  bool accepts(char32_t ch) const override;
 };
 
 // What a data grid shows: rows of cells by column. The batch list's
@@ -175,6 +264,8 @@ struct GridColumn {
   std::string title;
   int width = 64;
   bool readOnly = false;
+  bool visible = true;
+  Align alignment = Align::Left;
 };
 
 class DataGrid : public Control {
@@ -185,7 +276,15 @@ class DataGrid : public Control {
   const std::vector<GridColumn>& columns() const { return columns_; }
   void setColumns(std::vector<GridColumn> c);
   int selectedColumn() const { return selectedColumn_; }
-  void setSelectedColumn(int c);
+  void setSelectedColumn(int c);  // clamped to the columns
+  // The first column showing `field`, nullptr when none.
+  const GridColumn* column(const std::string& field) const;
+  // Shows or hides every column of `field`; false when there is none.
+  bool setColumnVisible(const std::string& field, bool visible);
+  // The source's current row (-1 without a source).
+  int currentRow() const;
+  // Moves the source's current row (the source may throw on a bad row).
+  void setCurrentRow(int row);
   // Tells observers that the source's rows changed.
   void refresh();
 
@@ -205,11 +304,16 @@ class PopupMenu : public Control {
     bool visible = true;
   };
   PopupMenu(Form& form, std::string name);
+  // Items changed through this reference are not reported to observers.
   std::vector<Item>& items() { return items_; }
   const std::vector<Item>& items() const { return items_; }
   void addItem(Item item);
-  // A person picks the item named `item` (by name or caption).
+  // A person picks the item named `item` (by name, else by caption): runs
+  // its onClick with the menu as sender. False when there is no such item
+  // or it is disabled or hidden (nothing runs).
   bool pick(const std::string& item);
+  // The item of that name, nullptr when none.
+  Item* item(const std::string& name);
   bool canFocus() const override { return false; }
   // Asks the front end to show the menu at a point of the form.
   void popup(int x, int y);

@@ -2,8 +2,18 @@
 // A window of the model: named controls, focus, tab order, key preview.
 //
 // Focus moves are synchronous: setFocus runs the old control's onExit, then
-// the new control's onEnter. Handlers may move the focus again; nested moves
-// run in order, and the last one wins.
+// the onExit of the containers it leaves (innermost first), the onEnter of
+// the containers the new control lies in that the old did not (outermost
+// first), then the new control's onEnter. Handlers may move the focus again;
+// such a nested move waits until the running move has finished, then runs
+// the same way; several run in the order asked, and the last one wins. An
+// exception from an onExit cancels the move (the focus stays) and every move
+// waiting; it propagates to the caller.
+//
+// Code may focus any control, also one that is disabled, hidden or not a
+// tab stop; a person's moves (Tab, and the front ends) reach only tab stops
+// that can take the focus. Hiding or disabling the focused control leaves
+// the focus where it is.
 //
 // A person's key (pressKey): the form's onKeyDown (key preview) runs first,
 // then the control's onKeyDown; for keys that produce a character (Enter 13,
@@ -12,6 +22,10 @@
 // own editing (applyKey) on the control that received the key, even when a
 // handler moved the focus meanwhile. Tab and Shift+Tab move the focus to the
 // next or previous tab stop after the key-down handlers, unless dropped.
+// Other keys (Delete, arrows, F-keys) go, after the key-down handlers, to the
+// receiving control's applyKeyDown. The form's own handlers run only with
+// key preview on, or when no control has the focus (the form receives the
+// key itself).
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,8 +74,15 @@ class Form {
   void setBorderless(bool b) { borderless_ = b; }
   bool keyPreview() const { return keyPreview_; }
   void setKeyPreview(bool v) { keyPreview_ = v; }
+  // A fixed dialog frame (as opposed to a sizeable window), and placement
+  // in the middle of the window that opens it.
+  bool dialogBorder() const { return dialogBorder_; }
+  void setDialogBorder(bool v) { dialogBorder_ = v; }
+  bool centered() const { return centered_; }
+  void setCentered(bool v) { centered_ = v; }
 
-  // Creates a control owned by the form; names are unique (throws otherwise).
+  // Creates a control owned by the form; names are unique and not empty
+  // (throws std::invalid_argument otherwise).
   template <class T, class... Args>
   T& add(const std::string& name, Args&&... args) {
     auto c = std::make_unique<T>(*this, name, std::forward<Args>(args)...);
@@ -103,16 +124,22 @@ class Form {
   void typeText(const std::string& utf8);  // each character as typeChar
 
   // Visibility and activation; the front end calls activate() when the
-  // window becomes the active one.
+  // window becomes the active one. Hiding an active form deactivates it.
   bool visible() const { return visible_; }
   void setVisible(bool v);
   bool active() const { return active_; }
+  // Runs onActivate when the form was not active. An activation asked for
+  // while the form's own onActivate runs (a box it shows closes) only marks
+  // the form active again, so the handler does not run into itself.
   void activate();
+  // Runs onDeactivate when the form was active.
   void deactivate();
   // Close: runs onClose, hides; modal forms end their modal loop.
   void close();
   int modalResult() const { return modalResult_; }
-  void setModalResult(int r);  // nonzero on a modal form closes it
+  // Nonzero on a visible (modal) form closes it (see close). Front ends
+  // reset it to 0 when a modal loop starts.
+  void setModalResult(int r);
 
   // Showing through the front end of this process (ui/FrontEnd.h).
   void show();
@@ -123,7 +150,9 @@ class Form {
   std::function<void(Form&, Key&, Shift)> onKeyDown;
   std::function<void(Form&, char32_t&)> onKeyPress;
 
-  // Handlers by name, for the form file's event bindings.
+  // Handlers by name, for the form file's event bindings (ui/FormFile.h).
+  // Binding a name again replaces the handler; lookups give nullptr for a
+  // name not bound.
   using AnyHandler = std::function<void(Control&)>;
   void bindHandler(const std::string& name, NotifyHandler h);
   void bindKeyPress(const std::string& name, KeyPressHandler h);
@@ -133,7 +162,19 @@ class Form {
   const KeyPressHandler* keyPressHandler(const std::string& name) const;
   const KeyDownHandler* keyDownHandler(const std::string& name) const;
   const MouseHandler* mouseHandler(const std::string& name) const;
+  // The form's own events (OnActivate, OnClose, OnKeyDown ... of the file).
+  using FormHandler = std::function<void(Form&)>;
+  using FormKeyDownHandler = std::function<void(Form&, Key&, Shift)>;
+  using FormKeyPressHandler = std::function<void(Form&, char32_t&)>;
+  void bindFormHandler(const std::string& name, FormHandler h);
+  void bindFormKeyDown(const std::string& name, FormKeyDownHandler h);
+  void bindFormKeyPress(const std::string& name, FormKeyPressHandler h);
+  const FormHandler* formHandler(const std::string& name) const;
+  const FormKeyDownHandler* formKeyDownHandler(const std::string& name) const;
+  const FormKeyPressHandler* formKeyPressHandler(const std::string& name) const;
 
+  // Observers are told of every change; adding one twice adds it once.
+  // An observer must be removed before it is destroyed.
   void addObserver(FormObserver* o);
   void removeObserver(FormObserver* o);
   void notifyChanged(Control& c);
@@ -142,13 +183,19 @@ class Form {
  private:
   void adopt(std::unique_ptr<Control> c);
   void notifyForm();
+  void notifyFocus();
+  void moveFocus(Control* target);
+  void deliverKey(Control* target, Key key, Shift shift, char32_t ch);
 
   std::string name_;
   std::string caption_;
   Geometry geometry_;
   Color color_ = colors::White;
   bool maximized_ = false, borderless_ = false, keyPreview_ = false;
-  bool visible_ = false, active_ = false;
+  bool dialogBorder_ = false, centered_ = false;
+  bool visible_ = false, active_ = false, activating_ = false;
+  bool movingFocus_ = false;
+  std::vector<Control*> pendingFocus_;
   int modalResult_ = 0;
   std::map<std::string, std::unique_ptr<Control>> byName_;
   std::vector<Control*> order_;
@@ -157,6 +204,9 @@ class Form {
   std::map<std::string, KeyPressHandler> keyPressHandlers_;
   std::map<std::string, KeyDownHandler> keyDownHandlers_;
   std::map<std::string, MouseHandler> mouseHandlers_;
+  std::map<std::string, FormHandler> formHandlers_;
+  std::map<std::string, FormKeyDownHandler> formKeyDownHandlers_;
+  std::map<std::string, FormKeyPressHandler> formKeyPressHandlers_;
   std::vector<FormObserver*> observers_;
 };
 

@@ -1,0 +1,56 @@
+#include <algorithm>
+
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+namespace ui {
+
+DataGrid::DataGrid(Form& form, std::string name) : Control(form, std::move(name), ControlKind::DataGrid) {}
+
+void DataGrid::setSource(GridSource* s) {
+  source_ = s;
+  changed();
+}
+
+void DataGrid::setColumns(std::vector<GridColumn> c) {
+  columns_ = std::move(c);
+  selectedColumn_ = std::clamp(selectedColumn_, 0, std::max(0, static_cast<int>(columns_.size()) - 1));
+  changed();
+}
+
+void DataGrid::setSelectedColumn(int c) {
+  c = std::clamp(c, 0, std::max(0, static_cast<int>(columns_.size()) - 1));
+  if (c == selectedColumn_) return;
+  selectedColumn_ = c;
+  changed();
+}
+
+const GridColumn* DataGrid::column(const std::string& field) const {
+  for (const GridColumn& c : columns_)
+    if (c.field == field) return &c;
+  return nullptr;
+}
+
+bool DataGrid::setColumnVisible(const std::string& field, bool visible) {
+  bool found = false, differs = false;
+  for (GridColumn& c : columns_) {
+    if (c.field != field) continue;
+    found = true;
+    differs = differs || c.visible != visible;
+    c.visible = visible;
+  }
+  if (differs) changed();
+  return found;
+}
+
+int DataGrid::currentRow() const { return source_ ? source_->currentRow() : -1; }
+
+void DataGrid::setCurrentRow(int row) {
+  if (!source_) return;
+  source_->setCurrentRow(row);
+  changed();
+}
+
+void DataGrid::refresh() { changed(); }
+
+}  // namespace ui
