@@ -30,14 +30,15 @@ void HeadlessFrontEnd::activateTop() {
 
 void HeadlessFrontEnd::show(Form& form, void*) {
   Form* previous = activeForm();
+  if (previous && previous != &form) runEvent([&] { previous->deactivate(); });
+  runEvent([&] { form.setVisible(true); });
+  // OnShow may have hidden it again.
+  if (!form.visible()) return;
   auto it = std::find(stack_.begin(), stack_.end(), &form);
   if (it != stack_.end()) stack_.erase(it);
   stack_.push_back(&form);
   form.addObserver(this);
-  if (previous && previous != &form) runEvent([&] { previous->deactivate(); });
-  runEvent([&] { form.setVisible(true); });
-  // OnShow may have hidden it again.
-  if (form.visible() && activeForm() == &form) activate(form);
+  activate(form);
 }
 
 int HeadlessFrontEnd::showModal(Form& form) {
