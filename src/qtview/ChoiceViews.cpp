@@ -79,15 +79,30 @@ void ComboBoxView::renderState() {
   if (c.currentIndex() != model.itemIndex()) c.setCurrentIndex(model.itemIndex());
 }
 
+namespace {
+
+// A check box or radio button that takes a click anywhere in its bounds, as
+// the Windows toolkit's do (Qt's take it on the box and the text only).
+template <class B>
+class WholeAreaButton : public B {
+ public:
+  using B::B;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+}  // namespace
+
 QWidget* CheckBoxView::createWidget(QWidget* parent) {
   QAbstractButton* b = nullptr;
   if (control_.kind() == ui::ControlKind::RadioButton) {
-    auto* r = new QRadioButton(parent);
+    auto* r = new WholeAreaButton<QRadioButton>(parent);
     // Which radio button is checked is the model's decision.
     r->setAutoExclusive(false);
     b = r;
   } else {
-    b = new QCheckBox(parent);
+    b = new WholeAreaButton<QCheckBox>(parent);
   }
   QObject::connect(b, &QAbstractButton::clicked, b, [this] {
     if (form_.rendering()) return;

@@ -199,6 +199,7 @@ void FormView::showWindow() {
   }
   raise();
   activateWindow();
+  applyModelFocus();
 }
 
 void FormView::placeWindow() {

@@ -1,7 +1,8 @@
 // Binds the plug-in library to the Qt front end: when the library loads it
 // registers a factory (ui::setFrontEndFactory) that gives CallProc the Qt
 // front end for an owner of the host's Qt toolkit, so the main window opens
-// as a real window owned by the host's widget.
+// as a real window owned by the host's widget; when the host destroys that
+// widget, the plug-in's windows of it are destroyed (plugin/MainWindows.h).
 //
 // One front end serves every window of the process, so two CallProc calls
 // give two windows over the same process-wide state. It is made on first
@@ -11,6 +12,7 @@
 // went with the application).
 #include <QApplication>
 
+#include "plugin/MainWindows.h"
 #include "qtview/QtFrontEnd.h"
 #include "ui/FrontEnd.h"
 
@@ -23,6 +25,8 @@ ui::FrontEnd* frontEndForOwner(void*) {
   if (!qApp || !qobject_cast<QApplication*>(qApp)) return nullptr;
   if (!qtFrontEnd) {
     qtFrontEnd = new qtview::QtFrontEnd;
+    // The main windows live until the host destroys their owner.
+    qtFrontEnd->setOwnerGoneHandler([](void* owner) { plugin::destroyWindowsOf(owner); });
     QObject::connect(qApp, &QObject::destroyed, [] {
       if (qtFrontEnd && &ui::frontEnd() == qtFrontEnd) ui::setFrontEnd(nullptr);
       qtFrontEnd = nullptr;

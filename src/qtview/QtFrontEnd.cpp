@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QWindow>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/Beep.h"
@@ -44,8 +45,27 @@ FormView& QtFrontEnd::viewFor(ui::Form& form, QWidget* owner) {
 }
 
 void QtFrontEnd::show(ui::Form& form, void* owner) {
-  FormView& view = viewFor(form, static_cast<QWidget*>(owner));
-  view.showWindow();
+  auto* ownerWidget = static_cast<QWidget*>(owner);
+  watchOwner(ownerWidget);
+  QPointer<FormView> view = &viewFor(form, ownerWidget);
+  // The model marks the form visible (its OnShow runs); the window follows.
+  ui::runEvent([&] { form.setVisible(true); });
+  if (view && form.visible()) view->showWindow();
+}
+
+void QtFrontEnd::watchOwner(QWidget* owner) {
+  if (!owner || !ownerGone_) return;
+  for (const QPointer<QWidget>& known : owners_)
+    if (known == owner) return;
+  owners_.push_back(owner);
+  // The windows of the owner went with it (Qt deletes child windows first);
+  // the model's forms go now.
+  void* key = owner;
+  QObject::connect(owner, &QObject::destroyed, qApp, [this, key] {
+    owners_.erase(std::remove_if(owners_.begin(), owners_.end(), [](const QPointer<QWidget>& p) { return p.isNull(); }),
+                  owners_.end());
+    if (ownerGone_) act([this, key] { ownerGone_(key); });
+  });
 }
 
 int QtFrontEnd::showModal(ui::Form& form) {
@@ -59,17 +79,24 @@ int QtFrontEnd::showModal(ui::Form& form) {
   QEventLoop loop;
   view->setModalLoop(&loop);
   ++nestedLoops_;
-  view->showWindow();
-  if (form.modalResult() == ui::modal::None) loop.exec(QEventLoop::DialogExec);
+  ui::runEvent([&] { form.setVisible(true); });
+  if (view && form.visible() && form.modalResult() == ui::modal::None) {
+    view->showWindow();
+    loop.exec(QEventLoop::DialogExec);
+  }
   if (view) {
     view->setModalLoop(nullptr);
-    view->hide();
     view->setWindowModality(Qt::NonModal);
   }
+  // The loop ended with the form still open (its window went): closed as
+  // by its close box.
+  if (form.visible()) ui::runEvent([&] { form.close(); });
+  if (view) view->hide();
   return form.modalResult() != ui::modal::None ? form.modalResult() : ui::modal::Cancel;
 }
 
 void QtFrontEnd::hide(ui::Form& form) {
+  ui::runEvent([&] { form.setVisible(false); });
   if (FormView* v = viewOf(form)) v->hide();
 }
 
@@ -123,8 +150,16 @@ void QtFrontEnd::focusWindowChanged(QWindow* window) {
   QWindow* previous = lastFocusWindow_;
   lastFocusWindow_ = window;
   if (previous == window) return;
+  // A dialog shown while a form activates (by its OnActivate, or the error
+  // box of its exception) neither deactivates nor activates it again: that
+  // would run OnActivate into itself.
+  if (activationDepth_ > 0) return;
   if (ui::Form* left = formOfWindow(previous)) act([left] { left->deactivate(); });
-  if (ui::Form* entered = formOfWindow(window)) act([entered] { entered->activate(); });
+  if (ui::Form* entered = formOfWindow(window)) {
+    ++activationDepth_;
+    act([entered] { entered->activate(); });
+    --activationDepth_;
+  }
 }
 
 }  // namespace qtview

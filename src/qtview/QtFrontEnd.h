@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "qtview/QtDialogs.h"
 #include "ui/FrontEnd.h"
@@ -65,14 +66,23 @@ class QtFrontEnd : public ui::FrontEnd {
   // Whether the window of a form is the one the person works in.
   void focusWindowChanged(QWindow* window);
 
+  // What to do when a host's widget that owns windows is destroyed (the
+  // plug-in destroys the model's forms of that owner); it runs as an event,
+  // after Qt has deleted the owner's windows. Set it before showing forms.
+  void setOwnerGoneHandler(std::function<void(void* owner)> handler) { ownerGone_ = std::move(handler); }
+
  private:
   FormView& viewFor(ui::Form& form, QWidget* owner);
+  void watchOwner(QWidget* owner);
   ui::Form* formOfWindow(QWindow* window) const;
 
   QtDialogs dialogs_;
   std::map<const ui::Form*, QPointer<FormView>> views_;
   QPointer<QWindow> lastFocusWindow_;
   unsigned long nestedLoops_ = 0;
+  int activationDepth_ = 0;
+  std::function<void(void*)> ownerGone_;
+  std::vector<QPointer<QWidget>> owners_;
   QMetaObject::Connection focusConnection_;
 };
 
