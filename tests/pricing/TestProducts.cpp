@@ -101,4 +101,11 @@ void insertTestProducts(const testsupport::StoreFixture& stores, const std::stri
   stores.execute(path, "insert into N_Promocao (Produto, Flag1, Flag2) values (:p, 0, 132)", {{"p", kPromo132}});
 }
 
+void grantTables(const testsupport::StoreFixture& stores, const std::string& path, const std::string& user) {
+  const auto tables = stores.query(path,
+                                   "select trim(rdb$relation_name) as nome from rdb$relations "
+                                   "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null");
+  for (const auto& t : tables) stores.execute(path, "grant all on " + t.asString("nome") + " to " + user);
+}
+
 }  // namespace pricingtest
