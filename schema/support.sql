@@ -12,3 +12,7 @@ CREATE TABLE PROPRIEDADE (
 );
 
 CREATE INDEX IX_PROPRIEDADE_NOME ON PROPRIEDADE (NOME);
+
+-- Every ERP user reads the rights under his own name (the engine checks
+-- the grants also embedded).
+GRANT SELECT ON PROPRIEDADE TO PUBLIC;

@@ -7,6 +7,7 @@
 #include "plugin/MainWindows.h"
 #include "plugin/PluginInterface.h"
 #include "plugin/ProcessState.h"
+#include "plugin/WindowEvents.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
@@ -75,6 +76,7 @@ workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& a) {
     return janela;
   }
   // Showing activates the window: what fails there is an event's error.
+  esquecerRetornoDeRelato();
   ui::runEvent([&] { frontEnd->show(*janela, a.dono); });
   return janela;
 }

@@ -25,6 +25,9 @@ namespace {
 
 constexpr const char* kAdministrador = "Para mais informações fale com o Administrador do Sistema";
 
+std::uint64_t relatados = 0;
+std::string ultimoRelatado;
+
 struct Relato {
   std::string mensagem;
   std::string classe;
@@ -39,6 +42,8 @@ void relatar(workspace::TFormPrincipal* janela, const std::exception& e) {
   const std::string foco = janela && janela->focused() ? janela->focused()->name() : std::string();
   const std::string legenda = janela ? janela->caption() : std::string();
   const Relato erro{e.what(), NomeDaClasse(e)};
+  ++relatados;
+  ultimoRelatado = erro.mensagem;
 
   // The connection of a deadlocked transaction is of no more use: work that
   // was not committed goes with it, and the person can repeat the action.
@@ -96,6 +101,9 @@ void GravarLogErro(const std::string& mensagem, const std::string& classe, const
 }
 
 void TratarErro(workspace::TFormPrincipal& janela, const std::exception& e) { relatar(&janela, e); }
+
+std::uint64_t ErrosRelatados() { return relatados; }
+const std::string& UltimoErroRelatado() { return ultimoRelatado; }
 
 void InstalarTratarErro() {
   ui::setExceptionHandler([](const std::exception& e) { relatar(currentMainWindow(), e); });

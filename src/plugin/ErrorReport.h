@@ -4,6 +4,7 @@
 // TratarErro: it recovers the connection after a deadlock, appends an entry
 // to "VOQError.log" and shows the message; the person then goes on in the
 // window (the interrupted operation is not resumed).
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -41,5 +42,11 @@ void TratarErro(workspace::TFormPrincipal& janela, const std::exception& e);
 // recently created main window that still exists (without one: no
 // reconnect, empty focus and caption).
 void InstalarTratarErro();
+
+// How many errors TratarErro has reported since the library was loaded, and
+// the message of the last one (for front ends that must tell that an error
+// reached the handler, and for tests).
+std::uint64_t ErrosRelatados();
+const std::string& UltimoErroRelatado();
 
 }  // namespace plugin

@@ -2,6 +2,7 @@
 
 #include "plugin/ErrorReport.h"
 #include "plugin/ProcessState.h"
+#include "ui/ExceptionHandler.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace plugin {
@@ -15,7 +16,18 @@ void FormCreate(workspace::TFormPrincipal& janela) {
   janela.DesativarPromocoes();
 }
 
-void FormActivate(workspace::TFormPrincipal& janela) {
+namespace {
+
+// A failed activation's error box deactivates the window, and its closing
+// activates it again: run again, the checks would fail again and bring the
+// next box, without end. So the activation that returns from that box is
+// not run. A front end may bring it while the box is still being reported
+// (relatandoFalhaDeAtivacao) or later, once the window gets the focus back
+// (retornoDoRelato: the window whose next activation is that return).
+bool relatandoFalhaDeAtivacao = false;
+const workspace::TFormPrincipal* retornoDoRelato = nullptr;
+
+void ativar(workspace::TFormPrincipal& janela) {
   janela.LerConfiguracao();
   state().PermiteCalculo50000 = janela.VerificarPermissao50000();
   janela.PermiteCalculo = janela.VerificarPermissaoCalculo();
@@ -25,6 +37,31 @@ void FormActivate(workspace::TFormPrincipal& janela) {
     botao->setVisible(janela.PermiteCalculo);
   janela.AtualizarTabela = false;
 }
+
+}  // namespace
+
+void FormActivate(workspace::TFormPrincipal& janela) {
+  if (relatandoFalhaDeAtivacao) return;
+  if (retornoDoRelato == &janela) {
+    retornoDoRelato = nullptr;
+    return;
+  }
+  try {
+    ativar(janela);
+  } catch (...) {
+    relatandoFalhaDeAtivacao = true;
+    try {
+      ui::handleException(std::current_exception());
+    } catch (...) {
+      relatandoFalhaDeAtivacao = false;
+      throw;
+    }
+    relatandoFalhaDeAtivacao = false;
+    if (!janela.active()) retornoDoRelato = &janela;
+  }
+}
+
+void esquecerRetornoDeRelato() { retornoDoRelato = nullptr; }
 
 void FormClose(workspace::TFormPrincipal& janela) { janela.AIBVOQ.disconnect(); }
 

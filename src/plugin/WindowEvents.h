@@ -16,10 +16,15 @@ void FormCreate(workspace::TFormPrincipal& janela);
 // Each time the window becomes the active one: re-reads "dbconfig.ini" and
 // the four rights (in the order 50000, CALCULO, PROMOCOES, NEGATIVO, each
 // stored at once), shows the three save buttons exactly when PermiteCalculo
-// holds, clears AtualizarTabela. A failing check stops it there (its error
-// goes on to the caller): the flags read before keep their new values, the
-// later ones their old, and the buttons are not updated.
+// holds, clears AtualizarTabela. A failing check stops it there: the flags
+// read before keep their new values, the later ones their old, and the
+// buttons are not updated. The error goes to the error handler
+// (ui::handleException); the activation that the closing of its box brings
+// is skipped, so a failure is reported once per activation, not again for
+// each box of its own.
 void FormActivate(workspace::TFormPrincipal& janela);
+// Forgets a pending skip of that return (a new window is opening).
+void esquecerRetornoDeRelato();
 
 // Disconnects AIBVOQ (the window is hidden, not destroyed).
 void FormClose(workspace::TFormPrincipal& janela);

@@ -1,0 +1,53 @@
+#include "cli/PluginSession.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "db/Database.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "plugin/CallProc.h"
+#include "plugin/MainWindows.h"
+#include "stores/StoreRegistry.h"
+#include "ui/FrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace cli {
+
+namespace {
+std::string dbconfigPath() { return platform::executableFolder() + "dbconfig.ini"; }
+}  // namespace
+
+PluginSession::PluginSession(std::string user) : user_(std::move(user)) { ui::setFrontEnd(&frontEnd_); }
+
+PluginSession::~PluginSession() {
+  plugin::destroyAllWindows();
+  if (&ui::frontEnd() == &frontEnd_) ui::setFrontEnd(nullptr);
+  db::Database::closeAllKept();
+}
+
+bool PluginSession::configured(std::ostream& err) const {
+  if (platform::fileExists(dbconfigPath())) return true;
+  err << "prelvanto: no dbconfig.ini in " << platform::executableFolder()
+      << " (run prelvanto demo-setup first)\n";
+  return false;
+}
+
+std::string PluginSession::databaseName() const {
+  const stores::Loja& principal = stores::kLojas[stores::kLojaPrincipal];
+  return platform::IniFile(dbconfigPath())
+      .readString("DB", std::string(principal.chave), stores::caminhoPadraoLoja(stores::kLojaPrincipal));
+}
+
+bool PluginSession::open() {
+  plugin::ArgumentosCallProc call;
+  call.legenda = "Prelvanto";
+  call.idBiblioteca = 1;
+  call.banco = databaseName();
+  call.usuario = user_;
+  if (const char* password = std::getenv("PRELVANTO_PASSWORD")) call.senha = password;
+  window_ = plugin::CallProc(call);
+  return window_ && frontEnd_.activeForm() == window_;
+}
+
+}  // namespace cli
