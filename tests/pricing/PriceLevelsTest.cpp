@@ -16,6 +16,8 @@
 //   93,00, P2 93 x 1,01 = 93,93, P3 94,8693 -> 94,87, P4 95,8187 -> 95,82.
 // - 8 000 001 and 9 000 001, P2 100: P1, P3, P4 97,00; B6 101,85; VIPAL in
 //   the caption keeps them at P2.
+// The 30-day price shows what was typed until something writes it (the No
+// answer does).
 // - RDP-1, ROLDAMIR, RD-QUIRO: B5 = P2 x counter factor (20 -> 1,13: 22,60;
 //   0,50 -> 2: 1,00), B6 = B5 x 1,1 (24,86; 1,10). RDQ-1 follows P4.
 //   RD-ESTROVA: B5 = P3, B6 = P4.
@@ -42,26 +44,26 @@ struct LevelCase {
 
 const LevelCase kLevelCases[] = {
     {"Normal", "BRAVON", 1234567, "100", Reply::None, false,
-     "VlCalculado1=95,50 VlCalculado2=100,00 VlCalculado3=102,50 VlCalculado4=105,00 VlBalcao5=105,00 "
+     "VlCalculado1=95,50 VlCalculado2=100 VlCalculado3=102,50 VlCalculado4=105,00 VlBalcao5=105,00 "
      "VlBalcao6=110,25"},
     {"Family50000", "BRAVON", kTabela50, "100", Reply::None, false,
      "VlCalculado1=97,00 VlCalculado3=101,52 VlCalculado4=103,07 VlBalcao5=103,07 VlBalcao6=108,22"},
     {"Promotion132", "BRAVON", kTabela50Promo132, "100", Reply::None, false,
-     "ePromoNumerica=132 VlCalculado1=100,00 VlCalculado2=100,00 VlCalculado3=100,00 VlCalculado4=100,00 "
+     "ePromoNumerica=132 VlCalculado1=100,00 VlCalculado2=100 VlCalculado3=100,00 VlCalculado4=100,00 "
      "VlBalcao5=100,00 VlBalcao6=100,00"},
     {"Family60000", "BRAVON", kTabela60, "100", Reply::None, false,
      "VlCalculado1=99,00 VlCalculado3=101,00 VlCalculado4=102,01 VlBalcao5=102,01 VlBalcao6=107,11"},
     {"Family70000WithinRule", "BRAVON", kTabela70, "94", Reply::None, false,
-     "VlCalculado1=90,00 VlCalculado2=94,00 VlCalculado3=94,94 VlCalculado4=95,89 VlBalcao5=95,89 "
+     "VlCalculado1=90,00 VlCalculado2=94 VlCalculado3=94,94 VlCalculado4=95,89 VlBalcao5=95,89 "
      "VlBalcao6=100,68"},
     {"Family70000OutOfRuleYes", "BRAVON", kTabela70, "95", Reply::Yes, false,
-     "VlCalculado1=94,05 VlCalculado2=95,00 VlCalculado3=95,95 VlCalculado4=96,91 VlBalcao5=96,91 "
+     "VlCalculado1=94,05 VlCalculado2=95 VlCalculado3=95,95 VlCalculado4=96,91 VlBalcao5=96,91 "
      "VlBalcao6=101,76"},
     {"Family70000OutOfRuleNo", "BRAVON", kTabela70, "95", Reply::No, false,
      "VlCalculado1=93,00 VlCalculado2=93,93 VlCalculado3=94,87 VlCalculado4=95,82 VlBalcao5=95,82 "
      "VlBalcao6=100,61"},
     {"Family70000BatchAsksNothing", "BRAVON", kTabela70, "95", Reply::None, true,
-     "VlCalculado1=94,05 VlCalculado2=95,00 VlCalculado3=95,95 VlCalculado4=96,91"},
+     "VlCalculado1=94,05 VlCalculado2=95 VlCalculado3=95,95 VlCalculado4=96,91"},
     {"Family70000Vipal", "BRAVON", kTabela70Vipal, "94", Reply::None, false,
      "VlCalculado1=94,00 VlCalculado3=94,00 VlCalculado4=94,00 VlBalcao5=94,00 VlBalcao6=98,70"},
     {"Family80000", "BRAVON", kTabela80, "100", Reply::None, false,

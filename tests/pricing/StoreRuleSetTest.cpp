@@ -41,6 +41,9 @@
 //   (0,1+0,25+6,2+4,6+0,54+0,54)/2 = 124,915 -> 124,91 (the double sum lies
 //   just below the half); margin 100 - 82,515 = 17,485 -> 17,48.
 //   With the order at 90: CAT 100*1,4/200*100 = 70, factory 108,600.
+// - Grease at DUNAVERA and ESTROVAL: the IPI field is locked at 0 by the
+//   load's run, so the IPI typed does not take (factory 100 + 0 + ICMS credit
+//   + freight 2% of 100); ESTROVAL also zeroes the credit rate.
 // - CalcularTabrelio (TABRELIO, VANTORIL): as DUNAVERA.
 // - CalcularRd, RDP-1: ICMS 9,5% of 200 = 19; cost 171,80; branch 128,30;
 //   margin 14,10. A negative ST zeroes the credit rate but not the ICMS.
@@ -98,13 +101,13 @@ const RuleCase kRuleCases[] = {
     {"ESTROVAL", kBicicleta, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=175,40 eFilial=132,10 eLucro=12,30"},
     {"ESTROVAL", kGraxa, "", "100",
-     "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=112,200 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=148,24 eFilial=113,22 eLucro=25,88"},
+     "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=102,000 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=138,04 eFilial=103,02 eLucro=30,98"},
     {"RD-ESTROVA", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=10,70 vICMS_Saida=21,4000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=174,20 eFilial=129,50 eLucro=12,90"},
     {"DUNAVERA", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=172,74 eFilial=128,77 eLucro=13,63"},
     {"DUNAVERA", kGraxa, "", "100",
-     "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=154,84 eFilial=119,82 eLucro=22,58"},
+     "eICMS_Entrada=6,00 vICMS_Entrada=6,0000 eValorFabrica=108,000 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=144,04 eFilial=109,02 eLucro=27,98"},
     {"ARVEL", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=50,00 eICMS_Saida=19,00 vICMS_Saida=6,2000 ePIS_Saida=0,65 vPIS_Saida=0,1000 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=0,54 eCSLL=0,54 ePREVIDENCIA=4,60 eDespesas=17,00 eCusto=165,03 eFilial=124,91 eLucro=17,48"},
     {"ARVEL", kLinhaM60, "", "100",
