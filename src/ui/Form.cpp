@@ -10,6 +10,9 @@ Form::Form(std::string name) : name_(std::move(name)) {}
 
 Form::~Form() {
   try {
+    const std::vector<FormObserver*> observers = observers_;
+    for (FormObserver* o : observers) o->formDestroyed(*this);
+    observers_.clear();
     frontEnd().forget(*this);
   } catch (...) {
     // A front end that fails to let go cannot be helped here.

@@ -47,6 +47,9 @@ class FormObserver {
   virtual void focusChanged(Control* focused) = 0;
   virtual void formChanged() = 0;  // caption, visibility, active state
   virtual void popupRequested(PopupMenu&, int, int) {}
+  // The form is being destroyed (observers still attached are told, then
+  // dropped).
+  virtual void formDestroyed(Form&) {}
 };
 
 class UnknownControl : public std::runtime_error {

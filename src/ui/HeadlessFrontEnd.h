@@ -90,6 +90,7 @@ class HeadlessFrontEnd : public FrontEnd, private FormObserver {
   void controlChanged(Control&) override {}
   void focusChanged(Control*) override {}
   void formChanged() override;
+  void formDestroyed(Form& form) override { forget(form); }
   void drop(Form& form);
   void activate(Form& form);
   void activateTop();

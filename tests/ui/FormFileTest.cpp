@@ -1,32 +1,265 @@
+// Form files: a good file makes every control with its properties and
+// events; a bad one is refused with its line, and no input crashes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "ui/Form.h"
 #include "ui/FormFile.h"
 
-TEST(Probe, MainWindowFile) {
-  std::ifstream in("/work/main/src/workspace/TFormPrincipal.form");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
-  ui::Form f("FormPrincipal");
-  std::regex re("(On[A-Za-z]+) = ([A-Za-z0-9_]+)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
-    const std::string ev = (*it)[1], h = (*it)[2];
-    if (ev == "OnKeyPress") f.bindKeyPress(h, [](ui::Control&, char32_t&) {});
-    else if (ev == "OnKeyDown") f.bindKeyDown(h, [](ui::Control&, ui::Key&, ui::Shift) {});
-    else if (ev == "OnMouseDown" || ev == "OnMouseUp") f.bindMouse(h, [](ui::Control&, ui::MouseButton, ui::Shift, int, int) {});
-    else f.bindHandler(h, [](ui::Control&) {});
+namespace {
+
+// Binds every handler the test window's file names, each logging its name.
+struct TestWindow : ui::Form {
+  std::vector<std::string> log;
+
+  TestWindow() : ui::Form("TestDialog") {
+    for (const char* name : {"Button1Click", "eNaoCalcularClick", "DBGrid1Enter", "DBGrid1DblClick", "eLojasClick",
+                             "miTabelaClick"})
+      bindHandler(name, [this, name](ui::Control& s) { log.push_back(std::string(name) + " " + s.name()); });
+    bindKeyPress("eCodigoKeyPress", [this](ui::Control&, char32_t& k) {
+      log.push_back("eCodigoKeyPress");
+      if (k < U'0' || k > U'9') k = 0;
+    });
+    bindKeyDown("eFlag1KeyDown", [this](ui::Control&, ui::Key&, ui::Shift) { log.push_back("eFlag1KeyDown"); });
+    bindMouse("eFlag1MouseDown", [this](ui::Control&, ui::MouseButton, ui::Shift, int, int) {
+      log.push_back("eFlag1MouseDown");
+    });
+    for (const char* name : {"FormActivate", "FormClose", "FormCreate"})
+      bindFormHandler(name, [this, name](ui::Form&) { log.push_back(name); });
+    bindFormKeyDown("FormKeyDown", [this](ui::Form&, ui::Key&, ui::Shift) { log.push_back("FormKeyDown"); });
   }
-  ui::loadForm(f, text, "TFormPrincipal.form");
-  EXPECT_GT(f.controls().size(), 200u);
-  auto seq = f.tabSequence();
-  ui::Control* c = f.nextTabStop(nullptr);
-  ASSERT_TRUE(c);
-  EXPECT_EQ(c->name(), "eCodigo");
-  for (int i = 0; i < 16; ++i) { std::cout << c->name() << " "; c = f.nextTabStop(c); }
-  std::cout << "\n";
+};
+
+TEST(FormFile, TheTestWindowIsBuiltIn) {
+  EXPECT_TRUE(ui::hasEmbeddedForm("TestDialog"));
+  EXPECT_EQ(ui::embeddedForm("TestDialog").substr(0, 2), "//");
+  EXPECT_FALSE(ui::hasEmbeddedForm("TFormNenhum"));
+  EXPECT_THROW(ui::embeddedForm("TFormNenhum"), std::out_of_range);
 }
+
+TEST(FormFile, AGoodFileMakesEveryControlWithItsProperties) {
+  TestWindow w;
+  ui::loadForm(w, ui::embeddedForm("TestDialog"), "TestDialog.form");
+  EXPECT_EQ(w.caption(), "Calculo em Lote");
+  EXPECT_EQ(w.geometry().width, 800);
+  EXPECT_TRUE(w.keyPreview());
+  EXPECT_TRUE(w.dialogBorder());
+  EXPECT_TRUE(w.centered());
+  EXPECT_EQ(w.color(), ui::colors::White);
+
+  auto& top = w.get<ui::Container>("pnTopo");
+  EXPECT_EQ(top.bevel(), ui::Container::Bevel::Lowered);
+  EXPECT_EQ(top.children().size(), 4u);
+  auto& import = w.get<ui::Button>("Button1");
+  EXPECT_EQ(import.parent(), &top);
+  EXPECT_EQ(import.caption(), "Importar Excel");
+  EXPECT_EQ(import.geometry().left, 8);
+  EXPECT_EQ(import.geometry().height, 25);
+  EXPECT_EQ(w.get<ui::Button>("btnPromo").popupMenu(), &w.get<ui::PopupMenu>("pmTabelas"));
+
+  auto& naoCalcular = w.check("eNaoCalcular");
+  EXPECT_EQ(naoCalcular.caption(), "Não calcular");
+  EXPECT_EQ(naoCalcular.fontColor(), ui::colors::Red);  // $000000FF: red in the low byte
+  EXPECT_TRUE(naoCalcular.bold());
+  EXPECT_FALSE(naoCalcular.enabled());
+  EXPECT_TRUE(naoCalcular.checked());
+  EXPECT_EQ(w.get<ui::SpinEdit>("eValor").value(), -10);
+
+  auto& grid = w.get<ui::DataGrid>("DBGrid1");
+  ASSERT_EQ(grid.columns().size(), 3u);
+  EXPECT_EQ(grid.columns()[0].title, "Código");
+  EXPECT_TRUE(grid.columns()[0].readOnly);
+  EXPECT_EQ(grid.columns()[1].width, 45);
+  EXPECT_EQ(grid.columns()[1].alignment, ui::Align::Center);
+  EXPECT_FALSE(grid.columns()[2].visible);
+
+  auto& box = w.get<ui::Container>("panInserir");
+  EXPECT_FALSE(box.visible());
+  EXPECT_EQ(box.color(), (ui::Color{0, 120, 215}));
+  auto& code = w.edit("eCodigo");
+  EXPECT_EQ(code.text(), "0");
+  EXPECT_EQ(code.alignment(), ui::Align::Right);
+  EXPECT_EQ(code.maxLength(), 7);
+  EXPECT_FALSE(code.showing());
+  EXPECT_EQ(w.label("lblDica").caption(), "Digite o código e tecle ENTER   ");
+  EXPECT_EQ(w.label("lblDica").hint(), "it's a hint!");
+
+  auto& stores = w.get<ui::ComboBox>("eLojas");
+  EXPECT_EQ(stores.items(), (std::vector<std::string>{"BRAVON", "KELDANOR", "DUNAVERA"}));
+  EXPECT_EQ(stores.text(), "KELDANOR");
+
+  auto& price = w.num("ePreco");
+  EXPECT_EQ(price.type(), ui::NumericEdit::Type::Money);
+  EXPECT_EQ(price.decimals(), 3);
+  EXPECT_EQ(price.text(), "1.234,568");
+  EXPECT_TRUE(price.readOnly());
+  EXPECT_FALSE(price.tabStop());
+  EXPECT_EQ(price.color(), ui::colors::ReadOnlyGrey);
+  EXPECT_EQ(price.tag(), 7);
+
+  auto& flag = w.get<ui::LabeledEdit>("eFlag1");
+  EXPECT_EQ(flag.labelCaption(), "Flag 1");
+  EXPECT_EQ(flag.labelPosition(), ui::LabeledEdit::LabelPosition::Left);
+  EXPECT_TRUE(flag.upperCase());
+  EXPECT_EQ(w.get<ui::DatePicker>("eData").date(), (platform::Date{2025, 12, 22}));
+  EXPECT_EQ(w.get<ui::Button>("btOk").modalResult(), ui::modal::Ok);
+  EXPECT_TRUE(w.control("Panel1").alignTop());
+  EXPECT_FALSE(w.get<ui::RadioButton>("cBravon").checked());
+  EXPECT_TRUE(w.get<ui::RadioButton>("cKeldanor").checked());
+
+  auto& menu = w.get<ui::PopupMenu>("pmTabelas");
+  ASSERT_EQ(menu.items().size(), 2u);
+  EXPECT_EQ(menu.items()[1].caption, "90.000");
+  EXPECT_FALSE(menu.items()[1].enabled);
+
+  std::vector<std::string> order;
+  for (ui::Control* c = w.nextTabStop(nullptr); order.size() < 4; c = w.nextTabStop(c)) order.push_back(c->name());
+  // Equal tab orders keep the file's order: eFlag1 (tab 0) comes before DBGrid1 (tab 1).
+  EXPECT_EQ(order, (std::vector<std::string>{"btnPromo", "Button1", "eValor", "eFlag1"}));
+}
+
+TEST(FormFile, EventsAreBoundAndNoneRunsWhileLoadingButOnCreateAtTheEnd) {
+  TestWindow w;
+  ui::loadForm(w, ui::embeddedForm("TestDialog"), "TestDialog.form");
+  EXPECT_EQ(w.log, std::vector<std::string>{"FormCreate"});
+  w.log.clear();
+  w.get<ui::Button>("Button1").click();
+  w.get<ui::ComboBox>("eLojas").select(0);
+  w.get<ui::PopupMenu>("pmTabelas").pick("TODAS");
+  w.get<ui::PopupMenu>("pmTabelas").pick("90.000");  // disabled
+  w.control("DBGrid1").setFocus();
+  w.control("DBGrid1").onDblClick(w.control("DBGrid1"));
+  w.control("eFlag1").onMouseDown(w.control("eFlag1"), ui::MouseButton::Left, {}, 1, 1);
+  w.edit("eCodigo").setFocus();
+  w.typeText("1a");
+  w.activate();
+  w.close();
+  EXPECT_EQ(w.edit("eCodigo").text(), "1");
+  EXPECT_EQ(w.log, (std::vector<std::string>{"Button1Click Button1", "eLojasClick eLojas", "miTabelaClick pmTabelas",
+                                             "DBGrid1Enter DBGrid1", "DBGrid1DblClick DBGrid1", "eFlag1MouseDown",
+                                             "FormKeyDown", "eCodigoKeyPress", "FormKeyDown", "eCodigoKeyPress",
+                                             "FormActivate", "FormClose"}));
+}
+
+struct BadCase {
+  const char* text;
+  int line;
+  const char* message;  // a part of the message
+};
+
+class BadFile : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadFile, IsRefusedWithItsLine) {
+  const BadCase& c = GetParam();
+  ui::Form form("F");
+  form.bindHandler("bound", [](ui::Control&) {});
+  try {
+    ui::loadForm(form, c.text, "bad.form");
+    FAIL() << "accepted: " << c.text;
+  } catch (const ui::FormFileError& e) {
+    EXPECT_EQ(e.line(), c.line) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("bad.form:" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFile,
+    testing::Values(
+        BadCase{"", 1, "expected 'object'"}, BadCase{"object F: Form\n", 2, "'end' of object F missing"},
+        BadCase{"object F: Form\n  object a: Gadget\n  end\nend\n", 2, "unknown kind 'Gadget'"},
+        BadCase{"object F: Form\n  object a: Edit\n    Colour = clRed\n  end\nend\n", 3, "unknown property Colour"},
+        BadCase{"object F: Form\n  object a: Edit\n    Left = 'x'\n  end\nend\n", 3, "Left needs a whole number"},
+        BadCase{"object F: Form\n  object a: Edit\n    Visible = Yes\n  end\nend\n", 3, "True or False"},
+        BadCase{"object F: Form\n  object a: Edit\n    OnExit = missing\n  end\nend\n", 3,
+                "handler 'missing' of OnExit is not bound"},
+        BadCase{"object F: Form\n  object a: Edit\n    OnKeyPress = bound\n  end\nend\n", 3,
+                "handler 'bound' of OnKeyPress is not bound"},
+        BadCase{"object F: Form\n  object a: Edit\n  end\n  object a: Label\n  end\nend\n", 4, "already has a control named a"},
+        BadCase{"object F: Form\n  object a: Edit\n    Text = 'open\n  end\nend\n", 3, "unterminated string"},
+        BadCase{"object F: Form\n  object a: Edit\n    object b: Edit\n    end\n  end\nend\n", 3, "cannot hold controls"},
+        BadCase{"object F: Form\n  object c: ComboBox\n    Items = ('A')\n    ItemIndex = 1\n  end\nend\n", 4,
+                "ItemIndex 1"},
+        BadCase{"object F: Form\n  Color = clPurpleish\nend\n", 2, "unknown colour"},
+        BadCase{"object F: Form\n  Color = (1 2)\nend\n", 2, "three numbers"},
+        BadCase{"object F: Form\n  Color = (1 2 300)\nend\n", 2, "out of range"},
+        BadCase{"object F: Form\n  Left = 12abc\nend\n", 2, "malformed number"},
+        BadCase{"object F: Form\n  Left = 99999999999999999999\nend\n", 2, "Left"},
+        BadCase{"object F: Form\nend\nend\n", 3, "text after the final 'end'"},
+        BadCase{"object F: Form\n  Caption = 'a' +\nend\n", 3, "expected a string after '+'"},
+        BadCase{"object F: Form\n  Caption = 'bad \xff byte'\nend\n", 2, "not UTF-8"},
+        BadCase{"object F: Form\n  object m: MenuItem\n  end\nend\n", 2, "outside a popup menu"},
+        BadCase{"object F: Form\n  object m: PopupMenu\n    object e: Edit\n    end\n  end\nend\n", 3,
+                "only menu items"},
+        BadCase{"object F: Form\n  object e: Edit\n    PopupMenu = nada\n  end\nend\n", 3, "no popup menu named 'nada'"},
+        BadCase{"object F: Form\n  object e: Edit\n    Left = 1\n    Left = 2\n  end\nend\n", 4, "given twice"},
+        BadCase{"object F: Form\n  object g: DataGrid\n    Columns = <\n      item\n        Width = 4\n      end>\n  end\nend\n",
+                4, "needs a FieldName"},
+        BadCase{"object F: Form\n  object e: NumericEdit\n    EditType = Currency\n  end\nend\n", 3, "unknown edit type"},
+        BadCase{"object F: Form\n  object e: DatePicker\n    Date = '31/02/2025'\n  end\nend\n", 3, "Date"},
+        BadCase{"object F: Form\n  OnPaint = bound\nend\n", 2, "unknown event OnPaint"},
+        BadCase{"object F: Form\n  Caption = @\nend\n", 2, "unexpected character '@'"},
+        BadCase{"object F: Form\n  Font.Style = [fsItalic]\nend\n", 2, "unknown property Font.Style of the form"},
+        BadCase{"object F Form\nend\n", 1, "expected ':'"}));
+
+TEST(FormFile, NestingDeeperThanTheLimitIsRefused) {
+  std::string text = "object F: Form\n";
+  for (int i = 0; i < 100; ++i) text += "object p" + std::to_string(i) + ": Panel\n";
+  for (int i = 0; i < 100; ++i) text += "end\n";
+  text += "end\n";
+  ui::Form form("F");
+  EXPECT_THROW(ui::loadForm(form, text), ui::FormFileError);
+  std::string lists = "object F: Form\n  Caption = " + std::string(100, '(') + std::string(100, ')') + "\nend\n";
+  ui::Form form2("F");
+  EXPECT_THROW(ui::loadForm(form2, lists), ui::FormFileError);
+}
+
+TEST(FormFile, SeveralPropertiesMayShareALineAndCommentsAreSkipped) {
+  ui::Form form("F");
+  ui::loadForm(form,
+               "object F: Form // the window\n"
+               "  object e: NumericEdit Left = 1 Top = 2 Width = 3 Height = 4 EditType = Float Decimals = 4 end\n"
+               "end");
+  const ui::Geometry g = form.control("e").geometry();
+  EXPECT_EQ(g.left + g.top + g.width + g.height, 10);
+  EXPECT_EQ(form.num("e").text(), "0,0000");
+}
+
+// Whatever the text, loading either succeeds or throws FormFileError.
+void loadAnything(const std::string& text) {
+  TestWindow w;
+  try {
+    ui::loadForm(w, text, "fuzz.form");
+  } catch (const ui::FormFileError&) {
+  }
+}
+
+TEST(FormFile, EveryCutOfAGoodFileLoadsOrIsRefused) {
+  const std::string good(ui::embeddedForm("TestDialog"));
+  for (std::size_t n = 0; n <= good.size(); n += 7) loadAnything(good.substr(0, n));
+}
+
+TEST(FormFile, ScrambledFilesLoadOrAreRefused) {
+  const std::string good(ui::embeddedForm("TestDialog"));
+  const std::string alphabet = "'#$()[]<>,+=:.-_ \n\t0123456789azAZ\xc3\xa7\xff";
+  std::mt19937 rng(20251222);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text = good;
+    const int edits = 1 + static_cast<int>(rng() % 6);
+    for (int i = 0; i < edits; ++i) {
+      const std::size_t at = rng() % text.size();
+      switch (rng() % 3) {
+        case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
+        case 1: text.erase(at, 1 + rng() % 20); break;
+        default: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 30)); break;
+      }
+      if (text.empty()) text = "x";
+    }
+    loadAnything(text);
+  }
+}
+
+}  // namespace
