@@ -51,6 +51,8 @@
 //   keep the loaded 1,65 / 7,6 -> 2,20 / 9,70; ICMS 7,3% = 14,60; expenses
 //   reduced 15% = 30; cost 118,8+30+14,6+2,2+9,7 = 175,30; branch 118,8 +
 //   (2,2+9,7+14,6)/2 = 132,05; margin 12,35.
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "PricingWindow.h"
@@ -170,6 +172,83 @@ std::string caseName(const ::testing::TestParamInfo<RuleCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStores, StoreRuleSetTest, ::testing::ValuesIn(kRuleCases), caseName);
+
+// A used bicycle at every store: the entry rates it zeroes (PIS, Cofins,
+// freight, ICMS credit; IPI locked at 0, so the IPI typed does not take) and
+// every rate the store rules set are 0; expenses 10 %. Factory 100,000, cost
+// 100 + 20 = 120,00, branch 100,00, margin 40,00.
+class UsedBicycleTest : public testsupport::StoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UsedBicycleTest, EveryStoreRateIsZero) {
+  const std::string store = GetParam();
+  insertTestProducts(stores, stores.storePath(store));
+  PricingWindow window(stores, store);
+  window.load(kBikeUsada);
+  window.type("eNF", "100");
+  window.type("ePedido", "100");
+  window.type("eIPI_Entrada", "10");
+  window.type("ePIS_Entrada", "1");
+  window.type("eCofins_Entrada", "5");
+  window.type("eFrete", "2");
+  window.type("VlCalculado2", "200");
+  expectFields(window,
+               "eIPI_Entrada=0,00 eSubstituicao=0,00 ePIS_Entrada=0,00 eCofins_Entrada=0,00 eFrete=0,00 "
+               "eICMS_Entrada=0,00 eValorFabrica=100,000 eICMS_Saida=0,00 ePIS_Saida=0,00 eCofins_Saida=0,00 "
+               "eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=10,00 vDespesas=20,0000 eCusto=120,00 "
+               "eFilial=100,00 eLucro=40,00");
+  EXPECT_TRUE(window.w().eIPI_Entrada->readOnly());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStores, UsedBicycleTest,
+                         ::testing::Values("BRAVON", "KELDANOR", "DUNAVERA", "TABRELIO", "ESTROVAL", "ARVEL",
+                                           "ROLDAMIR", "RD-ESTROVA", "RD-QUIRO", "RDP-1", "RDQ-1", "VANTORIL",
+                                           "OSTRELA"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
+// Which rate fields a rule set locks (read-only, grey, no tab stop) and
+// which it leaves open for typing, after a load.
+struct LockCase {
+  const char* store;
+  int product;
+  const char* locked;
+  const char* open;
+};
+
+const LockCase kLockCases[] = {
+    {"BRAVON", kNormal, "eCAT eIPI_Saida eICMS_Saida ePIS_Saida eCofins_Saida eIRPJ eCSLL eDespesas ePREVIDENCIA eCusto eFilial eLucro",
+     "eIPI_Entrada"},
+    {"KELDANOR", kNormal, "ePIS_Saida eCofins_Saida eIRPJ eCSLL ePREVIDENCIA", "eICMS_Saida"},
+    {"DUNAVERA", kNormal, "eICMS_Saida ePIS_Saida eCofins_Saida", "eIPI_Entrada"},
+    {"DUNAVERA", kGraxa, "eIPI_Entrada ePIS_Saida eCofins_Saida", ""},
+    {"BRAVON", kGraxa, "", "eIPI_Entrada"},
+    {"OSTRELA", kPneuO, "eICMS_Saida eIRPJ eCSLL", "ePIS_Saida eCofins_Saida"},
+    {"OSTRELA", kNormal, "ePIS_Saida eCofins_Saida", ""},
+};
+
+class RateLockTest : public testsupport::StoreTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(RateLockTest, RuleSetLocksItsRates) {
+  const LockCase& c = GetParam();
+  insertTestProducts(stores, stores.storePath(c.store));
+  PricingWindow window(stores, c.store);
+  window.load(c.product);
+  std::istringstream locked(c.locked), open(c.open);
+  for (std::string name; locked >> name;) {
+    const ui::Control& f = window.w().control(name);
+    EXPECT_TRUE(f.readOnly() && !f.tabStop() && f.color() == ui::colors::ReadOnlyGrey) << name << " locked";
+  }
+  for (std::string name; open >> name;) {
+    const ui::Control& f = window.w().control(name);
+    EXPECT_TRUE(!f.readOnly() && f.tabStop() && f.color() == ui::colors::White) << name << " open";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RateLockTest, ::testing::ValuesIn(kLockCases));
 
 }  // namespace
 }  // namespace pricingtest
