@@ -1,0 +1,482 @@
+// The save run as a person starts it (F5, "Gravar (F5)"): the product and
+// its promotion-table products with their derived prices and costs, the
+// refusals, the purge of table 90000, the out-of-state step at ESTROVAL and
+// a database error in the middle of a run.
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SaveWindow.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "plugin/ErrorReport.h"
+#include "plugin/ProcessState.h"
+#include "schema/DemoCatalogue.h"
+
+namespace persisttest {
+namespace {
+
+namespace demo = schema::demo;
+using Precos = std::array<double, 6>;
+using Quantidades = std::array<int, 4>;
+
+// The walk-through product's table products, one per table.
+constexpr int kCod50 = 5234567, kCod60 = 6234567, kCod70 = 7234567, kCod80 = 8234567, kCod90 = 9234567;
+
+// Products of these tests beside the demo catalogue.
+constexpr int kVipal = 1990002, kVipal70 = 7990002, kVipal80 = 8990002;
+constexpr int kExtinta = 1990003;
+
+// Derived values are written as computed; 1e-9 leaves room for nothing but
+// the last bits of the doubles.
+constexpr double kTol = 1e-9;
+
+void inserirProduto(const testsupport::StoreFixture& stores, const std::string& path, int codigo, int referencia,
+                    const std::string& nome, const std::string& fabricante) {
+  stores.execute(path,
+                 "insert into Produtos (Codigo, Codigo_Referencia, Nome, Fabricante, Filo, Classe, Cst_Icms, "
+                 "Cst_Pis, Bravon1, Bravon2, Bravon3, Bravon4, Bravon5, Bravon6, Quant1, Calc_Auto) values "
+                 "(:c, :r, :n, :f, 'O', 'ACESSORIOS', '00', '04', 95, 100, 102.5, 105, 105, 110.25, 1, 'SIM')",
+                 {{"c", codigo}, {"r", referencia}, {"n", nome}, {"f", fabricante}});
+}
+
+long long calculos(const testsupport::StoreFixture& stores, const std::string& path, int codigo) {
+  return stores.queryInt(path, "select count(*) from log_calculo where codigo = :c", {{"c", codigo}});
+}
+
+long long linhasTabela(const testsupport::StoreFixture& stores, const std::string& path, const std::string& promocao) {
+  return stores.queryInt(path, "select count(*) from Tabela where promocao = :p", {{"p", promocao}});
+}
+
+// What a save changes anywhere in a store database.
+struct Fingerprint {
+  long long logs = 0, tabela = 0;
+  double produtos = 0;
+  bool operator==(const Fingerprint&) const = default;
+};
+
+Fingerprint fingerprint(const testsupport::StoreFixture& stores, const std::string& path) {
+  return {stores.queryInt(path, "select count(*) from log_calculo"),
+          stores.queryInt(path, "select count(*) from Tabela"),
+          stores.queryDouble(path,
+                             "select sum(Bravon1 + Bravon2 + Bravon3 + Bravon4 + Bravon5 + Bravon6 + BravonAnt1 + "
+                             "BravonAnt2 + BravonAnt3 + BravonAnt4 + Custo_Saida + Comissao + Despesa + Quant1) "
+                             "from Produtos")};
+}
+
+// One code's expected product row and calculation record.
+struct Expected {
+  int codigo;
+  Precos precos;
+  double custo;
+  Quantidades quant;
+};
+
+void expectWritten(const testsupport::StoreFixture& stores, const std::string& path, const Expected& e) {
+  SCOPED_TRACE("code " + std::to_string(e.codigo));
+  const auto p = stores.queryRow(path, "select * from Produtos where Codigo = :c", {{"c", e.codigo}});
+  const auto r = stores.queryRow(path, "select * from Calculo where Codigo = :c", {{"c", e.codigo}});
+  const char* const calculo[] = {"Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_BALCAO1", "Vlr_BALCAO2"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(p.asDouble("Bravon" + std::to_string(i + 1)), e.precos[i], kTol) << "Bravon" << i + 1;
+    EXPECT_NEAR(r.asDouble(calculo[i]), e.precos[i], kTol) << calculo[i];
+  }
+  EXPECT_NEAR(p.asDouble("Custo_Saida"), e.custo, kTol);
+  EXPECT_NEAR(r.asDouble("Custo_Saida"), e.custo, kTol);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p.asInt("Quant" + std::to_string(i + 1)), e.quant[i]) << "Quant" << i + 1;
+  EXPECT_EQ(r.asDate("Data"), platform::Date::today());
+}
+
+Quantidades quantidades(SaveWindow& win, const char* q1, const char* q2, const char* q3, const char* q4) {
+  return {static_cast<int>(win.value(q1)), static_cast<int>(win.value(q2)), static_cast<int>(win.value(q3)),
+          static_cast<int>(win.value(q4))};
+}
+
+Precos precosDaJanela(SaveWindow& win) {
+  return {win.value("VlCalculado1"), win.value("VlCalculado2"), win.value("VlCalculado3"),
+          win.value("VlCalculado4"), win.value("VlBalcao5"),    win.value("VlBalcao6")};
+}
+
+Precos seis(double v) { return {v, v, v, v, v, v}; }
+
+// Loads the product and types a 30-day price, then P1 over the derived one.
+void precificar(SaveWindow& win, int codigo, const char* p2, const char* p1) {
+  win.load(codigo);
+  win.typeInto("VlCalculado2", p2);
+  ASSERT_EQ(win.focused(), "VlCalculado1");
+  win.type(p1);
+}
+
+// ---------------------------------------------------------------- table steps
+
+struct WorkedCase {
+  const char* name;
+  bool com50000;
+  double preco80;        // all six prices of the 80 000 product
+  const char* tabela80;  // its cost: under this table ...
+  double base80;         // ... at this price
+};
+
+class WorkedExample : public testsupport::StoreTest, public ::testing::WithParamInterface<WorkedCase> {};
+
+// P1 = 100,00, so b = 93: the derived prices of every table follow from it.
+TEST_P(WorkedExample, TableProductsGetTheirDerivedPricesAndCosts) {
+  const WorkedCase& c = GetParam();
+  const std::string path = stores.storePath("TABRELIO");
+  if (!c.com50000) {
+    stores.execute(path, "delete from Tabela where Codigo = :c", {{"c", kCod50}});
+    stores.execute(path, "delete from Produtos where Codigo = :c", {{"c", kCod50}});
+  }
+  const long long tabela90 = linhasTabela(stores, path, "90000");
+  ASSERT_GT(tabela90, 0);
+  const auto tabela80Antes = stores.queryRow(path, "select * from Tabela where Codigo = :c", {{"c", kCod80}});
+
+  SaveWindow win(stores, "TABRELIO");
+  precificar(win, demo::kWalkThrough, "180,00", "100,00");
+  auto& w = win.w();
+  ASSERT_EQ(win.value("VlCalculado1"), 100.0);
+  ASSERT_EQ(w.eAutomatico->text(), "SIM");
+  const Precos P = precosDaJanela(win);
+  const int Q = static_cast<int>(win.value("eQuantMaxima"));
+  const Quantidades q70 = quantidades(win, "eQde701", "eQde702", "eQde703", "eQde704");
+  const Quantidades q80 = quantidades(win, "eQde80", "eQde80", "eQde80", "eQde80");
+  std::vector<Expected> expected{
+      {demo::kWalkThrough, P, win.value("eCusto"), {Q, Q, Q, Q}},
+      {kCod60, seis(92.07), w.CalcularCustoTabela("60000", 92.07), quantidades(win, "eQde60", "eQde60", "eQde60", "eQde60")},
+      {kCod70, {93, 93.93, 94.86, 95.79, 95.79, 105.09}, w.CalcularCustoTabela("70000", 93.93), q70},
+      {kCod80, seis(c.preco80), w.CalcularCustoTabela(c.tabela80, c.base80), q80},
+      {kCod90, P, w.CalcularCustoTabela("90000", P[1]), {1, 1, 1, 1}},
+  };
+  if (c.com50000)
+    expected.push_back({kCod50,
+                        {90.21, 91.1121, 92.023221, 92.94345321, 92.94345321, 102.237798531},
+                        w.CalcularCustoTabela("50000", 91.1121),
+                        quantidades(win, "eQde501", "eQde502", "eQde503", "eQde503")});
+  const auto& produto = plugin::state().produto;
+  const std::string nome = produto.Nome, classe = produto.Classe, filo = produto.Filo;
+
+  win.press(ui::Key::F5);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  for (const Expected& e : expected) expectWritten(stores, path, e);
+
+  // The automatic-calculation switch is "SIM": the 70 000 row is written
+  // with the first four 70 000 prices; the 50 000 and 80 000 rows only
+  // under a batch price run, so they stay; the 90 000 rows are purged.
+  const auto t70 = stores.queryRow(path, "select * from Tabela where Codigo = :c", {{"c", kCod70}});
+  EXPECT_EQ(t70.asString("promocao"), "70000");
+  EXPECT_EQ(t70.asString("loja"), "PELUNDA");
+  const double v70[] = {93, 93.93, 94.86, 95.79};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(t70.asDouble("valor" + std::to_string(i + 1)), v70[i], kTol);
+    EXPECT_EQ(t70.asInt("quant" + std::to_string(i + 1)), q70[i]);
+  }
+  EXPECT_EQ(t70.asInt("codref"), demo::kWalkThrough);
+  EXPECT_EQ(t70.asString("nome"), nome);
+  EXPECT_EQ(t70.asString("classe"), classe);
+  EXPECT_EQ(t70.asString("filo"), filo);
+  const auto t80 = stores.queryRow(path, "select * from Tabela where Codigo = :c", {{"c", kCod80}});
+  EXPECT_EQ(t80.asDouble("valor1"), tabela80Antes.asDouble("valor1"));
+  EXPECT_EQ(linhasTabela(stores, path, "90000"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    P1Of100, WorkedExample,
+    ::testing::Values(
+        // 80 000 follows the 50 000 level-2 price, costed at the 70 000 one.
+        WorkedCase{"AllFiveTables", true, 91.1121, "70000", 93.93},
+        // Without a 50 000 product: b x 0,99 x 0,99 under its own table.
+        WorkedCase{"Without50000", false, 91.1493, "80000", 91.1493}),
+    [](const ::testing::TestParamInfo<WorkedCase>& info) { return std::string(info.param.name); });
+
+using TableSteps = testsupport::StoreTest;
+
+// VIPAL products sell at the 70 000 level-2 price on all four levels, in
+// the 70 000 and the 80 000 table; the 80 000 step writes nothing of its
+// own, so the 80 000 product is calculated once.
+TEST_F(TableSteps, VipalTablesTakeTheLevel2PriceOnAllFourLevels) {
+  const std::string path = stores.storePath("TABRELIO");
+  inserirProduto(stores, path, kVipal, kVipal, "REMENDO A FRIO 50 UN", "VIPAL");
+  inserirProduto(stores, path, kVipal70, kVipal, "REMENDO A FRIO 50 UN", "VIPAL");
+  inserirProduto(stores, path, kVipal80, kVipal, "REMENDO A FRIO 50 UN", "VIPAL");
+
+  SaveWindow win(stores, "TABRELIO");
+  precificar(win, kVipal, "180,00", "100,00");
+  auto& w = win.w();
+  ASSERT_NE(w.lblProduto->caption().find("VIPAL"), std::string::npos);
+  const double custo = w.CalcularCustoTabela("70000", 93.93);
+  const Precos vipal{93.93, 93.93, 93.93, 93.93, 95.79, 105.09};
+  const Expected e70{kVipal70, vipal, custo, quantidades(win, "eQde701", "eQde702", "eQde703", "eQde704")};
+  const Expected e80{kVipal80, vipal, custo, quantidades(win, "eQde80", "eQde80", "eQde80", "eQde80")};
+
+  win.press(ui::Key::F5);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  expectWritten(stores, path, e70);
+  expectWritten(stores, path, e80);
+  EXPECT_EQ(calculos(stores, path, kVipal80), 1);
+  // The promotion row keeps the table's own prices.
+  const auto t70 = stores.queryRow(path, "select * from Tabela where Codigo = :c", {{"c", kVipal70}});
+  EXPECT_NEAR(t70.asDouble("valor1"), 93, kTol);
+  EXPECT_NEAR(t70.asDouble("valor4"), 95.79, kTol);
+}
+
+// A 60 000 product typed directly is saved with the window's prices and
+// cost, and carries them to its 80 000 product; the others stay as they were.
+TEST_F(TableSteps, TableProductTypedDirectlyWritesItsOwnStepOnly) {
+  const std::string path = stores.storePath("TABRELIO");
+  SaveWindow win(stores, "TABRELIO");
+  win.load(kCod60);
+  win.typeInto("VlCalculado2", "90,00");
+  const Precos P = precosDaJanela(win);
+  const double custo = win.value("eCusto");
+  const Expected e60{kCod60, P, custo, quantidades(win, "eQde60", "eQde60", "eQde60", "eQde60")};
+  const Expected e80{kCod80, P, custo, quantidades(win, "eQde80", "eQde80", "eQde80", "eQde80")};
+  const int untouched[] = {demo::kWalkThrough, kCod50, kCod70, kCod90};
+  std::vector<long long> before;
+  for (int code : untouched) before.push_back(calculos(stores, path, code));
+
+  win.press(ui::Key::F5);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  expectWritten(stores, path, e60);
+  expectWritten(stores, path, e80);
+  for (std::size_t i = 0; i < std::size(untouched); ++i)
+    EXPECT_EQ(calculos(stores, path, untouched[i]), before[i]) << untouched[i];
+}
+
+// ---------------------------------------------------------------- refusals
+
+enum class Preparo { Nenhum, MargemNegativa, MargemZero };
+
+struct RefusalCase {
+  const char* name;
+  const char* user;
+  int codigo;
+  Preparo preparo;
+  const char* texto;
+  const char* legenda;
+  ui::MsgIcon icone;
+  const char* foco;
+};
+
+constexpr const char* kTabelaExtinta =
+    "Código de tabela inexistentes....\rTabelas promocionais 70000 e 90000 não existem mais";
+
+class Refusals : public testsupport::StoreTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusals, ShowTheirMessageAndWriteNothing) {
+  const RefusalCase& c = GetParam();
+  const std::string path = stores.storePath("TABRELIO");
+  inserirProduto(stores, path, kExtinta, kExtinta, "PRODUTO DE TABELA EXTINTA", "ACME");
+  inserirProduto(stores, path, 7000000, kExtinta, "PRODUTO DE TABELA EXTINTA", "ACME");
+  inserirProduto(stores, path, 9000000, kExtinta, "PRODUTO DE TABELA EXTINTA", "ACME");
+
+  SaveWindow win(stores, "TABRELIO", c.user);
+  win.load(c.codigo);
+  if (c.preparo == Preparo::MargemNegativa) win.typeInto("VlCalculado2", "1,00");
+  // The calculation seldom lands on a margin of exactly 0,00; the boundary
+  // is set on the field.
+  if (c.preparo == Preparo::MargemZero) win.w().eLucro->setValue(0);
+  ASSERT_TRUE(win.w().btGravar->enabled());
+  win.dialogs().clearShown();
+  const Fingerprint before = fingerprint(stores, path);
+
+  win.clickGravar();
+  ASSERT_EQ(win.shown().size(), 1u);
+  const ui::ShownDialog& box = win.shown().front();
+  EXPECT_EQ(box.text, c.texto);
+  EXPECT_EQ(box.caption, c.legenda);
+  EXPECT_EQ(box.icon, c.icone);
+  EXPECT_EQ(box.buttons, ui::MsgButtons{ui::MsgButton::Ok});
+  EXPECT_EQ(win.focused(), c.foco);
+  EXPECT_EQ(fingerprint(stores, path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusals,
+    ::testing::Values(
+        RefusalCase{"No50000Right", "COMPRADOR", kCod50, Preparo::Nenhum,
+                    "Usuário não tem permissão para calcular essa tabela", "", ui::MsgIcon::Information, "eCodigo"},
+        RefusalCase{"Code7000000", "DEMO", 7000000, Preparo::Nenhum, kTabelaExtinta, "Erro...... ",
+                    ui::MsgIcon::None, "eCodigo"},
+        RefusalCase{"Code9000000", "DEMO", 9000000, Preparo::Nenhum, kTabelaExtinta, "Erro...... ",
+                    ui::MsgIcon::None, "eCodigo"},
+        RefusalCase{"NegativeMarginWithoutRight", "COMPRADOR", demo::kWalkThrough, Preparo::MargemNegativa,
+                    "Usuário não tem permissão para gravar cálculo com lucro negativo.", "",
+                    ui::MsgIcon::Information, "VlCalculado2"},
+        RefusalCase{"ZeroMarginWithoutRight", "COMPRADOR", demo::kWalkThrough, Preparo::MargemZero,
+                    "Usuário não tem permissão para gravar cálculo com lucro negativo.", "",
+                    ui::MsgIcon::Information, "VlCalculado2"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+using Triggers = testsupport::StoreTest;
+
+// Right after a load nothing was edited: F5 saves nothing, the button saves.
+TEST_F(Triggers, F5WithoutAnEditSavesNothingWhileTheButtonSaves) {
+  const std::string path = stores.storePath("TABRELIO");
+  SaveWindow win(stores, "TABRELIO");
+  win.load(demo::kWalkThrough);
+  ASSERT_EQ(win.focused(), "eData");
+  const Fingerprint before = fingerprint(stores, path);
+
+  win.press(ui::Key::F5);
+  EXPECT_EQ(fingerprint(stores, path), before);
+  EXPECT_EQ(win.focused(), "eData");
+
+  win.clickGravar();
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  // The product and its five table products.
+  EXPECT_EQ(fingerprint(stores, path).logs, before.logs + 6);
+  EXPECT_EQ(win.focused(), "eCodigo");
+}
+
+struct PurgeCase {
+  const char* store;
+  bool mantem90000;
+};
+
+class Purge : public testsupport::StoreTest, public ::testing::WithParamInterface<PurgeCase> {};
+
+TEST_P(Purge, RemovesTheNuloRowsAndThe90000RowsButAtRdp1) {
+  const PurgeCase& c = GetParam();
+  const std::string path = stores.storePath(c.store);
+  const long long noventa = linhasTabela(stores, path, "90000");
+  ASSERT_GT(noventa, 0);
+  ASSERT_GT(linhasTabela(stores, path, "NULO"), 0);
+  const long long indicar = linhasTabela(stores, path, "INDICAR");
+
+  SaveWindow win(stores, c.store);
+  win.load(demo::kWalkThrough);
+  win.clickGravar();
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  EXPECT_EQ(linhasTabela(stores, path, "NULO"), 0);
+  EXPECT_EQ(linhasTabela(stores, path, "90000"), c.mantem90000 ? noventa : 0);
+  EXPECT_EQ(linhasTabela(stores, path, "INDICAR"), indicar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, Purge,
+                         ::testing::Values(PurgeCase{"DUNAVERA", false}, PurgeCase{"RDP-1", true}),
+                         [](const ::testing::TestParamInfo<PurgeCase>& info) {
+                           std::string n = info.param.store;
+                           for (char& ch : n)
+                             if (ch == '-') ch = '_';
+                           return n;
+                         });
+
+// ---------------------------------------------------------------- out of state
+
+using OutOfState = testsupport::StoreTest;
+
+// At ESTROVAL a product of CST ICMS 60 and CST PIS 04 goes on to its 50 000
+// product with the out-of-state prices; saving that writes its calculation
+// record but no product row, until a new purchase entry starts.
+TEST_F(OutOfState, EstrovalLoadsThe50000ProductAndItsSaveKeepsTheProductRows) {
+  const std::string path = stores.storePath("ESTROVAL");
+  const int cod50 = schema::tableProductCode(5000000, demo::kForaEstado);
+  SaveWindow win(stores, "ESTROVAL");
+  auto& w = win.w();
+  win.load(demo::kForaEstado);
+  win.typeInto("VlCalculado2", "300,00");
+  win.press(ui::Key::F5);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  EXPECT_TRUE(plugin::state().ForaEstadoFeito);
+  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kForaEstado}}),
+            300.0);
+
+  // The window now shows the 50 000 product with its out-of-state prices.
+  EXPECT_EQ(w.eCodigo->text(), std::to_string(cod50));
+  EXPECT_EQ(win.focused(), "VlCalculado2");
+  EXPECT_EQ(win.value("eICMS_Saida"), 0.0);
+  const auto fora = stores.queryRow(path, "select * from Produtos where Codigo = :c", {{"c", cod50}});
+  for (int i = 1; i <= 4; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(win.value("vlrFora" + n), fora.asDouble("Lorandiva" + n)) << n;
+    EXPECT_EQ(win.value("VlCalculado" + n), win.value("vlrFora" + n)) << n;
+  }
+
+  const long long registros = calculos(stores, path, cod50);
+  win.press(ui::Key::F5);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  EXPECT_EQ(calculos(stores, path, cod50), registros + 1);
+  const auto depois = stores.queryRow(path, "select * from Produtos where Codigo = :c", {{"c", cod50}});
+  for (const char* col : {"Bravon1", "Bravon2", "Bravon3", "Bravon4", "Custo_Saida"})
+    EXPECT_EQ(depois.asDouble(col), fora.asDouble(col)) << col;
+  EXPECT_EQ(win.focused(), "eCodigo");
+
+  // A new purchase entry (the focus in eDataEntrada) saves product rows again.
+  win.load(demo::kForaEstado);
+  win.focus("eDataEntrada");
+  EXPECT_FALSE(plugin::state().ForaEstadoFeito);
+  win.typeInto("VlCalculado2", "310,00");
+  win.press(ui::Key::F5);
+  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kForaEstado}}),
+            310.0);
+}
+
+// ---------------------------------------------------------------- database error
+
+using DatabaseError = testsupport::StoreTest;
+
+// Another connection holds the 70 000 product's row: the run stops at its
+// product update, keeps the rows written before, and the error is logged
+// and shown. Once the row is free, the same window saves everything.
+TEST_F(DatabaseError, LockedRowStopsTheRunAndKeepsWhatWasCommitted) {
+  const std::string path = stores.storePath("TABRELIO");
+  db::Database outra;
+  outra.params() = testsupport::StoreFixture::params();
+  outra.setDatabaseName(path);
+  outra.connect();
+  db::Transaction bloqueio(outra);
+  db::Query update(bloqueio);
+  update.setSql("update Produtos set Nome = Nome where Codigo = :c");
+  update.param("c").setInt(kCod70);
+  update.execute();
+
+  SaveWindow win(stores, "TABRELIO");
+  auto& w = win.w();
+  // The conflicting update fails at once instead of waiting for the other
+  // connection's lock timeout.
+  w.Tra_Geral.setLockTimeout(0);
+  win.load(demo::kWalkThrough);
+  win.typeInto("VlCalculado2", "180,00");
+  const int todos[] = {demo::kWalkThrough, kCod50, kCod60, kCod70, kCod80, kCod90};
+  std::vector<long long> antes;
+  for (int code : todos) antes.push_back(calculos(stores, path, code));
+  const std::uint64_t erros = plugin::ErrosRelatados();
+  win.dialogs().clearShown();
+
+  win.press(ui::Key::F5);
+  // Written before the failing statement: the product, the 50 000 and the
+  // 60 000 products; nothing from the 70 000 step on, and no purge.
+  for (std::size_t i = 0; i < std::size(todos); ++i)
+    EXPECT_EQ(calculos(stores, path, todos[i]), antes[i] + (i < 3 ? 1 : 0)) << todos[i];
+  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}}),
+            180.0);
+  EXPECT_GT(linhasTabela(stores, path, "90000"), 0);
+
+  EXPECT_EQ(plugin::ErrosRelatados(), erros + 1);
+  ASSERT_EQ(win.shown().size(), 1u);
+  const std::string& texto = win.shown().front().text;
+  EXPECT_NE(texto.find("update conflicts with concurrent update"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Para mais informações fale com o Administrador do Sistema"), std::string::npos) << texto;
+  std::ifstream log(stores.folder() / "VOQError.log", std::ios::binary);
+  std::stringstream conteudo;
+  conteudo << log.rdbuf();
+  EXPECT_NE(conteudo.str().find("update conflicts with concurrent update"), std::string::npos);
+
+  // The other connection lets go; the window, as the error left it, saves.
+  bloqueio.rollback();
+  win.press(ui::Key::F5);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  for (std::size_t i = 0; i < std::size(todos); ++i)
+    EXPECT_EQ(calculos(stores, path, todos[i]), antes[i] + (i < 3 ? 2 : 1)) << todos[i];
+  EXPECT_EQ(linhasTabela(stores, path, "90000"), 0);
+  EXPECT_EQ(win.focused(), "eCodigo");
+}
+
+}  // namespace
+}  // namespace persisttest
