@@ -1,10 +1,14 @@
 #include "schema/DemoSetup.h"
 
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "db/Database.h"
 #include "platform/IniFile.h"
+#include "schema/DemoCatalogueScale.h"
 #include "schema/DemoStores.h"
 #include "schema/Schema.h"
 
@@ -17,9 +21,13 @@ fs::path absoluteFolder(const fs::path& folder) { return fs::weakly_canonical(fs
 
 // Makes the database at path through a temporary file: create, fill, detach,
 // rename. Returns true when it made it, false when it was there and kept.
+// With `files`, the steps on files (create, remove, rename) run under that
+// lock and only the fill runs alongside other threads.
 bool makeDatabase(const fs::path& path, const DemoOptions& options,
                   const std::function<void(const fs::path&)>& create,
-                  const std::function<void(db::Database&)>& fill) {
+                  const std::function<void(db::Database&)>& fill, std::mutex* files = nullptr) {
+  std::unique_lock<std::mutex> lock;
+  if (files) lock = std::unique_lock(*files);
   if (fs::exists(path) && !options.reset) return false;
   fs::create_directories(path.parent_path());
   fs::path part = path;
@@ -28,6 +36,7 @@ bool makeDatabase(const fs::path& path, const DemoOptions& options,
   db::Database::closeAllKept();
   fs::remove(part);
   create(part);
+  if (lock) lock.unlock();
   {
     db::Database database;
     database.setDatabaseName(part.string());
@@ -36,6 +45,7 @@ bool makeDatabase(const fs::path& path, const DemoOptions& options,
     fill(database);
     database.disconnect();
   }
+  if (files) lock.lock();
   db::Database::closeAllKept();
   fs::remove(path);
   fs::rename(part, path);
@@ -72,6 +82,38 @@ class EmptyStoreDatabase {
   bool made_ = false;
 };
 
+// The thirteen store databases of a scaled demo, filled side by side (the
+// generated rows take most of the time); what each made is noted in store
+// order. The first failure is passed on once every thread has ended.
+template <class Note>
+void makeScaledStores(const fs::path& dataDir, const DemoOptions& options, EmptyStoreDatabase& emptyStore,
+                      Note& note) {
+  const platform::Date today = options.seed.today.value_or(platform::Date::today());
+  std::mutex files;
+  bool made[kStoreCount] = {};
+  std::exception_ptr failure[kStoreCount];
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kStoreCount; ++i)
+    threads.emplace_back([&, i] {
+      try {
+        made[i] = makeDatabase(
+            DemoSetup::storeDatabasePath(dataDir, i), options,
+            [&](const fs::path& file) { emptyStore.copyTo(file); },
+            [&](db::Database& database) {
+              seedStore(database, i, options.seed);
+              seedScaledCatalogue(database, i, options.scale, today);
+            },
+            &files);
+      } catch (...) {
+        failure[i] = std::current_exception();
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kStoreCount; ++i)
+    if (failure[i]) std::rethrow_exception(failure[i]);
+  for (int i = 0; i < kStoreCount; ++i) note(DemoSetup::storeDatabasePath(dataDir, i), made[i]);
+}
+
 }  // namespace
 
 fs::path DemoSetup::storeDatabasePath(const fs::path& dataDir, int storeIndex) {
@@ -91,13 +133,17 @@ DemoReport DemoSetup::createDemo(const fs::path& dataDir, const fs::path& iniFol
   auto note = [&](const fs::path& path, bool made) {
     (made ? report.created : report.kept).push_back(path);
   };
-  for (int i = 0; i < kStoreCount; ++i) {
-    fs::path path = storeDatabasePath(dataDir, i);
-    bool made = makeDatabase(
-        path, options,
-        [&](const fs::path& file) { emptyStore.copyTo(file); },
-        [&](db::Database& database) { seedStore(database, i, options.seed); });
-    note(path, made);
+  if (options.scale <= 1) {
+    for (int i = 0; i < kStoreCount; ++i) {
+      fs::path path = storeDatabasePath(dataDir, i);
+      bool made = makeDatabase(
+          path, options,
+          [&](const fs::path& file) { emptyStore.copyTo(file); },
+          [&](db::Database& database) { seedStore(database, i, options.seed); });
+      note(path, made);
+    }
+  } else {
+    makeScaledStores(dataDir, options, emptyStore, note);
   }
   fs::path support = supportDatabasePath(dataDir);
   bool made = makeDatabase(
