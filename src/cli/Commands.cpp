@@ -44,6 +44,21 @@ const std::vector<Command>& commands() {
        "an error that reached the plug-in's error handler print a line on standard error\n"
        "and make the exit code 1 at the end.",
        &scriptCommand},
+      {"sheet",
+       "prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--user USER]\n"
+       "  prelvanto sheet --all-stores --code CODE [--set ...]... [--answer ...]... [--json] [--user USER]",
+       "A what-if calculation: opens the plug-in as `script` does, picks the store, loads\n"
+       "the product as a person would, types each --set into its field in order (the\n"
+       "30-day price VlCalculado2 last, so that leaving it derives the other prices),\n"
+       "answers the boxes from the --answer replies and prints the sheet as JSON: every\n"
+       "field of the calculation with its shown text, and the boxes shown. Nothing is\n"
+       "saved; only the purchase inputs, the editable rates and the six prices can be set.\n"
+       "  --all-stores   the same at each of the thirteen stores, each loaded from its own\n"
+       "                 database, printed as one table with a column per store (factory\n"
+       "                 value, each sale-side rate and amount, output cost, branch value,\n"
+       "                 margin, the six prices); with --json a JSON array of the sheets\n"
+       "Exit code 1 when the product is not found at a store.",
+       &sheetCommand},
   };
   return all;
 }

@@ -40,5 +40,6 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const std::vector<std
 // The commands.
 int demoSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int scriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -30,8 +30,9 @@ long long parseCode(const std::string& text) {
 }  // namespace
 
 const char* sheetUsage() {
-  return "usage: prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--answer REPLY]...\n"
-         "       prelvanto sheet --all-stores --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--json]\n";
+  return "usage: prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--user USER]\n"
+         "       prelvanto sheet --all-stores --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--json]\n"
+         "                       [--user USER]\n";
 }
 
 SheetArguments parseSheetArguments(const std::vector<std::string>& args) {
@@ -57,6 +58,8 @@ SheetArguments parseSheetArguments(const std::vector<std::string>& args) {
       a.request.answers.push_back(value());
     } else if (opt == "--all-stores") {
       a.allStores = true;
+    } else if (opt == "--user") {
+      a.user = value();
     } else if (opt == "--json") {
       a.json = true;
     } else {

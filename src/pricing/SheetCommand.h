@@ -1,8 +1,8 @@
 #pragma once
 // The command line's what-if sheet:
 //
-//   prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--answer REPLY]...
-//   prelvanto sheet --all-stores --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--json]
+//   prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--user USER]
+//   prelvanto sheet --all-stores --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--json] [--user USER]
 //
 // loads the product at the store as a person would, types each --set in
 // order (VlCalculado2 last, so that leaving it derives the price levels)
@@ -28,6 +28,7 @@ struct SheetArguments {
   WhatIfRequest request;  // store empty with allStores
   bool allStores = false;
   bool json = false;
+  std::string user = "DEMO";  // --user: the database user the window opens with
 };
 
 // The arguments after "sheet". Throws std::invalid_argument with a message
