@@ -1,0 +1,40 @@
+#pragma once
+// The folder of the batch list files ("Salvar", "Abrir", the autosave
+// "CalcTemp.xml" and the undo files of the runs).
+//
+// The folder is a setting: the environment variable PRELVANTO_LISTAS when it
+// is set and not empty, else "c:\ListaCalculo\" on Windows and
+// "~/ListaCalculo/" (under $HOME) elsewhere. The folder is made, with its
+// missing parents, when a file is written there.
+#include <stdexcept>
+#include <string>
+
+namespace batch {
+
+// A list name that would put the file outside the list folder, or a folder
+// that cannot be made. what() is the message the user sees.
+class ListFolderError : public std::runtime_error {
+ public:
+  explicit ListFolderError(const std::string& message) : std::runtime_error(message) {}
+  static constexpr const char* className = "EInOutError";
+};
+
+// The list folder, ending in the path separator. Never throws.
+std::string pastaListas();
+
+// Creates the list folder with its missing parents; returns it. Throws
+// ListFolderError naming the folder and the system's reason when it cannot
+// be made.
+std::string criarPastaListas();
+
+// The path of the list file a person names for "Salvar": folder + name +
+// ".xml". An empty name gives ".xml" (as it always has). Throws
+// ListFolderError when the name holds '/', '\' or "..", which would write
+// outside the folder; nothing is checked on disk.
+std::string arquivoDaLista(const std::string& nome);
+
+// "CalcTemp.xml" in the list folder: the list saved at every close of the
+// list window and after a run.
+std::string arquivoCalcTemp();
+
+}  // namespace batch

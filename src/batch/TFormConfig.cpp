@@ -1,0 +1,153 @@
+#include "batch/TFormConfig.h"
+
+#include <utility>
+
+#include "dataset/Table.h"
+#include "platform/IniFile.h"
+#include "ui/FormFile.h"
+
+namespace batch {
+
+namespace {
+
+constexpr const char* kCalculo = "Cálculo";
+constexpr const char* kIndividual = "Individual";
+
+// The name suffix of each section's controls.
+const char* sufixo(Secao s) {
+  return s == Secao::Normal ? "Normal" : nomeDaSecao(s);
+}
+
+bool emBranco(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
+
+TFormConfig::TFormConfig(std::string arquivo) : ui::Form("FormConfig"), arquivo_(std::move(arquivo)) {
+  bindHandler("cbRegraChange", [this](ui::Control& s) { cbRegraChange(s); });
+  bindHandler("btLimparClick", [this](ui::Control& s) { btLimparClick(s); });
+  bindHandler("btOkClick", [this](ui::Control& s) { btOkClick(s); });
+  bindKeyPress("eNumeroKeyPress", [this](ui::Control& s, char32_t& k) { eNumeroKeyPress(s, k); });
+  bindKeyPress("eLetraKeyPress", [this](ui::Control& s, char32_t& k) { eLetraKeyPress(s, k); });
+  bindFormKeyPress("FormKeyPress", [this](ui::Form&, char32_t& k) { FormKeyPress(k); });
+  ui::loadForm(*this, ui::embeddedForm("TFormConfig"), "TFormConfig.form");
+
+  eLinhaCabecalho = &edit("eLinhaCabecalho");
+  eNumeroAba = &edit("eNumeroAba");
+  eCodigo = &edit("eCodigo");
+  eEmpresa = &edit("eEmpresa");
+  for (int i = 0; i < 5; ++i) eFlag[i] = &edit("eFlag" + std::to_string(i + 1));
+  eABC = &edit("eABC");
+  btOk = &get<ui::Button>("btOk");
+  btCancelar = &get<ui::Button>("btCancelar");
+  for (Secao s : kSecoes) {
+    Coluna& c = coluna(s);
+    const std::string suf = sufixo(s);
+    c.secao = s;
+    c.cbRegra = &get<ui::ComboBox>("cbRegra" + suf);
+    for (int i = 0; i < 6; ++i) c.ePreco[i] = &edit("ePreco" + std::to_string(i + 1) + suf);
+    if (temQuantidade(s)) c.eQuantidade = &edit("eQuantidade" + suf);
+    if (s != Secao::Normal) {
+      c.chTabela = &check("chTabela" + suf);
+      c.eTabela = &edit("eTabela" + suf);
+    }
+    c.btLimpar = &get<ui::Button>("btLimpar" + suf);
+  }
+}
+
+TFormConfig::Coluna* TFormConfig::colunaDe(const ui::Control& controle) {
+  for (Coluna& c : colunas)
+    if (&controle == c.cbRegra || &controle == c.btLimpar) return &c;
+  return nullptr;
+}
+
+void TFormConfig::Preencher(const MapaColunas& mapa) {
+  eLinhaCabecalho->setText(std::to_string(mapa.LinhaCabecalho));
+  eNumeroAba->setText(std::to_string(mapa.NumeroAba));
+  eCodigo->setText(mapa.ColunaCodigo);
+  eEmpresa->setText(mapa.ColunaEmpresa);
+  for (int i = 0; i < 5; ++i) eFlag[i]->setText(mapa.ColunaFlag[i]);
+  eABC->setText(mapa.ColunaABC);
+  for (Coluna& c : colunas) {
+    const TTabela& t = mapa.tabela(c.secao);
+    for (int i = 0; i < 6; ++i) c.ePreco[i]->setText(t.Preco[i]);
+    if (c.eQuantidade) c.eQuantidade->setText(t.Quantidade);
+    if (c.eTabela) c.eTabela->setText(t.EntraSaiTabela);
+    c.cbRegra->setItemIndex(t.RegraPrecoCalculo ? 0 : 1);
+    RegraAlterada(c);
+    if (c.chTabela) c.chTabela->setCheckedSilently(t.TemPrecos && emBranco(t.EntraSaiTabela));
+  }
+}
+
+void TFormConfig::RegraAlterada(Coluna& c) {
+  const bool calculo = c.cbRegra->text() == kCalculo;
+  for (int i : {0, 2, 3, 4, 5}) {
+    c.ePreco[i]->setEnabled(true);
+    if (calculo) {
+      c.ePreco[i]->setText("");
+      c.ePreco[i]->setEnabled(false);
+    }
+  }
+}
+
+void TFormConfig::Limpar(Coluna& c) {
+  for (ui::Edit* e : c.ePreco) e->setText("");
+  if (c.eQuantidade) c.eQuantidade->setText("");
+  if (c.eTabela) c.eTabela->setText("");
+  if (c.chTabela) c.chTabela->setCheckedSilently(false);
+}
+
+void TFormConfig::cbRegraChange(ui::Control& Sender) {
+  if (Coluna* c = colunaDe(Sender)) RegraAlterada(*c);
+}
+
+void TFormConfig::btLimparClick(ui::Control& Sender) {
+  if (Coluna* c = colunaDe(Sender)) Limpar(*c);
+}
+
+void TFormConfig::eNumeroKeyPress(ui::Control& Sender, char32_t& Key) {
+  const bool aceita = (Key >= U'0' && Key <= U'9') || Key == U'.' || Key == ui::kBackspaceChar ||
+                      Key == ui::kEnterChar || Key == ui::kEscapeChar;
+  if (!aceita) {
+    Key = 0;
+    return;
+  }
+  if (Key == ui::kEnterChar) eLetraKeyPress(Sender, Key);
+}
+
+void TFormConfig::eLetraKeyPress(ui::Control& Sender, char32_t& Key) {
+  if (Key != ui::kEnterChar) return;
+  ui::Control* const ordem[] = {eLinhaCabecalho, eNumeroAba, eCodigo, eEmpresa, eFlag[0], eFlag[1],
+                                eFlag[2],        eFlag[3],   eFlag[4], eABC};
+  for (std::size_t i = 0; i + 1 < std::size(ordem); ++i)
+    if (ordem[i] == &Sender) {
+      ordem[i + 1]->setFocus();
+      return;
+    }
+}
+
+void TFormConfig::FormKeyPress(char32_t& Key) {
+  if (Key == ui::kEscapeChar) setModalResult(ui::modal::Cancel);
+}
+
+void TFormConfig::btOkClick(ui::Control&) {
+  // Confirmed before anything is written, so a conversion error below still
+  // leaves the dialog closed as confirmed.
+  setModalResult(ui::modal::Ok);
+  platform::IniFile ini(arquivo_);
+  ini.writeInteger("LINHA", "Cabecalho", dataset::parseInteger(eLinhaCabecalho->text()));
+  ini.writeInteger("ABA", "Aba", dataset::parseInteger(eNumeroAba->text()));
+  ini.writeString("COLUNA", "Codigo", eCodigo->text());
+  ini.writeString("COLUNA", "Empresa", eEmpresa->text());
+  for (int i = 0; i < 5; ++i) ini.writeString("COLUNA", "Flag" + std::to_string(i + 1), eFlag[i]->text());
+  ini.writeString("COLUNA", "ABC", eABC->text());
+  for (Secao s : kSecoes) {
+    const Coluna& c = coluna(s);
+    const std::string secao = nomeDaSecao(s);
+    for (int i = 0; i < 6; ++i) ini.writeString(secao, "Preco" + std::to_string(i + 1), c.ePreco[i]->text());
+    if (c.eQuantidade) ini.writeString(secao, "Quantidade", c.eQuantidade->text());
+    if (c.eTabela) ini.writeString(secao, "EntraSaiTabela", c.eTabela->text());
+    ini.writeBool(secao, "RegraPrecoCalculo", c.cbRegra->text() == kCalculo);
+  }
+}
+
+}  // namespace batch

@@ -1,0 +1,294 @@
+#include "batch/TFrmLote.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "batch/ListFolder.h"
+#include "dataset/BatchList.h"
+#include "dataset/ListFile.h"
+#include "plugin/ProcessState.h"
+#include "ui/FormFile.h"
+#include "ui/FrontEnd.h"
+
+namespace batch {
+
+namespace {
+
+constexpr const char* kFiltroArquivos =
+    "Planilhas e listas (*.xlsx;*.xls;*.xml)|*.xlsx;*.xls;*.xml|Todos os arquivos (*.*)|*.*";
+
+// The typed code as a 32-bit integer; false for any text that is not one.
+bool codigoDoTexto(std::string_view texto, std::int32_t& codigo) {
+  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), codigo);
+  return !texto.empty() && r.ec == std::errc() && r.ptr == texto.data() + texto.size();
+}
+
+// The delete of each family: fixed texts, the row's code bound as :codref.
+const char* condicaoDaFamilia(const std::string& familia) {
+  if (familia == "TODAS") return "CODIGO <> CODREF";
+  if (familia == "50.000") return "CODIGO BETWEEN 5000000 AND 5999999";
+  if (familia == "60.000") return "CODIGO BETWEEN 6000000 AND 6999999";
+  if (familia == "70.000") return "CODIGO BETWEEN 7000000 AND 7999999";
+  if (familia == "80.000") return "CODIGO BETWEEN 8000000 AND 8999999";
+  if (familia == "90.000") return "CODIGO BETWEEN 9000000 AND 9999999";
+  return nullptr;
+}
+
+}  // namespace
+
+TFrmLote::TFrmLote(db::Database& AIBVOQ)
+    : ui::Form("FrmLote"),
+      csDados(dataset::batchListFields()),
+      Tra_Geral(AIBVOQ),
+      Qry_Geral(Tra_Geral),
+      tra(AIBVOQ),
+      qry(tra),
+      fonte_(csDados) {
+  bindHandler("Button1Click", [this](ui::Control& s) { Button1Click(s); });
+  bindHandler("btnPromoClick", [this](ui::Control& s) { btnPromoClick(s); });
+  bindHandler("eNaoCalcularClick", [this](ui::Control& s) { eNaoCalcularClick(s); });
+  bindHandler("Button1111Click", [this](ui::Control& s) { Button1111Click(s); });
+  bindHandler("Button8Click", [this](ui::Control& s) { Button8Click(s); });
+  bindHandler("Button2Click", [this](ui::Control& s) { Button2Click(s); });
+  bindHandler("Button6Click", [this](ui::Control& s) { Button6Click(s); });
+  bindHandler("Button3Click", [this](ui::Control& s) { Button3Click(s); });
+  bindHandler("Button4Click", [this](ui::Control& s) { Button4Click(s); });
+  bindHandler("btCalcularClick", [this](ui::Control& s) { btCalcularClick(s); });
+  bindHandler("btFecharClick", [this](ui::Control& s) { btFecharClick(s); });
+  bindHandler("btFecharInserirClick", [this](ui::Control&) { panInserir->setVisible(false); });
+  bindHandler("DBGrid1Enter", [this](ui::Control& s) { DBGrid1Enter(s); });
+  bindKeyPress("eCodigoKeyPress", [this](ui::Control& s, char32_t& k) { eCodigoKeyPress(s, k); });
+  bindFormHandler("FormClose", [this](ui::Form&) { FormClose(); });
+  const std::pair<const char*, const char*> familias[] = {{"miTodasClick", "TODAS"},   {"mi50000Click", "50.000"},
+                                                          {"mi60000Click", "60.000"}, {"mi70000Click", "70.000"},
+                                                          {"mi80000Click", "80.000"}, {"mi90000Click", "90.000"}};
+  for (auto [handler, familia] : familias) {
+    const std::string f = familia;
+    bindHandler(handler, [this, f](ui::Control&) { RemoverDaTabela(f); });
+  }
+  ui::loadForm(*this, ui::embeddedForm("TFrmLote"), "TFrmLote.form");
+
+  Button1 = &get<ui::Button>("Button1");
+  btnPromo = &get<ui::Button>("btnPromo");
+  Button1111 = &get<ui::Button>("Button1111");
+  Button8 = &get<ui::Button>("Button8");
+  Button2 = &get<ui::Button>("Button2");
+  Button6 = &get<ui::Button>("Button6");
+  Button3 = &get<ui::Button>("Button3");
+  Button4 = &get<ui::Button>("Button4");
+  btCalcular = &get<ui::Button>("btCalcular");
+  btFechar = &get<ui::Button>("btFechar");
+  btFecharInserir = &get<ui::Button>("btFecharInserir");
+  eNaoCalcular = &check("eNaoCalcular");
+  eLucroNegativo = &check("eLucroNegativo");
+  eValor = &get<ui::SpinEdit>("eValor");
+  eQtd = &label("eQtd");
+  DBGrid1 = &get<ui::DataGrid>("DBGrid1");
+  panInserir = &get<ui::Container>("panInserir");
+  eCodigo = &edit("eCodigo");
+  pmTabelas = &get<ui::PopupMenu>("pmTabelas");
+
+  DBGrid1->setSource(&fonte_);
+  csDados.afterPost = [this] {
+    eQtd->setCaption("Qtd.: " + std::to_string(csDados.recordCount()));
+    DBGrid1->refresh();
+  };
+  csDados.afterDelete = [this] { DBGrid1->refresh(); };
+  LerColunas();
+}
+
+TFrmLote::~TFrmLote() {
+  csDados.afterPost = nullptr;
+  csDados.afterDelete = nullptr;
+  DBGrid1->setSource(nullptr);
+}
+
+void TFrmLote::LerColunas() { batch::LerColunas(Colunas, arquivoColunas()); }
+
+void TFrmLote::MostrarPercentual() { DBGrid1->setColumnVisible("Perc", eValor->value() != 0); }
+
+void TFrmLote::AtualizarExecutar() { btCalcular->setEnabled(!csDados.isEmpty()); }
+
+std::string TFrmLote::EscolherArquivo(const std::string& inicial) {
+  ui::FileDialogRequest pedido;
+  pedido.title = "Abrir";
+  pedido.filter = kFiltroArquivos;
+  pedido.initialDir = pastaListas();
+  pedido.defaultExt = ".xlsx";
+  pedido.fileName = inicial;
+  return ui::dialogs().openFile(pedido).value_or("");
+}
+
+void TFrmLote::btnPromoClick(ui::Control&) {
+  const ui::Geometry g = btnPromo->geometry();
+  pmTabelas->popup(g.left, g.top + g.height);
+}
+
+void TFrmLote::RemoverDaTabela(const std::string& familia) {
+  const char* condicao = condicaoDaFamilia(familia);
+  if (!condicao) return;
+  auto& d = ui::dialogs();
+  if (!d.confirm("Deseja remover estes produtos da tabela " + familia + " na empresa " + plugin::state().LojaAtual +
+                 "?"))
+    return;
+  int contador = 0;
+  try {
+    csDados.first();
+    while (!csDados.eof()) {
+      qry.close();
+      if (tra.active()) tra.commit();
+      tra.start();
+      qry.setSql(std::string("DELETE FROM TABELA WHERE CODREF = :codref AND ") + condicao);
+      const dataset::Field codigo = csDados.field("Codigo");
+      if (codigo.isNull())
+        qry.param("codref").setNull();
+      else
+        qry.param("codref").setInt(codigo.asInteger());
+      qry.execute();
+      tra.commit();
+      ++contador;
+      csDados.next();
+    }
+  } catch (const db::DbError&) {
+    tra.abandon();
+    d.error("Ocorreu algum erro ao tenter remover os produtos da tabela " + familia);
+    return;
+  }
+  if (contador > 0)
+    d.information(std::to_string(contador) + " produtos foram removidos da tabela " + familia);
+  else
+    d.information("Nenhum produto para ser removido da tabela " + familia);
+}
+
+void TFrmLote::eNaoCalcularClick(ui::Control&) { eLucroNegativo->setEnabled(!eNaoCalcular->checked()); }
+
+void TFrmLote::Button1111Click(ui::Control&) {
+  btCalcular->setEnabled(true);
+  MostrarPercentual();
+  const long long percentual = eValor->value();
+  csDados.first();
+  while (!csDados.eof()) {
+    csDados.edit();
+    csDados.field("Perc").setInteger(static_cast<std::int32_t>(percentual));
+    const double preco2 = csDados.field("Preco2").asFloat();
+    csDados.field("NovoPreco2").setFloat(preco2 + static_cast<double>(percentual) * preco2 * 0.01);
+    csDados.field("CustoSaida").clear();
+    csDados.field("Lucro").clear();
+    csDados.post();
+    csDados.next();
+  }
+  csDados.first();
+  DBGrid1->refresh();
+}
+
+void TFrmLote::Button8Click(ui::Control&) {
+  panInserir->setVisible(true);
+  eCodigo->setFocus();
+}
+
+void TFrmLote::Button2Click(ui::Control&) {
+  if (!ui::dialogs().confirm("Confirma limpar lista ativa?")) return;
+  csDados.clear();
+  DBGrid1->refresh();
+  AtualizarExecutar();
+}
+
+void TFrmLote::Button6Click(ui::Control&) {
+  csDados.remove();
+  AtualizarExecutar();
+}
+
+void TFrmLote::Button3Click(ui::Control&) {
+  auto& d = ui::dialogs();
+  criarPastaListas();
+  const auto nome = d.inputQuery("Salvar Arquivo", "Digite o nome do arquivo a ser salvo", "");
+  if (!nome) return;
+  std::string arquivo;
+  try {
+    arquivo = arquivoDaLista(*nome);
+  } catch (const ListFolderError& e) {
+    d.error(e.what());
+    return;
+  }
+  dataset::writeListFile(arquivo, csDados);
+  d.information("Lista Salva");
+}
+
+void TFrmLote::Button4Click(ui::Control&) {
+  const std::string arquivo = EscolherArquivo();
+  if (arquivo.empty()) return;
+  dataset::loadListFile(arquivo, csDados);
+  DBGrid1->refresh();
+}
+
+void TFrmLote::btCalcularClick(ui::Control&) {
+  plugin::state().LoteExecutar = true;
+  close();
+}
+
+void TFrmLote::btFecharClick(ui::Control&) {
+  plugin::state().LoteExecutar = false;
+  close();
+}
+
+bool TFrmLote::InserirCodigo() {
+  std::int32_t codigo = 0;
+  bool achou = false;
+  if (codigoDoTexto(eCodigo->text(), codigo)) {
+    Qry_Geral.close();
+    if (Tra_Geral.active()) Tra_Geral.commit();
+    Tra_Geral.start();
+    Qry_Geral.setSql("SELECT CODIGO, NOME, TIPO, COR, FABRICANTE, BRAVON2 FROM PRODUTOS WHERE CODIGO = :Codigo");
+    Qry_Geral.param("Codigo").setInt(codigo);
+    Qry_Geral.open();
+    achou = !Qry_Geral.eof();
+    if (achou) {
+      csDados.append();
+      csDados.field("Codigo").setInteger(static_cast<std::int32_t>(Qry_Geral.field("CODIGO").asInt()));
+      csDados.field("Produto").setString(Qry_Geral.field("NOME").asString() + " " +
+                                         Qry_Geral.field("TIPO").asString() + " " + Qry_Geral.field("COR").asString());
+      const double preco2 = Qry_Geral.field("BRAVON2").asDouble();
+      csDados.field("Valor").setFloat(preco2);
+      csDados.field("Preco2").setFloat(preco2);
+      csDados.field("Perc").setInteger(static_cast<std::int32_t>(eValor->value()));
+      csDados.field("Empresa").setString(EmpresaLote);
+      csDados.field("ABC").setString("-");
+      csDados.post();
+    }
+    Qry_Geral.close();
+    Tra_Geral.commit();
+  }
+  if (!achou) {
+    ui::dialogs().error("Código não encontrado");
+    eCodigo->setFocus();
+    eCodigo->selectAll();
+    return false;
+  }
+  eCodigo->setFocus();
+  eCodigo->selectAll();
+  return true;
+}
+
+void TFrmLote::eCodigoKeyPress(ui::Control&, char32_t& Key) {
+  const bool digito = Key >= U'0' && Key <= U'9';
+  if (!digito && Key != ui::kBackspaceChar && Key != ui::kEnterChar && Key != ui::kEscapeChar) {
+    Key = 0;
+    return;
+  }
+  if (Key == ui::kEscapeChar) {
+    panInserir->setVisible(false);
+  } else if (Key == ui::kEnterChar) {
+    if (!InserirCodigo()) return;
+  }
+  AtualizarExecutar();
+  plugin::state().LoteCalcular = true;
+}
+
+void TFrmLote::DBGrid1Enter(ui::Control&) { panInserir->setVisible(false); }
+
+void TFrmLote::FormClose() {
+  criarPastaListas();
+  dataset::writeListFile(arquivoCalcTemp(), csDados);
+}
+
+}  // namespace batch
