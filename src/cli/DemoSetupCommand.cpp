@@ -1,4 +1,5 @@
 // prelvanto demo-setup: the demo databases and "dbconfig.ini".
+#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "cli/Commands.h"
 #include "db/Database.h"
 #include "platform/Paths.h"
+#include "schema/DemoCatalogueScale.h"
 #include "schema/DemoSetup.h"
 
 namespace cli {
@@ -22,7 +24,7 @@ std::filesystem::path defaultDataFolder() {
 }  // namespace
 
 int demoSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs a = parseArgs(args, {"data"}, {"reset"});
+  const ParsedArgs a = parseArgs(args, {"data", "scale"}, {"reset"});
   if (!a.error.empty() || !a.positional.empty()) {
     err << "prelvanto demo-setup: " << (a.error.empty() ? "unexpected argument " + a.positional[0] : a.error)
         << "\n";
@@ -32,6 +34,16 @@ int demoSetupCommand(const std::vector<std::string>& args, std::ostream& out, st
       a.values.count("data") ? std::filesystem::absolute(a.value("data")) : defaultDataFolder();
   schema::DemoOptions options;
   options.reset = a.has("reset");
+  if (a.values.count("scale")) {
+    // --scale N: the large catalogue for benchmarks (schema/DemoCatalogueScale.h).
+    const std::string text = a.value("scale");
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), options.scale);
+    if (ec != std::errc() || end != text.data() + text.size() || options.scale < 1 ||
+        options.scale > schema::kMaxDemoScale) {
+      err << "prelvanto demo-setup: --scale takes a whole number from 1 to " << schema::kMaxDemoScale << "\n";
+      return 2;
+    }
+  }
   try {
     const schema::DemoReport report =
         schema::DemoSetup::createDemo(data, platform::executableFolder(), options);
