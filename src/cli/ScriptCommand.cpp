@@ -29,10 +29,12 @@ int scriptCommand(const std::vector<std::string>& args, std::ostream& out, std::
   PluginSession session(a.value("user", "DEMO"));
   if (!session.configured(err)) return 2;
   ScriptRunner runner(session.frontEnd(), out, err);
-  if (session.open())
+  if (session.open()) {
+    runner.checkReportedErrors("while the plug-in opened");
     runner.run(script);
-  else
+  } else {
     runner.fail("the plug-in's window did not open");
+  }
   return runner.exitCode();
 }
 

@@ -231,11 +231,15 @@ bool ScriptRunner::failLine(const std::string& message) {
   return false;
 }
 
-void ScriptRunner::noteReportedErrors() {
+void ScriptRunner::checkReportedErrors(const std::string& when) {
   const auto now = plugin::ErrosRelatados();
   if (now > reportedSeen_) {
     reportedSeen_ = now;
-    failLine("an error reached the error handler: " + plugin::UltimoErroRelatado());
+    const std::string what = "an error reached the error handler: " + plugin::UltimoErroRelatado();
+    if (when.empty())
+      failLine(what);
+    else
+      fail(what + " (" + when + ")");
   }
 }
 
@@ -245,7 +249,7 @@ bool ScriptRunner::runLine(const std::string& raw) {
   const auto [action, rest] = splitWord(raw.substr(start));
   const int failuresBefore = failures_;
   const bool ok = perform(lower(action), rest);
-  noteReportedErrors();
+  checkReportedErrors("");
   return ok && failures_ == failuresBefore;
 }
 

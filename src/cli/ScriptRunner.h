@@ -56,6 +56,10 @@ class ScriptRunner {
   bool runLine(const std::string& line);
   // Records a failure found by the caller (printed as is).
   void fail(const std::string& message);
+  // Records a failure when an error reached the plug-in's error handler
+  // since the last look (the runner looks after each line itself); `when`
+  // says when it happened ("while the plug-in opened").
+  void checkReportedErrors(const std::string& when);
 
   int failures() const { return failures_; }
   int exitCode() const { return failures_ ? 1 : 0; }
@@ -68,7 +72,6 @@ class ScriptRunner {
   bool perform(const std::string& action, const std::string& rest);
   bool focusLikeAPerson(ui::Control& c);
   bool failLine(const std::string& message);
-  void noteReportedErrors();
 
   ui::HeadlessFrontEnd& frontEnd_;
   std::ostream& out_;

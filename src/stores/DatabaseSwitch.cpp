@@ -1,23 +1,14 @@
 #include "stores/DatabaseSwitch.h"
 
-#include <atomic>
 #include <exception>
 
 #include "db/Database.h"
 
 namespace stores {
 
-namespace {
-std::atomic<std::uint64_t> connects{0};
-}
-
-std::uint64_t routingConnects() { return connects.load(); }
-void countRoutingConnect() { ++connects; }
-
 void switchDatabase(db::Database& connection, const std::string& databaseName) {
   connection.disconnect();
   connection.setDatabaseName(databaseName);
-  countRoutingConnect();
   connection.connect();
 }
 

@@ -2,7 +2,6 @@
 // Moving the window's one connection between databases. Every routine that
 // needs another database than the one the connection is on switches it there
 // and back, since only one database is reachable at a time.
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,12 +24,5 @@ void switchDatabase(db::Database& connection, const std::string& databaseName);
 // back is passed on.
 void withDatabase(db::Database& connection, const std::string& target, const std::string& back,
                   const std::function<void()>& work);
-
-// How many times the store routing has connected the window's connection
-// (store picks and switches) since the library was loaded; for tests of
-// when a reconnect happens.
-std::uint64_t routingConnects();
-// Counts one connect (ConectarLoja, switchDatabase).
-void countRoutingConnect();
 
 }  // namespace stores

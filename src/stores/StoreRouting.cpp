@@ -12,6 +12,12 @@
 
 namespace stores {
 
+namespace {
+std::uint64_t pickConnects = 0;
+}
+
+std::uint64_t storePickConnects() { return pickConnects; }
+
 void LerConfiguracao() {
   const std::string arquivo = platform::executableFolder() + "dbconfig.ini";
   if (!platform::fileExists(arquivo)) return;
@@ -34,7 +40,7 @@ void ConectarLoja(workspace::TFormPrincipal& janela) {
   const std::string& texto = janela.eLojas->text();
   const int i = indiceLoja(texto);
   if (i >= 0) janela.AIBVOQ.setDatabaseName(plugin::state().storePaths[i]);
-  countRoutingConnect();
+  ++pickConnects;
   janela.AIBVOQ.connect();
 }
 

@@ -2,6 +2,8 @@
 // The store routing of the main window: reading "dbconfig.ini" into the
 // store database table, and pointing the connection at the store picked in
 // the store combo.
+#include <cstdint>
+
 namespace workspace {
 class TFormPrincipal;
 }
@@ -27,5 +29,9 @@ void ConectarLoja(workspace::TFormPrincipal& janela);
 // LojaAtual on the previous store and picking again retries) and moves the
 // focus to eCodigo.
 void eLojasClick(workspace::TFormPrincipal& janela);
+
+// How many times ConectarLoja has connected since the library was loaded
+// (failed attempts included); for tests of when a store pick reconnects.
+std::uint64_t storePickConnects();
 
 }  // namespace stores
