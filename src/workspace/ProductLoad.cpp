@@ -168,39 +168,24 @@ void TFormPrincipal::CarregarPrecosBravon() {
   const std::string& principal = st.storePaths[0];
   st.BancoRetorno = AIBVOQ.databaseName();
   MostrarStatus("Colhendo informações da Bravon");
-  bool trocou = false;
-  try {
-    if (!mesmoBanco(AIBVOQ.databaseName(), principal)) {
-      trocou = true;
-      TrocarBanco(principal);
-    }
-    reiniciar(Qry_Geral, Tra_Geral);
-    Qry_Geral.setSql(
-        "select p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6, c.Lucro "
-        "from Produtos p join Calculo c on c.Codigo = p.Codigo where p.Codigo = :Codigo");
-    Qry_Geral.param("Codigo").setInt(CodigoDigitado());
-    Qry_Geral.open();
-    ui::NumericEdit* const campos[] = {vlBravon1, vlBravon2, vlBravon3, vlBravon4, VlBravon5, VlBravon6};
-    if (Qry_Geral.eof()) {
-      for (auto* f : campos) f->setValue(0);
-      LabelLucroBravon->setCaption("Produtos não calculado na Bravon");
-    } else {
-      for (int i = 0; i < 6; ++i) campos[i]->setValue(Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble());
-      LabelLucroBravon->setCaption("Lucro Bravon: " + FormatarNumero(Qry_Geral.field("Lucro").asDouble(), "#,##0.00"));
-    }
-    Qry_Geral.close();
-  } catch (...) {
-    // A failure on the main store's database must not leave the connection
-    // there: every later read and save would go to the wrong store.
-    if (trocou && !mesmoBanco(AIBVOQ.databaseName(), st.BancoRetorno)) {
-      try {
-        TrocarBanco(st.BancoRetorno);
-      } catch (...) {
-        // The original failure is the one to report.
-      }
-    }
-    throw;
+  if (!mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(principal);
+  reiniciar(Qry_Geral, Tra_Geral);
+  Qry_Geral.setSql(
+      "select p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6, c.Lucro "
+      "from Produtos p join Calculo c on c.Codigo = p.Codigo where p.Codigo = :Codigo");
+  Qry_Geral.param("Codigo").setInt(CodigoDigitado());
+  Qry_Geral.open();
+  ui::NumericEdit* const campos[] = {vlBravon1, vlBravon2, vlBravon3, vlBravon4, VlBravon5, VlBravon6};
+  if (Qry_Geral.eof()) {
+    for (auto* f : campos) f->setValue(0);
+    LabelLucroBravon->setCaption("Produtos não calculado na Bravon");
+  } else {
+    for (int i = 0; i < 6; ++i)
+      campos[i]->setValue(Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble());
+    LabelLucroBravon->setCaption("Lucro Bravon: " +
+                                 FormatarNumero(Qry_Geral.field("Lucro").asDouble(), "#,##0.00"));
   }
+  Qry_Geral.close();
   if (eLojas->text() != "BRAVON" && mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(st.BancoRetorno);
 }
 

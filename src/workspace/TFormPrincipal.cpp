@@ -1,7 +1,6 @@
 #include "workspace/TFormPrincipal.h"
 
 #include "ui/FormFile.h"
-#include "workspace/EmbeddedForms.h"
 
 namespace workspace {
 
@@ -17,7 +16,7 @@ void findIn(const ui::Form& form, T*& member, const char* name) {
 
 TFormPrincipal::TFormPrincipal() : ui::Form("FormPrincipal") {
   bindHandlers();
-  ui::loadForm(*this, embeddedForm("TFormPrincipal"));
+  ui::loadForm(*this, ui::embeddedForm("TFormPrincipal"), "TFormPrincipal.form");
   findControls();
   onActivate = [this](ui::Form&) { FormActivate(); };
   onClose = [this](ui::Form&) { FormClose(); };

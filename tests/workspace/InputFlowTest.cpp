@@ -1,0 +1,169 @@
+// The input flow of the main window as a person uses it: the code field's
+// keys, Enter and Backspace walking the fields, the typed dot, the reset on
+// entering the code field, and the small switches of the command row.
+#include <gtest/gtest.h>
+
+#include "WorkspaceWindow.h"
+#include "plugin/ProcessState.h"
+#include "schema/DemoCatalogue.h"
+
+namespace workspacetest {
+namespace {
+
+namespace demo = schema::demo;
+using Focus = testsupport::StoreTest;
+
+TEST_F(Focus, CodeFieldIgnoresLettersAndEscSelectsTheCode) {
+  WorkspaceWindow win(stores);
+  win.focus("eCodigo");
+  win.type("12a3-b.4 x");
+  EXPECT_EQ(win.text("eCodigo"), "1234");
+  win.press(ui::Key::Escape);
+  EXPECT_EQ(win.focused(), "eCodigo");
+  EXPECT_EQ(win.w().eCodigo->selStart(), 0);
+  EXPECT_EQ(win.w().eCodigo->selLength(), 4);
+}
+
+TEST_F(Focus, BackspaceInTheCodeFieldOnlyDeletes) {
+  WorkspaceWindow win(stores);
+  win.focus("eCodigo");
+  win.type("123");
+  win.press(ui::Key::Backspace);
+  EXPECT_EQ(win.text("eCodigo"), "12");
+  EXPECT_EQ(win.focused(), "eCodigo");
+}
+
+struct WalkCase {
+  const char* from;
+  ui::Key key;
+  const char* to;
+};
+
+class EnterAndBackspaceWalk : public testsupport::StoreTest,
+                              public ::testing::WithParamInterface<WalkCase> {};
+
+// A product of the main store without dollar quotes: the dollar inputs are
+// disabled and the dollar group hidden, so the walk skips them. Loaded with
+// "Exibir calculado" unchecked, so that no rule set has locked a field yet.
+TEST_P(EnterAndBackspaceWalk, MovesToTheNeighbourInTabOrder) {
+  const WalkCase& c = GetParam();
+  WorkspaceWindow win(stores);
+  ui::runEvent([&] { win.w().chCalculado->click(); });
+  win.load(demo::kWalkThrough);
+  ASSERT_EQ(win.focused(), "eData");
+  win.focus(c.from);
+  win.press(c.key);
+  EXPECT_EQ(win.focused(), c.to) << c.from;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, EnterAndBackspaceWalk,
+    ::testing::Values(WalkCase{"eICMS_Entrada", ui::Key::Enter, "VlCalculado2"},
+                      WalkCase{"VlCalculado2", ui::Key::Enter, "VlCalculado1"},
+                      WalkCase{"VlCalculado1", ui::Key::Enter, "VlCalculado3"},
+                      WalkCase{"VlBalcao6", ui::Key::Enter, "ePromoNumerica"},
+                      WalkCase{"eQuantMaxima", ui::Key::Enter, "eFilial"},
+                      WalkCase{"eCofins_Saida", ui::Key::Enter, "eDespesas"},
+                      WalkCase{"eData", ui::Key::Enter, "eDataEntrada"},
+                      WalkCase{"ePedido", ui::Key::Backspace, "eNF"},
+                      WalkCase{"eNF", ui::Key::Backspace, "eDataEntrada"},
+                      WalkCase{"VlCalculado1", ui::Key::Backspace, "VlCalculado2"},
+                      WalkCase{"eFilial", ui::Key::Backspace, "eQuantMaxima"},
+                      WalkCase{"eData", ui::Key::Backspace, "eLojas"}));
+
+TEST_F(Focus, BackspaceInPedidoMovesToNotaFiscalAndStillDeletes) {
+  WorkspaceWindow win(stores);
+  win.load(demo::kWalkThrough);
+  win.focus("ePedido");
+  win.type("123");
+  win.press(ui::Key::Backspace);
+  EXPECT_EQ(win.focused(), "eNF");
+  EXPECT_EQ(win.text("ePedido"), "12");
+}
+
+TEST_F(Focus, TypedDotBecomesComma) {
+  WorkspaceWindow win(stores);
+  win.load(demo::kWalkThrough);
+  win.focus("eNF");
+  win.type("12.5");
+  EXPECT_EQ(win.text("eNF"), "12,5");
+  EXPECT_DOUBLE_EQ(win.w().eNF->value(), 12.5);
+  win.w().eNF->setValue(win.w().eNF->value());
+  EXPECT_EQ(win.text("eNF"), "12,50");
+}
+
+TEST_F(Focus, EnteringTheCodeFieldResetsTheWorkspace) {
+  WorkspaceWindow win(stores);
+  win.load(demo::kWalkThrough);
+  ASSERT_NE(win.text("lblProduto"), "");
+  win.focus("eCodigo");
+  auto& w = win.w();
+  for (auto* f : {w.VlCalculado1, w.VlCalculado2, w.VlCalculado3, w.VlCalculado4, w.VlBalcao5, w.VlBalcao6})
+    EXPECT_EQ(f->text(), "0,01") << f->name();
+  EXPECT_EQ(w.eCartaoCredito->text(), "12,00");
+  for (auto* f : {w.vlAtual2, w.VlBravon6, w.eNF, w.eICMS_Entrada, w.eCusto})
+    EXPECT_EQ(f->text(), "0,00") << f->name();
+  EXPECT_EQ(w.eValorFabrica->text(), "0,000");
+  EXPECT_EQ(w.vIPI_Entrada->text(), "0,0000");
+  EXPECT_EQ(w.Label32->caption(), "0");
+  EXPECT_EQ(w.Label24->caption(), "0");
+  for (auto* l : {w.Label12, w.Label84, w.LabelLucroBravon, w.Label57, w.eBikeUsada})
+    EXPECT_EQ(l->caption(), "") << l->name();
+  EXPECT_EQ(w.eAutomatico->itemIndex(), -1);
+  EXPECT_FALSE(w.btGravar->enabled());
+  EXPECT_FALSE(w.btRepetir->enabled());
+  EXPECT_FALSE(w.btFlags->enabled());
+  EXPECT_FALSE(w.cb60000->enabled());
+  EXPECT_FALSE(plugin::state().DadosAlterados);
+  EXPECT_FALSE(plugin::state().ProdutoCarregado);
+}
+
+TEST_F(Focus, LeavingAReadOnlyPriceMarksTheWorkspaceEdited) {
+  WorkspaceWindow win(stores);
+  win.load(demo::kWalkThrough);
+  EXPECT_FALSE(plugin::state().DadosAlterados);
+  win.focus("vlBravon3");  // leaving eData already marks it
+  plugin::state().DadosAlterados = false;
+  win.focus("VlCalculado2");
+  EXPECT_TRUE(plugin::state().DadosAlterados);
+}
+
+TEST_F(Focus, UncheckingExibirCalculadoShowsCalcularAndReturnsToTheCode) {
+  WorkspaceWindow win(stores);
+  auto& w = win.w();
+  win.load(demo::kWalkThrough);
+  ui::runEvent([&] { w.chCalculado->click(); });
+  EXPECT_TRUE(w.btCalcular->visible());
+  EXPECT_FALSE(w.Button5->enabled());
+  EXPECT_EQ(win.focused(), "eCodigo");
+  ui::runEvent([&] { w.chCalculado->click(); });
+  EXPECT_FALSE(w.btCalcular->visible());
+  EXPECT_TRUE(w.Button5->enabled());
+}
+
+TEST_F(Focus, ShiftTabBackIntoTheDateReloadsTheProduct) {
+  WorkspaceWindow win(stores);
+  win.load(demo::kWalkThrough);
+  const std::string stored = win.text("eNF");
+  win.focus("eNF");
+  win.type("55");
+  win.focus("eDataEntrada");
+  win.press(ui::Key::Tab, ui::Shift{true, false, false});
+  EXPECT_EQ(win.focused(), "eData");
+  EXPECT_EQ(win.text("eNF"), stored);
+}
+
+TEST_F(Focus, ClickingTheProductNameLoadsTheReferenceCodeIntoTheCodeField) {
+  WorkspaceWindow win(stores);
+  win.load(schema::tableProductCode(7000000, demo::kWalkThrough));
+  ASSERT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
+  ui::runEvent([&] { win.w().lblProduto->click(); });
+  EXPECT_EQ(win.focused(), "eCodigo");
+  EXPECT_EQ(win.text("eCodigo"), std::to_string(demo::kWalkThrough));
+  EXPECT_EQ(win.w().eCodigo->selLength(), 7);
+  win.press(ui::Key::Enter);
+  EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
+}
+
+}  // namespace
+}  // namespace workspacetest

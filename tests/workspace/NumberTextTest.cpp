@@ -1,0 +1,69 @@
+// The number texts of the window's labels: written by picture, read back.
+#include <gtest/gtest.h>
+
+#include "workspace/NumberText.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace {
+
+using workspace::TFormPrincipal;
+
+struct FormatCase {
+  double value;
+  const char* picture;
+  const char* text;
+};
+
+class FormatarNumeroTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatarNumeroTest, WritesThePicture) {
+  const auto& c = GetParam();
+  EXPECT_EQ(workspace::FormatarNumero(c.value, c.picture), c.text) << c.value << " " << c.picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, FormatarNumeroTest,
+                         ::testing::Values(FormatCase{1234.5, "#,##0.00", "1.234,50"},
+                                           FormatCase{0, "#,##0.00", "0,00"},
+                                           FormatCase{-1234567.891, "#,##0.00", "-1.234.567,89"},
+                                           FormatCase{2.675, "#,##0.00", "2,68"},
+                                           FormatCase{0.005, "#,##0.00", "0,01"},
+                                           FormatCase{999.995, "#,##0.00", "1.000,00"},
+                                           FormatCase{0, "#,###,###,###", ""},
+                                           FormatCase{1234567, "#,###,###,###", "1.234.567"},
+                                           FormatCase{-42, "#,###,###,###", "-42"},
+                                           FormatCase{0, "#,###,##0", "0"},
+                                           FormatCase{12.25, "#,###,##0.0", "12,3"},
+                                           FormatCase{-0.001, "#,##0.00", "0,00"}));
+
+struct ParseCase {
+  const char* text;
+  double value;
+};
+
+class TextoParaValorTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(TextoParaValorTest, ReadsLabelTexts) {
+  EXPECT_DOUBLE_EQ(TFormPrincipal::TextoParaValor(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextoParaValorTest,
+                         ::testing::Values(ParseCase{"1.234,56", 1234.56}, ParseCase{"0", 0},
+                                           ParseCase{"", 0}, ParseCase{"-", 0},
+                                           ParseCase{"-12,5", -12.5}, ParseCase{"12,3,4", 0},
+                                           ParseCase{"abc", 0}, ParseCase{"1.234.567", 1234567},
+                                           ParseCase{" 7,5 ", 7.5}, ParseCase{"0x10", 0},
+                                           ParseCase{"inf", 0}));
+
+TEST(NumberTextTest, TirarPontosRemovesThousandsDotsAndGivesZeroForEmpty) {
+  EXPECT_EQ(TFormPrincipal::TirarPontos("1.234.567,89"), "1234567,89");
+  EXPECT_EQ(TFormPrincipal::TirarPontos(""), "0,00");
+  EXPECT_EQ(TFormPrincipal::TirarPontos("."), "");
+}
+
+TEST(NumberTextTest, SoDigitosKeepsOnlyDigits) {
+  EXPECT_EQ(TFormPrincipal::SoDigitos("1234567 "), "1234567");
+  EXPECT_EQ(TFormPrincipal::SoDigitos("a1-2,3"), "123");
+  EXPECT_EQ(TFormPrincipal::SoDigitos(""), "");
+}
+
+}  // namespace
