@@ -55,8 +55,12 @@ function(pv_embed_forms target)
     get_filename_component(path ${form} ABSOLUTE)
     list(APPEND files ${path})
   endforeach()
+  # Folders may each embed their own forms into the same target: the
+  # source and its symbol are named after the target and the folder.
   string(MAKE_C_IDENTIFIER "${target}" id)
-  set(symbol pv_embedded_forms_${id})
+  string(MD5 folder "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(SUBSTRING "${folder}" 0 8 folder)
+  set(symbol pv_embedded_forms_${id}_${folder})
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${id}_EmbeddedForms.cpp)
   string(REPLACE ";" "|" joined "${files}")
   add_custom_command(
@@ -66,6 +70,10 @@ function(pv_embed_forms target)
     COMMENT "Embedding the form files of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
+  # The rule that writes the source belongs to this folder; a target of this
+  # folder carries it, so a target defined elsewhere (pv_system) gets it.
+  add_custom_target(${id}_forms_${folder} DEPENDS ${output})
+  add_dependencies(${target} ${id}_forms_${folder})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "STATIC_LIBRARY")
     target_link_options(${target} INTERFACE "LINKER:--undefined=${symbol}")
