@@ -158,6 +158,12 @@ void Control::setAlignTop(bool v) {
   changed();
 }
 
+void Control::setHint(const std::string& h) {
+  if (hint_ == h) return;
+  hint_ = h;
+  changed();
+}
+
 bool Control::canFocus() const { return true; }
 
 bool Control::focused() const { return form_.focused() == this; }

@@ -82,7 +82,7 @@ class Control {
   bool alignTop() const { return alignTop_; }
   void setAlignTop(bool v);
   const std::string& hint() const { return hint_; }
-  void setHint(const std::string& h) { hint_ = h; }
+  void setHint(const std::string& h);
   int tag() const { return tag_; }
   void setTag(int t) { tag_ = t; }
 

@@ -287,6 +287,13 @@ class DataGrid : public Control {
   void setCurrentRow(int row);
   // Tells observers that the source's rows changed.
   void refresh();
+  // The text of a cell ("" without a source).
+  std::string cellText(int row, const std::string& field) const;
+  // A person's edit of a cell: moves to the row, stores the text through
+  // the source and tells observers. False (nothing changes) when the grid
+  // or the field's column is read-only, the field has no column, or there
+  // is no source; the source's own errors propagate (bad text, bad row).
+  bool editCell(int row, const std::string& field, const std::string& text);
 
  private:
   GridSource* source_ = nullptr;

@@ -53,4 +53,17 @@ void DataGrid::setCurrentRow(int row) {
 
 void DataGrid::refresh() { changed(); }
 
+std::string DataGrid::cellText(int row, const std::string& field) const {
+  return source_ ? source_->cellText(row, field) : std::string();
+}
+
+bool DataGrid::editCell(int row, const std::string& field, const std::string& text) {
+  const GridColumn* col = column(field);
+  if (!source_ || !col || col->readOnly || readOnly()) return false;
+  if (source_->currentRow() != row) source_->setCurrentRow(row);
+  source_->setCellText(row, field, text);
+  changed();
+  return true;
+}
+
 }  // namespace ui

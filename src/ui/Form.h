@@ -70,19 +70,19 @@ class Form {
   Geometry geometry() const { return geometry_; }
   void setGeometry(Geometry g);
   Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
+  void setColor(Color c) { color_ = c; notifyForm(); }
   bool maximized() const { return maximized_; }
-  void setMaximized(bool m) { maximized_ = m; }
+  void setMaximized(bool m) { maximized_ = m; notifyForm(); }
   bool borderless() const { return borderless_; }
-  void setBorderless(bool b) { borderless_ = b; }
+  void setBorderless(bool b) { borderless_ = b; notifyForm(); }
   bool keyPreview() const { return keyPreview_; }
   void setKeyPreview(bool v) { keyPreview_ = v; }
   // A fixed dialog frame (as opposed to a sizeable window), and placement
   // in the middle of the window that opens it.
   bool dialogBorder() const { return dialogBorder_; }
-  void setDialogBorder(bool v) { dialogBorder_ = v; }
+  void setDialogBorder(bool v) { dialogBorder_ = v; notifyForm(); }
   bool centered() const { return centered_; }
-  void setCentered(bool v) { centered_ = v; }
+  void setCentered(bool v) { centered_ = v; notifyForm(); }
 
   // Creates a control owned by the form; names are unique and not empty
   // (throws std::invalid_argument otherwise).

@@ -180,3 +180,46 @@ TEST_F(ChoiceFixture, AGridShowsAndHidesColumnsByField) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of cells in memory, as the batch list's table gives them.
+struct Rows : ui::GridSource {
+  std::vector<std::vector<std::string>> cells{{"1000001", "-"}, {"1000002", "A"}};
+  std::vector<std::string> fields{"Codigo", "ABC"};
+  int current = 0;
+  int col(const std::string& f) const {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (fields[i] == f) return static_cast<int>(i);
+    throw std::runtime_error("no field " + f);
+  }
+  int rowCount() const override { return static_cast<int>(cells.size()); }
+  int currentRow() const override { return current; }
+  void setCurrentRow(int row) override { current = row; }
+  std::string cellText(int row, const std::string& f) const override {
+    return cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col(f)));
+  }
+  void setCellText(int row, const std::string& f, const std::string& text) override {
+    if (text.size() > 1) throw std::runtime_error("too long");
+    cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col(f))) = text;
+  }
+};
+
+TEST(DataGrid, APersonsCellEditGoesToTheSourceUnlessReadOnly) {
+  ui::Form form("TFrmLote");
+  auto& grid = form.add<ui::DataGrid>("DBGrid1");
+  Rows rows;
+  grid.setSource(&rows);
+  grid.setColumns({{"Codigo", "Código", 64, true, true, ui::Align::Left},
+                   {"ABC", "ABC", 45, false, true, ui::Align::Center}});
+  EXPECT_TRUE(grid.editCell(1, "ABC", "B"));
+  EXPECT_EQ(grid.cellText(1, "ABC"), "B");
+  EXPECT_EQ(grid.currentRow(), 1);
+  EXPECT_FALSE(grid.editCell(0, "Codigo", "9"));  // a read-only column
+  EXPECT_THROW(grid.editCell(0, "ABC", "XY"), std::runtime_error);
+  grid.setReadOnly(true);
+  EXPECT_FALSE(grid.editCell(0, "ABC", "C"));
+  EXPECT_EQ(grid.cellText(0, "ABC"), "-");
+}
+
+}  // namespace
