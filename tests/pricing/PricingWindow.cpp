@@ -7,14 +7,11 @@
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
 #include "plugin/ProcessState.h"
-#include "TestProducts.h"
 #include "ui/ExceptionHandler.h"
 
 namespace pricingtest {
 
 PricingWindow::PricingWindow(testsupport::StoreFixture& stores, const std::string& store) {
-  for (const std::string& path : {stores.mainStorePath(), stores.supportPath()}) grantTables(stores, path, "DEMO");
-  if (!store.empty() && store != "BRAVON") grantTables(stores, stores.storePath(store), "DEMO");
   plugin::resetState();
   // A box nobody expected is recorded in failures() and answered as closed.
   frontEnd_.scripted().setLenient(true);

@@ -74,10 +74,7 @@ TEST_F(SheetCommandTest, OutOfRuleQuestionIsAnsweredFromTheReplies) {
 }
 
 TEST_F(SheetCommandTest, AllStoresPrintsOneColumnPerStore) {
-  for (int i = 0; i < 13; ++i) {
-    insertTestProducts(stores, stores.storePath(i));
-    grantTables(stores, stores.storePath(i), "DEMO");
-  }
+  for (int i = 0; i < 13; ++i) insertTestProducts(stores, stores.storePath(i));
   PricingWindow window(stores, "");
   const auto args = pricing::parseSheetArguments({"--all-stores", "--code", std::to_string(kNormal), "--set",
                                                   "eNF=100", "--set", "ePedido=100", "--set", "VlCalculado2=200"});

@@ -1,5 +1,8 @@
 #include "TestProducts.h"
 
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 #include "support/StoreFixture.h"
 
 namespace pricingtest {
@@ -64,48 +67,46 @@ constexpr Row kRows[] = {
 
 }  // namespace
 
-void insertTestProducts(const testsupport::StoreFixture& stores, const std::string& path) {
+void insertTestProducts(const testsupport::StoreFixture&, const std::string& path) {
+  // One transaction for all the rows: a commit per row costs a disk flush.
+  db::Database database;
+  database.params() = testsupport::StoreFixture::params();
+  database.setDatabaseName(path);
+  database.connect();
+  db::Transaction tra(database);
+  tra.start();
+  db::Query q(tra);
+  q.setSql(
+      "insert into Produtos (Codigo, Codigo_Referencia, Tabela, Nome, Fabricante, Tipo, Embalagem, "
+      "Filo, Classe, Classe_Id, Origem_Produto, Cst_Icms, Cst_Pis, Ipi, Pis, Cofins, Despesa, "
+      "Estoque_Atual, Bravon1, Bravon2, Bravon3, Bravon4, Bravon5, Bravon6, "
+      "Lorandiva1, Lorandiva2, Lorandiva3, Lorandiva4, Site, Calc_Auto) values "
+      "(:codigo, :ref, :tabela, :nome, :fabricante, 'TESTE', 'UN', :filo, 'TESTE', :classeId, "
+      ":origem, :cst, '01', :ipi, :pis, :cofins, :despesa, 5, :p1, :p2, :p3, :p4, :p5, :p6, "
+      ":f1, :f2, :f3, :f4, 'N', 'NAO')");
   for (const Row& r : kRows) {
-    stores.execute(path,
-                   "insert into Produtos (Codigo, Codigo_Referencia, Tabela, Nome, Fabricante, Tipo, Embalagem, "
-                   "Filo, Classe, Classe_Id, Origem_Produto, Cst_Icms, Cst_Pis, Ipi, Pis, Cofins, Despesa, "
-                   "Estoque_Atual, Bravon1, Bravon2, Bravon3, Bravon4, Bravon5, Bravon6, "
-                   "Lorandiva1, Lorandiva2, Lorandiva3, Lorandiva4, Site, Calc_Auto) values "
-                   "(:codigo, :ref, :tabela, :nome, :fabricante, 'TESTE', 'UN', :filo, 'TESTE', :classeId, "
-                   ":origem, :cst, '01', :ipi, :pis, :cofins, :despesa, 5, :p1, :p2, :p3, :p4, :p5, :p6, "
-                   ":f1, :f2, :f3, :f4, 'N', 'NAO')",
-                   {{"codigo", r.codigo},
-                    {"ref", r.referencia},
-                    {"tabela", r.codigo < 5000000 ? "NR" : std::to_string(r.codigo / 100000).substr(0, 1) + "0"},
-                    {"nome", r.nome},
-                    {"fabricante", r.fabricante},
-                    {"filo", r.filo},
-                    {"classeId", r.classeId},
-                    {"origem", r.origem},
-                    {"cst", r.cstIcms},
-                    {"ipi", r.ipi},
-                    {"pis", r.pis},
-                    {"cofins", r.cofins},
-                    {"despesa", r.despesa},
-                    {"p1", r.preco[0]},
-                    {"p2", r.preco[1]},
-                    {"p3", r.preco[2]},
-                    {"p4", r.preco[3]},
-                    {"p5", r.preco[4]},
-                    {"p6", r.preco[5]},
-                    {"f1", r.fora[0]},
-                    {"f2", r.fora[1]},
-                    {"f3", r.fora[2]},
-                    {"f4", r.fora[3]}});
+    q.param("codigo").setInt(r.codigo);
+    q.param("ref").setInt(r.referencia);
+    q.param("tabela").setString(r.codigo < 5000000 ? "NR" : std::to_string(r.codigo / 1000000) + "0");
+    q.param("nome").setString(r.nome);
+    q.param("fabricante").setString(r.fabricante);
+    q.param("filo").setString(r.filo);
+    q.param("classeId").setInt(r.classeId);
+    q.param("origem").setInt(r.origem);
+    q.param("cst").setString(r.cstIcms);
+    q.param("ipi").setDouble(r.ipi);
+    q.param("pis").setDouble(r.pis);
+    q.param("cofins").setDouble(r.cofins);
+    q.param("despesa").setDouble(r.despesa);
+    for (int i = 0; i < 6; ++i) q.param("p" + std::to_string(i + 1)).setDouble(r.preco[i]);
+    for (int i = 0; i < 4; ++i) q.param("f" + std::to_string(i + 1)).setDouble(r.fora[i]);
+    q.execute();
   }
-  stores.execute(path, "insert into N_Promocao (Produto, Flag1, Flag2) values (:p, 0, 132)", {{"p", kPromo132}});
-}
-
-void grantTables(const testsupport::StoreFixture& stores, const std::string& path, const std::string& user) {
-  const auto tables = stores.query(path,
-                                   "select trim(rdb$relation_name) as nome from rdb$relations "
-                                   "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null");
-  for (const auto& t : tables) stores.execute(path, "grant all on " + t.asString("nome") + " to " + user);
+  q.setSql("insert into N_Promocao (Produto, Flag1, Flag2) values (:p, 0, 132)");
+  q.param("p").setInt(kPromo132);
+  q.execute();
+  tra.commit();
+  database.disconnect();
 }
 
 }  // namespace pricingtest

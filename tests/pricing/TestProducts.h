@@ -40,9 +40,4 @@ inline constexpr int kTabela50Promo132 = 5000003;
 // Adds the products to the store database at `path`. Throws db::DbError.
 void insertTestProducts(const testsupport::StoreFixture& stores, const std::string& path);
 
-// Grants `user` every privilege on every table of the database at `path`,
-// so that a window opened as that user (a holder of the demo rights) reads
-// and writes as the ERP's users do. Throws db::DbError.
-void grantTables(const testsupport::StoreFixture& stores, const std::string& path, const std::string& user);
-
 }  // namespace pricingtest
