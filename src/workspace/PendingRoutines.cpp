@@ -1,9 +1,9 @@
 // Routines of the main window whose subsystems come later: the sales footer
 // and the promotion row, the quantity breaks, the flags dialog and the
-// product switches (issue 7) and the batch run (issue 8). Each does here
-// only what is safe without its subsystem: the panel routines reset and
-// enable controls and write nothing; the handlers do nothing. This file
-// goes, routine by routine, as those land.
+// product switches (issue 7). Each does here only what is safe without its
+// subsystem: the panel routines reset and enable controls and write
+// nothing; the handlers do nothing. This file goes, routine by routine, as
+// those land.
 #include <initializer_list>
 #include <utility>
 
@@ -77,8 +77,5 @@ void TFormPrincipal::ePromoComissaoExit(ui::Control&) {}
 void TFormPrincipal::ePromoComissaoKeyPress(ui::Control&, char32_t&) {}
 void TFormPrincipal::eECommerceClick(ui::Control&) {}
 void TFormPrincipal::eAutomaticoClick(ui::Control&) {}
-
-// Batch run (issue 8).
-void TFormPrincipal::Button5Click(ui::Control&) {}
 
 }  // namespace workspace

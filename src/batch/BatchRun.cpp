@@ -1,0 +1,354 @@
+#include "batch/BatchRun.h"
+
+#include <array>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/BatchWrites.h"
+#include "batch/ListFolder.h"
+#include "batch/TFrmLote.h"
+#include "batch/TFrmProgressoLote.h"
+#include "batch/UndoFile.h"
+#include "dataset/ListFile.h"
+#include "plugin/ProcessState.h"
+#include "stores/StoreRegistry.h"
+#include "ui/FrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace batch {
+
+namespace {
+
+using workspace::TFormPrincipal;
+
+std::string& ultimoDesfazer() {
+  static std::string arquivo;
+  return arquivo;
+}
+
+enum class Modo { Calculo, Precos, Flags };
+
+bool entre(long long v, long long de, long long ate) { return v >= de && v <= ate; }
+
+// Puts the connection on the database of the store picked in eLojas when it
+// is elsewhere.
+void voltarParaLoja(TFormPrincipal& w) {
+  const int i = stores::indiceLoja(w.eLojas->text());
+  if (i < 0) return;
+  const std::string& banco = plugin::state().storePaths[i];
+  if (banco.empty() || (w.AIBVOQ.connected() && w.AIBVOQ.databaseName() == banco)) return;
+  w.ConectarLoja();
+}
+
+// While the rows run: Esc in the main window asks to stop the run instead of
+// going to eCodigo (which would clear the row being calculated).
+class EscPedeParada {
+ public:
+  EscPedeParada(TFormPrincipal& w, TFrmProgressoLote& progresso) : w_(w), anterior_(w.onKeyDown) {
+    w_.onKeyDown = [this, &progresso](ui::Form& f, ui::Key& key, ui::Shift shift) {
+      if (key == ui::Key::Escape) {
+        key = ui::Key::None;
+        progresso.PedirParada();
+        return;
+      }
+      if (anterior_) anterior_(f, key, shift);
+    };
+  }
+  ~EscPedeParada() { w_.onKeyDown = anterior_; }
+  EscPedeParada(const EscPedeParada&) = delete;
+  EscPedeParada& operator=(const EscPedeParada&) = delete;
+
+ private:
+  TFormPrincipal& w_;
+  std::function<void(ui::Form&, ui::Key&, ui::Shift)> anterior_;
+};
+
+// The progress window, shown while the rows run and hidden in every case.
+class JanelaDeProgresso {
+ public:
+  JanelaDeProgresso() { ui::frontEnd().show(janela, nullptr); }
+  ~JanelaDeProgresso() {
+    try {
+      janela.setVisible(false);
+      ui::frontEnd().hide(janela);
+      ui::frontEnd().forget(janela);
+    } catch (...) {
+    }
+  }
+  TFrmProgressoLote janela;
+};
+
+class CalculoEmLote {
+ public:
+  explicit CalculoEmLote(TFormPrincipal& w) : w_(w), st_(plugin::state()) {}
+  void executar();
+
+ private:
+  void processarLinha(int numero, int total);
+  void modoCalculo(int numero, int total, bool regra, double& lucro, double& custo, bool& gravado);
+  void modoPrecos(int numero, int total, bool regra, bool& gravado);
+  void status(const std::string& texto);
+  std::string texto(const char* campo) { return copia_->field(campo).asString(); }
+  double valor(const char* campo) { return copia_->field(campo).asFloat(); }
+
+  TFormPrincipal& w_;
+  plugin::ProcessState& st_;
+  std::unique_ptr<dataset::Table> copia_;
+  Modo modo_ = Modo::Flags;
+  bool naoCalcular_ = false, lucroNegativo_ = false;
+  TFrmProgressoLote* progresso_ = nullptr;
+};
+
+void CalculoEmLote::status(const std::string& t) {
+  w_.Label8->setCaption(t);
+  if (progresso_) progresso_->MostrarProgresso(t);
+  ui::dialogs().processMessages();
+}
+
+void CalculoEmLote::executar() {
+  ultimoDesfazer().clear();
+  st_.EmLote = true;
+  w_.AtualizarTabela = false;
+  std::string loja = w_.eLojas->text();
+  if (loja == "ESTROVAL") loja = "ESTROVA";
+
+  {
+    voltarParaLoja(w_);
+    TFrmLote lista(w_.AIBVOQ);
+    lista.EmpresaLote = loja;
+    lista.btCalcular->setEnabled(false);
+    st_.LoteCalcular = false;
+    st_.LoteExecutar = false;
+    lista.showModal();
+
+    copia_ = std::make_unique<dataset::Table>(lista.csDados.fields());
+    copia_->replaceRows(lista.csDados.rows());
+    w_.AtualizarTabela = false;
+    naoCalcular_ = lista.eNaoCalcular->checked();
+    lucroNegativo_ = lista.eLucroNegativo->checked();
+  }
+  voltarParaLoja(w_);
+  modo_ = !st_.LoteCalcular ? Modo::Flags : (naoCalcular_ ? Modo::Precos : Modo::Calculo);
+
+  const int total = copia_->recordCount();
+  if (total == 0 || !st_.LoteExecutar) {
+    st_.EmLote = false;
+    w_.eCodigo->setFocus();
+    return;
+  }
+  ui::MessageBoxRequest pergunta;
+  pergunta.caption = "Confirmação";
+  pergunta.icon = ui::MsgIcon::Confirmation;
+  pergunta.buttons = {ui::MsgButton::Yes, ui::MsgButton::No};
+  pergunta.defaultButton = ui::MsgButton::No;
+  pergunta.text = naoCalcular_ ? "Deseja apena atualizar os preços de todos os " + std::to_string(total) + " itens?"
+                               : "Deseja calcular todos os " + std::to_string(total) + " itens?";
+  if (ui::dialogs().messageBox(pergunta) != ui::MsgButton::Yes) {
+    st_.EmLote = false;
+    w_.eCodigo->setFocus();
+    return;
+  }
+  copia_->first();
+  if (copia_->field("Empresa").asString() != loja) {
+    st_.EmLote = false;
+    ui::dialogs().information("Cálculo não realizado.");
+    w_.eCodigo->setFocus();
+    return;
+  }
+
+  int feitas = 0;
+  try {
+    w_.eRodape->setChecked(false);
+    st_.SemConfirmacao = true;
+
+    std::vector<long long> codigos;
+    for (const auto& linha : copia_->rows())
+      if (const auto* c = std::get_if<std::int32_t>(&linha[0])) codigos.push_back(*c);
+    Desfazer antes = Guardar(w_.AIBVOQ, codigos);
+    antes.loja = w_.eLojas->text();
+    const std::string arquivo = NovoArquivoDesfazer(antes.loja);
+    criarPastaListas();
+    GravarDesfazer(arquivo, antes);
+    ultimoDesfazer() = arquivo;
+
+    JanelaDeProgresso janela;
+    progresso_ = &janela.janela;
+    EscPedeParada esc(w_, janela.janela);
+    copia_->first();
+    while (!copia_->eof()) {
+      processarLinha(feitas + 1, total);
+      ++feitas;
+      copia_->next();
+      if (janela.janela.paradaPedida()) break;
+    }
+    progresso_ = nullptr;
+  } catch (...) {
+    progresso_ = nullptr;
+    st_.EmLote = false;
+    st_.SemConfirmacao = false;
+    throw;
+  }
+
+  if (feitas < total) {
+    // Stopped: the rows done are the result of the run.
+    std::vector<std::vector<dataset::Value>> linhas(copia_->rows().begin(), copia_->rows().begin() + feitas);
+    copia_->replaceRows(std::move(linhas));
+  }
+  w_.Label8->setCaption("");
+  st_.EmLote = false;
+  criarPastaListas();
+  dataset::writeListFile(arquivoCalcTemp(), *copia_);
+
+  {
+    TFrmLote revisao(w_.AIBVOQ);
+    revisao.DBGrid1->setColumnVisible("Perc", false);
+    dataset::loadListFile(arquivoCalcTemp(), revisao.csDados);
+    revisao.DBGrid1->refresh();
+    revisao.btCalcular->setEnabled(false);
+    revisao.showModal();
+  }
+
+  copia_.reset();
+  w_.btGravar->setEnabled(false);
+  w_.AtualizarTabela = false;
+  st_.SemConfirmacao = false;
+  w_.eRodape->setChecked(true);
+  w_.eCodigo->setFocus();
+}
+
+void CalculoEmLote::processarLinha(int numero, int total) {
+  bool gravado = false;
+  const bool regra = copia_->field("RegraPrecoCalculo").asBoolean();
+  const long long codigo = copia_->field("Codigo").asInteger();
+  copia_->edit();
+
+  std::array<std::string, 5> flags;
+  bool semFlags = true;
+  for (int i = 0; i < 5; ++i) {
+    flags[i] = copia_->field(("Flag" + std::to_string(i + 1)).c_str()).asString();
+    semFlags = semFlags && flags[i].empty();
+  }
+  const std::string abc = texto("ABC");
+  if (!(semFlags && abc == "-")) {
+    GravarFlags(w_, codigo, flags, abc);
+    gravado = true;
+  }
+  if (texto("Tabela") == "N") RetirarTabela(w_, codigo);
+  const std::string quantidade = texto("Quantidade");
+  if (naoCalcular_ && !quantidade.empty()) GravarQuantidade(w_, codigo, dataset::parseInteger(quantidade));
+
+  if (modo_ == Modo::Calculo) {
+    double lucro = 0, custo = 0;
+    modoCalculo(numero, total, regra, lucro, custo, gravado);
+  } else if (modo_ == Modo::Precos) {
+    modoPrecos(numero, total, regra, gravado);
+  }
+  copia_->field("Calculado").setString(gravado ? "SIM" : "NÃO");
+  copia_->post();
+}
+
+void CalculoEmLote::modoCalculo(int numero, int total, bool regra, double& lucro, double& custo, bool& gravado) {
+  const long long codigo = copia_->field("Codigo").asInteger();
+  status("Calculando o código " + std::to_string(codigo) + " registro " + std::to_string(numero) + "/" +
+         std::to_string(total));
+  const double preco2 = valor("NovoPreco2") > 0 ? valor("NovoPreco2") : valor("Preco2");
+
+  w_.eCodigo->setText(std::to_string(codigo));
+  w_.eCodigo->setFocus();
+  w_.eData->setFocus();
+  w_.eDataEntrada->setFocus();
+  w_.eNF->setFocus();
+  w_.ePedido->setFocus();
+
+  const std::string quantidade = texto("Quantidade");
+  if (!quantidade.empty()) {
+    std::vector<ui::NumericEdit*> campos;
+    if (entre(codigo, 5000000, 5999999)) campos = {w_.eQde501, w_.eQde502, w_.eQde503};
+    else if (entre(codigo, 6000000, 6999999)) campos = {w_.eQde60};
+    else if (entre(codigo, 7000000, 7999999)) campos = {w_.eQde701, w_.eQde702, w_.eQde703, w_.eQde704};
+    else if (entre(codigo, 8000000, 8999999)) campos = {w_.eQde80};
+    for (ui::NumericEdit* c : campos) c->setText(quantidade);
+  }
+
+  w_.VlCalculado2->setFocus();
+  w_.VlCalculado2->setValue(preco2);
+  const std::pair<ui::NumericEdit*, const char*> niveis[] = {{w_.VlCalculado1, "NovoPreco1"},
+                                                             {w_.VlCalculado3, "NovoPreco3"},
+                                                             {w_.VlCalculado4, "NovoPreco4"},
+                                                             {w_.VlBalcao5, "NovoPreco5"},
+                                                             {w_.VlBalcao6, "NovoPreco6"}};
+  for (auto [campo, novo] : niveis) {
+    campo->setFocus();
+    if (!regra && valor(novo) > 0) campo->setValue(valor(novo));
+  }
+
+  lucro = w_.eLucro->value();
+  custo = w_.eCusto->value();
+  copia_->field("Lucro").setFloat(lucro);
+  copia_->field("CustoSaida").setFloat(custo);
+  gravado = true;
+  if (!lucroNegativo_ && !(lucro > 0)) {
+    gravado = false;
+  } else if (preco2 > 0) {
+    w_.btGravar->setEnabled(true);
+    w_.GravarCalculo();
+  } else {
+    gravado = false;
+  }
+}
+
+void CalculoEmLote::modoPrecos(int numero, int total, bool regra, bool& gravado) {
+  const long long codigo = copia_->field("Codigo").asInteger();
+  w_.AtualizarTabela = false;
+  status("Definindo preços para o código " + std::to_string(codigo) + " registro " + std::to_string(numero) + "/" +
+         std::to_string(total));
+  gravado = false;
+  if (regra) {
+    if (valor("NovoPreco2") > 0) {
+      DefinirPrecosRegra(w_, codigo, valor("NovoPreco2"));
+      w_.AtualizarTabela = true;
+      gravado = true;
+    }
+  } else {
+    std::array<double, 6> precos{};
+    bool todos = true;
+    for (int i = 0; i < 6; ++i) {
+      const std::string n = std::to_string(i + 1);
+      const double novo = copia_->field("NovoPreco" + n).asFloat();
+      precos[i] = novo > 0 ? novo : copia_->field("Preco" + n).asFloat();
+      todos = todos && precos[i] > 0;
+    }
+    if (todos) {
+      DefinirPrecos(w_, codigo, precos);
+      w_.AtualizarTabela = true;
+      gravado = true;
+    }
+  }
+  if (w_.AtualizarTabela && texto("Tabela") == "S") GravarTabelaLote(w_, codigo, copia_->field("CodRef").asInteger());
+}
+
+}  // namespace
+
+void CalcularEmLote(TFormPrincipal& w) {
+  try {
+    CalculoEmLote(w).executar();
+  } catch (...) {
+    // Every way out by an error leaves the batch flags clear.
+    plugin::state().EmLote = false;
+    plugin::state().SemConfirmacao = false;
+    throw;
+  }
+}
+
+const std::string& UltimoArquivoDesfazer() { return ultimoDesfazer(); }
+
+}  // namespace batch
+
+namespace workspace {
+
+void TFormPrincipal::Button5Click(ui::Control&) { batch::CalcularEmLote(*this); }
+
+}  // namespace workspace

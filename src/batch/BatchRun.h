@@ -1,0 +1,32 @@
+#pragma once
+// The batch run of the main window (Button5Click, "Automático"): the list
+// window, then every row calculated and saved through the main window's
+// own fields and handlers, priced straight into Produtos, or flagged only,
+// and the processed list shown row by row in a second list window.
+//
+// Besides the run as it always was:
+// - before it writes anything, the run leaves an undo file in the list
+//   folder with every row it is about to change as it was (UndoFile.h);
+// - while the rows run, a small window shows the row in progress with
+//   "Parar"; "Parar", or Esc in it or in the main window, asks for
+//   confirmation and ends the run after the current row, keeping what was
+//   written and showing the rows done;
+// - the connection is put back on the chosen store's database when the list
+//   window closes (the activation of the main window after a dialog leaves
+//   it on the host's database).
+#include <string>
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace batch {
+
+// The whole command (Button5Click).
+void CalcularEmLote(workspace::TFormPrincipal& w);
+
+// The undo file the last run of the process left ("" when the last run
+// wrote nothing or did not start).
+const std::string& UltimoArquivoDesfazer();
+
+}  // namespace batch

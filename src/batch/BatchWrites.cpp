@@ -1,0 +1,149 @@
+#include "batch/BatchWrites.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "pricing/Rounding.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace batch {
+
+namespace {
+
+bool entre(long long v, long long de, long long ate) { return v >= de && v <= ate; }
+
+// Ends what the pair left open and starts a fresh transaction.
+void novaTransacao(db::Transaction& t, db::Query& q) {
+  q.close();
+  if (t.active()) t.commit();
+  t.start();
+}
+
+// The counter-price factor of the stores that price by bands.
+double fatorBalcao(double x) {
+  struct Faixa {
+    double de;
+    double fator;
+  };
+  static constexpr Faixa faixas[] = {{90, 1.0},  {80, 1.01}, {70, 1.02}, {55, 1.03}, {35, 1.05}, {25, 1.1},
+                                     {18, 1.13}, {10, 1.2},  {5, 1.3},   {1, 1.5},   {0, 2.0}};
+  for (const Faixa& f : faixas)
+    if (x >= f.de) return f.fator;
+  return 2.0;
+}
+
+}  // namespace
+
+std::array<double, 6> PrecosDaRegra(long long codigo, double x, const std::string& loja) {
+  double n1 = 0, n3 = 0, n4 = 0;
+  if (entre(codigo, 1000000, 4999999)) {
+    n1 = x - x * 0.045;
+    n3 = x + x * 0.025;
+    n4 = x + x * 0.05;
+  } else if (entre(codigo, 5000000, 5999999)) {
+    n1 = x * 0.97;
+    n3 = x / 0.985;
+    n4 = n3 / 0.985;
+  } else if (entre(codigo, 7000000, 7999999)) {
+    n1 = x - x * 0.01;
+    n3 = x * 1.01;
+    n4 = n3 * 1.01;
+  }
+  double n5 = n4;
+  double n6 = n5 * 1.05;
+  if (loja == "ROLDAMIR" || loja == "RDP-1" || loja == "RD-QUIRO") {
+    n5 = x * fatorBalcao(x);
+    n6 = n5 * 1.1;
+  }
+  return {pricing::roundHalfEven2(n1), pricing::roundHalfEven2(x),  pricing::roundHalfEven2(n3),
+          pricing::roundHalfEven2(n4), pricing::roundHalfEven2(n5), pricing::roundHalfEven2(n6)};
+}
+
+void DefinirPrecos(workspace::TFormPrincipal& w, long long codigo, const std::array<double, 6>& precos) {
+  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+  auto& q = w.Qry_Geral;
+  q.setSql(
+      "UPDATE PRODUTOS SET BRAVON1 = :p1, BRAVON2 = :p2, BRAVON3 = :p3, BRAVON4 = :p4, BRAVON5 = :p5, "
+      "BRAVON6 = :p6 WHERE CODIGO = :codigo");
+  for (int i = 0; i < 6; ++i) q.param("p" + std::to_string(i + 1)).setDouble(pricing::roundHalfEven2(precos[i]));
+  q.param("codigo").setInt(codigo);
+  q.execute();
+  w.Tra_Geral.commit();
+}
+
+void DefinirPrecosRegra(workspace::TFormPrincipal& w, long long codigo, double preco2) {
+  DefinirPrecos(w, codigo, PrecosDaRegra(codigo, preco2, w.eLojas->text()));
+}
+
+void GravarQuantidade(workspace::TFormPrincipal& w, long long codigo, int quantidade) {
+  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+  auto& q = w.Qry_Geral;
+  q.setSql("UPDATE PRODUTOS SET QUANT1 = :q, QUANT2 = :q, QUANT3 = :q, QUANT4 = :q WHERE CODIGO = :codigo");
+  q.param("q").setInt(quantidade);
+  q.param("codigo").setInt(codigo);
+  q.execute();
+  w.Tra_Geral.commit();
+}
+
+void RetirarTabela(workspace::TFormPrincipal& w, long long codigo) {
+  novaTransacao(w.traGeral, w.qryGeral);
+  auto& q = w.qryGeral;
+  q.setSql("DELETE FROM TABELA WHERE CODIGO = :codigo");
+  q.param("codigo").setInt(codigo);
+  q.execute();
+  w.traGeral.commit();
+}
+
+std::string PromocaoDoLote(long long codigo, long long codref) {
+  if (entre(codigo, 5000000, 5999999)) return "50000";
+  if (entre(codigo, 6000000, 6999999)) return "60000";
+  if (entre(codigo, 7000000, 7999999)) return "70000";
+  if (entre(codigo, 8000000, 8999999)) return "80000";
+  if (entre(codigo, 9000000, 9999999)) return "90000";
+  return codigo == codref ? "INDICAR" : "";
+}
+
+void GravarTabelaLote(workspace::TFormPrincipal& w, long long codigo, long long codref) {
+  novaTransacao(w.traGeral, w.qryGeral);
+  auto& q = w.qryGeral;
+  q.setSql(
+      "UPDATE OR INSERT INTO TABELA (PROMOCAO, LOJA, CODIGO, CODREF, TITULO) "
+      "VALUES (:promocao, :loja, :codigo, :codref, :titulo) MATCHING (CODIGO)");
+  q.param("promocao").setString(PromocaoDoLote(codigo, codref));
+  q.param("loja").setString("PELUNDA");
+  q.param("codigo").setInt(codigo);
+  q.param("codref").setInt(codref);
+  q.param("titulo").setString("CALCULO EM LOTE");
+  q.execute();
+  w.traGeral.commit();
+}
+
+void GravarFlags(workspace::TFormPrincipal& w, long long produto, const std::array<std::string, 5>& flags,
+                 const std::string& abc) {
+  if (!entre(produto, 1000000, 9999999)) return;
+  bool algum = abc != "-";
+  for (const std::string& f : flags) algum = algum || !f.empty();
+  if (!algum) return;
+  std::string colunas = "UPDATE OR INSERT INTO N_PROMOCAO (PRODUTO ";
+  std::string valores = ") VALUES (:produto";
+  for (int i = 0; i < 5; ++i) {
+    if (flags[i].empty()) continue;
+    const std::string n = "flag" + std::to_string(i + 1);
+    colunas += ", " + n;
+    valores += ", :" + n;
+  }
+  if (abc != "-") {
+    colunas += ", flag_abc";
+    valores += ", :flag_abc";
+  }
+  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+  auto& q = w.Qry_Geral;
+  q.setSql(colunas + valores + ") MATCHING (PRODUTO) ");
+  q.param("produto").setInt(produto);
+  for (int i = 0; i < 5; ++i)
+    if (!flags[i].empty()) q.param("flag" + std::to_string(i + 1)).setString(flags[i]);
+  if (abc != "-") q.param("flag_abc").setString(abc);
+  q.execute();
+  w.Tra_Geral.commit();
+}
+
+}  // namespace batch

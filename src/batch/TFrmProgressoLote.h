@@ -1,0 +1,35 @@
+#pragma once
+// The small window a batch run shows while it processes its rows: the row
+// in progress (as in the main window's Label8) and "Parar". "Parar", or Esc,
+// asks for confirmation; once confirmed the run ends after the current row,
+// keeping what it wrote, and shows the rows done.
+#include <string>
+
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+namespace batch {
+
+class TFrmProgressoLote : public ui::Form {
+ public:
+  TFrmProgressoLote();
+
+  ui::Label* lblProgresso;
+  ui::Button* btParar;
+
+  // Asks "Deseja parar o cálculo em lote?..." (No is the default); Yes marks
+  // the run to stop after the current row. Asking again once marked does
+  // nothing.
+  void PedirParada();
+  bool paradaPedida() const { return paradaPedida_; }
+  void MostrarProgresso(const std::string& texto);
+
+  static constexpr const char* kPergunta =
+      "Deseja parar o cálculo em lote? O item atual termina, os itens já gravados ficam gravados.";
+
+ private:
+  bool paradaPedida_ = false;
+  bool perguntando_ = false;
+};
+
+}  // namespace batch
