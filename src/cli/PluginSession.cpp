@@ -9,6 +9,7 @@
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
 #include "stores/StoreRegistry.h"
+#include "ui/ExceptionHandler.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -22,6 +23,7 @@ PluginSession::PluginSession(std::string user) : user_(std::move(user)) { ui::se
 
 PluginSession::~PluginSession() {
   plugin::destroyAllWindows();
+  ui::setExceptionHandler({});
   if (&ui::frontEnd() == &frontEnd_) ui::setFrontEnd(nullptr);
   db::Database::closeAllKept();
 }

@@ -231,16 +231,38 @@ bool ScriptRunner::failLine(const std::string& message) {
   return false;
 }
 
+bool ScriptRunner::event(const std::function<void()>& action) {
+  return ui::runEvent([&] {
+    try {
+      action();
+    } catch (const std::exception& e) {
+      escapedError_ = e.what();
+      throw;
+    } catch (...) {
+      escapedError_ = "Exceção desconhecida";
+      throw;
+    }
+  });
+}
+
 void ScriptRunner::checkReportedErrors(const std::string& when) {
+  // The plug-in's handler counts what reached it, also from events that a
+  // front end delivered on its own (an activation); an event of the runner
+  // that failed reached whatever handler is installed.
   const auto now = plugin::ErrosRelatados();
-  if (now > reportedSeen_) {
-    reportedSeen_ = now;
-    const std::string what = "an error reached the error handler: " + plugin::UltimoErroRelatado();
-    if (when.empty())
-      failLine(what);
-    else
-      fail(what + " (" + when + ")");
-  }
+  std::optional<std::string> message;
+  if (now > reportedSeen_)
+    message = plugin::UltimoErroRelatado();
+  else
+    message = escapedError_;
+  reportedSeen_ = now;
+  escapedError_.reset();
+  if (!message) return;
+  const std::string what = "an error reached the error handler: " + *message;
+  if (when.empty())
+    failLine(what);
+  else
+    fail(what + " (" + when + ")");
 }
 
 bool ScriptRunner::runLine(const std::string& raw) {
@@ -257,7 +279,7 @@ bool ScriptRunner::focusLikeAPerson(ui::Control& c) {
   if (!c.canFocus()) return failLine(c.name() + " (" + ui::kindName(c.kind()) + ") cannot take the focus");
   if (!c.showing()) return failLine(c.name() + " is not visible");
   if (!c.effectivelyEnabled()) return failLine(c.name() + " is disabled");
-  return ui::runEvent([&] { c.setFocus(); });
+  return event([&] { c.setFocus(); });
 }
 
 bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
@@ -281,8 +303,8 @@ bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
   if (action == "key") {
     const auto key = parseKey(rest);
     if (!key) return failLine("unknown key '" + rest + "'");
-    if (key->key == ui::Key::Character) return ui::runEvent([&] { form->typeChar(key->ch); });
-    return ui::runEvent([&] { form->pressKey(key->key, key->shift); });
+    if (key->key == ui::Key::Character) return event([&] { form->typeChar(key->ch); });
+    return event([&] { form->pressKey(key->key, key->shift); });
   }
 
   const bool withText = action == "type" || action == "set" || action == "select";
@@ -298,7 +320,7 @@ bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
   if (action == "type") {
     if (!focusLikeAPerson(*c)) return false;
     for (char32_t ch : codePoints(text))
-      if (!ui::runEvent([&] { form->typeChar(ch); })) return false;
+      if (!event([&] { form->typeChar(ch); })) return false;
     return true;
   }
 
@@ -309,20 +331,20 @@ bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
     if (!focusLikeAPerson(*c)) return false;
     bool ok = true;
     if (isEditKind(kind)) {
-      ok = ui::runEvent([&] { c->setText(text); });
+      ok = event([&] { c->setText(text); });
     } else if (kind == ui::ControlKind::ComboBox) {
       auto& box = static_cast<ui::ComboBox&>(*c);
       bool found = true;
-      ok = ui::runEvent([&] { found = box.selectText(text); });
+      ok = event([&] { found = box.selectText(text); });
       if (!found) return failLine(name + " has no item '" + text + "'");
     } else {
       const auto wanted = parseChecked(text);
       if (!wanted) return failLine("'" + text + "' is neither checked nor unchecked");
       auto& box = static_cast<ui::CheckBox&>(*c);
-      if (box.checked() != *wanted) ok = ui::runEvent([&] { box.click(); });
+      if (box.checked() != *wanted) ok = event([&] { box.click(); });
     }
     if (!ok) return false;
-    return ui::runEvent([&] { form->pressKey(ui::Key::Tab); });
+    return event([&] { form->pressKey(ui::Key::Tab); });
   }
 
   if (action == "click") {
@@ -330,15 +352,15 @@ bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
     if (!c->effectivelyEnabled()) return failLine(name + " is disabled");
     if (kind == ui::ControlKind::Button) {
       auto& button = static_cast<ui::Button&>(*c);
-      if (!ui::runEvent([&] { button.setFocus(); })) return false;
-      return ui::runEvent([&] { button.click(); });
+      if (!event([&] { button.setFocus(); })) return false;
+      return event([&] { button.click(); });
     }
     if (isCheckKind(kind)) {
       auto& box = static_cast<ui::CheckBox&>(*c);
-      if (!ui::runEvent([&] { box.setFocus(); })) return false;
-      return ui::runEvent([&] { box.click(); });
+      if (!event([&] { box.setFocus(); })) return false;
+      return event([&] { box.click(); });
     }
-    if (kind == ui::ControlKind::Label) return ui::runEvent([&] { static_cast<ui::Label&>(*c).click(); });
+    if (kind == ui::ControlKind::Label) return event([&] { static_cast<ui::Label&>(*c).click(); });
     return failLine(name + " (" + ui::kindName(kind) + ") cannot be clicked");
   }
 
@@ -348,14 +370,14 @@ bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
     if (!focusLikeAPerson(*c)) return false;
     auto& box = static_cast<ui::ComboBox&>(*c);
     bool found = true;
-    const bool ok = ui::runEvent([&] { found = box.selectText(text); });
+    const bool ok = event([&] { found = box.selectText(text); });
     if (!found) return failLine(name + " has no item '" + text + "'");
     return ok;
   }
   if (kind == ui::ControlKind::PopupMenu) {
     auto& menu = static_cast<ui::PopupMenu&>(*c);
     bool found = true;
-    const bool ok = ui::runEvent([&] { found = menu.pick(text); });
+    const bool ok = event([&] { found = menu.pick(text); });
     if (!found) return failLine(name + " has no item '" + text + "'");
     return ok;
   }
@@ -370,7 +392,7 @@ bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
     }
     if (!src || row < 1 || row > src->rowCount()) return failLine(name + " has no row " + text);
     if (!focusLikeAPerson(*c)) return false;
-    return ui::runEvent([&] {
+    return event([&] {
       src->setCurrentRow(row - 1);
       grid.refresh();
     });

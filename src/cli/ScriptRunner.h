@@ -29,7 +29,9 @@
 //
 // Each step of an action is one event (ui::runEvent), as a message loop
 // delivers it, so an error in a handler reaches the installed error handler.
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,8 @@ class ScriptRunner {
  private:
   bool nextLine(std::string& line);
   bool perform(const std::string& action, const std::string& rest);
+  // One event of an action (ui::runEvent), noting what escaped it.
+  bool event(const std::function<void()>& action);
   bool focusLikeAPerson(ui::Control& c);
   bool failLine(const std::string& message);
 
@@ -80,6 +84,7 @@ class ScriptRunner {
   int lineNumber_ = 0;
   int failures_ = 0;
   unsigned long long reportedSeen_ = 0;
+  std::optional<std::string> escapedError_;
 };
 
 }  // namespace cli

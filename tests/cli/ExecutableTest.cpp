@@ -1,0 +1,50 @@
+// The `prelvanto` executable itself: standard input, output and exit code.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/StoreFixture.h"
+
+namespace {
+
+struct Result {
+  std::string out;
+  int exit = -1;
+};
+
+Result shell(const std::string& command) {
+  Result r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
+  const int status = pclose(pipe);
+  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Executable, RunsAScriptFromStandardInput) {
+  testsupport::StoreFixture stores;
+  const Result r = shell("printf 'dump eLojas\\nkey F5\\n' | PRELVANTO_EXE_DIR='" + stores.folderWithSlash() +
+                         "' '" PRELVANTO_CLI "' script --user DEMO 2>&1");
+  EXPECT_EQ(r.exit, 0) << r.out;
+  EXPECT_EQ(r.out.rfind(R"j({"window":"FormPrincipal")j", 0), 0u) << r.out;
+}
+
+TEST(Executable, ExitCodeTellsAFailedScript) {
+  testsupport::StoreFixture stores;
+  const Result r = shell("printf 'click eNada\\n' | PRELVANTO_EXE_DIR='" + stores.folderWithSlash() + "' '" PRELVANTO_CLI
+                         "' script --user DEMO 2>&1");
+  EXPECT_EQ(r.exit, 1) << r.out;
+  EXPECT_NE(r.out.find("unknown control 'eNada'"), std::string::npos) << r.out;
+}
+
+TEST(Executable, Help) {
+  const Result r = shell("'" PRELVANTO_CLI "' --help");
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_NE(r.out.find("prelvanto script"), std::string::npos);
+}
+
+}  // namespace

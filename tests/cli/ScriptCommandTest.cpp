@@ -1,0 +1,108 @@
+// `prelvanto script` on the demo databases: the plug-in opened as the host
+// opens it and driven line by line.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/Commands.h"
+#include "platform/IniFile.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+struct ScriptRun {
+  std::string out, err;
+  int exit = 0;
+};
+
+class ScriptCommand : public testsupport::StoreTest {
+ protected:
+  ScriptRun script(const std::string& text, const std::string& user = "DEMO") {
+    const auto file = stores.folder() / "script.txt";
+    std::ofstream(file) << text;
+    std::ostringstream out, err;
+    const int code = cli::runCommandLine({"script", file.string(), "--user", user}, out, err);
+    return {out.str(), err.str(), code};
+  }
+};
+
+TEST_F(ScriptCommand, DumpShowsTheOpenedWindow) {
+  const ScriptRun r = script("dump eLojas eCodigo btGravar\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind(R"j({"window":"FormPrincipal","caption":"Prelvanto","focused":"eCodigo","controls":{)j", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find(R"j("selected":"BRAVON")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("btGravar":{"kind":"Button","caption":"Gravar (F5)","enabled":false,"visible":true)j"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(ScriptCommand, PicksAStoreAndLoadsAProductFromItsDatabase) {
+  const std::string estroval = stores.storePath("ESTROVAL");
+  const long long codigo =
+      stores.queryInt(estroval, "select min(Codigo) from Produtos where Codigo between 1000000 and 4999999");
+  const std::string nome =
+      stores.queryString(estroval, "select trim(Nome) from Produtos where Codigo = :c", {{"c", codigo}});
+  const ScriptRun r = script("select eLojas ESTROVAL\ntype eCodigo " + std::to_string(codigo) +
+                       "\nkey Enter\ndump lblProduto eLojas\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find(R"j("lblProduto":{"kind":"Label","caption":")j" + nome), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("focused":"eData")j"), std::string::npos) << r.out;
+}
+
+TEST_F(ScriptCommand, AUserWithoutTheRightCannotClickSave) {
+  const ScriptRun r = script("dump btGravar\nclick btGravar\n", "VISITANTE");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.out.find(R"j("btGravar":{"kind":"Button","caption":"Gravar (F5)","enabled":false,"visible":false)j"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("line 2: btGravar is not visible"), std::string::npos) << r.err;
+}
+
+TEST_F(ScriptCommand, AStoreThatFailsToConnectReachesTheErrorHandler) {
+  platform::IniFile(stores.dbconfigPath().string()).writeString("DB", "KELDANOR", "");
+  const ScriptRun r = script("select eLojas KELDANOR\ndump eLojas\n");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.out.find(R"j({"dialog":"message box","caption":"","text":")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j(Administrador do Sistema","icon":"information","buttons":["ok"],"answer":"ok"})j"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("line 1: an error reached the error handler: "), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(stores.folder() / "VOQError.log"));
+}
+
+TEST_F(ScriptCommand, AWrongDatabaseLeavesNoWindowAndFails) {
+  platform::IniFile(stores.dbconfigPath().string())
+      .writeString("DB", "BRAVON", (stores.folder() / "missing.fdb").string());
+  const ScriptRun r = script("dump\n");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.out.find(R"j({"dialog":"message box")j"), std::string::npos) << "the client's error in its box";
+  EXPECT_NE(r.err.find("the plug-in's window did not open"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(stores.folder() / "VOQError.log")) << "nothing logged";
+}
+
+TEST_F(ScriptCommand, WithoutDbconfigItAsksForTheDemoSetUp) {
+  std::filesystem::remove(stores.dbconfigPath());
+  const ScriptRun r = script("dump\n");
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_NE(r.err.find("run prelvanto demo-setup first"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, HelpDocumentsEveryCommandAndAction) {
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::runCommandLine({"--help"}, out, err), 0);
+  for (const char* word : {"demo-setup", "--data", "--reset", "script", "--user", "PRELVANTO_PASSWORD", "focus NAME",
+                           "type NAME TEXT", "set NAME TEXT", "key KEY", "click NAME", "select NAME ITEM",
+                           "answer REPLY", "dump [NAME...]", "--help"})
+    EXPECT_NE(out.str().find(word), std::string::npos) << word;
+  std::ostringstream out2, err2;
+  EXPECT_EQ(cli::runCommandLine({"voar"}, out2, err2), 2);
+  EXPECT_NE(err2.str().find("unknown command 'voar'"), std::string::npos);
+  EXPECT_EQ(cli::runCommandLine({"script", "--senha", "x"}, out2, err2), 2) << "no password argument";
+}
+
+}  // namespace
