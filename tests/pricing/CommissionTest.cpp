@@ -55,6 +55,8 @@ TEST_P(CommissionTest, PercentageOfTheCodeRangeAndKind) {
       << c.codigo << " " << c.nome << " / " << c.classe;
 }
 
+void PrintTo(const CommissionCase& c, std::ostream* os) { *os << c.codigo << " " << c.nome << " / " << c.classe; }
+
 INSTANTIATE_TEST_SUITE_P(Table, CommissionTest, ::testing::ValuesIn(kCases));
 
 }  // namespace

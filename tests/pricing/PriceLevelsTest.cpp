@@ -42,6 +42,8 @@ struct LevelCase {
   const char* expected;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
 const LevelCase kLevelCases[] = {
     {"Normal", "BRAVON", 1234567, "100", Reply::None, false,
      "VlCalculado1=95,50 VlCalculado2=100 VlCalculado3=102,50 VlCalculado4=105,00 VlBalcao5=105,00 "

@@ -69,6 +69,8 @@ struct RuleCase {
   const char* expected;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.store << " " << c.product << " ST '" << c.st << "'"; }
+
 const RuleCase kRuleCases[] = {
     {"BRAVON", kNormal, "", "100",
      "eICMS_Entrada=3,50 vICMS_Entrada=3,8500 eValorFabrica=122,650 eCAT=100,00 eICMS_Saida=6,10 vICMS_Saida=8,3500 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=173,74 eFilial=131,20 eLucro=13,13"},
@@ -219,6 +221,8 @@ struct LockCase {
   const char* open;
 };
 
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.store << " " << c.product; }
+
 const LockCase kLockCases[] = {
     {"BRAVON", kNormal, "eCAT eIPI_Saida eICMS_Saida ePIS_Saida eCofins_Saida eIRPJ eCSLL eDespesas ePREVIDENCIA eCusto eFilial eLucro",
      "eIPI_Entrada"},
@@ -248,7 +252,14 @@ TEST_P(RateLockTest, RuleSetLocksItsRates) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RateLockTest, ::testing::ValuesIn(kLockCases));
+INSTANTIATE_TEST_SUITE_P(Stores, RateLockTest, ::testing::ValuesIn(kLockCases),
+                         [](const ::testing::TestParamInfo<LockCase>& info) {
+                           std::string name = std::string(info.param.store) + "_" +
+                                              std::to_string(info.param.product);
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace pricingtest
