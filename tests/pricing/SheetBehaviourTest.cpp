@@ -231,5 +231,45 @@ TEST_F(SheetBehaviourTest, ProtectedPromotionDisablesThePricesWithoutTheRight) {
   }
 }
 
+
+TEST_F(SheetBehaviourTest, TableCostPricesTheProductAtAnotherPriceFromTheLastRun) {
+  // KELDANOR, CAT 100 (factor 1): ICMS 9% of 100 less the credit 6,6 (the
+  // credit is deducted here at every store) = 2,4; expenses of table 50000
+  // 13% = 13; factory 118,8: 134,2.
+  auto keldanor = typedPurchase("KELDANOR");
+  EXPECT_NEAR(keldanor->w().CalcularCustoTabela("50000", 100), 134.2, 1e-9);
+  keldanor.reset();
+  // ARVEL, CAT 50 with order = invoice (factor 0,5): ICMS 19 x 0,5 - 6,6 =
+  // 2,9; PIS 0,65 x 0,5 - 1,1 = -0,775; Cofins 3 x 0,5 - 5,5 = -4; IRPJ and
+  // CSLL 0,54 x 0,5 = 0,27 each; Previdência 4,6 x 0,5 = 2,3; expenses 13:
+  // 118,8 + 13 + 2,3 + 0,27 + 0,27 + 2,9 - 0,775 - 4 = 132,765.
+  auto arvel = typedPurchase("ARVEL");
+  EXPECT_NEAR(arvel->w().CalcularCustoTabela("50000", 100), 132.765, 1e-9);
+  // Nothing of it went to the window.
+  expectFields(*arvel, "eCusto=165,03 eDespesas=17,00");
+  EXPECT_TRUE(arvel->w().eDespesas->readOnly());
+}
+
+TEST_F(SheetBehaviourTest, ExpenseOfAPriceTableByKind) {
+  insertTestProducts(stores, stores.mainStorePath());
+  PricingWindow window(stores, "BRAVON");
+  struct {
+    int product;
+    const char* tabela;
+    double expected;
+  } const cases[] = {
+      {kNormal, "NORMAL", 17}, {kNormal, "50000", 13}, {kNormal, "60000", 14}, {kNormal, "70000", 15},
+      {kNormal, "80000", 16},  {kNormal, "90000", 17}, {kNormal, "OUTRA", 17},
+      {kPneuM, "NORMAL", 15},  {kPneuM, "80000", 13},  {kGraxa, "90000", 14}, {kBicicleta, "50000", 10},
+      // A used bicycle gets 10, then, being a bicycle by its caption, the
+      // reduced rate of the table; a name outside the tables keeps the 10.
+      {kBikeUsada, "NORMAL", 15}, {kBikeUsada, "OUTRA", 10},
+  };
+  for (const auto& c : cases) {
+    window.load(c.product);
+    EXPECT_EQ(window.w().DespesaTabela(c.tabela), c.expected) << c.product << " " << c.tabela;
+  }
+}
+
 }  // namespace
 }  // namespace pricingtest
