@@ -138,10 +138,12 @@ class ComboBox : public Control {
  public:
   ComboBox(Form& form, std::string name);
   const std::vector<std::string>& items() const { return items_; }
+  // Replaces the items; nothing is selected afterwards (no events).
   void setItems(std::vector<std::string> items);
   void addItem(const std::string& item);
   int itemIndex() const { return itemIndex_; }  // -1: nothing selected
-  // Selects without events (code setting the list up).
+  // Selects without events (code setting the list up); an index outside
+  // the list selects nothing.
   void setItemIndex(int index);
   // Selects as a person does: runs onChange and onClick when the index changes.
   void select(int index);

@@ -249,7 +249,8 @@ class Loader {
     for (const Property& p : root.properties) {
       const std::string n = lower(p.name);
       if (n.size() <= 2 || n.compare(0, 2, "on") != 0) continue;
-      const std::string handler = ident(p), name = p.value.text;
+      ident(p);
+      const std::string& name = p.value.text;
       if (n == "onkeydown") {
         const auto* h = form_.formKeyDownHandler(name);
         if (!h) unbound(p);
