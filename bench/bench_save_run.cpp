@@ -1,0 +1,273 @@
+// One save run of an ordinary product with a table product in each of the
+// five promotion tables (the demo walk-through product 1 234 567 at
+// TABRELIO, 30-day price 180,00), through the main window, against the same
+// statements run bare through the database layer: six product updates, six
+// calculation records, the 70 000 promotion row (the product's
+// automatic-calculation switch is "SIM") and the purge of table 90000, each
+// in a transaction of its own, on the same two query and transaction pairs.
+//
+// One iteration is one run of each, in turns (the order swapped at every
+// iteration), so that the load of the machine and the state of the database
+// files weigh on both alike; the ratio printed at the end is that of the
+// two medians. The benchmark's own time is the window's run.
+//
+//   cmake --build build --target bench_save_run && build/bin/bench_save_run
+//
+// The window's run adds to the statements what it takes from the window:
+// reading the fields, the derived prices, the table costs and commissions,
+// the status line, and ending the read transaction the load left open. The
+// product is loaded again before every run, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "platform/Date.h"
+#include "plugin/CallProc.h"
+#include "plugin/MainWindows.h"
+#include "plugin/ProcessState.h"
+#include "support/StoreFixture.h"
+#include "ui/HeadlessFrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace {
+
+constexpr const char* kStore = "TABRELIO";
+constexpr int kProduto = 1234567;
+constexpr int kCodigos[] = {1234567, 5234567, 6234567, 7234567, 8234567, 9234567};
+
+testsupport::StoreFixture* fixture = nullptr;
+
+// The statements of the save run, as its writers send them.
+const char* const kAtualizarProduto =
+    "Update Produtos Set "
+    "Bravon1 = :Bravon1, Bravon2 = :Bravon2, Bravon3 = :Bravon3, Bravon4 = :Bravon4, "
+    "Bravon5 = :Bravon5, Bravon6 = :Bravon6, "
+    "BravonAnt1 = :BravonAnt1, BravonAnt2 = :BravonAnt2, BravonAnt3 = :BravonAnt3, "
+    "BravonAnt4 = :BravonAnt4, "
+    "Cat = :Cat, Custo_Filial = :Custo_Filial, Custo_Saida = :Custo_Saida, Despesa = :Despesa, "
+    "Preco_Fabrica = :Preco_Fabrica, Desconto = :Desconto, "
+    "Quant1 = :Quant1, Quant2 = :Quant2, Quant3 = :Quant3, Quant4 = :Quant4, "
+    "Comissao = :Comissao, Dolar_Entrada = :Dolar_Entrada, "
+    "Dolar_Entrada_Calculado = :Dolar_Entrada_Calculado, Site = :Site "
+    "Where Codigo = :Codigo";
+
+const char* const kGravarCalculo =
+    "Update or Insert Into Calculo ("
+    "Loja, Data, Hora, Usuario, Dt_Entrada, Nota_Fiscal, IPI, Frete, Pedido, Vlr_Frete, "
+    "ICM_Entrada, CAT, ICM_Saida, Despesa, Custo_Saida, Lucro, Vlr_AVista, Vlr_30dd, Vlr_3060dd, "
+    "Vlr_306090dd, Vlr_BALCAO1, Vlr_BALCAO2, Lancado, Vlr_IPI, Vlr_ICME, Substituicao, Pis, Cofins, "
+    "Valor_Fabrica, Vlr_Filial, Vlr_ICMS, Vlr_PIS, Vlr_Cofins, Codigo, Pis_Saida, Vlr_Financeiro, "
+    "Cofins_Saida, IPI_Saida, Vlr_IPI_Saida, dola_negociado, dola_calculado, dola_pago, "
+    "dola_recalculado, dola_dt_negociado, dola_dt_calculado, dola_dt_pago, dola_dt_recalculado) "
+    "Values ("
+    ":Loja, :Data, :Hora, :Usuario, :Dt_Entrada, :Nota_Fiscal, :IPI, :Frete, :Pedido, :Vlr_Frete, "
+    ":ICM_Entrada, :CAT, :ICM_Saida, :Despesa, :Custo_Saida, :Lucro, :Vlr_AVista, :Vlr_30dd, "
+    ":Vlr_3060dd, :Vlr_306090dd, :Vlr_BALCAO1, :Vlr_BALCAO2, :Lancado, :Vlr_IPI, :Vlr_ICME, "
+    ":Substituicao, :Pis, :Cofins, :Valor_Fabrica, :Vlr_Filial, :Vlr_ICMS, :Vlr_PIS, :Vlr_Cofins, "
+    ":Codigo, :Pis_Saida, :Vlr_Financeiro, :Cofins_Saida, :IPI_Saida, :Vlr_IPI_Saida, "
+    ":dola_negociado, :dola_calculado, :dola_pago, :dola_recalculado, :dola_dt_negociado, "
+    ":dola_dt_calculado, :dola_dt_pago, :dola_dt_recalculado) "
+    "MATCHING (codigo)";
+
+const char* const kGravarTabela =
+    "Update or insert into tabela ("
+    "promocao, loja, valor1, valor2, valor3, valor4, quant1, quant2, quant3, quant4, codigo, "
+    "classe, nome, filo, codref) "
+    "values ("
+    ":promocao, :loja, :valor1, :valor2, :valor3, :valor4, :quant1, :quant2, :quant3, :quant4, "
+    ":codigo, :classe, :nome, :filo, :codref) "
+    "matching (codigo)";
+
+const char* const kRetirar90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
+
+// The window connects as the demo user, who owns no table.
+void grantToPublic() {
+  const char* const tables[] = {"Produtos", "Calculo", "Tabela", "N_Promocao", "Log_Calculo",
+                                "Pedidos_Mestre", "Pedidos_Produtos", "EntradaResumo", "Entradas"};
+  for (const std::string& path : {fixture->mainStorePath(), fixture->storePath(kStore)})
+    for (const char* t : tables) fixture->execute(path, std::string("grant all on ") + t + " to public");
+  fixture->execute(fixture->supportPath(), "grant all on Propriedade to public");
+}
+
+// The statements of one save run, bare, on a connection of their own.
+class BareRun {
+ public:
+  BareRun() {
+    database_.params() = testsupport::StoreFixture::params();
+    database_.setDatabaseName(fixture->storePath(kStore));
+    database_.connect();
+  }
+  void run();
+
+ private:
+  static void fresh(db::Transaction& t, db::Query& q) {
+    q.close();
+    if (t.active()) t.commit();
+    t.start();
+  }
+  db::Database database_;
+  db::Transaction traProdutos_{database_}, traTabela_{database_};
+  db::Query qryProdutos_{traProdutos_}, qryTabela_{traTabela_};
+};
+
+void BareRun::run() {
+  const std::array<double, 6> precos{171.9, 180, 184.5, 189, 189, 198.45};
+  for (int codigo : kCodigos) {
+    fresh(traProdutos_, qryProdutos_);
+    auto& p = qryProdutos_;
+    p.setSql(kAtualizarProduto);
+    for (int i = 0; i < 6; ++i) p.param("Bravon" + std::to_string(i + 1)).setDouble(precos[i]);
+    for (int i = 0; i < 4; ++i) p.param("BravonAnt" + std::to_string(i + 1)).setDouble(precos[i]);
+    p.param("Cat").setInt(100);
+    for (const char* n : {"Custo_Filial", "Custo_Saida", "Despesa", "Preco_Fabrica", "Desconto", "Comissao",
+                          "Dolar_Entrada", "Dolar_Entrada_Calculado"})
+      p.param(n).setDouble(12.5);
+    for (int i = 0; i < 4; ++i) p.param("Quant" + std::to_string(i + 1)).setInt(1);
+    p.param("Site").setString("N");
+    p.param("Codigo").setInt(codigo);
+    p.execute();
+    traProdutos_.commit();
+
+    fresh(traProdutos_, qryProdutos_);
+    auto& c = qryProdutos_;
+    c.setSql(kGravarCalculo);
+    const platform::DateTime agora = platform::DateTime::now();
+    c.param("Loja").setString("PELUNDA");
+    c.param("Data").setDate(agora.date);
+    c.param("Hora").setDateTime(agora);
+    c.param("Usuario").setString("DEMO");
+    c.param("Dt_Entrada").setDate(agora.date);
+    c.param("CAT").setInt(100);
+    c.param("Lancado").setString("SIM");
+    c.param("Codigo").setInt(codigo);
+    for (const char* n :
+         {"Nota_Fiscal", "IPI", "Frete", "Pedido", "Vlr_Frete", "ICM_Entrada", "ICM_Saida", "Despesa",
+          "Custo_Saida", "Lucro", "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_BALCAO1",
+          "Vlr_BALCAO2", "Vlr_IPI", "Vlr_ICME", "Substituicao", "Pis", "Cofins", "Valor_Fabrica", "Vlr_Filial",
+          "Vlr_ICMS", "Vlr_PIS", "Vlr_Cofins", "Pis_Saida", "Vlr_Financeiro", "Cofins_Saida", "IPI_Saida",
+          "Vlr_IPI_Saida", "dola_negociado", "dola_calculado", "dola_pago", "dola_recalculado"})
+      c.param(n).setDouble(12.5);
+    for (const char* n : {"dola_dt_negociado", "dola_dt_calculado", "dola_dt_pago", "dola_dt_recalculado"})
+      c.param(n).setDateTime(platform::DateTime{platform::Date{1900, 1, 1}});
+    c.execute();
+    traProdutos_.commit();
+
+    if (codigo == 7234567) {
+      fresh(traTabela_, qryTabela_);
+      auto& t = qryTabela_;
+      t.setSql(kGravarTabela);
+      t.param("promocao").setString("70000");
+      t.param("loja").setString("PELUNDA");
+      for (int i = 0; i < 4; ++i) {
+        t.param("valor" + std::to_string(i + 1)).setDouble(precos[i]);
+        t.param("quant" + std::to_string(i + 1)).setInt(1);
+      }
+      t.param("codigo").setInt(codigo);
+      t.param("classe").setString("MOTO PECAS");
+      t.param("nome").setString("KIT RELACAO 428H 43/14 CG 160");
+      t.param("filo").setString("M");
+      t.param("codref").setInt(kProduto);
+      t.execute();
+      traTabela_.commit();
+    }
+  }
+  fresh(traTabela_, qryTabela_);
+  qryTabela_.setSql(kRetirar90000);
+  qryTabela_.execute();
+  traTabela_.commit();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Medians of the last run, in seconds.
+double windowMedian = 0, bareMedian = 0;
+
+void BM_SaveRun(benchmark::State& state) {
+  ui::HeadlessFrontEnd frontEnd;
+  ui::setFrontEnd(&frontEnd);
+  plugin::resetState();
+  plugin::ArgumentosCallProc a;
+  a.legenda = "Prelvanto";
+  a.banco = fixture->mainStorePath();
+  a.usuario = "DEMO";
+  workspace::TFormPrincipal* w = plugin::CallProc(a);
+  if (!w) {
+    state.SkipWithError("the window did not open");
+    return;
+  }
+  w->eLojas->selectText(kStore);
+  auto loadAndPrice = [w] {
+    w->eCodigo->setFocus();
+    w->eCodigo->selectAll();
+    w->typeText(std::to_string(kProduto));
+    w->pressKey(ui::Key::Enter, {}, ui::kEnterChar);
+    w->VlCalculado2->setFocus();
+    w->VlCalculado2->selectAll();
+    w->typeText("180,00");
+    w->pressKey(ui::Key::Enter, {}, ui::kEnterChar);
+  };
+  BareRun bare;
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  std::vector<double> janela, direto;
+  bool windowFirst = true;
+  for (auto _ : state) {
+    loadAndPrice();
+    double tw = 0, tb = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool isWindow = (turn == 0) == windowFirst;
+      const auto t0 = Clock::now();
+      if (isWindow)
+        w->GravarCalculo();
+      else
+        bare.run();
+      (isWindow ? tw : tb) = seconds(t0, Clock::now());
+    }
+    windowFirst = !windowFirst;
+    janela.push_back(tw);
+    direto.push_back(tb);
+    state.SetIterationTime(tw);
+  }
+  if (w->focused() != w->eCodigo) state.SkipWithError("the save run did not end in eCodigo");
+  windowMedian = median(janela);
+  bareMedian = median(direto);
+  state.counters["window_median_ms"] = windowMedian * 1e3;
+  state.counters["bare_median_ms"] = bareMedian * 1e3;
+  plugin::destroyAllWindows();
+  ui::setFrontEnd(nullptr);
+  plugin::resetState();
+}
+
+BENCHMARK(BM_SaveRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  testsupport::StoreFixture stores;
+  fixture = &stores;
+  grantToPublic();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (bareMedian <= 0) {
+    std::printf("The benchmark did not run.\n");
+    return 0;
+  }
+  std::printf(
+      "\nOne save run (medians): %.2f ms through the window, %.2f ms for the same statements bare.\n"
+      "The window's run takes %.2f times as long.\n",
+      windowMedian * 1e3, bareMedian * 1e3, windowMedian / bareMedian);
+  return 0;
+}
