@@ -11,7 +11,7 @@
 
 namespace pricingtest {
 
-PricingWindow::PricingWindow(testsupport::StoreFixture& stores, const std::string& store) {
+PricingWindow::PricingWindow(testsupport::StoreFixture& stores, const std::string& store, const std::string& user) {
   plugin::resetState();
   // A box nobody expected is recorded in failures() and answered as closed.
   frontEnd_.scripted().setLenient(true);
@@ -20,7 +20,7 @@ PricingWindow::PricingWindow(testsupport::StoreFixture& stores, const std::strin
   a.legenda = "Prelvanto";
   a.idBiblioteca = 1;
   a.banco = stores.mainStorePath();
-  a.usuario = "DEMO";
+  a.usuario = user;
   window_ = plugin::CallProc(a);
   if (!window_) throw std::runtime_error("the window did not open");
   if (!store.empty()) ui::runEvent([&] { window_->eLojas->selectText(store); });

@@ -18,8 +18,9 @@ namespace pricingtest {
 class PricingWindow {
  public:
   // A new window with `store` picked in eLojas ("" leaves the main store
-  // picked by the opening).
-  PricingWindow(testsupport::StoreFixture& stores, const std::string& store);
+  // picked by the opening), opened by `user` (DEMO holds every right,
+  // COMPRADOR only PERMISSAO_CALCULO).
+  PricingWindow(testsupport::StoreFixture& stores, const std::string& store, const std::string& user = "DEMO");
   ~PricingWindow();
   PricingWindow(const PricingWindow&) = delete;
   PricingWindow& operator=(const PricingWindow&) = delete;

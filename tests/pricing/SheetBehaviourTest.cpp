@@ -232,6 +232,18 @@ TEST_F(SheetBehaviourTest, ProtectedPromotionDisablesThePricesWithoutTheRight) {
 }
 
 
+TEST_F(SheetBehaviourTest, ProtectedPromotionLoadedByAUserWithoutTheRightDisablesThePrices) {
+  insertTestProducts(stores, stores.mainStorePath());
+  PricingWindow window(stores, "BRAVON", "COMPRADOR");
+  auto& w = window.w();
+  window.load(kPromo132);  // promotion number 132, protected in the demo rights
+  EXPECT_FALSE(w.VlCalculado2->enabled());
+  EXPECT_FALSE(w.ePromoNumerica->enabled());
+  window.load(kNormal);
+  EXPECT_TRUE(w.VlCalculado2->enabled());
+  EXPECT_TRUE(w.ePromoComissao->enabled());
+}
+
 TEST_F(SheetBehaviourTest, TableCostPricesTheProductAtAnotherPriceFromTheLastRun) {
   // KELDANOR, CAT 100 (factor 1): ICMS 9% of 100 less the credit 6,6 (the
   // credit is deducted here at every store) = 2,4; expenses of table 50000
