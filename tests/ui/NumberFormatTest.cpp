@@ -183,3 +183,18 @@ TEST(NumericEdit, WithoutTheKeyHandlerADotIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumericEdit, WritingADifferentValueRunsOnChange) {
+  ui::Form form("F");
+  auto& e = form.add<ui::NumericEdit>("eCusto");
+  int changes = 0;
+  e.onChange = [&](ui::Control&) { ++changes; };
+  e.setValue(10);
+  e.setValue(10.001);  // the same text "10,00": no change
+  e.setValue(-10);
+  EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
