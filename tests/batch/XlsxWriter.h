@@ -1,0 +1,35 @@
+#pragma once
+// (A copy of the sheet tests' writer, so the batch tests make real workbooks too.)
+// Writes .xlsx files for the tests: a zip archive of hand-written parts.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sheettest {
+
+using Parts = std::vector<std::pair<std::string, std::string>>;  // name, content
+
+// A zip archive of `parts` in order, deflated (or stored).
+void writeZip(const std::filesystem::path& path, const Parts& parts, bool deflate = true);
+
+std::string xmlEscape(const std::string& text);
+
+struct XlsxSheet {
+  std::string name;
+  std::string sheetData;  // the XML inside <sheetData>
+};
+
+struct XlsxBook {
+  std::vector<XlsxSheet> sheets;
+  std::vector<std::string> sharedStrings;  // the XML inside each <si>
+  bool date1904 = false;
+};
+
+// The parts of a minimal workbook as Excel lays them out: content types,
+// package and workbook relationships, xl/workbook.xml, one
+// xl/worksheets/sheetN.xml per sheet and xl/sharedStrings.xml.
+Parts xlsxParts(const XlsxBook& book);
+void writeXlsx(const std::filesystem::path& path, const XlsxBook& book);
+
+}  // namespace sheettest
