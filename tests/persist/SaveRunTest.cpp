@@ -15,6 +15,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "persist/Records.h"
 #include "plugin/ErrorReport.h"
 #include "plugin/ProcessState.h"
 #include "schema/DemoCatalogue.h"
@@ -160,10 +161,29 @@ TEST_P(WorkedExample, TableProductsGetTheirDerivedPricesAndCosts) {
                         quantidades(win, "eQde501", "eQde502", "eQde503", "eQde503")});
   const auto& produto = plugin::state().produto;
   const std::string nome = produto.Nome, classe = produto.Classe, filo = produto.Filo;
+  // Every row gets the loaded product's current prices as its previous
+  // ones, and the expense and commission of its own code.
+  const std::array<double, 4> atuais{win.value("vlAtual1"), win.value("vlAtual2"), win.value("vlAtual3"),
+                                     win.value("vlAtual4")};
+  std::vector<std::pair<double, double>> despesaComissao;
+  for (const Expected& e : expected)
+    despesaComissao.emplace_back(w.DespesaTabela(persist::TabelaDePreco(e.codigo)),
+                                 w.CalcularComissao(e.codigo, produto.Nome, produto.Classe));
 
   win.press(ui::Key::F5);
   ASSERT_TRUE(win.dialogs().failures().empty());
-  for (const Expected& e : expected) expectWritten(stores, path, e);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Expected& e = expected[i];
+    expectWritten(stores, path, e);
+    const auto p = stores.queryRow(path, "select * from Produtos where Codigo = :c", {{"c", e.codigo}});
+    for (int n = 0; n < 4; ++n)
+      EXPECT_EQ(p.asDouble("BravonAnt" + std::to_string(n + 1)), atuais[n]) << e.codigo;
+    EXPECT_EQ(p.asDouble("Despesa"), despesaComissao[i].first) << e.codigo;
+    EXPECT_EQ(p.asDouble("Comissao"), despesaComissao[i].second) << e.codigo;
+  }
+  // A table's own expense and commission differ from the ordinary product's.
+  EXPECT_NE(despesaComissao[1].first, despesaComissao[0].first);
+  EXPECT_NE(despesaComissao[1].second, despesaComissao[0].second);
 
   // The automatic-calculation switch is "SIM": the 70 000 row is written
   // with the first four 70 000 prices; the 50 000 and 80 000 rows only
@@ -476,6 +496,8 @@ TEST_F(DatabaseError, LockedRowStopsTheRunAndKeepsWhatWasCommitted) {
     EXPECT_EQ(calculos(stores, path, todos[i]), antes[i] + (i < 3 ? 2 : 1)) << todos[i];
   EXPECT_EQ(linhasTabela(stores, path, "90000"), 0);
   EXPECT_EQ(win.focused(), "eCodigo");
+  // Saved twice today: still one calculation record.
+  EXPECT_EQ(stores.queryInt(path, "select count(*) from Calculo where Codigo = :c", {{"c", demo::kWalkThrough}}), 1);
 }
 
 }  // namespace
