@@ -82,7 +82,7 @@ int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments,
   if (!arguments.allStores) {
     const WhatIfSheet sheet = runWhatIf(window, arguments.request, dialogs);
     out << toJson(sheet) << '\n';
-    return sheet.product.empty() ? 1 : 0;
+    return sheet.found ? 0 : 1;
   }
   std::vector<WhatIfSheet> sheets;
   bool allFound = true;
@@ -90,14 +90,17 @@ int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments,
     WhatIfRequest request = arguments.request;
     request.store = store;
     sheets.push_back(runWhatIf(window, request, dialogs));
-    allFound = allFound && !sheets.back().product.empty();
+    allFound = allFound && sheets.back().found;
   }
   if (arguments.json) {
     out << '[';
     for (std::size_t i = 0; i < sheets.size(); ++i) out << (i ? ",\n" : "") << toJson(sheets[i]);
     out << "]\n";
   } else {
-    out << arguments.request.code << "  " << sheets.front().product << '\n' << sideBySide(sheets);
+    std::string product;
+    for (const auto& sheet : sheets)
+      if (sheet.found && product.empty()) product = sheet.product;
+    out << arguments.request.code << "  " << product << '\n' << sideBySide(sheets);
   }
   return allFound ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "plugin/ProcessState.h"
 #include "pricing/StoreRules.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/ScriptedDialogs.h"
@@ -143,13 +144,14 @@ WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request
   ui::runEvent([&] { w.eCodigo->setFocus(); });
   ui::runEvent([&] { w.typeText(std::to_string(request.code)); });
   ui::runEvent([&] { w.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
+  sheet.found = plugin::state().ProdutoCarregado;
 
   // Leaving the 30-day price derives the other prices: it goes last.
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& [field, text] : request.sets)
       if ((field == "VlCalculado2") == (pass == 1)) setLikeTheScript(w, w.control(field), text);
 
-  sheet.product = w.lblProduto->caption();
+  if (sheet.found) sheet.product = w.lblProduto->caption();
   for (const auto& name : sheetFields()) sheet.fields.emplace_back(name, w.control(name).text());
   const auto& shown = dialogs.shown();
   for (std::size_t i = shownBefore; i < shown.size(); ++i)
@@ -162,7 +164,7 @@ std::string toJson(const WhatIfSheet& sheet) {
   std::ostringstream out;
   out << "{\"store\":";
   jsonString(out, sheet.store);
-  out << ",\"code\":" << sheet.code << ",\"product\":";
+  out << ",\"code\":" << sheet.code << ",\"found\":" << (sheet.found ? "true" : "false") << ",\"product\":";
   jsonString(out, sheet.product);
   out << ",\"ruleSet\":";
   jsonString(out, sheet.ruleSet);

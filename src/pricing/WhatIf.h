@@ -38,6 +38,7 @@ struct ShownBox {
 struct WhatIfSheet {
   std::string store;
   long long code = 0;
+  bool found = false;   // the product loaded
   std::string product;  // the caption of lblProduto; empty when not found
   std::string ruleSet;  // "CalcularEstroval" ...; empty for an unknown store
   // Every field of the calculation with the text it shows, in sheet order.
@@ -68,7 +69,7 @@ void validate(const WhatIfRequest& request);
 WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request, ui::ScriptedDialogs& dialogs);
 
 // The sheet as one JSON object:
-// {"store":..,"code":..,"product":..,"ruleSet":..,"fields":{"eNF":"100,00",..},
+// {"store":..,"code":..,"found":true,"product":..,"ruleSet":..,"fields":{"eNF":"100,00",..},
 //  "dialogs":[{"text":..,"caption":..,"answer":..}]}
 std::string toJson(const WhatIfSheet& sheet);
 

@@ -105,5 +105,23 @@ TEST_F(SheetCommandTest, AllStoresPrintsOneColumnPerStore) {
   EXPECT_EQ(rows, 26);  // factory value, 8 rates and amounts, cost, branch, margin, six prices
 }
 
+TEST_F(SheetCommandTest, ProductMissingAtTheStoreIsReportedAsNotFound) {
+  insertTestProducts(stores, stores.storePath("KELDANOR"));
+  PricingWindow window(stores, "");
+  // Loaded at KELDANOR first, so the window held it before.
+  const auto there = pricing::parseSheetArguments({"--store", "KELDANOR", "--code", std::to_string(kNormal)});
+  std::ostringstream out;
+  EXPECT_EQ(pricing::runSheet(window.w(), there, window.dialogs(), out), 0);
+  const auto missing = pricing::parseSheetArguments({"--store", "BRAVON", "--code", std::to_string(kNormal)});
+  const pricing::WhatIfSheet sheet = pricing::runWhatIf(window.w(), missing.request, window.dialogs());
+  EXPECT_FALSE(sheet.found);
+  EXPECT_EQ(sheet.product, "");
+  ASSERT_FALSE(sheet.boxes.empty());
+  EXPECT_EQ(sheet.boxes.back().text, "Código não encontrado");
+  EXPECT_NE(pricing::toJson(sheet).find("\"found\":false"), std::string::npos);
+  std::ostringstream again;
+  EXPECT_EQ(pricing::runSheet(window.w(), missing, window.dialogs(), again), 1);
+}
+
 }  // namespace
 }  // namespace pricingtest
