@@ -1,6 +1,7 @@
 #include "pricing/CostBuildUp.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "pricing/Arithmetic.h"
 #include "pricing/Rounding.h"
@@ -222,10 +223,9 @@ void HabilitarPrecos(workspace::TFormPrincipal& w) {
   const bool protegida =
       std::find(protegidas.begin(), protegidas.end(), w.ePromoNumerica->text()) != protegidas.end();
   const bool enabled = !(protegida && !w.PermitePromocoes);
-  for (ui::Control* c : {static_cast<ui::Control*>(w.VlCalculado1), static_cast<ui::Control*>(w.VlCalculado2),
-                         static_cast<ui::Control*>(w.VlCalculado3), static_cast<ui::Control*>(w.VlCalculado4),
-                         static_cast<ui::Control*>(w.VlBalcao5), static_cast<ui::Control*>(w.VlBalcao6),
-                         static_cast<ui::Control*>(w.ePromoNumerica), static_cast<ui::Control*>(w.ePromoComissao)})
+  for (ui::Control* c : std::initializer_list<ui::Control*>{w.VlCalculado1, w.VlCalculado2, w.VlCalculado3,
+                                                            w.VlCalculado4, w.VlBalcao5, w.VlBalcao6,
+                                                            w.ePromoNumerica, w.ePromoComissao})
     c->setEnabled(enabled);
 }
 
