@@ -1,0 +1,29 @@
+#pragma once
+// Small workbooks for the import tests: rows of cells by column letter,
+// written as a real .xlsx (inline strings) or .xls (BIFF8) file.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace batchtest {
+
+struct Cel {
+  enum class Kind { Number, Text, Error } kind = Kind::Text;
+  double number = 0;
+  std::string text;  // the text, or the error code ("#N/A")
+};
+inline Cel num(double v) { return {Cel::Kind::Number, v, {}}; }
+inline Cel txt(std::string t) { return {Cel::Kind::Text, 0, std::move(t)}; }
+inline Cel err(std::string code) { return {Cel::Kind::Error, 0, std::move(code)}; }
+
+// One sheet line: column letter and value; letters not named are empty.
+using Linha = std::vector<std::pair<std::string, Cel>>;
+
+// Writes the lines from sheet row `primeira` on (row 1 is usually the
+// header), on the first worksheet of `abas` worksheets.
+void gravarXlsx(const std::filesystem::path& arquivo, const std::vector<Linha>& linhas, int primeira = 2,
+                int abas = 1);
+void gravarXls(const std::filesystem::path& arquivo, const std::vector<Linha>& linhas, int primeira = 2);
+
+}  // namespace batchtest
