@@ -88,15 +88,6 @@ const char* const kGravarTabela =
 
 const char* const kRetirar90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
 
-// The window connects as the demo user, who owns no table.
-void grantToPublic() {
-  const char* const tables[] = {"Produtos", "Calculo", "Tabela", "N_Promocao", "Log_Calculo",
-                                "Pedidos_Mestre", "Pedidos_Produtos", "EntradaResumo", "Entradas"};
-  for (const std::string& path : {fixture->mainStorePath(), fixture->storePath(kStore)})
-    for (const char* t : tables) fixture->execute(path, std::string("grant all on ") + t + " to public");
-  fixture->execute(fixture->supportPath(), "grant all on Propriedade to public");
-}
-
 // The statements of one save run, bare, on a connection of their own.
 class BareRun {
  public:
@@ -258,7 +249,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   testsupport::StoreFixture stores;
   fixture = &stores;
-  grantToPublic();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (bareMedian <= 0) {

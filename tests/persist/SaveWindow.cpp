@@ -9,23 +9,7 @@
 
 namespace persisttest {
 
-namespace {
-
-// The window connects as the user the host names (DEMO, COMPRADOR), not as
-// the owner of the tables; the development databases grant nothing to other
-// users, so the tables the window reads and writes are opened to everyone.
-void grantToPublic(const testsupport::StoreFixture& stores, const std::string& store) {
-  static const char* const kStoreTables[] = {"Produtos", "Calculo", "Tabela", "N_Promocao", "Log_Calculo",
-                                             "Pedidos_Mestre", "Pedidos_Produtos", "EntradaResumo", "Entradas"};
-  for (const std::string& path : {stores.mainStorePath(), stores.storePath(store)})
-    for (const char* table : kStoreTables) stores.execute(path, std::string("grant all on ") + table + " to public");
-  stores.execute(stores.supportPath(), "grant all on Propriedade to public");
-}
-
-}  // namespace
-
 SaveWindow::SaveWindow(testsupport::StoreFixture& stores, const std::string& store, const std::string& user) {
-  grantToPublic(stores, store);
   plugin::resetState();
   ui::setFrontEnd(&frontEnd_);
   plugin::ArgumentosCallProc a;
