@@ -1,0 +1,139 @@
+// The quantity breaks of the promotion row.
+#include "persist/Quantities.h"
+
+#include <cctype>
+#include <charconv>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+#include "plugin/ProcessState.h"
+#include "ui/FrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace persist {
+
+using workspace::TFormPrincipal;
+
+namespace {
+
+std::string minusculas(std::string texto) {
+  for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return texto;
+}
+
+// The code a table's code label shows; any other caption is a conversion
+// error, reported as such.
+long long codigoDoRotulo(const ui::Label& rotulo) {
+  const std::string& texto = rotulo.caption();
+  long long codigo = 0;
+  const char* fim = texto.data() + texto.size();
+  const auto [p, ec] = std::from_chars(texto.data(), fim, codigo);
+  if (texto.empty() || ec != std::errc() || p != fim)
+    throw std::invalid_argument("'" + texto + "' is not a valid integer value");
+  return codigo;
+}
+
+// Where Enter in each quantity field goes: within a group the next field;
+// leaving a group, the first enabled field of the later groups, else eData.
+struct Destinos {
+  const char* campo;
+  const char* proximoNoGrupo;  // nullptr at a group's last field
+  std::initializer_list<const char*> proximosGrupos;
+};
+const Destinos kDestinos[] = {
+    {"eQde501", "eQde502", {}},
+    {"eQde502", "eQde503", {}},
+    {"eQde503", nullptr, {"eQde60", "eQde701", "eQde80"}},
+    {"eQde60", nullptr, {"eQde701", "eQde80"}},
+    {"eQde701", "eQde702", {}},
+    {"eQde702", "eQde703", {}},
+    {"eQde703", "eQde704", {}},
+    {"eQde704", nullptr, {"eQde80"}},
+    {"eQde80", nullptr, {}},
+};
+
+void teclaQuantidade(TFormPrincipal& w, const Destinos& d, char32_t key) {
+  if (key != ui::kEnterChar) return;
+  if (d.proximoNoGrupo) {
+    w.control(d.proximoNoGrupo).setFocus();
+    return;
+  }
+  for (const char* seguinte : d.proximosGrupos) {
+    ui::Control& c = w.control(seguinte);
+    if (c.enabled()) {
+      c.setFocus();
+      return;
+    }
+  }
+  w.eData->setFocus();
+}
+
+}  // namespace
+
+void GravarQuantidades(TFormPrincipal& w, long long codigo, long long q1, long long q2, long long q3,
+                       long long q4) {
+  auto& st = plugin::state();
+  w.Label8->setCaption("Atualizando o Código:  " + std::to_string(codigo));
+  ui::dialogs().processMessages();
+  st.BancoRetorno = w.AIBVOQ.databaseName();
+  if (w.Tra_Geral.active()) w.Tra_Geral.commit();
+  w.Tra_Geral.start();
+  w.Qry_Geral.close();
+  w.Qry_Geral.setSql("");
+  // File names on the chain's database server do not depend on case: a
+  // path written with capitals in "dbconfig.ini" is still the main store's.
+  if (minusculas(st.BancoRetorno) == minusculas(st.storePaths[0])) {
+    w.Qry_Geral.setSql(
+        "execute procedure produtos_atualiza_quant(:codigo, :quant1, :quant2, :quant3, :quant4)");
+  } else {
+    w.Qry_Geral.setSql(
+        "update produtos set quant1 = :pQuant1, quant2 = :pQuant2, quant3 = :pQuant3, quant4 = :pQuant4 "
+        "where codigo = :pCodigo");
+  }
+  const bool procedimento = w.Qry_Geral.hasParam("codigo");
+  w.Qry_Geral.param(procedimento ? "codigo" : "pCodigo").setInt(codigo);
+  w.Qry_Geral.param(procedimento ? "quant1" : "pQuant1").setInt(q1);
+  w.Qry_Geral.param(procedimento ? "quant2" : "pQuant2").setInt(q2);
+  w.Qry_Geral.param(procedimento ? "quant3" : "pQuant3").setInt(q3);
+  w.Qry_Geral.param(procedimento ? "quant4" : "pQuant4").setInt(q4);
+  w.Qry_Geral.execute();
+  w.Tra_Geral.commit();
+  w.Label8->setCaption("");
+  ui::dialogs().processMessages();
+}
+
+void LigarTeclasQuantidades(TFormPrincipal& w) {
+  for (const Destinos& d : kDestinos)
+    w.control(d.campo).onKeyPress = [&w, &d](ui::Control&, char32_t& key) { teclaQuantidade(w, d, key); };
+}
+
+}  // namespace persist
+
+namespace workspace {
+
+void TFormPrincipal::eQde503Exit(ui::Control&) {
+  persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label84), eQde501->intValue(), eQde502->intValue(),
+                             eQde503->intValue(), eQde503->intValue());
+}
+
+void TFormPrincipal::eQde60Exit(ui::Control&) {
+  const long long q = eQde60->intValue();
+  persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label90), q, q, q, q);
+}
+
+// Leaving a field inside a group writes nothing: the group is written when
+// its last field is left.
+void TFormPrincipal::eQde701Exit(ui::Control&) {}
+
+void TFormPrincipal::eQde704Exit(ui::Control&) {
+  persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label106), eQde701->intValue(), eQde702->intValue(),
+                             eQde703->intValue(), eQde704->intValue());
+}
+
+void TFormPrincipal::eQde80Exit(ui::Control&) {
+  const long long q = eQde80->intValue();
+  persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label118), q, q, q, q);
+}
+
+}  // namespace workspace

@@ -1,0 +1,152 @@
+// The flags dialog behind "Flags", the two promotion codes of the main
+// window, and the flags writer of the batch run.
+#include "promotions/ProductFlags.h"
+
+#include <charconv>
+#include <string>
+
+#include "plugin/ProcessState.h"
+#include "promotions/TFormFlags.h"
+#include "ui/FrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace promotions {
+
+using workspace::TFormPrincipal;
+
+namespace {
+
+void novaTransacao(db::Query& q, db::Transaction& t) {
+  q.close();
+  if (t.active()) t.commit();
+  t.start();
+}
+
+// A flag edit's text as a number; 0 for an empty text or one that is not a
+// whole number.
+int numeroOuZero(const std::string& texto) {
+  int v = 0;
+  const char* fim = texto.data() + texto.size();
+  const auto [p, ec] = std::from_chars(texto.data(), fim, v);
+  return ec == std::errc() && p == fim ? v : 0;
+}
+
+// One of the two promotion codes of the window, written on its own.
+struct CodigoPromocao {
+  const char* pergunta;
+  const char* sql;
+};
+
+// Asks and writes when the field differs from what was last loaded or
+// written; true when written.
+bool gravarCodigo(TFormPrincipal& w, const CodigoPromocao& c, ui::NumericEdit& campo, int& atual) {
+  const int valor = static_cast<int>(campo.intValue());
+  if (valor == atual) return false;
+  if (!ui::dialogs().confirm(c.pergunta)) return false;
+  atual = valor;
+  novaTransacao(w.Qry_Geral, w.Tra_Geral);
+  w.Qry_Geral.setSql(c.sql);
+  w.Qry_Geral.param("produto").setString(w.lblCodigo->caption());
+  w.Qry_Geral.param("promocao").setInt(valor);
+  w.Qry_Geral.execute();
+  w.Tra_Geral.commit();
+  return true;
+}
+
+const CodigoPromocao kPromocaoNumerica{
+    "Confirma a altaração da promoção numérica?",
+    "Update or Insert into n_promocao (produto, flag2) Values (:produto, :promocao ) Matching (Produto)"};
+const CodigoPromocao kPromocaoComissao{
+    "Confirma a altaração da promoção de comissão?",
+    "Update or Insert into n_promocao (produto, flag1) Values (:produto, :promocao ) Matching (Produto)"};
+
+}  // namespace
+
+void GravarFlags(TFormPrincipal& w, long long produto, const std::string& flag1, const std::string& flag2,
+                 const std::string& flag3, const std::string& flag4, const std::string& flag5,
+                 const std::string& abc) {
+  if (produto < 1000000 || produto > 9999999) return;
+  const std::string* flags[] = {&flag1, &flag2, &flag3, &flag4, &flag5};
+  bool algum = abc != "-";
+  for (const std::string* f : flags) algum = algum || !f->empty();
+  if (!algum) return;
+  // The statement names only fixed columns; the values are bound.
+  std::string colunas = "Update or Insert into n_promocao (produto ";
+  std::string valores = ") Values (:produto";
+  for (int i = 0; i < 5; ++i) {
+    if (flags[i]->empty()) continue;
+    const std::string n = std::to_string(i + 1);
+    colunas += ", flag" + n;
+    valores += ", :flag" + n;
+  }
+  if (abc != "-") {
+    colunas += ", flag_abc";
+    valores += ", :flag_abc";
+  }
+  novaTransacao(w.Qry_Geral, w.Tra_Geral);
+  w.Qry_Geral.setSql(colunas + valores + ") Matching (Produto) ");
+  w.Qry_Geral.param("produto").setInt(produto);
+  for (int i = 0; i < 5; ++i)
+    if (!flags[i]->empty()) w.Qry_Geral.param("flag" + std::to_string(i + 1)).setString(*flags[i]);
+  if (abc != "-") w.Qry_Geral.param("flag_abc").setString(abc);
+  w.Qry_Geral.execute();
+  w.Tra_Geral.commit();
+}
+
+}  // namespace promotions
+
+namespace workspace {
+
+void TFormPrincipal::btFlagsClick(ui::Control&) {
+  auto& st = plugin::state();
+  promotions::TFormFlags dialogo;
+  ui::LabeledEdit* const edits[] = {dialogo.eFlag1, dialogo.eFlag2, dialogo.eFlag3, dialogo.eFlag4,
+                                    dialogo.eFlag5};
+  const int atuais[] = {st.FlagsProduto.Flag1, st.FlagsProduto.Flag2, st.FlagsProduto.Flag3,
+                        st.FlagsProduto.Flag4, st.FlagsProduto.Flag5};
+  for (int i = 0; i < 5; ++i) edits[i]->setText(std::to_string(atuais[i]));
+  int item = -1;
+  const auto& itens = dialogo.eFlagAbc->items();
+  for (std::size_t i = 0; i < itens.size(); ++i)
+    if (itens[i] == st.FlagsProduto.FlagAbc) item = static_cast<int>(i);
+  dialogo.eFlagAbc->setItemIndex(item);
+
+  if (dialogo.showModal() != ui::modal::Ok) return;
+
+  plugin::ProductFlags novos;
+  int* const destinos[] = {&novos.Flag1, &novos.Flag2, &novos.Flag3, &novos.Flag4, &novos.Flag5};
+  for (int i = 0; i < 5; ++i) *destinos[i] = promotions::numeroOuZero(edits[i]->text());
+  novos.FlagAbc = dialogo.eFlagAbc->itemIndex() > 0 ? dialogo.eFlagAbc->text() : "";
+
+  promotions::novaTransacao(Qry_Geral, Tra_Geral);
+  Qry_Geral.setSql(
+      "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag_Abc) Values "
+      "(:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flagAbc) Matching (Produto)");
+  Qry_Geral.param("produto").setString(lblCodigo->caption());
+  for (int i = 0; i < 5; ++i) Qry_Geral.param("flag" + std::to_string(i + 1)).setInt(*destinos[i]);
+  Qry_Geral.param("flagAbc").setString(novos.FlagAbc);
+  Qry_Geral.execute();
+  Tra_Geral.commit();
+
+  st.FlagsProduto = novos;
+  st.PromocaoNumericaAtual = novos.Flag2;
+  st.PromocaoComissaoAtual = novos.Flag1;
+}
+
+void TFormPrincipal::ePromoNumericaExit(ui::Control&) {
+  auto& st = plugin::state();
+  if (promotions::gravarCodigo(*this, promotions::kPromocaoNumerica, *ePromoNumerica, st.PromocaoNumericaAtual))
+    st.PromocaoComissaoAtual = static_cast<int>(ePromoComissao->intValue());
+}
+
+void TFormPrincipal::ePromoComissaoExit(ui::Control&) {
+  promotions::gravarCodigo(*this, promotions::kPromocaoComissao, *ePromoComissao,
+                           plugin::state().PromocaoComissaoAtual);
+}
+
+void TFormPrincipal::ePromoComissaoKeyPress(ui::Control& Sender, char32_t& Key) {
+  if (Key == ui::kEnterChar) selectNext(&Sender, true);
+  if (Key == ui::kBackspaceChar) selectNext(&Sender, false);
+}
+
+}  // namespace workspace

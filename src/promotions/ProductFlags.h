@@ -1,0 +1,25 @@
+#pragma once
+// The product flags and promotion codes, kept per ordinary product in the
+// store's n_promocao (one row per product, upserts matching on produto).
+#include <string>
+
+namespace workspace {
+class TFormPrincipal;
+}
+
+namespace promotions {
+
+// Writes the flags of an imported row (the batch run): only the flags
+// given (non-empty texts, in the order flag1 ... flag5) and the class
+// unless abc is "-" (an empty abc writes an empty class); the other columns
+// keep their stored values, or the database's defaults for a new row. The
+// flags go to the database as text, which converts them to integers: a
+// flag that does not convert fails the whole statement (DbError). Nothing
+// is written for a produto outside 1 000 000 ... 9 999 999, or when no flag
+// is given and abc is "-". Runs on Qry_Geral in a fresh transaction of
+// Tra_Geral, committed at once.
+void GravarFlags(workspace::TFormPrincipal& janela, long long produto, const std::string& flag1,
+                 const std::string& flag2, const std::string& flag3, const std::string& flag4,
+                 const std::string& flag5, const std::string& abc);
+
+}  // namespace promotions

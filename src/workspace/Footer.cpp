@@ -1,0 +1,353 @@
+// The sales and stock footer: the display for the checked store (read from
+// that store's database, the connection switched there and back), the
+// chain's total, the fill of the cells and the percentages.
+#include "workspace/Footer.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/Date.h"
+#include "plugin/ProcessState.h"
+#include "stores/DatabaseSwitch.h"
+#include "stores/StoreRegistry.h"
+#include "ui/FrontEnd.h"
+#include "workspace/FooterChart.h"
+#include "workspace/GeneralFooter.h"
+#include "workspace/NumberText.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace workspace {
+
+const char* const kSqlVendasRodape = R"(select m.data, p.codigo, m.tipo_pedido as tipo, p.tipo_pagamento as pag,
+  sum(p.quantidade) as quant,
+  sum(p.quantidade * p.valor_unitario) as vendas,
+  sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro
+from pedidos_mestre m
+  join pedidos_produtos p on p.cod_pedido = m.pedido
+where m.data >= :Desde and p.codigo_referencia = :Codigo
+group by m.data, p.codigo, m.tipo_pedido, p.tipo_pagamento)";
+
+const char* const kSqlChegadaRodape = R"(select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior
+from entradaresumo er
+  join entradas e on e.codpro = er.id
+where er.id = :codigo and e.data = er.data and e.quant = er.quantidade)";
+
+namespace {
+
+using platform::Date;
+
+// What the footer fill is for: one store, or one store of the chain's
+// total (its arrival counts only when it is the chain's latest).
+enum class Preenchimento { Loja, Rede };
+
+void reiniciar(db::Query& q, db::Transaction& t) {
+  q.close();
+  if (t.active()) t.commit();
+  t.start();
+}
+
+// One row of the sales statement.
+struct Venda {
+  Date data;
+  long long codigo = 0;
+  std::string tipo;
+  long long pag = 0;
+  double quant = 0, vendas = 0, lucro = 0;
+};
+
+// A cell's value while the rows are added: read from its text once, kept as
+// the number its text would read back after every addition, written once.
+struct Celula {
+  ui::Label* rotulo = nullptr;
+  const char* formato = kFormatoQuantidade;
+  double valor = 0;
+  bool mudou = false;
+
+  void ler(ui::Label* r, const char* f) {
+    rotulo = r;
+    formato = f;
+    valor = r ? TFormPrincipal::TextoParaValor(r->caption()) : 0;
+  }
+  // Quantities are whole numbers: their text reads back exactly, so the
+  // sum needs no rounding. Amounts are rounded as their text shows them
+  // (two decimals, half away from zero on the shortest decimal form).
+  void somar(double v) {
+    valor = formato == kFormatoQuantidade ? valor + v
+                                          : TFormPrincipal::TextoParaValor(FormatarNumero(valor + v, formato));
+    mudou = true;
+  }
+  void definir(double v) {
+    valor = v;
+    mudou = true;
+  }
+  void escrever() const {
+    if (mudou && rotulo) rotulo->setCaption(FormatarNumero(valor, formato));
+  }
+};
+
+int colunaDaFamilia(Familia f) {
+  switch (f) {
+    case Familia::Normal: return CelulasRodape::Normal;
+    case Familia::T50000: return CelulasRodape::T50000;
+    case Familia::T60000: return CelulasRodape::T60000;
+    case Familia::T70000: return CelulasRodape::T70000;
+    case Familia::T80000: return CelulasRodape::T80000;
+    case Familia::Nenhuma: break;
+  }
+  return -1;
+}
+
+std::vector<Venda> lerVendas(TFormPrincipal& w, long long referencia, Date hoje) {
+  reiniciar(w.Qry_Geral, w.Tra_Geral);
+  w.Qry_Geral.setSql(kSqlVendasRodape);
+  w.Qry_Geral.param("Codigo").setInt(referencia);
+  w.Qry_Geral.param("Desde").setDate(hoje.addDays(-kLimitesPeriodos[2]));
+  w.Qry_Geral.open();
+  std::vector<Venda> vendas;
+  for (; !w.Qry_Geral.eof(); w.Qry_Geral.next()) {
+    auto F = [&w](const char* nome) -> const db::Field& { return w.Qry_Geral.field(nome); };
+    vendas.push_back({F("data").asDate(), F("codigo").asInt(), F("tipo").asString(), F("pag").asInt(),
+                      F("quant").asDouble(), F("vendas").asDouble(), F("lucro").asDouble()});
+  }
+  w.Qry_Geral.close();
+  return vendas;
+}
+
+// Steps 3.1 to 3.5 of the fill for every row, and the chart.
+void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date hoje) {
+  Celula periodos[3][9];
+  for (int p = 0; p < 3; ++p)
+    for (int col = 0; col < 9; ++col)
+      periodos[p][col].ler(c.periodos[p][col], col >= CelulasRodape::Vendas ? kFormatoValor : kFormatoQuantidade);
+  Celula transferencias[7];
+  for (int col = 0; col < 7; ++col) transferencias[col].ler(c.transferencias[col], kFormatoQuantidade);
+  Celula meses[kMesesGrafico];
+  if (c.grafico) {
+    NomearMeses(*c.grafico, hoje);
+    const auto rotulos = MesesDoGrafico(*c.grafico);
+    for (int i = 0; i < kMesesGrafico; ++i) meses[i].ler(static_cast<ui::Label*>(rotulos[i]), kFormatoQuantidade);
+  }
+
+  const long hojeSerial = hoje.serial();
+  for (const Venda& v : vendas) {
+    const long idade = hojeSerial - v.data.serial();
+    const bool transferencia = v.tipo == "TRANSFERENCIA";
+    const int coluna = colunaDaFamilia(FamiliaDoCodigo(v.codigo));
+    for (int p = 0; p < 3; ++p) {
+      if (idade > kLimitesPeriodos[p]) continue;
+      if (!transferencia && coluna >= 0) periodos[p][coluna].somar(v.quant);
+      if (v.pag == 1 && !transferencia) periodos[p][CelulasRodape::AVista].somar(v.quant);
+      periodos[p][CelulasRodape::Vendas].somar(v.vendas);
+      periodos[p][CelulasRodape::Lucro].somar(v.lucro);
+    }
+    if (transferencia && coluna >= 0) transferencias[coluna].somar(v.quant);
+    if (!transferencia && coluna >= 0)
+      if (const int mes = MesDoGrafico(hoje, v.data); mes >= 0) meses[mes].somar(v.quant);
+  }
+  // The totals: a period's five family cells (not the cash cell); the
+  // transfers' six cells.
+  for (auto& periodo : periodos) {
+    double total = 0;
+    for (int col = CelulasRodape::Normal; col <= CelulasRodape::T80000; ++col) total += periodo[col].valor;
+    if (!vendas.empty()) periodo[CelulasRodape::Total].definir(total);
+  }
+  double totalTransferencias = 0;
+  for (int col = 0; col < 6; ++col) totalTransferencias += transferencias[col].valor;
+  if (!vendas.empty()) transferencias[6].definir(totalTransferencias);
+
+  for (auto& periodo : periodos)
+    for (const Celula& celula : periodo) celula.escrever();
+  for (const Celula& celula : transferencias) celula.escrever();
+  for (const Celula& celula : meses) celula.escrever();
+  if (c.grafico) c.grafico->form().notifyChanged(*c.grafico);
+}
+
+// Steps 4 and 5: the last arrival. In the chain's total the latest arrival
+// of the stores read so far is shown.
+void lerChegada(TFormPrincipal& w, long long referencia, Preenchimento modo) {
+  w.MostrarStatus("Rodapé... Última Chegada e estoque");
+  reiniciar(w.Qry_Geral, w.Tra_Geral);
+  w.Qry_Geral.setSql(kSqlChegadaRodape);
+  w.Qry_Geral.param("codigo").setInt(referencia);
+  w.Qry_Geral.open();
+  const bool mostrando = !w.Label12->caption().empty();
+  if (w.Qry_Geral.eof()) {
+    if (modo == Preenchimento::Loja || !mostrando) {
+      w.Label12->setCaption("");
+      w.Label13->setCaption("");
+      w.LblUltimaChegada->setCaption("Não houve lançamentos desse código");
+    }
+    w.Qry_Geral.close();
+    return;
+  }
+  auto F = [&w](const char* nome) -> const db::Field& { return w.Qry_Geral.field(nome); };
+  const Date data = F("data").asDate();
+  bool mostrar = true;
+  if (modo == Preenchimento::Rede && mostrando) {
+    try {
+      mostrar = data > Date::parseShort(w.Label12->caption());
+    } catch (const std::invalid_argument&) {
+      mostrar = true;
+    }
+  }
+  if (mostrar) {
+    w.Label12->setCaption(data.toShortString());
+    w.eDataEntrada->setDate(data);
+    w.Label13->setCaption(std::to_string(F("estoque_anterior").asInt()));
+    const std::string fornecedor = F("fornecedor").asString();
+    w.LblUltimaChegada->setCaption(fornecedor.empty() ? F("obs").asString() : fornecedor);
+    w.Label17->setCaption(F("quant").asString());
+  }
+  w.Qry_Geral.close();
+}
+
+// The chain's stock: each store's current stock of the reference product
+// added to Label15.
+void somarEstoque(TFormPrincipal& w, long long referencia) {
+  reiniciar(w.Qry_Geral, w.Tra_Geral);
+  w.Qry_Geral.setSql("select Estoque_Atual from Produtos where Codigo = :Codigo");
+  w.Qry_Geral.param("Codigo").setInt(referencia);
+  w.Qry_Geral.open();
+  if (!w.Qry_Geral.eof()) {
+    const double estoque = TFormPrincipal::TextoParaValor(w.Label15->caption()) +
+                           static_cast<double>(w.Qry_Geral.field("Estoque_Atual").asInt());
+    w.Label15->setCaption(FormatarNumero(estoque, kFormatoQuantidade));
+  }
+  w.Qry_Geral.close();
+}
+
+void preencher(TFormPrincipal& w, Preenchimento modo) {
+  if (w.CodigoDigitado() <= 0) return;
+  const long long referencia = CodigoReferencia(w);
+  const Date hoje = Date::today();
+  w.MostrarStatus("Rodapé.... Colhendo informações de Vendas");
+  w.MostrarStatus("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias");
+  const std::vector<Venda> vendas = lerVendas(w, referencia, hoje);
+  w.MostrarStatus("Rodapé.... Mostrando valores");
+  const CelulasRodape celulas = CelulasPrincipais(w);
+  somarVendas(celulas, vendas, hoje);
+  lerChegada(w, referencia, modo);
+  if (modo == Preenchimento::Rede) somarEstoque(w, referencia);
+  if (w.panCompras->visible()) CopiarParaBloco(w, referencia);
+  w.Panel1->setVisible(false);
+  CalcularPercentuais(celulas);
+}
+
+// The database of the store whose footer radio button is checked; the one
+// the connection is on when no store's button is.
+std::string bancoDoRadio(const TFormPrincipal& w) {
+  for (int i = 0; i < stores::kNumLojas; ++i)
+    if (w.get<ui::RadioButton>(std::string(stores::kLojas[i].radio)).checked())
+      return plugin::state().storePaths[i];
+  return w.AIBVOQ.databaseName();
+}
+
+}  // namespace
+
+Familia FamiliaDoCodigo(long long codigo) {
+  if (codigo < 5000000) return Familia::Normal;
+  if (codigo < 6000000) return Familia::T50000;
+  if (codigo < 7000000) return Familia::T60000;
+  if (codigo < 8000000) return Familia::T70000;
+  if (codigo < 9000000) return Familia::T80000;
+  return Familia::Nenhuma;
+}
+
+CelulasRodape CelulasPrincipais(TFormPrincipal& w) {
+  CelulasRodape c;
+  c.periodos[0] = {w.Label32, w.Label33, w.Label34, w.Label35, w.Label36,
+                   w.Label37, w.Label53, w.Label45, w.Label49, w.Label55};
+  c.periodos[1] = {w.Label73, w.Label74, w.Label75, w.Label77, w.Label78,
+                   w.Label80, w.Label83, w.Label46, w.Label50, w.Label54};
+  c.periodos[2] = {w.Label28, w.Label38, w.Label39, w.Label40, w.Label41,
+                   w.Label42, w.Label43, w.Label47, w.Label51, w.Label52};
+  c.transferencias = {w.Label4, w.Label5, w.Label10, w.Label16, w.Label18, w.Label20, w.Label24};
+  c.data = w.Label12;
+  c.estoqueAnterior = w.Label13;
+  c.quantidade = w.Label17;
+  c.estoqueAtual = w.Label15;
+  c.fornecedor = w.LblUltimaChegada;
+  c.grafico = GraficoPrincipal(w);
+  return c;
+}
+
+long long CodigoReferencia(const TFormPrincipal& w) {
+  const std::string digitos = TFormPrincipal::SoDigitos(w.lblCodigo->caption());
+  return digitos.empty() || digitos.size() > 18 ? 0 : std::stoll(digitos);
+}
+
+void Acumular(ui::Label& celula, double valor, const char* formato) {
+  celula.setCaption(FormatarNumero(TFormPrincipal::TextoParaValor(celula.caption()) + valor, formato));
+}
+
+void CalcularPercentuais(const CelulasRodape& c) {
+  for (const auto& periodo : c.periodos) {
+    periodo[CelulasRodape::Percentual]->setCaption("0,0");
+    const double lucro = TFormPrincipal::TextoParaValor(periodo[CelulasRodape::Lucro]->caption());
+    const double vendas = TFormPrincipal::TextoParaValor(periodo[CelulasRodape::Vendas]->caption());
+    if (lucro != 0 && vendas != 0)
+      periodo[CelulasRodape::Percentual]->setCaption(FormatarNumero(lucro / vendas * 100, kFormatoPercentual));
+  }
+}
+
+void PreencherRodape(TFormPrincipal& janela) { preencher(janela, Preenchimento::Loja); }
+
+void TFormPrincipal::ExibirRodape() {
+  MontarRodapes(*this);
+  auto& st = plugin::state();
+  ui::dialogs().setWaitCursor(true);
+  const std::string lembrado = AIBVOQ.databaseName();
+  LimparRodape();
+  ZerarGrafico(*GraficoPrincipal(*this));
+  try {
+    if (cTotal->checked()) {
+      // The chain's total: every store's figures added into the same cells.
+      for (int i = 0; i < stores::kNumLojas; ++i) {
+        stores::switchDatabase(AIBVOQ, st.storePaths[i]);
+        preencher(*this, Preenchimento::Rede);
+      }
+    } else {
+      stores::switchDatabase(AIBVOQ, bancoDoRadio(*this));
+      PreencherRodape(*this);
+    }
+  } catch (...) {
+    ui::dialogs().setWaitCursor(false);
+    try {
+      stores::switchDatabase(AIBVOQ, lembrado);
+    } catch (...) {
+      // The failure of the footer is the one to report.
+    }
+    throw;
+  }
+  stores::switchDatabase(AIBVOQ, lembrado);
+  ui::dialogs().setWaitCursor(false);
+}
+
+void TFormPrincipal::AIBVOQAfterConnect(ui::Control&) {
+  const CelulasRodape c = CelulasPrincipais(*this);
+  bool falhou = false;
+  std::string textos[3];
+  for (int p = 0; p < 3; ++p) {
+    const double vendas = TextoParaValor(c.periodos[p][CelulasRodape::Vendas]->caption());
+    const double lucro = TextoParaValor(c.periodos[p][CelulasRodape::Lucro]->caption());
+    if (vendas == 0) {
+      falhou = true;
+      break;
+    }
+    textos[p] = FormatarNumero(lucro / vendas * 100, kFormatoPercentual);
+  }
+  for (int p = 0; p < 3; ++p) c.periodos[p][CelulasRodape::Percentual]->setCaption(falhou ? "0,0" : textos[p]);
+}
+
+void TFormPrincipal::cBravonClick(ui::Control&) {}
+
+void TFormPrincipal::cBravonMouseUp(ui::Control&, ui::MouseButton, ui::Shift, int, int) { ExibirRodape(); }
+
+void TFormPrincipal::Button7KeyPress(ui::Control&, char32_t& Key) {
+  if (Key != ui::kEnterChar) return;
+  // Enter reloads the product instead of clicking the button.
+  Key = 0;
+  eData->setFocus();
+}
+
+}  // namespace workspace

@@ -1,0 +1,49 @@
+#pragma once
+// The general footer ("Rodapé Geral"): the panel panCompras with a
+// scrolling area of five stacked blocks, "BRAVON", "DUNAVERA", "TABRELIO",
+// "ESTROVAL" and "ARVEL", each repeating the main footer's cells for its
+// store: the last arrival and stock, the three period rows with sales
+// value, margin and percentage, the monthly chart, and the promotion row's
+// code labels, prices and quantities.
+//
+// A block's control is named after the main footer's control it repeats
+// and the store: "Label32_DUNAVERA", "eQde503_ARVEL", "grVendas_BRAVON".
+// The code labels and quantity fields of a block share the handlers of the
+// main row's (which read the main row's fields).
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace ui {
+class Container;
+}
+
+namespace workspace {
+
+class TFormPrincipal;
+struct CelulasRodape;
+
+// The stores with a block, in the panel's order.
+inline constexpr std::array<std::string_view, 5> kLojasRodapeGeral{"BRAVON", "DUNAVERA", "TABRELIO", "ESTROVAL",
+                                                                   "ARVEL"};
+
+// Makes, once per window, what the footer adds to the form file's controls:
+// the main footer's chart and the general footer's blocks. Later calls do
+// nothing.
+void MontarRodapes(TFormPrincipal& janela);
+
+// The main footer's chart ("grVendas"); made by MontarRodapes.
+ui::Container* GraficoPrincipal(TFormPrincipal& janela);
+
+// The cells of a store's block; throws ui::UnknownControl for a store
+// without a block.
+CelulasRodape CelulasDoBloco(TFormPrincipal& janela, std::string_view loja);
+
+// Step 6 of the fill while the general footer shows: copies the main
+// footer's cells into the block of the store whose radio button is checked
+// (nothing for a store without a block), computes the block's percentages,
+// and fills the block's promotion row from that store's table products of
+// `referencia`, read on the database the connection is on.
+void CopiarParaBloco(TFormPrincipal& janela, long long referencia);
+
+}  // namespace workspace
