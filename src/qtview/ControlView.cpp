@@ -75,10 +75,12 @@ void ControlView::renderCommon() {
 }  // namespace qtview
 
 #include "qtview/ControlViews.h"
+#include "qtview/SalesChart.h"
 
 namespace qtview {
 
 std::unique_ptr<ControlView> makeControlView(FormView& form, ui::Control& control) {
+  if (isSalesChart(control)) return makeSalesChartView(form, control);
   switch (control.kind()) {
     case ui::ControlKind::Edit: return std::make_unique<LineEditView>(form, control);
     case ui::ControlKind::NumericEdit: return std::make_unique<NumericEditView>(form, control);
