@@ -159,6 +159,9 @@ void CalculoEmLote::executar() {
     return;
   }
 
+  // The question's box activated the main window again, which puts the
+  // connection back on the host's database.
+  voltarParaLoja(w_);
   int feitas = 0;
   try {
     w_.eRodape->setChecked(false);

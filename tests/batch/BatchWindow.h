@@ -71,6 +71,8 @@ class BatchWindow {
   // The next modal window runs `step`, then closes as by its close box when
   // the step left it open.
   void onModal(std::function<void(ui::Form&)> step) { steps_.push_back(std::move(step)); }
+  // The same for the very next modal window, before the steps queued.
+  void onNextModal(std::function<void(ui::Form&)> step) { steps_.push_front(std::move(step)); }
   // Clicks "Automático" (the batch command).
   void clickAutomatico();
   // Names of the modal windows shown so far.
