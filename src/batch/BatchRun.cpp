@@ -14,6 +14,7 @@
 #include "batch/UndoFile.h"
 #include "dataset/ListFile.h"
 #include "plugin/ProcessState.h"
+#include "promotions/ProductFlags.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
@@ -236,7 +237,7 @@ void CalculoEmLote::processarLinha(int numero, int total) {
   }
   const std::string abc = texto("ABC");
   if (!(semFlags && abc == "-")) {
-    GravarFlags(w_, codigo, flags, abc);
+    promotions::GravarFlags(w_, codigo, flags[0], flags[1], flags[2], flags[3], flags[4], abc);
     gravado = true;
   }
   if (texto("Tabela") == "N") RetirarTabela(w_, codigo);

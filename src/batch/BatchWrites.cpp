@@ -117,33 +117,4 @@ void GravarTabelaLote(workspace::TFormPrincipal& w, long long codigo, long long 
   w.traGeral.commit();
 }
 
-void GravarFlags(workspace::TFormPrincipal& w, long long produto, const std::array<std::string, 5>& flags,
-                 const std::string& abc) {
-  if (!entre(produto, 1000000, 9999999)) return;
-  bool algum = abc != "-";
-  for (const std::string& f : flags) algum = algum || !f.empty();
-  if (!algum) return;
-  std::string colunas = "UPDATE OR INSERT INTO N_PROMOCAO (PRODUTO ";
-  std::string valores = ") VALUES (:produto";
-  for (int i = 0; i < 5; ++i) {
-    if (flags[i].empty()) continue;
-    const std::string n = "flag" + std::to_string(i + 1);
-    colunas += ", " + n;
-    valores += ", :" + n;
-  }
-  if (abc != "-") {
-    colunas += ", flag_abc";
-    valores += ", :flag_abc";
-  }
-  novaTransacao(w.Tra_Geral, w.Qry_Geral);
-  auto& q = w.Qry_Geral;
-  q.setSql(colunas + valores + ") MATCHING (PRODUTO) ");
-  q.param("produto").setInt(produto);
-  for (int i = 0; i < 5; ++i)
-    if (!flags[i].empty()) q.param("flag" + std::to_string(i + 1)).setString(flags[i]);
-  if (abc != "-") q.param("flag_abc").setString(abc);
-  q.execute();
-  w.Tra_Geral.commit();
-}
-
 }  // namespace batch

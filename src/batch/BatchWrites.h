@@ -41,12 +41,4 @@ void GravarTabelaLote(workspace::TFormPrincipal& w, long long codigo, long long 
 // The promocao text GravarTabelaLote writes.
 std::string PromocaoDoLote(long long codigo, long long codref);
 
-// The flags and class of a product in n_promocao, as the product flags
-// subsystem defines its GravarFlags: only codes 1000000 to 9999999, only
-// the flags that are not empty and the class when it is not "-" (an empty
-// class is written as empty), all bound as text, nothing at all when every
-// flag is empty and the class is "-" (Qry_Geral).
-void GravarFlags(workspace::TFormPrincipal& w, long long produto, const std::array<std::string, 5>& flags,
-                 const std::string& abc);
-
 }  // namespace batch
