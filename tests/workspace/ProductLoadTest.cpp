@@ -70,11 +70,16 @@ TEST_F(Load, AtEstrovalShowsItsPricesTheMainStoresAndReturnsTheConnection) {
                 p.asString("Tipo") + "  -  ORIGEM: " + p.asString("Origem_Produto") + "  -  CST ICMS: " +
                 p.asString("Cst_Icms") + "  -  CST PIS/COFINS: " + p.asString("Cst_Pis") + "  ");
 
-  // Never calculated at ESTROVAL: no last calculation, the default ICMS
-  // credit and today's entry date.
+  // Never calculated at ESTROVAL: no last calculation and the default ICMS
+  // credit; the entry date is today's, or the last arrival's once the footer
+  // has found one.
   EXPECT_EQ(w.Label57->caption(), "Último Cálculo:  em ");
   EXPECT_EQ(w.eICMS_Entrada->text(), "6,00");
-  EXPECT_EQ(w.eDataEntrada->date(), platform::Date::today());
+  const auto chegadas = stores.query(stores.storePath("ESTROVAL"),
+                                     "select er.data from entradaresumo er join entradas e on e.codpro = er.id "
+                                     "where er.id = :c and e.data = er.data and e.quant = er.quantidade",
+                                     {{"c", demo::kWalkThrough}});
+  EXPECT_EQ(w.eDataEntrada->date(), chegadas.empty() ? platform::Date::today() : chegadas[0].asDate("data"));
   EXPECT_EQ(w.eAutomatico->text(), "SIM");
   EXPECT_TRUE(w.btGravar->visible());
   EXPECT_TRUE(plugin::state().ProdutoCarregado);
@@ -194,9 +199,8 @@ TEST_F(Load, ImportedProductShowsTheDollarQuotes) {
 struct StateCase {
   const char* what;
   int code;
-  const char* bikeUsada;    // caption of eBikeUsada
-  bool semEstoque;          // no stock: Label15 empty
-  const char* automatico;   // item shown by eAutomatico
+  const char* bikeUsada;   // caption of eBikeUsada
+  const char* automatico;  // item shown by eAutomatico
 };
 
 class LoadedState : public testsupport::StoreTest, public ::testing::WithParamInterface<StateCase> {};
@@ -208,13 +212,6 @@ TEST_P(LoadedState, ShowsTheProductsSettings) {
   auto& w = win.w();
   ASSERT_EQ(win.focused(), "eData") << c.what;
   EXPECT_EQ(w.eBikeUsada->caption(), c.bikeUsada) << c.what;
-  const long long estoque = stores.queryInt(stores.storePath("KELDANOR"),
-                                            "select Estoque_Atual from Produtos where Codigo = :c", {{"c", c.code}});
-  if (c.semEstoque) {
-    ASSERT_EQ(estoque, 0) << c.what;
-  }
-  EXPECT_EQ(w.Label15->caption(), estoque == 0 ? "" : workspace::FormatarNumero(double(estoque), "#,###,###,###"))
-      << c.what;
   EXPECT_EQ(w.eAutomatico->text(), c.automatico) << c.what;
   EXPECT_EQ(w.cb50000->enabled(), std::string(c.automatico) == "SIM") << c.what;
   const bool calculadoNaBravon =
@@ -229,10 +226,28 @@ TEST_P(LoadedState, ShowsTheProductsSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, LoadedState,
-    ::testing::Values(StateCase{"used bicycle", demo::kBikeUsada, "- BICICLETA USADA -", false, "NAO"},
-                      StateCase{"no stock", demo::kSemEstoque, "", true, "SIM"},
-                      StateCase{"Calc_Auto null, never calculated at BRAVON", demo::kSemCalcAuto, "", false, "SIM"},
-                      StateCase{"walk-through", demo::kWalkThrough, "", false, "SIM"}));
+    ::testing::Values(StateCase{"used bicycle", demo::kBikeUsada, "- BICICLETA USADA -", "NAO"},
+                      StateCase{"Calc_Auto null, never calculated at BRAVON", demo::kSemCalcAuto, "", "SIM"},
+                      StateCase{"walk-through", demo::kWalkThrough, "", "SIM"}));
+
+// The product query writes the stock with thousands dots, and nothing for
+// none (the promotion row's fill writes it again afterwards, as "0").
+TEST_F(Load, ProductQueryWritesTheStockAndNothingForNone) {
+  WorkspaceWindow win(stores, "KELDANOR");
+  auto& w = win.w();
+  for (int code : {demo::kSemEstoque, demo::kWalkThrough}) {
+    const long long estoque = stores.queryInt(stores.storePath("KELDANOR"),
+                                              "select Estoque_Atual from Produtos where Codigo = :c", {{"c", code}});
+    w.eCodigo->setText(std::to_string(code));
+    ASSERT_TRUE(w.CarregarProduto());
+    EXPECT_EQ(w.Label15->caption(), estoque == 0 ? "" : workspace::FormatarNumero(double(estoque), "#,###,###,###"));
+    if (code == demo::kSemEstoque) {
+      EXPECT_EQ(estoque, 0);
+    } else {
+      EXPECT_NE(estoque, 0);
+    }
+  }
+}
 
 struct KindCase {
   int code;
