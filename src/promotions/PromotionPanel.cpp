@@ -141,7 +141,7 @@ void CliqueTabela(TFormPrincipal& w, const TabelaPromocao& t) {
 }
 
 void PrepararJanela(TFormPrincipal& w) {
-  if (w.find("grVendas")) return;
+  if (w.find("sbCompras")) return;
   persist::LigarTeclasQuantidades(w);
   workspace::MontarRodapes(w);
 }

@@ -298,7 +298,11 @@ void TFormPrincipal::ExibirRodape() {
   ui::dialogs().setWaitCursor(true);
   const std::string lembrado = AIBVOQ.databaseName();
   LimparRodape();
-  ZerarGrafico(*GraficoPrincipal(*this));
+  // The chart lies outside the footer's box, where the general footer
+  // would cover it: it shows with the main footer only.
+  ui::Container& grafico = *GraficoPrincipal(*this);
+  ZerarGrafico(grafico);
+  grafico.setVisible(!panCompras->visible());
   try {
     if (cTotal->checked()) {
       // The chain's total: every store's figures added into the same cells.

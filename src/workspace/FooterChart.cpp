@@ -24,9 +24,12 @@ std::string nomeDoRotulo(const std::string& grafico, int i) { return grafico + "
 
 ui::Container& CriarGrafico(ui::Form& form, ui::Control* parent, const std::string& name,
                             const ui::Geometry& geometry) {
-  auto& painel = form.add<ui::Container>(name, ui::ControlKind::Panel);
-  painel.setParent(parent);
-  painel.setGeometry(geometry);
+  ui::Container* declarado = dynamic_cast<ui::Container*>(form.find(name));
+  ui::Container& painel = declarado ? *declarado : form.add<ui::Container>(name, ui::ControlKind::Panel);
+  if (!declarado) {
+    painel.setParent(parent);
+    painel.setGeometry(geometry);
+  }
   painel.setBevel(ui::Container::Bevel::Lowered);
   painel.setCaption(kTituloGrafico);
   for (int i = 0; i < kMesesGrafico; ++i) {

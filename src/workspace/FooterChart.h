@@ -31,7 +31,8 @@ inline constexpr std::string_view kPrefixoGrafico = "grVendas";
 inline constexpr const char* kTituloGrafico = "Vendas por mês";
 
 // Makes the chart panel `name` (it should begin with kPrefixoGrafico) inside
-// `parent` (nullptr: the form) with its month labels, all zero.
+// `parent` (nullptr: the form) with its month labels, all zero. A panel of
+// that name that the form file declares is taken as it is placed there.
 ui::Container& CriarGrafico(ui::Form& form, ui::Control* parent, const std::string& name,
                             const ui::Geometry& geometry);
 

@@ -39,9 +39,6 @@ constexpr const char* kCelulasPeriodo[3][10] = {
 // The arrival cells and their captions.
 constexpr const char* kCelulasChegada[4] = {"Label12", "Label13", "Label17", "Label15"};
 constexpr const char* kLegendasChegada[4] = {"Data:", "Estoque anterior:", "Quantidade:", "Estoque atual:"};
-// The promotion row's main-row x positions are those of the form file less
-// this (the row's group box starts at 6 in the working area).
-constexpr int kDeslocamentoPromocoes = 6;
 
 std::string noBloco(const std::string& nome, std::string_view loja) { return nome + "_" + std::string(loja); }
 
@@ -63,12 +60,12 @@ void montarBloco(TFormPrincipal& w, ui::Container& area, std::string_view loja, 
   bloco.setCaption(std::string(loja));
 
   for (int i = 0; i < 4; ++i) {
-    rotulo(w, &bloco, noBloco("txChegada" + std::to_string(i + 1), loja), kLegendasChegada[i], {8, 18 + 16 * i, 100, 16});
-    rotulo(w, &bloco, noBloco(kCelulasChegada[i], loja), "", {110, 18 + 16 * i, 90, 16}, ui::Align::Right);
+    rotulo(w, &bloco, noBloco("txChegada" + std::to_string(i + 1), loja), kLegendasChegada[i], {8, 18 + 16 * i, 110, 16});
+    rotulo(w, &bloco, noBloco(kCelulasChegada[i], loja), "", {118, 18 + 16 * i, 90, 16}, ui::Align::Right);
   }
   rotulo(w, &bloco, noBloco("LblUltimaChegada", loja), "", {8, 82, 200, 16}, ui::Align::Left, true);
 
-  CriarGrafico(w, &bloco, noBloco(kGraficoPrincipal, loja), {214, 14, 150, 80});
+  CriarGrafico(w, &bloco, noBloco(kGraficoPrincipal, loja), {216, 14, 150, 80});
 
   for (int col = 0; col < 10; ++col)
     rotulo(w, &bloco, noBloco("txColuna" + std::to_string(col + 1), loja), kCabecalhos[col],
@@ -81,30 +78,28 @@ void montarBloco(TFormPrincipal& w, ui::Container& area, std::string_view loja, 
              {kColunas[col][0], kLinhaPeriodo[p], kColunas[col][1], 16}, ui::Align::Right);
   }
 
-  // The promotion row: a caption for each table where the main row has its
-  // check box, then copies of the code label and the fields, sharing the
-  // main row's handlers.
+  // The promotion row: for each table its name, then copies of the code
+  // label and the fields, sharing the main row's handlers.
+  int x = 8;
   for (const promotions::TabelaPromocao& t : promotions::TabelasPromocao()) {
-    const ui::Control& caixa = w.control(t.caixa);
-    rotulo(w, &bloco, noBloco("tx" + t.nome, loja), t.nome,
-           {caixa.geometry().left - kDeslocamentoPromocoes, kTopoPromocoes + 2, caixa.geometry().width, 16},
-           ui::Align::Left, true);
+    rotulo(w, &bloco, noBloco("tx" + t.nome, loja), t.nome, {x, kTopoPromocoes + 2, 42, 16}, ui::Align::Left,
+           true);
+    x += 44;
     const ui::Label& principal = w.label(t.rotulo);
-    auto& codigo = rotulo(w, &bloco, noBloco(t.rotulo, loja), "",
-                          {principal.geometry().left - kDeslocamentoPromocoes, kTopoPromocoes + 2,
-                           principal.geometry().width, 16});
+    auto& codigo = rotulo(w, &bloco, noBloco(t.rotulo, loja), "", {x, kTopoPromocoes + 2, 54, 16});
     codigo.setFontColor(principal.fontColor());
     codigo.onClick = principal.onClick;
+    x += 56;
     std::vector<promotions::CampoTabela> campos = t.precos;
     campos.insert(campos.end(), t.quantidades.begin(), t.quantidades.end());
     for (const promotions::CampoTabela& c : campos) {
       const ui::NumericEdit& original = w.num(c.campo);
+      const int largura = original.type() == ui::NumericEdit::Type::Numeric ? 30 : 56;
       auto& copia = w.add<ui::NumericEdit>(noBloco(c.campo, loja));
       copia.setParent(&bloco);
       copia.setType(original.type());
       copia.setDecimals(original.decimals());
-      copia.setGeometry({original.geometry().left - kDeslocamentoPromocoes, kTopoPromocoes,
-                         original.geometry().width, original.geometry().height});
+      copia.setGeometry({x, kTopoPromocoes, largura, 22});
       copia.setAlignment(ui::Align::Right);
       copia.setReadOnly(original.readOnly());
       copia.setColor(original.color());
@@ -112,17 +107,21 @@ void montarBloco(TFormPrincipal& w, ui::Container& area, std::string_view loja, 
       copia.setValue(0);
       copia.onExit = original.onExit;
       copia.onKeyPress = original.onKeyPress;
+      x += largura + 2;
     }
+    x += 12;
   }
 }
 
-// The main footer's chart sits between the arrival cells and the grid.
-constexpr ui::Geometry kGeometriaGrafico{232, 660, 120, 16};
+// The main footer's chart, when the form file does not place it: over the
+// grid's columns, in the free band above the command row (the footer's own
+// box has no room left).
+constexpr ui::Geometry kGeometriaGrafico{408, 392, 532, 112};
 
 }  // namespace
 
 void MontarRodapes(TFormPrincipal& w) {
-  if (w.find(kGraficoPrincipal)) return;
+  if (w.find(kAreaBlocos)) return;
   CriarGrafico(w, w.Grupo, kGraficoPrincipal, kGeometriaGrafico);
   auto& area = w.add<ui::Container>(kAreaBlocos, ui::ControlKind::ScrollBox);
   area.setParent(w.panCompras);
@@ -209,6 +208,7 @@ void TFormPrincipal::Button7Click(ui::Control&) {
   panCompras->setLeft(1);
   panCompras->setTop(2);
   panCompras->setVisible(true);
+  GraficoPrincipal(*this)->setVisible(false);
   for (std::string_view loja : kLojasRodapeGeral) {
     get<ui::RadioButton>(std::string(stores::kLojas[stores::indiceLoja(loja)].radio)).setChecked(true);
     ExibirRodape();

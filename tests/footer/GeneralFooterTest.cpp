@@ -1,0 +1,118 @@
+// "Rodapé Geral": the five blocks of the general footer, each with its
+// store's figures, chart and table products; the panel goes when the focus
+// enters the code field. With screenshots of the footer and the general
+// footer as the Qt front end shows them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+
+#include "FooterSales.h"
+#include "WorkspaceWindow.h"
+#include "promotions/PersonClicks.h"
+#include "qtview/FormView.h"
+#include "qtview/QtFrontEnd.h"
+#include "qtview/Screenshot.h"
+#include "schema/DemoCatalogue.h"
+#include "workspace/Footer.h"
+#include "workspace/FooterChart.h"
+#include "workspace/GeneralFooter.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace footertest {
+namespace {
+
+namespace demo = schema::demo;
+using testperson::clickWithMouse;
+using workspacetest::WorkspaceWindow;
+
+constexpr long long kProduto = demo::kWalkThrough;
+
+class GeneralFooter : public testsupport::StoreTest {};
+
+double chartSum(const ui::Container& chart) {
+  double sum = 0;
+  for (ui::Control* m : workspace::MesesDoGrafico(chart)) sum += workspace::TFormPrincipal::TextoParaValor(m->caption());
+  return sum;
+}
+
+TEST_F(GeneralFooter, ShowsEachOfTheFiveStoresInItsBlock) {
+  WorkspaceWindow win(stores, "ESTROVAL");
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  auto& w = win.w();
+  clickWithMouse(*w.Button7);
+  ASSERT_TRUE(w.panCompras->visible());
+  EXPECT_EQ(w.panCompras->geometry().left, 1);
+  EXPECT_EQ(w.panCompras->geometry().top, 2);
+
+  for (std::string_view loja : workspace::kLojasRodapeGeral) {
+    SCOPED_TRACE(std::string(loja));
+    const std::string banco = stores.storePath(loja);
+    const StoreFigures f = figuresAt(stores, banco, kProduto);
+    const workspace::CelulasRodape bloco = workspace::CelulasDoBloco(w, loja);
+    EXPECT_EQ(w.control("gbBloco_" + std::string(loja)).caption(), loja);
+    EXPECT_EQ(bloco.periodos[2][workspace::CelulasRodape::Total]->caption(), quantity(f.total366));
+    EXPECT_EQ(bloco.periodos[2][workspace::CelulasRodape::Vendas]->caption(), money(f.value366));
+    EXPECT_EQ(bloco.periodos[2][workspace::CelulasRodape::Lucro]->caption(), money(f.margin366));
+    EXPECT_EQ(quantity(chartSum(*bloco.grafico)), quantity(f.total366));
+    EXPECT_EQ(bloco.estoqueAtual->caption(), quantity(static_cast<double>(f.stock)));
+    const auto chegada =
+        stores.queryRow(banco, "select data from entradaresumo where id = :c", {{"c", kProduto}});
+    EXPECT_EQ(bloco.data->caption(), chegada.asDate("data").toShortString());
+    // The block's promotion row: the store's own table products.
+    const auto t50 = stores.queryRow(banco, "select Bravon2, Quant3 from Produtos where Codigo = 5234567");
+    EXPECT_EQ(w.label("Label84_" + std::string(loja)).caption(), "5234567");
+    EXPECT_DOUBLE_EQ(w.num("eVlr50_" + std::string(loja)).value(), t50.asDouble("Bravon2"));
+    EXPECT_EQ(w.num("eQde503_" + std::string(loja)).intValue(), t50.asInt("Quant3"));
+  }
+  EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
+
+  // The panel goes when the focus enters the code field.
+  win.focus(*w.eCodigo);
+  EXPECT_FALSE(w.panCompras->visible());
+}
+
+TEST_F(GeneralFooter, WithoutAProductDoesNothing) {
+  WorkspaceWindow win(stores);
+  auto& w = win.w();
+  w.Button7->setEnabled(true);
+  clickWithMouse(*w.Button7);
+  EXPECT_FALSE(w.panCompras->visible());
+}
+
+// Pictures of what a person sees, under the build folder: the footer with
+// its chart after a load, and the general footer with a chart per block.
+TEST_F(GeneralFooter, ScreenshotsOfTheFooterAndTheGeneralFooter) {
+  WorkspaceWindow win(stores, "ESTROVAL");
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  auto& w = win.w();
+  qtview::QtFrontEnd qt;
+  qtview::FormView view(qt, w, nullptr);
+  view.renderAll();
+  view.resize(w.geometry().width, w.geometry().height);
+  view.show();
+  QApplication::processEvents();
+  QWidget* chart = view.widgetOf("grVendas");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->toolTip().contains(QStringLiteral(":")));
+  const std::filesystem::path folder = PRELVANTO_SCREENSHOT_DIR;
+  EXPECT_TRUE(qtview::saveScreenshot(view, (folder / "footer.png").string()));
+
+  clickWithMouse(*w.cTotal);
+  view.renderAll();
+  QApplication::processEvents();
+  EXPECT_TRUE(qtview::saveScreenshot(view, (folder / "footer-total-geral.png").string()));
+
+  clickWithMouse(*w.Button7);
+  view.renderAll();
+  QApplication::processEvents();
+  ASSERT_NE(view.widgetOf("grVendas_ARVEL"), nullptr);
+  EXPECT_TRUE(qtview::saveScreenshot(view, (folder / "general-footer.png").string()));
+}
+
+}  // namespace
+}  // namespace footertest
