@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "persist/Records.h"
-#include "plugin/MainWindows.h"
 #include "plugin/ProcessState.h"
 #include "pricing/Arithmetic.h"
 #include "ui/FrontEnd.h"
@@ -55,16 +54,6 @@ constexpr DadosDaTabela kTabelas[] = {
     {Tabela::T70000, "70000", 7000000, 7999999, &plugin::ProductAttributes::cod70, &TFormPrincipal::Label106},
     {Tabela::T80000, "80000", 8000000, 8999999, &plugin::ProductAttributes::cod80, &TFormPrincipal::Label118},
     {Tabela::T90000, "90000", 9000000, 9999999, &plugin::ProductAttributes::cod90, &TFormPrincipal::Label121},
-};
-
-// The handler that clears the out-of-state mark, wrapped around the enter
-// handler eDataEntrada had; recognised by its type so it goes on once.
-struct LimpaForaEstado {
-  ui::NotifyHandler anterior;
-  void operator()(ui::Control& sender) const {
-    plugin::state().ForaEstadoFeito = false;
-    if (anterior) anterior(sender);
-  }
 };
 
 class Gravacao {
@@ -316,17 +305,6 @@ void Gravacao::executar() {
 
 }  // namespace
 
-void GravarCalculo(workspace::TFormPrincipal& w) {
-  // The mark is process-wide: every window's purchase entry clears it.
-  LimparForaEstadoNaEntrada(w);
-  for (workspace::TFormPrincipal* outra : plugin::openWindows()) LimparForaEstadoNaEntrada(*outra);
-  Gravacao(w).executar();
-}
-
-void LimparForaEstadoNaEntrada(workspace::TFormPrincipal& w) {
-  auto& onEnter = w.eDataEntrada->onEnter;
-  if (onEnter.target<LimpaForaEstado>()) return;
-  onEnter = LimpaForaEstado{onEnter};
-}
+void GravarCalculo(workspace::TFormPrincipal& w) { Gravacao(w).executar(); }
 
 }  // namespace persist

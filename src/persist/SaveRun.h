@@ -18,10 +18,4 @@ namespace persist {
 // The run, on the database the window's connection is on.
 void GravarCalculo(workspace::TFormPrincipal& w);
 
-// Makes the window clear ForaEstadoFeito whenever eDataEntrada receives the
-// focus (a new purchase entry starts), besides what its own enter handler
-// does. Installing it again changes nothing. The save run installs it on
-// its window before it can set the flag.
-void LimparForaEstadoNaEntrada(workspace::TFormPrincipal& w);
-
 }  // namespace persist

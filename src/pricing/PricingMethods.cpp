@@ -92,8 +92,10 @@ void TFormPrincipal::eICMS_SaidaExit(ui::Control&) {
 }
 
 // eDataEntrada follows eData, whose entry loads the product: the
-// substituição loaded with the last calculation is pinned right after.
+// substituição loaded with the last calculation is pinned right after. A new
+// purchase entry starts here, so the out-of-state step may run again.
 void TFormPrincipal::eDataEntradaEnter(ui::Control&) {
+  plugin::state().ForaEstadoFeito = false;
   digitado().Substituicao.AoSair = eSubstituicao->value();
 }
 
