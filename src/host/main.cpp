@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         } else {
           std::cout << *options.screenshot << std::endl;
         }
-        QApplication::quit();
+        // exit, not quit: quit asks every window to close first.
+        QCoreApplication::exit(status);
       });
     });
   }

@@ -327,9 +327,14 @@ void FormView::closeEvent(QCloseEvent* event) {
     return;
   }
   // The person closes the window: the model decides (its close event runs,
-  // and it hides the form, which hides this window).
-  event->ignore();
+  // and it hides the form, which hides this window). The close succeeds
+  // when the model hid the form, so that quitting the application is not
+  // held up by a window that has in fact gone.
   act([this] { form_->close(); });
+  if (form_ && form_->visible())
+    event->ignore();
+  else
+    event->accept();
 }
 
 bool FormView::handleClipboardKey(ControlView* view, QKeyEvent& event) {

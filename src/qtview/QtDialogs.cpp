@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
@@ -67,6 +68,21 @@ QWidget* dialogParent() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   return QApplication::activeWindow();
 }
+
+// For the length of a dialog: afterwards the window the person was in gets
+// the focus back, as on Windows (not every Qt platform does it by itself).
+class ReturnFocus {
+ public:
+  ReturnFocus() : window_(QApplication::activeWindow()) {}
+  ~ReturnFocus() {
+    if (window_ && window_->isVisible()) window_->activateWindow();
+  }
+  ReturnFocus(const ReturnFocus&) = delete;
+  ReturnFocus& operator=(const ReturnFocus&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
 
 void prepareFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -142,6 +158,7 @@ ui::MsgButton QtDialogs::messageBox(const ui::MessageBoxRequest& request) {
     if (b == onClose) box.setEscapeButton(widget);
   }
   ++shown_;
+  ReturnFocus back;
   box.exec();
   for (auto& [widget, b] : made)
     if (box.clickedButton() == widget) return b;
@@ -158,6 +175,7 @@ std::optional<std::string> QtDialogs::inputQuery(const std::string& caption, con
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));
   ++shown_;
+  ReturnFocus back;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return toUtf8(dialog.textValue());
 }
@@ -168,6 +186,7 @@ std::optional<std::string> QtDialogs::openFile(const ui::FileDialogRequest& requ
   dialog.setFileMode(QFileDialog::ExistingFile);
   prepareFileDialog(dialog, request);
   ++shown_;
+  ReturnFocus back;
   return runFileDialog(dialog);
 }
 
@@ -179,6 +198,7 @@ std::optional<std::string> QtDialogs::saveFile(const ui::FileDialogRequest& requ
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   prepareFileDialog(dialog, request);
   ++shown_;
+  ReturnFocus back;
   return runFileDialog(dialog);
 }
 

@@ -72,6 +72,7 @@ int QtFrontEnd::showModal(ui::Form& form) {
   // A dialog belongs to the window the person is working in.
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
+  const QPointer<QWidget> cameFrom = QApplication::activeWindow();
   FormView* existing = viewOf(form);
   QPointer<FormView> view = existing ? existing : &viewFor(form, owner);
   view->setWindowModality(Qt::ApplicationModal);
@@ -92,6 +93,8 @@ int QtFrontEnd::showModal(ui::Form& form) {
   // by its close box.
   if (form.visible()) ui::runEvent([&] { form.close(); });
   if (view) view->hide();
+  // The window the person came from gets the focus back.
+  if (cameFrom && cameFrom->isVisible()) cameFrom->activateWindow();
   return form.modalResult() != ui::modal::None ? form.modalResult() : ui::modal::Cancel;
 }
 

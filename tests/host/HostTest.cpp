@@ -1,0 +1,291 @@
+// The host's code path as voq-host runs it: plug-ins loaded with dlopen,
+// menus from their exports, CallProc with the host's window as owner, the
+// plug-in's window driven with real key events. This test executable does
+// not export SetLibOpen, so it is also the host without the call-back; the
+// real voq-host is run as a process for what needs the export.
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "host/HostSettings.h"
+#include "host/HostWindow.h"
+#include "host/PluginLibrary.h"
+#include "schema/DemoCatalogue.h"
+#include "support/StoreFixture.h"
+
+namespace host_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Types text as key events on a widget, a press and a release per character.
+void typeKeys(QWidget* widget, const QString& text) {
+  for (QChar ch : text) {
+    const int key = ch.isDigit() ? Qt::Key_0 + (ch.unicode() - '0') : static_cast<int>(Qt::Key_unknown);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// While it lives, a person who reads every message box and clicks its OK
+// (or its default) button; the texts are kept in order.
+class BoxReader {
+ public:
+  BoxReader() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box == last_) return;
+      last_ = box;
+      texts << box->text();
+      QAbstractButton* choice = box->defaultButton();
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == QStringLiteral("OK")) choice = b;
+      if (choice) QTest::mouseClick(choice, Qt::LeftButton);
+    });
+    timer_.start();
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+  QPointer<QMessageBox> last_;
+};
+
+class HostTest : public ::testing::Test {
+ protected:
+  HostTest() {
+    // The plug-in reads "dbconfig.ini" and writes its log in the host's
+    // folder: the fixture's. The plug-in has its own copy of the platform
+    // service, so it is told through the environment.
+    setenv("PRELVANTO_EXE_DIR", stores.folderWithSlash().c_str(), 1);
+    fs::create_directory(pluginDir.path() / "plugins");
+    fs::create_symlink(PRELVANTO_PLUGIN_FILE, pluginFolder() / "libprelvanto.so");
+    fs::copy_file(NOT_A_PLUGIN_FILE, pluginFolder() / "libnotaplugin.so");
+    plugins = host::loadPlugins(pluginFolder().string(), skipped);
+  }
+  ~HostTest() override {
+    window.reset();
+    unsetenv("PRELVANTO_EXE_DIR");
+  }
+  fs::path pluginFolder() const { return pluginDir.path() / "plugins"; }
+
+  host::HostWindow& openHost() {
+    window = std::make_unique<host::HostWindow>(plugins, host::Session{"DEMO", "", stores.mainStorePath()});
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return *window;
+  }
+  // Opens the plug-in from the host's menu, as the person does.
+  QWidget* openFromMenu() {
+    for (QAction* menu : window->menuBar()->actions()) {
+      if (menu->text() != QStringLiteral("Cálculos") || !menu->menu()) continue;
+      for (QAction* item : menu->menu()->actions())
+        if (item->text() == QStringLiteral("Prelvanto")) item->trigger();
+    }
+    QWidget* shown = window->pluginWindow();
+    if (shown) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+  }
+    QTest::qWait(50);  // the window's activation (rights, buttons) runs
+    return shown;
+  }
+
+  testsupport::StoreFixture stores;
+  testsupport::TempDir pluginDir{"prelvanto-host"};
+  std::vector<std::string> skipped;
+  std::vector<std::unique_ptr<host::PluginLibrary>> plugins;
+  std::unique_ptr<host::HostWindow> window;
+};
+
+TEST_F(HostTest, ThePluginIsListedUnderItsCategoryFromItsExportsAndALibraryWithoutThemIsSkipped) {
+  ASSERT_EQ(plugins.size(), 1u);
+  EXPECT_EQ(plugins[0]->category(), "Cálculos");
+  EXPECT_EQ(plugins[0]->description(), "Prelvanto");
+  EXPECT_EQ(plugins[0]->categoryIcon(), 1);
+  EXPECT_EQ(plugins[0]->selectIcon(), 1);
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].rfind("libnotaplugin.so: ", 0), 0u) << skipped[0];
+
+  openHost();
+  QStringList entries;
+  for (QAction* menu : window->menuBar()->actions())
+    if (menu->menu())
+      for (QAction* item : menu->menu()->actions()) entries << menu->text() + " > " + item->text();
+  EXPECT_TRUE(entries.contains(QStringLiteral("Cálculos > Prelvanto"))) << entries.join(", ").toStdString();
+}
+
+TEST_F(HostTest, CallProcOpensTheWindowOverTheHostAndTypedKeysReachTheModel) {
+  ASSERT_EQ(plugins.size(), 1u);
+  openHost();
+  QWidget* shown = openFromMenu();
+  ASSERT_NE(shown, nullptr);
+  // Owned by the host's window, and the model put the focus in the code.
+  EXPECT_EQ(shown->parentWidget(), window.get());
+  EXPECT_EQ(shown->windowTitle(), QStringLiteral("Prelvanto"));
+  auto* codigo = shown->findChild<QLineEdit*>(QStringLiteral("eCodigo"));
+  ASSERT_NE(codigo, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), codigo);
+  // This host has no SetLibOpen: nothing came back, and the window opened.
+  EXPECT_EQ(window->lastLibraryOpened(), 0);
+
+  const int code = schema::demo::kWalkThrough;
+  typeKeys(codigo, QString::number(code));
+  EXPECT_EQ(codigo->text(), QString::number(code));
+  BoxReader reader;  // the load tells the product's origin in a box
+  QTest::keyClick(codigo, Qt::Key_Return);
+  QTest::qWait(50);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("eData"));
+  const std::string nome = stores.queryString(stores.mainStorePath(),
+                                              "select Nome from Produtos where Codigo = :c", {{"c", code}});
+  auto* produto = shown->findChild<QLabel*>(QStringLiteral("lblProduto"));
+  ASSERT_NE(produto, nullptr);
+  EXPECT_TRUE(produto->text().contains(q(nome).trimmed())) << produto->text().toStdString() << " / " << nome;
+
+  const fs::path picture = fs::path(PRELVANTO_SCREENSHOT_DIR) / "host-prelvanto-product.png";
+  fs::create_directories(picture.parent_path());
+  ASSERT_TRUE(shown->grab().save(q(picture.string()), "PNG"));
+  EXPECT_GT(fs::file_size(picture), 5000u);
+}
+
+TEST_F(HostTest, AnUnknownCodeShowsARealBoxAndTheFocusGoesBackToTheCode) {
+  ASSERT_EQ(plugins.size(), 1u);
+  openHost();
+  QWidget* shown = openFromMenu();
+  ASSERT_NE(shown, nullptr);
+  auto* codigo = shown->findChild<QLineEdit*>(QStringLiteral("eCodigo"));
+  ASSERT_NE(codigo, nullptr);
+  typeKeys(codigo, QString::number(schema::demo::kInexistente));
+  BoxReader reader;
+  QTest::keyClick(codigo, Qt::Key_Return);
+  QTest::qWait(50);
+  EXPECT_EQ(reader.texts, QStringList{QStringLiteral("Código não encontrado")});
+  EXPECT_EQ(QApplication::focusWidget(), codigo);
+}
+
+TEST_F(HostTest, AClosedWindowLivesUntilItsOwnerGoesAndASecondCallProcMakesAnother) {
+  ASSERT_EQ(plugins.size(), 1u);
+  openHost();
+  QPointer<QWidget> first = openFromMenu();
+  ASSERT_TRUE(first);
+  first->close();
+  QTest::qWait(20);
+  ASSERT_TRUE(first);  // hidden, not destroyed
+  EXPECT_FALSE(first->isVisible());
+  QPointer<QWidget> second = openFromMenu();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second.data(), first.data());
+  EXPECT_TRUE(second->isVisible());
+  window.reset();
+  QApplication::processEvents();
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(second.isNull());
+}
+
+// The real voq-host, run as a person's script would.
+struct HostRun {
+  int exitCode = -1;
+  QString out, err;
+};
+
+HostRun runHost(const QStringList& args, const std::string& exeDir) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("PRELVANTO_EXE_DIR"), q(exeDir));
+  env.remove(QStringLiteral("VOQ_PASSWORD"));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(VOQ_HOST_EXE), args);
+  HostRun r;
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished();
+    return r;
+  }
+  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
+  r.err = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+TEST_F(HostTest, ListPrintsOneLinePerPluginAndReportsTheRest) {
+  const HostRun r = runHost({"--list", "--plugins", q(pluginFolder().string())}, stores.folderWithSlash());
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("libprelvanto.so\tCálculos\tPrelvanto\t1\t1\n"));
+  EXPECT_TRUE(r.err.contains(QStringLiteral("libnotaplugin.so"))) << r.err.toStdString();
+}
+
+TEST_F(HostTest, TheRealHostGetsTheLibraryIdBackThroughSetLibOpenAndTakesAPicture) {
+  const fs::path picture = fs::path(PRELVANTO_SCREENSHOT_DIR) / "voq-host-opened.png";
+  fs::remove(picture);
+  const HostRun r = runHost({"--plugins", q(pluginFolder().string()), "--user", "DEMO", "--database",
+                             q(stores.mainStorePath()), "--open", "Prelvanto", "--screenshot", q(picture.string())},
+                            stores.folderWithSlash());
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("SetLibOpen 1"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(q(picture.string()))) << r.out.toStdString();
+  EXPECT_TRUE(fs::exists(picture));
+}
+
+TEST_F(HostTest, APasswordIsNeverTakenFromTheCommandLine) {
+  const HostRun r = runHost({"--user", "DEMO", "--password", "segredo"}, stores.folderWithSlash());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_FALSE(r.out.contains(QStringLiteral("segredo")));
+  EXPECT_FALSE(r.err.contains(QStringLiteral("segredo")));
+}
+
+// Where the main database comes from.
+struct DatabaseCase {
+  const char* name;
+  const char* hostIni;      // voqhost.ini content, nullptr for none
+  const char* dbconfig;     // dbconfig.ini content, nullptr for none
+  const char* option;       // --database, nullptr for none
+  const char* expected;
+};
+
+const DatabaseCase kDatabases[] = {
+    {"option first", "[Host]\nDatabase=/a.fdb\n", "[DB]\nBRAVON=/b.fdb\n", "/c.fdb", "/c.fdb"},
+    {"host setting over dbconfig", "[Host]\nDatabase=/a.fdb\n", "[DB]\nBRAVON=/b.fdb\n", nullptr, "/a.fdb"},
+    {"main store of dbconfig", nullptr, "[db]\nbravon = srv:/b.fdb\n", nullptr, "srv:/b.fdb"},
+    {"nothing configured", nullptr, nullptr, nullptr, ""},
+};
+
+class MainDatabaseTest : public ::testing::TestWithParam<DatabaseCase> {};
+
+TEST_P(MainDatabaseTest, ComesFromTheOptionTheHostSettingOrTheMainStoresPath) {
+  const DatabaseCase& c = GetParam();
+  testsupport::TempDir dir{"prelvanto-hostini"};
+  if (c.hostIni) std::ofstream(dir / "voqhost.ini") << c.hostIni;
+  if (c.dbconfig) std::ofstream(dir / "dbconfig.ini") << c.dbconfig;
+  host::HostOptions o;
+  if (c.option) o.database = c.option;
+  EXPECT_EQ(host::mainDatabasePath(o, dir.path().string() + "/"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, MainDatabaseTest, ::testing::ValuesIn(kDatabases), [](const auto& info) {
+  std::string n;
+  for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return n;
+});
+
+}  // namespace
+}  // namespace host_test
