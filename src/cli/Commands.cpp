@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/BatchCommand.h"
+
 namespace cli {
 
 const std::vector<Command>& commands() {
@@ -59,6 +61,7 @@ const std::vector<Command>& commands() {
        "                 margin, the six prices); with --json a JSON array of the sheets\n"
        "Exit code 1 when the product is not found at a store.",
        &sheetCommand},
+      {"batch", kBatchUsage, kBatchDetails, &batchCommand},
   };
   return all;
 }

@@ -1,0 +1,383 @@
+// prelvanto batch: a batch run (or its undoing) from the command line. The
+// plug-in is opened as the host opens it, the store picked, "Automático"
+// clicked, and every window of the run driven as a person drives it.
+#include "cli/BatchCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <system_error>
+
+#include "batch/BatchRun.h"
+#include "batch/TFrmLote.h"
+#include "batch/UndoFile.h"
+#include "cli/Commands.h"
+#include "cli/Json.h"
+#include "cli/PluginSession.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "plugin/ErrorReport.h"
+#include "stores/StoreRegistry.h"
+#include "ui/ExceptionHandler.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace cli {
+
+const char* const kBatchUsage =
+    "prelvanto batch --store STORE (--list FILE | --sheet FILE) [--nao-calcular] [--lucro-negativo] "
+    "[--dry-run] [--user USER]\n"
+    "  prelvanto batch --undo FILE [--store STORE] [--user USER]";
+
+const char* const kBatchDetails =
+    "A batch run: opens the plug-in as `script` does, picks STORE, clicks \"Automático\"\n"
+    "and in the list window opens the list file (--list; then the insert box is opened\n"
+    "and closed with Esc, which marks the list for calculation) or imports the\n"
+    "spreadsheet through the column map of \"config_columns.ini\" as it stands (--sheet),\n"
+    "ticks the boxes asked for, clicks \"Executar\", answers \"Yes\" and reads the review\n"
+    "window. Prints one JSON line per processed row (Codigo, CodRef, Produto,\n"
+    "Calculado, Lucro, CustoSaida, the list's Preco1..6 and NovoPreco1..6, and the\n"
+    "product's Bravon1..6 after the run), then a summary line with the undo file.\n"
+    "Every box shown goes to standard error as one JSON line.\n"
+    "  --nao-calcular    price-setting mode (\"Não calcular\"; --sheet only: the box is\n"
+    "                    enabled by an import whose column map has price columns)\n"
+    "  --lucro-negativo  \"Permitir Lucro Negavito\"\n"
+    "  --dry-run         runs every row against a copy of the store's database (a local\n"
+    "                    file) and prints, per changed table row and column, the value\n"
+    "                    before and after; the real database and list folder are untouched\n"
+    "  --undo FILE       puts back every row the run of that undo file changed, in one\n"
+    "                    transaction, on the database of the file's store\n"
+    "The undo file of every run that writes goes beside the list files (the folder of\n"
+    "PRELVANTO_LISTAS, default ~/ListaCalculo). Exit code 1 when the run did not happen\n"
+    "or an error reached the plug-in's error handler.";
+
+namespace {
+
+std::string numero(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.15g", v);
+  return b;
+}
+
+std::string dbconfig() { return platform::executableFolder() + "dbconfig.ini"; }
+
+// The database of a store as "dbconfig.ini" beside the executables names it.
+std::string bancoDaLoja(int indice) {
+  return platform::IniFile(dbconfig()).readString("DB", std::string(stores::kLojas[indice].chave),
+                                                  stores::caminhoPadraoLoja(indice));
+}
+
+// What the review window shows of each row, as JSON lines.
+std::vector<std::string> linhasDaRevisao(batch::TFrmLote& revisao) {
+  std::vector<std::string> out;
+  auto& t = revisao.csDados;
+  for (t.first(); !t.eof(); t.next()) {
+    std::string l = "{\"Codigo\":" + std::to_string(t.field("Codigo").asInteger());
+    l += ",\"CodRef\":" + (t.field("CodRef").isNull() ? std::string("null") : std::to_string(t.field("CodRef").asInteger()));
+    l += ",\"Produto\":" + Json::quote(t.field("Produto").asString());
+    l += ",\"Calculado\":" + Json::quote(t.field("Calculado").asString());
+    for (const char* f : {"Lucro", "CustoSaida"})
+      l += std::string(",\"") + f + "\":" + (t.field(f).isNull() ? "null" : numero(t.field(f).asFloat()));
+    for (const char* prefixo : {"Preco", "NovoPreco"})
+      for (int i = 1; i <= 6; ++i) {
+        const std::string n = prefixo + std::to_string(i);
+        l += ",\"" + n + "\":" + (t.field(n).isNull() ? "null" : numero(t.field(n).asFloat()));
+      }
+    out.push_back(l);
+  }
+  return out;
+}
+
+// Bravon1..6 of each listed code after the run, added to its line.
+void acrescentarPrecos(const std::string& banco, const std::vector<std::string>& params,
+                       std::vector<std::string>& linhas) {
+  db::Database d;
+  d.setDatabaseName(banco);
+  d.params() = params;
+  d.connect();
+  db::Transaction t(d);
+  db::Query q(t);
+  q.setSql("SELECT BRAVON1, BRAVON2, BRAVON3, BRAVON4, BRAVON5, BRAVON6 FROM PRODUTOS WHERE CODIGO = :codigo");
+  for (std::string& l : linhas) {
+    const long long codigo = std::atoll(l.c_str() + std::string("{\"Codigo\":").size());
+    q.param("codigo").setInt(codigo);
+    q.open();
+    for (int i = 1; i <= 6; ++i)
+      l += ",\"Bravon" + std::to_string(i) + "\":" +
+           (q.eof() ? std::string("null") : numero(q.field("BRAVON" + std::to_string(i)).asDouble()));
+    q.close();
+    l += "}";
+  }
+  t.commit();
+}
+
+std::vector<std::string> parametros(const std::string& usuario) {
+  const char* senha = std::getenv("PRELVANTO_PASSWORD");
+  return {"user_name=" + usuario, "password=" + std::string(senha ? senha : "")};
+}
+
+int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
+  batch::Desfazer d;
+  try {
+    d = batch::LerDesfazer(a.value("undo"));
+  } catch (const std::exception& e) {
+    err << "prelvanto batch: " << e.what() << "\n";
+    return 1;
+  }
+  if (a.has("store") && a.value("store") != d.loja) {
+    err << "prelvanto batch: the undo file is of store " << d.loja << ", not " << a.value("store") << "\n";
+    return 2;
+  }
+  const int indice = stores::indiceLoja(d.loja);
+  if (indice < 0) {
+    err << "prelvanto batch: the undo file names an unknown store '" << d.loja << "'\n";
+    return 1;
+  }
+  if (!platform::fileExists(dbconfig())) {
+    err << "prelvanto batch: no dbconfig.ini in " << platform::executableFolder() << "\n";
+    return 2;
+  }
+  try {
+    db::Database banco;
+    banco.setDatabaseName(bancoDaLoja(indice));
+    banco.params() = parametros(a.value("user", "DEMO"));
+    banco.connect();
+    batch::Restaurar(banco, d);
+    banco.disconnect();
+  } catch (const std::exception& e) {
+    err << "prelvanto batch: nothing was put back: " << e.what() << "\n";
+    return 1;
+  }
+  std::size_t linhas = 0;
+  for (const auto& t : d.tabelas) linhas += t.linhas.size();
+  Json j;
+  j.beginObject().key("undone").value(a.value("undo")).key("store").value(d.loja).key("rows")
+      .value(static_cast<long long>(linhas)).endObject();
+  out << j.str() << "\n";
+  db::Database::closeAllKept();
+  return 0;
+}
+
+// The environment of a dry run: a folder of its own taken as the
+// executables' folder, with a "dbconfig.ini" whose store (and main store)
+// databases are copies, its own list folder and column map.
+class Ensaio {
+ public:
+  Ensaio() = default;
+  ~Ensaio() {
+    if (pasta_.empty()) return;
+    db::Database::closeAllKept();
+    if (exeAnterior_) ::setenv("PRELVANTO_EXE_DIR", exeAnterior_->c_str(), 1); else ::unsetenv("PRELVANTO_EXE_DIR");
+    if (listasAnterior_) ::setenv("PRELVANTO_LISTAS", listasAnterior_->c_str(), 1); else ::unsetenv("PRELVANTO_LISTAS");
+    std::error_code ec;
+    std::filesystem::remove_all(pasta_, ec);
+  }
+  // Throws std::runtime_error when a database is not a local file.
+  void preparar(int indiceLoja) {
+    namespace fs = std::filesystem;
+    const std::string real = platform::executableFolder();
+    std::mt19937_64 aleatorio(std::random_device{}());
+    pasta_ = fs::temp_directory_path() / ("prelvanto-ensaio-" + std::to_string(aleatorio() % 1000000000));
+    fs::create_directories(pasta_ / "data");
+    fs::copy_file(real + "dbconfig.ini", pasta_ / "dbconfig.ini");
+    if (fs::exists(real + "config_columns.ini")) fs::copy_file(real + "config_columns.ini", pasta_ / "config_columns.ini");
+    if (!std::getenv("FIREBIRD") && fs::exists(real + "firebird/firebird.conf"))
+      ::setenv("FIREBIRD", (real + "firebird").c_str(), 1);
+    db::Database::closeAllKept();
+    platform::IniFile ini((pasta_ / "dbconfig.ini").string());
+    for (int i : {stores::kLojaPrincipal, indiceLoja}) {
+      const std::string banco = bancoDaLoja(i);
+      if (!fs::is_regular_file(banco))
+        throw std::runtime_error("--dry-run copies the store's database, which must be a local file: " + banco);
+      const fs::path copia = pasta_ / "data" / (std::to_string(i) + ".fdb");
+      if (!fs::exists(copia)) fs::copy_file(banco, copia);
+      ini.writeString("DB", std::string(stores::kLojas[i].chave), copia.string());
+    }
+    if (const char* e = std::getenv("PRELVANTO_EXE_DIR")) exeAnterior_ = e;
+    if (const char* e = std::getenv("PRELVANTO_LISTAS")) listasAnterior_ = e;
+    ::setenv("PRELVANTO_EXE_DIR", pasta_.c_str(), 1);
+    ::setenv("PRELVANTO_LISTAS", (pasta_ / "ListaCalculo").c_str(), 1);
+  }
+
+ private:
+  std::filesystem::path pasta_;
+  std::optional<std::string> exeAnterior_, listasAnterior_;
+};
+
+}  // namespace
+
+int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs a =
+      parseArgs(args, {"store", "list", "sheet", "undo", "user"}, {"nao-calcular", "lucro-negativo", "dry-run"});
+  auto uso = [&](const std::string& m) {
+    err << "prelvanto batch: " << m << "\n" << kBatchUsage << "\n";
+    return 2;
+  };
+  if (!a.error.empty()) return uso(a.error);
+  if (!a.positional.empty()) return uso("unexpected argument '" + a.positional[0] + "'");
+  if (a.has("undo")) {
+    if (a.has("list") || a.has("sheet") || a.has("dry-run") || a.has("nao-calcular") || a.has("lucro-negativo"))
+      return uso("--undo takes no run options");
+    return desfazer(a, out, err);
+  }
+  const std::string loja = a.value("store");
+  const int indice = stores::indiceLoja(loja);
+  if (indice < 0) return uso(loja.empty() ? "--store is needed" : "unknown store '" + loja + "'");
+  if (a.has("list") == a.has("sheet")) return uso("give one of --list and --sheet");
+  if (a.has("list") && a.has("nao-calcular"))
+    return uso("--nao-calcular needs --sheet: \"Não calcular\" is enabled only by an import with price columns");
+  const std::string arquivo = std::filesystem::absolute(a.value(a.has("list") ? "list" : "sheet")).string();
+  if (!platform::fileExists(arquivo)) {
+    err << "prelvanto batch: cannot read " << arquivo << "\n";
+    return 2;
+  }
+  if (!platform::fileExists(dbconfig())) {
+    err << "prelvanto batch: no dbconfig.ini in " << platform::executableFolder() << " (run prelvanto demo-setup first)\n";
+    return 2;
+  }
+
+  Ensaio ensaio;
+  if (a.has("dry-run")) {
+    try {
+      ensaio.preparar(indice);
+    } catch (const std::exception& e) {
+      err << "prelvanto batch: " << e.what() << "\n";
+      return 1;
+    }
+  }
+
+  std::vector<std::string> linhas;
+  std::string problema;
+  std::string desfazerArquivo;
+  std::string banco;
+  {
+    PluginSession session(a.value("user", "DEMO"));
+    auto& dialogos = session.frontEnd().scripted();
+    dialogos.setLenient(true);
+    dialogos.onShown = [&err](const ui::ShownDialog& d) {
+      Json j;
+      j.beginObject().key("dialog").value(ui::dialogKindName(d.kind)).key("caption").value(d.caption)
+          .key("text").value(d.text).key("answer").value(d.answer).endObject();
+      err << j.str() << "\n";
+    };
+    const std::uint64_t errosAntes = plugin::ErrosRelatados();
+    if (!session.open() || !session.window()) {
+      err << "prelvanto batch: the plug-in's window did not open\n";
+      return 1;
+    }
+    workspace::TFormPrincipal& w = *session.window();
+    ui::runEvent([&] { w.eLojas->selectText(loja); });
+    if (w.eLojas->text() != loja) {
+      err << "prelvanto batch: store " << loja << " could not be picked\n";
+      return 1;
+    }
+    banco = w.AIBVOQ.databaseName();
+
+    int listas = 0;
+    session.frontEnd().setModalPump([&](ui::Form& f) {
+      if (f.name() == "FormConfig") {
+        ui::runEvent([&] { f.get<ui::Button>("btOk").click(); });
+        return;
+      }
+      auto* lote = dynamic_cast<batch::TFrmLote*>(&f);
+      if (!lote) return;
+      auto clicar = [&](ui::Control& c) {
+        ui::runEvent([&] {
+          c.setFocus();
+          if (auto* b = dynamic_cast<ui::Button*>(&c)) b->click();
+          if (auto* x = dynamic_cast<ui::CheckBox*>(&c)) x->click();
+        });
+      };
+      if (++listas > 1) {
+        linhas = linhasDaRevisao(*lote);
+        clicar(*lote->btFechar);
+        return;
+      }
+      dialogos.queue(ui::Reply::ofText(arquivo));
+      if (a.has("list")) {
+        clicar(*lote->Button4);
+        clicar(*lote->Button8);
+        ui::runEvent([&] { lote->pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
+      } else {
+        clicar(*lote->Button1);
+      }
+      if (a.has("nao-calcular")) {
+        if (!lote->eNaoCalcular->enabled()) {
+          problema = "\"Não calcular\" is disabled: the column map has no price columns";
+          clicar(*lote->btFechar);
+          return;
+        }
+        clicar(*lote->eNaoCalcular);
+      }
+      if (a.has("lucro-negativo")) clicar(*lote->eLucroNegativo);
+      if (!lote->btCalcular->enabled()) {
+        problema = "the list is empty: nothing to run";
+        clicar(*lote->btFechar);
+        return;
+      }
+      dialogos.queue(ui::MsgButton::Yes);
+      clicar(*lote->btCalcular);
+    });
+    ui::runEvent([&] {
+      w.Button5->setFocus();
+      w.Button5->click();
+    });
+    session.frontEnd().setModalPump({});
+    desfazerArquivo = batch::UltimoArquivoDesfazer();
+    if (problema.empty() && plugin::ErrosRelatados() != errosAntes)
+      problema = "an error reached the plug-in's error handler: " + plugin::UltimoErroRelatado();
+    if (problema.empty() && listas < 2) problema = "the run did not happen (see the boxes shown)";
+  }
+
+  try {
+    if (!linhas.empty()) acrescentarPrecos(banco, parametros(a.value("user", "DEMO")), linhas);
+  } catch (const std::exception& e) {
+    err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
+  }
+  for (const std::string& l : linhas) out << l << "\n";
+
+  if (a.has("dry-run") && !desfazerArquivo.empty()) {
+    try {
+      const batch::Desfazer antes = batch::LerDesfazer(desfazerArquivo);
+      db::Database d;
+      d.setDatabaseName(banco);
+      d.params() = parametros(a.value("user", "DEMO"));
+      d.connect();
+      const batch::Desfazer depois = batch::GuardarDeNovo(d, antes);
+      d.disconnect();
+      for (const batch::Mudanca& m : batch::Comparar(antes, depois)) {
+        Json j;
+        j.beginObject().key("table").value(m.tabela).key("key").value(m.chave).key("column").value(m.coluna)
+            .key("before").value(m.antes).key("after").value(m.depois).endObject();
+        out << j.str() << "\n";
+      }
+    } catch (const std::exception& e) {
+      err << "prelvanto batch: the changes could not be read: " << e.what() << "\n";
+      if (problema.empty()) problema = "the dry run's comparison failed";
+    }
+  }
+
+  Json resumo;
+  resumo.beginObject().key("store").value(loja).key("rows").value(static_cast<long long>(linhas.size()));
+  resumo.key("dryRun").value(a.has("dry-run"));
+  resumo.key("undoFile");
+  if (a.has("dry-run") || desfazerArquivo.empty())
+    resumo.null();
+  else
+    resumo.value(desfazerArquivo);
+  resumo.endObject();
+  out << resumo.str() << "\n";
+  if (!problema.empty()) {
+    err << "prelvanto batch: " << problema << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace cli
