@@ -1,0 +1,269 @@
+// One product load through the main window, without the sales footer and
+// the promotion row, against the same four statements run bare through the
+// database layer: the last calculation, the main store's prices (with the
+// switch of the connection to the main store's database and back), the
+// product query with its eight joins, and the previous calculation.
+//
+// The store databases of the fixture are first grown to a large catalogue:
+// 100 000 more ordinary products in KELDANOR's and BRAVON's databases (codes
+// 4 600 000 to 4 699 999), a table product in each of the five promotion
+// families for the first 20 000 of them, a calculation record and a
+// log_calculo line for every second one. The product loaded is one of them,
+// at KELDANOR, so the main store's prices come from BRAVON's database.
+//
+// One iteration is one load of each, in turns (the order swapped at every
+// iteration); the ratio printed at the end is that of the two medians. The
+// plan of the product query, as the engine chooses it on the large
+// catalogue, is printed too (isql-fb, SET PLANONLY).
+//
+//   cmake --build build --target bench_product_load && build/bin/bench_product_load
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "plugin/CallProc.h"
+#include "plugin/MainWindows.h"
+#include "plugin/ProcessState.h"
+#include "support/StoreFixture.h"
+#include "ui/HeadlessFrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace {
+
+constexpr const char* kStore = "KELDANOR";
+constexpr int kPrimeiro = 4600000;
+constexpr int kProdutos = 100000;
+constexpr int kComTabelas = 20000;
+constexpr int kProduto = 4612345;  // has table products, a calculation and a log line (odd)
+
+testsupport::StoreFixture* fixture = nullptr;
+
+// The statements of the load, as the window sends them.
+const char* const kUltimoCalculo =
+    "select first 1 usuario, data_hora from log_calculo where codigo = :codigo order by data_hora desc";
+const char* const kPrecosBravon =
+    "select p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6, c.Lucro "
+    "from Produtos p join Calculo c on c.Codigo = p.Codigo where p.Codigo = :Codigo";
+const char* const kProduto_ = R"(
+select
+  pNR.Origem_Produto as Origem,
+  coalesce(c.dola_negociado, 0) as dola_negociado,
+  coalesce(c.dola_calculado, 0) as dola_calculado,
+  coalesce(c.dola_pago, 0) as dola_pago,
+  coalesce(c.dola_recalculado, 0) as dola_recalculado,
+  c.dola_dt_negociado, c.dola_dt_calculado, c.dola_dt_pago, c.dola_dt_recalculado,
+  coalesce(pNR.Site, 'N') as Site,
+  coalesce(n.flag1, 0) as flag1, coalesce(n.flag2, 0) as flag2, coalesce(n.flag3, 0) as flag3,
+  coalesce(n.flag4, 0) as flag4, coalesce(n.flag5, 0) as flag5, n.flag_abc as flagAbc,
+  pNR.ipi as Ipi_Saida,
+  p.Custo_Filial, p.despesa,
+  p.Lorandiva1, p.Lorandiva2, p.Lorandiva3, p.Lorandiva4,
+  pNR.Dolar_Entrada, pNR.Dolar_Entrada_Calculado,
+  p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6,
+  pNR.Filo, pNR.cst_icms, pNR.cst_pis, pNR.Classe, pNR.Nome,
+  p.Codigo_Referencia, pNR.Fabricante,
+  pNR.Estoque_Atual as Estoque, pNR.Embalagem, pNR.Cor, pNR.Tipo,
+  coalesce(pNR.Calc_Auto, 'SIM') as Calc_Auto, pNR.classe_id, pNR.quant1,
+  p50.codigo as cod50, p60.codigo as cod60, p70.codigo as cod70, p80.codigo as cod80,
+  p90.codigo as cod90,
+  pNR.Bravon1 as Preco1_NR, pNR.pis as PIS_Saida, pNR.cofins as cofins_Saida,
+  p.custo_Saida
+from Produtos p
+  join Produtos pNR on pNR.codigo = p.codigo_referencia
+  left join Calculo c on c.codigo = p.codigo
+  left join N_Promocao n on n.produto = p.codigo_referencia
+  left join Produtos p50 on p50.codigo_referencia = pNR.codigo and p50.codigo between 5000000 and 5999999
+  left join Produtos p60 on p60.codigo_referencia = pNR.codigo and p60.codigo between 6000000 and 6999999
+  left join Produtos p70 on p70.codigo_referencia = pNR.codigo and p70.codigo between 7000000 and 7999999
+  left join Produtos p80 on p80.codigo_referencia = pNR.codigo and p80.codigo between 8000000 and 8999999
+  left join Produtos p90 on p90.codigo_referencia = pNR.codigo and p90.codigo between 9000000 and 9999999
+where p.Codigo = :Codigo)";
+const char* const kCalculoAnterior = "select * from Calculo where Codigo = :Codigo";
+
+// The numbers 0 to 99 999 as a derived table with the column i (a PSQL
+// loop would need ":variable", which the layer takes for a parameter).
+std::string numeros() {
+  std::string d = "(select 0 as x from rdb$database";
+  for (int k = 1; k < 10; ++k) d += " union all select " + std::to_string(k) + " from rdb$database";
+  d += ")";
+  return "(select a.x + 10 * b.x + 100 * c.x + 1000 * e.x + 10000 * f.x as i from " + d + " a cross join " + d +
+         " b cross join " + d + " c cross join " + d + " e cross join " + d + " f)";
+}
+
+// Grows a store database by the large catalogue; the calculation records
+// leave their log_calculo lines through the database's own trigger.
+void crescer(const std::string& path) {
+  const std::string n = numeros(), p = std::to_string(kPrimeiro);
+  fixture->execute(path,
+                   "insert into Produtos (Codigo, Codigo_Referencia, Nome, Fabricante, Tipo, Embalagem, Filo, "
+                   "Classe, Classe_Id, Cst_Icms, Cst_Pis, Estoque_Atual, Bravon1, Bravon2, Bravon3, Bravon4, "
+                   "Bravon5, Bravon6, Custo_Saida, Calc_Auto) "
+                   "select " + p + " + i, " + p + " + i, 'PECA ' || (" + p + " + i), 'FERRONI', 'MOTOR', 'PC', "
+                   "'M', 'MOTO PECAS', 110, '60', '04', mod(i, 97), 10, 11, 12, 13, 14, 15, 7.5, 'SIM' "
+                   "from " + n + " where i < " + std::to_string(kProdutos));
+  for (int familia = 5000000; familia <= 9000000; familia += 1000000)
+    fixture->execute(path,
+                     "insert into Produtos (Codigo, Codigo_Referencia, Nome) select " + std::to_string(familia) +
+                     " + mod(" + p + " + i, 1000000), " + p + " + i, 'PECA ' || (" + p + " + i) from " + n +
+                     " where i < " + std::to_string(kComTabelas));
+  fixture->execute(path,
+                   "insert into Calculo (Codigo, Usuario, Data, Nota_Fiscal, Pedido, IPI, ICM_Entrada, ICM_Saida, "
+                   "Lucro, Vlr_Filial, CAT) select " + p + " + i, 'COMPRADOR', current_date, 6, 6, 0, 12, 18, 25, "
+                   "7, 100 from " + n + " where mod(i, 2) = 1 and i < " + std::to_string(kProdutos));
+  fixture->execute(path, "set statistics index PK_PRODUTOS");
+  fixture->execute(path, "set statistics index IX_PRODUTOS_REFERENCIA");
+}
+
+// The same four statements on a connection of their own, switched like the
+// window's.
+class BareLoad {
+ public:
+  BareLoad() { database_.params() = testsupport::StoreFixture::params(); }
+  void run();
+
+ private:
+  void fresh() {
+    query_.close();
+    if (tra_.active()) tra_.commit();
+    tra_.start();
+  }
+  void on(const std::string& path) {
+    database_.disconnect();
+    database_.setDatabaseName(path);
+    database_.connect();
+  }
+  void select(const char* sql, const char* param) {
+    fresh();
+    query_.setSql(sql);
+    query_.param(param).setInt(kProduto);
+    query_.open();
+    for (int i = 0; i < query_.fieldCount(); ++i) sink_ += query_.field(i).asString().size();
+    query_.close();
+  }
+  db::Database database_;
+  db::Transaction tra_{database_};
+  db::Query query_{tra_};
+  std::size_t sink_ = 0;
+};
+
+void BareLoad::run() {
+  const std::string loja = fixture->storePath(kStore);
+  on(loja);
+  select(kUltimoCalculo, "codigo");
+  on(fixture->mainStorePath());
+  select(kPrecosBravon, "Codigo");
+  on(loja);
+  select(kProduto_, "Codigo");
+  select(kCalculoAnterior, "Codigo");
+}
+
+void printPlan() {
+  const std::string script = "/tmp/prelvanto-bench-plan.sql";
+  {
+    std::ofstream out(script);
+    std::string sql = kProduto_;
+    sql.replace(sql.find(":Codigo"), 7, std::to_string(kProduto));
+    out << "set planonly;\n" << sql << ";\n";
+  }
+  const std::string command = "isql-fb -q -user SYSDBA -i " + script + " " + fixture->storePath(kStore);
+  std::printf("\nPlan of the product query on the large catalogue:\n");
+  std::fflush(stdout);
+  if (std::system(command.c_str()) != 0) std::printf("(isql-fb could not show the plan)\n");
+  std::remove(script.c_str());
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double windowMedian = 0, bareMedian = 0;
+
+void BM_ProductLoad(benchmark::State& state) {
+  ui::HeadlessFrontEnd frontEnd;
+  ui::setFrontEnd(&frontEnd);
+  plugin::resetState();
+  plugin::ArgumentosCallProc a;
+  a.legenda = "Prelvanto";
+  a.banco = fixture->mainStorePath();
+  a.usuario = "SYSDBA";
+  workspace::TFormPrincipal* w = plugin::CallProc(a);
+  if (!w) {
+    state.SkipWithError("the window did not open");
+    return;
+  }
+  w->eLojas->selectText(kStore);
+  w->eCodigo->setText(std::to_string(kProduto));
+  // The load's own steps, as eDataEnter runs them.
+  auto load = [w] {
+    w->MostrarUltimoCalculo();
+    w->CarregarPrecosBravon();
+    if (!w->CarregarProduto()) throw std::runtime_error("product not found");
+    w->CarregarCalculoAnterior();
+  };
+  BareLoad bare;
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  std::vector<double> janela, direto;
+  bool windowFirst = true;
+  for (auto _ : state) {
+    double tw = 0, tb = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool isWindow = (turn == 0) == windowFirst;
+      const auto t0 = Clock::now();
+      if (isWindow)
+        load();
+      else
+        bare.run();
+      (isWindow ? tw : tb) = seconds(t0, Clock::now());
+    }
+    windowFirst = !windowFirst;
+    janela.push_back(tw);
+    direto.push_back(tb);
+    state.SetIterationTime(tw);
+  }
+  if (w->AIBVOQ.databaseName() != fixture->storePath(kStore)) state.SkipWithError("the connection did not come back");
+  if (w->lblCodigo->caption() != std::to_string(kProduto) + " ") state.SkipWithError("the product did not load");
+  windowMedian = median(janela);
+  bareMedian = median(direto);
+  state.counters["window_median_ms"] = windowMedian * 1e3;
+  state.counters["bare_median_ms"] = bareMedian * 1e3;
+  plugin::destroyAllWindows();
+  ui::setFrontEnd(nullptr);
+  plugin::resetState();
+}
+
+BENCHMARK(BM_ProductLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  testsupport::StoreFixture stores;
+  fixture = &stores;
+  std::printf("Growing the catalogue of %s and BRAVON by %d products...\n", kStore, kProdutos);
+  crescer(stores.storePath(kStore));
+  crescer(stores.mainStorePath());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  printPlan();
+  if (bareMedian <= 0) {
+    std::printf("The benchmark did not run.\n");
+    return 0;
+  }
+  std::printf(
+      "\nOne product load without the footer (medians): %.3f ms through the window, %.3f ms for the "
+      "same four statements bare.\nThe window's load takes %.2f times as long.\n",
+      windowMedian * 1e3, bareMedian * 1e3, windowMedian / bareMedian);
+  return 0;
+}
