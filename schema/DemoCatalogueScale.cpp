@@ -412,6 +412,28 @@ void seedScaledCatalogue(db::Database& database, int storeIndex, int scale, Date
   if (storeIndex < 0 || storeIndex >= kStoreCount)
     throw std::out_of_range("store index " + std::to_string(storeIndex));
   ScaledSeeder(database, storeIndex, scale, today).run();
+  recomputeIndexStatistics(database);
+}
+
+void recomputeIndexStatistics(db::Database& database) {
+  db::Transaction tra(database);
+  tra.start();
+  std::vector<std::string> indexes;
+  {
+    db::Query q(tra);
+    q.setSql("select trim(rdb$index_name) as name from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
+    for (q.open(); !q.eof(); q.next()) indexes.push_back(q.field("name").asString());
+  }
+  // The names come from the database's own catalogue, quoted as identifiers.
+  for (const std::string& name : indexes) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    db::Query q(tra);
+    q.setSql("set statistics index " + quoted);
+    q.execute();
+  }
+  tra.commit();
 }
 
 }  // namespace schema

@@ -41,4 +41,11 @@ ScaledSize scaledSize(int scale);
 // std::out_of_range (scale above kMaxDemoScale, bad store index).
 void seedScaledCatalogue(db::Database& database, int storeIndex, int scale, platform::Date today);
 
+// Recomputes the selectivity of every index of the database's own tables
+// (SET STATISTICS INDEX), as the engine keeps the figures of the time an
+// index was made: after filling an empty database the optimizer would
+// otherwise plan with the figures of empty tables. seedScaledCatalogue ends
+// with it. The database must be connected. Throws db::DbError.
+void recomputeIndexStatistics(db::Database& database);
+
 }  // namespace schema
