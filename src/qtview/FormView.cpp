@@ -178,20 +178,25 @@ void FormView::renderControl(ui::Control& control) {
     for (ui::Control* sibling : control.parent()->children())
       if (sibling != &control && sibling->alignTop())
         if (ControlView* v = viewOf(*sibling)) v->render();
-  if (ui::Control* container = control.parent(); container && container->kind() == ui::ControlKind::ScrollBox)
-    static_cast<ScrollBoxView*>(viewOf(*container))->fitContents();
+  if (ui::Control* container = control.parent()) {
+    if (container->kind() == ui::ControlKind::ScrollBox) static_cast<ScrollBoxView*>(viewOf(*container))->fitContents();
+    if (ControlView* v = viewOf(*container); v && v->drawsChildren()) v->render();
+  }
 }
 
 void FormView::showWindow() {
   if (!form_) return;
   if (!isVisible()) {
-    if (form_->maximized()) {
-      // A maximized window covers the screen, but never less than the
-      // form's designed size (a small virtual screen).
-      const QRect screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-      const ui::Geometry g = form_->geometry();
-      setGeometry(screen.x(), screen.y(), std::max(screen.width(), g.width), std::max(screen.height(), g.height));
+    const QRect screen =
+        (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const ui::Geometry g = form_->geometry();
+    if (form_->maximized() && screen.width() >= g.width && screen.height() >= g.height) {
       showMaximized();
+    } else if (form_->maximized()) {
+      // A screen smaller than the window's design (a small virtual screen)
+      // would cut it: the window keeps its designed size instead.
+      setGeometry(screen.x(), screen.y(), g.width, g.height);
+      show();
     } else {
       placeWindow();
       show();

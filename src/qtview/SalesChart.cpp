@@ -90,6 +90,7 @@ class ChartWidget : public QWidget {
 class SalesChartView : public ControlView {
  public:
   using ControlView::ControlView;
+  bool drawsChildren() const override { return true; }
 
  protected:
   QWidget* createWidget(QWidget* parent) override { return new ChartWidget(parent); }
