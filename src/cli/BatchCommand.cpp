@@ -173,7 +173,7 @@ class Ensaio {
   ~Ensaio() {
     if (pasta_.empty()) return;
     db::Database::closeAllKept();
-    if (exeAnterior_) ::setenv("PRELVANTO_EXE_DIR", exeAnterior_->c_str(), 1); else ::unsetenv("PRELVANTO_EXE_DIR");
+    platform::setExecutableFolderForTests(exeAnterior_);
     if (listasAnterior_) ::setenv("PRELVANTO_LISTAS", listasAnterior_->c_str(), 1); else ::unsetenv("PRELVANTO_LISTAS");
     std::error_code ec;
     std::filesystem::remove_all(pasta_, ec);
@@ -199,15 +199,21 @@ class Ensaio {
       if (!fs::exists(copia)) fs::copy_file(banco, copia);
       ini.writeString("DB", std::string(stores::kLojas[i].chave), copia.string());
     }
-    if (const char* e = std::getenv("PRELVANTO_EXE_DIR")) exeAnterior_ = e;
+    // The executables' folder is taken over (the override that tests use
+    // too, since it comes before PRELVANTO_EXE_DIR), and checked: a dry run
+    // that could reach the real "dbconfig.ini" must not start.
+    exeAnterior_ = real;
     if (const char* e = std::getenv("PRELVANTO_LISTAS")) listasAnterior_ = e;
-    ::setenv("PRELVANTO_EXE_DIR", pasta_.c_str(), 1);
+    platform::setExecutableFolderForTests(pasta_.string());
     ::setenv("PRELVANTO_LISTAS", (pasta_ / "ListaCalculo").c_str(), 1);
+    if (platform::executableFolder() != platform::folderOf((pasta_ / "x").string()))
+      throw std::runtime_error("the dry run could not take its own folder");
   }
 
  private:
   std::filesystem::path pasta_;
-  std::optional<std::string> exeAnterior_, listasAnterior_;
+  std::string exeAnterior_;
+  std::optional<std::string> listasAnterior_;
 };
 
 }  // namespace

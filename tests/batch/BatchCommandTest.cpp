@@ -1,0 +1,96 @@
+// prelvanto batch in-process: a dry run changes nothing and tells what a run
+// would change; a real run leaves an undo file that --undo puts back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "Sheets.h"
+#include "cli/Commands.h"
+#include "platform/IniFile.h"
+#include "plugin/ProcessState.h"
+#include "support/StoreFixture.h"
+
+namespace batchtest {
+namespace {
+
+class BatchCommandTest : public testsupport::StoreTest {
+ protected:
+  void SetUp() override {
+    banco = stores.mainStorePath();
+    listas = stores.folder() / "ListaCalculo";
+    ::setenv("PRELVANTO_LISTAS", listas.c_str(), 1);
+    plugin::resetState();
+    platform::IniFile ini((stores.folder() / "config_columns.ini").string());
+    ini.writeString("COLUNA", "Codigo", "A");
+    ini.writeString("COLUNA", "Empresa", "B");
+    ini.writeString("COLUNA", "Flag1", "C");
+    ini.writeString("NORMAL", "Preco2", "F");
+    planilha = stores.folder() / "lista.xlsx";
+    gravarXlsx(planilha, {{{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(199.9)}, {"C", num(3)}},
+                          {{"A", num(1310011)}, {"B", txt("BRAVON")}, {"F", num(88)}}});
+  }
+  void TearDown() override {
+    ::unsetenv("PRELVANTO_LISTAS");
+    plugin::resetState();
+  }
+  int run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    args.insert(args.begin(), "batch");
+    return cli::runCommandLine(args, out, err);
+  }
+  std::string estado() {
+    std::string s;
+    for (const char* sql : {"select * from Produtos where Codigo in (1234567, 1310011) order by Codigo",
+                            "select * from N_Promocao order by Produto"})
+      for (const auto& r : stores.query(banco, sql))
+        for (const db::Field& f : r.fields()) s += f.name() + "=" + (f.isNull() ? "null" : f.asString()) + ";";
+    return s;
+  }
+  std::string banco;
+  std::filesystem::path listas, planilha;
+  std::ostringstream out, err;
+};
+
+TEST_F(BatchCommandTest, ADryRunPrintsWhatWouldChangeAndChangesNothing) {
+  const std::string antes = estado();
+  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string(), "--nao-calcular", "--dry-run"}), 0) << err.str();
+  const std::string texto = out.str();
+  EXPECT_NE(texto.find(R"({"table":"PRODUTOS","key":1234567,"column":"BRAVON2","before":"179.9","after":"199.9"})"),
+            std::string::npos)
+      << texto;
+  EXPECT_NE(texto.find(R"({"table":"N_PROMOCAO","key":1234567,"column":"FLAG1",)"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(R"("Codigo":1310011,"CodRef":1310011)"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(R"("Bravon2":88,)"), std::string::npos) << texto;
+  EXPECT_EQ(estado(), antes);
+  EXPECT_FALSE(std::filesystem::exists(listas));
+}
+
+TEST_F(BatchCommandTest, ARunLeavesAnUndoFileThatPutsEveryRowBack) {
+  const std::string antes = estado();
+  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string(), "--nao-calcular"}), 0) << err.str();
+  const std::string texto = out.str();
+  const auto inicio = texto.find("\"undoFile\":\"");
+  ASSERT_NE(inicio, std::string::npos) << texto;
+  const std::string arquivo = texto.substr(inicio + 12, texto.find('"', inicio + 12) - inicio - 12);
+  EXPECT_EQ(std::filesystem::path(arquivo).parent_path(), listas);
+  EXPECT_NE(estado(), antes);
+  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1310011"), 88);
+
+  EXPECT_EQ(run({"--undo", arquivo, "--store", "ROLDAMIR"}), 2);
+  EXPECT_NE(estado(), antes);
+  ASSERT_EQ(run({"--undo", arquivo}), 0) << err.str();
+  EXPECT_EQ(estado(), antes);
+}
+
+TEST_F(BatchCommandTest, WrongUsageIsRefusedBeforeAnythingOpens) {
+  EXPECT_EQ(run({"--store", "BRAVON"}), 2);
+  EXPECT_EQ(run({"--store", "NENHUMA", "--sheet", planilha.string()}), 2);
+  EXPECT_EQ(run({"--store", "BRAVON", "--list", planilha.string(), "--nao-calcular"}), 2);
+  EXPECT_EQ(run({"--undo", "x", "--dry-run"}), 2);
+  EXPECT_NE(err.str().find("--undo takes no run options"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace batchtest
