@@ -291,7 +291,11 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
   if (it == widgetViews_.end() || !form_) return QWidget::eventFilter(watched, event);
   ControlView& view = *it->second;
   switch (event->type()) {
-    case QEvent::KeyPress: return handleKey(&view, watched, *static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress:
+      // A key an in-place editor (a grid cell's) let pass on its way up is
+      // the editor's business, not a key of this control.
+      if (typedInEditor(static_cast<QWidget*>(watched))) return false;
+      return handleKey(&view, watched, *static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod:
       if (view.modelEditsText()) {
         const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
@@ -322,8 +326,17 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
+  if (typedInEditor(this)) {
+    event->ignore();
+    return;
+  }
   // Keys that reach the window itself: no control widget has the focus.
   handleKey(nullptr, this, *event);
+}
+
+bool FormView::typedInEditor(QWidget* receiver) const {
+  QWidget* focus = QApplication::focusWidget();
+  return focus && focus != receiver && !widgetViews_.count(focus) && receiver->isAncestorOf(focus);
 }
 
 void FormView::closeEvent(QCloseEvent* event) {

@@ -85,6 +85,9 @@ class FormView : public QWidget, public ui::FormObserver {
   void applyModelFocus();
   void placeWindow();
   bool handleKey(ControlView* view, QObject* watched, QKeyEvent& event);
+  // Whether the focus is in a widget inside `receiver` that no control owns
+  // (a grid cell's editor): its keys pass `receiver` on their way up.
+  bool typedInEditor(QWidget* receiver) const;
   bool handleClipboardKey(ControlView* view, QKeyEvent& event);
   bool handleMousePress(ControlView& view, QWidget* watched, QMouseEvent& event);
   bool handleMouseRelease(ControlView& view, QObject* watched, QMouseEvent& event);

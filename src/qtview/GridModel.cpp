@@ -51,7 +51,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   const std::string text = toUtf8(value.toString());
   const int row = index.row();
   ui::DataGrid* grid = grid_;
-  const bool stored = edit_([grid, row, field, text] { grid->source()->setCellText(row, field, text); });
+  const bool stored = edit_([grid, row, field, text] { grid->editCell(row, field, text); });
   emit dataChanged(index, index);
   return stored;
 }

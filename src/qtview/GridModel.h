@@ -10,8 +10,9 @@ namespace qtview {
 
 class GridModel : public QAbstractTableModel {
  public:
-  // `edit` runs a person's cell edit on the model (so its errors reach the
-  // application's handler); it returns false when the edit failed.
+  // `edit` runs a person's cell edit (DataGrid::editCell) as an event of
+  // the model, so its errors reach the application's handler; it returns
+  // false when the edit failed.
   GridModel(ui::DataGrid& grid, std::function<bool(const std::function<void()>&)> edit, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
