@@ -1,0 +1,62 @@
+// The e-commerce switch: a person's tick writes Site for every row of the
+// product at once; the window's own settings of the box write nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WorkspaceWindow.h"
+#include "promotions/PersonClicks.h"
+#include "schema/DemoCatalogue.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace promotionstest {
+namespace {
+
+namespace demo = schema::demo;
+using testperson::clickWithMouse;
+using workspacetest::WorkspaceWindow;
+
+class Switches : public testsupport::StoreTest {
+ protected:
+  std::string bravon = stores.mainStorePath();
+  long long rowsWithSite(long long reference, const char* site) {
+    return stores.queryInt(bravon, "select count(*) from Produtos where Codigo_Referencia = :r and Site = :s",
+                           {{"r", reference}, {"s", site}});
+  }
+  long long rows(long long reference) {
+    return stores.queryInt(bravon, "select count(*) from Produtos where Codigo_Referencia = :r", {{"r", reference}});
+  }
+};
+
+TEST_F(Switches, TickingECommerceWritesSiteForEveryRowAndAnotherLoadLeavesIt) {
+  constexpr long long kProduto = demo::kPneuImportado;  // Site "N", a 70000 table product
+  ASSERT_EQ(rowsWithSite(kProduto, "S"), 0);
+  WorkspaceWindow win(stores);
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  clickWithMouse(*win.w().eECommerce);
+  EXPECT_TRUE(win.w().eECommerce->checked());
+  EXPECT_EQ(rowsWithSite(kProduto, "S"), rows(kProduto));
+  EXPECT_GE(rows(kProduto), 2);
+
+  win.load(demo::kOleo);
+  EXPECT_EQ(rowsWithSite(kProduto, "S"), rows(kProduto));
+  clickWithMouse(*win.w().eECommerce);
+  EXPECT_EQ(rowsWithSite(demo::kOleo, "N"), rows(demo::kOleo)) << "the oil was on the site; now it is not";
+}
+
+TEST_F(Switches, TheWindowsOwnSettingsOfTheBoxWriteNothing) {
+  constexpr long long kProduto = demo::kPneu;  // Site "S"
+  stores.execute(bravon, "update Produtos set Site = 'N' where Codigo_Referencia = :r and Codigo <> :r",
+                 {{"r", kProduto}});
+  WorkspaceWindow win(stores);
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  EXPECT_TRUE(win.w().eECommerce->checked());
+  win.focus("eCodigo");
+  EXPECT_FALSE(win.w().eECommerce->checked());
+  EXPECT_EQ(rowsWithSite(kProduto, "S"), 1);
+}
+
+}  // namespace
+}  // namespace promotionstest
