@@ -49,7 +49,7 @@ class TFormPrincipal : public ui::Form {
   std::vector<std::string> PromocoesProtegidas;
 
   // The controls, owned by the form (ui::Form), found by name after the form
-  // file is loaded. Caption labels and section frames of the layout have no
+  // file is loaded. Caption labels, section titles and rules of the layout have no
   // member.
   // Header strip.
   ui::Label *FCaption, *Label1, *Label57, *lblCodigo, *lblProduto, *eBikeUsada, *lblItens;
