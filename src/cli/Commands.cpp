@@ -9,14 +9,17 @@ namespace cli {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> all{
-      {"demo-setup", "prelvanto demo-setup [--data DIR] [--reset]",
+      {"demo-setup", "prelvanto demo-setup [--data DIR] [--reset] [--scale N]",
        "Creates the thirteen store databases and the support database with a small demo\n"
        "catalogue and the demo user DEMO holding every right, and writes \"dbconfig.ini\"\n"
        "beside the executables, naming them. Databases that exist are left alone unless\n"
        "--reset is given.\n"
        "  --data DIR   where the databases go (default: $PRELVANTO_DATA, else the folder\n"
        "               demo-data beside the executables' folder)\n"
-       "  --reset      drop and make again the databases that exist",
+       "  --reset      drop and make again the databases that exist\n"
+       "  --scale N    a large catalogue for benchmarks: N x 1 000 more products and\n"
+       "               N x 10 000 more order lines in every store (1 to 900; at 100\n"
+       "               about a quarter of an hour)",
        &demoSetupCommand},
       {"script", "prelvanto script [FILE] [--user USER]",
        "Opens the plug-in as the host does (CallProc on the main store's database of\n"
