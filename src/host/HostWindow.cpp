@@ -76,8 +76,10 @@ void HostWindow::buildMenus() {
   for (const auto& plugin : plugins_) {
     QMenu*& menu = categories[plugin->category()];
     if (!menu) {
+      // A menu bar shows an icon instead of the text: the category's icon
+      // number is told in the entry's tip.
       menu = menuBar()->addMenu(q(plugin->category()));
-      menu->setIcon(iconFor(plugin->categoryIcon()));
+      menu->menuAction()->setToolTip(QStringLiteral("%1 (ícone %2)").arg(q(plugin->category())).arg(plugin->categoryIcon()));
     }
     QAction* action = menu->addAction(iconFor(plugin->selectIcon()), q(plugin->description()));
     action->setStatusTip(q(plugin->fileName()));

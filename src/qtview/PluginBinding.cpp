@@ -11,6 +11,7 @@
 // back to the headless front end (the Qt one is left as it is: its windows
 // went with the application).
 #include <QApplication>
+#include <dlfcn.h>
 
 #include "plugin/MainWindows.h"
 #include "qtview/QtFrontEnd.h"
@@ -20,10 +21,21 @@ namespace {
 
 qtview::QtFrontEnd* qtFrontEnd = nullptr;
 
+// Keeps this library loaded for the rest of the process. Once its front end
+// exists, Qt holds windows, connections and event handlers whose code lives
+// here; a host that unloads its plug-ins (dlclose) would leave them
+// pointing nowhere, and the next focus change would crash the host.
+void stayLoaded() {
+  Dl_info self;
+  if (dladdr(reinterpret_cast<void*>(&stayLoaded), &self) && self.dli_fname)
+    dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 ui::FrontEnd* frontEndForOwner(void*) {
   // A host without a Qt application (the command line) keeps its own.
   if (!qApp || !qobject_cast<QApplication*>(qApp)) return nullptr;
   if (!qtFrontEnd) {
+    stayLoaded();
     qtFrontEnd = new qtview::QtFrontEnd;
     // The main windows live until the host destroys their owner.
     qtFrontEnd->setOwnerGoneHandler([](void* owner) { plugin::destroyWindowsOf(owner); });

@@ -23,6 +23,7 @@
 
 #include "host/HostSettings.h"
 #include "host/HostWindow.h"
+#include "host/LoginDialog.h"
 #include "host/PluginLibrary.h"
 #include "schema/DemoCatalogue.h"
 #include "support/StoreFixture.h"
@@ -131,6 +132,30 @@ TEST_F(HostTest, ThePluginIsListedUnderItsCategoryFromItsExportsAndALibraryWitho
     if (menu->menu())
       for (QAction* item : menu->menu()->actions()) entries << menu->text() + " > " + item->text();
   EXPECT_TRUE(entries.contains(QStringLiteral("Cálculos > Prelvanto"))) << entries.join(", ").toStdString();
+  const fs::path picture = fs::path(PRELVANTO_SCREENSHOT_DIR) / "voq-host-window.png";
+  fs::create_directories(picture.parent_path());
+  EXPECT_TRUE(window->grab().save(q(picture.string()), "PNG"));
+}
+
+TEST(LoginDialogTest, StartsWithTheDemoUserAndAnEmptyPasswordAndGivesWhatWasTyped) {
+  host::LoginDialog login(QStringLiteral("DEMO"), QStringLiteral("/dados/voq.fdb"));
+  login.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+  auto* user = login.findChild<QLineEdit*>(QStringLiteral("user"));
+  auto* password = login.findChild<QLineEdit*>(QStringLiteral("password"));
+  ASSERT_TRUE(user && password);
+  EXPECT_EQ(user->text(), QStringLiteral("DEMO"));
+  EXPECT_TRUE(password->text().isEmpty());
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(QApplication::focusWidget(), password);
+  QTest::keyClicks(password, QStringLiteral("s3nh4"));
+  const fs::path picture = fs::path(PRELVANTO_SCREENSHOT_DIR) / "voq-host-login.png";
+  fs::create_directories(picture.parent_path());
+  EXPECT_TRUE(login.grab().save(q(picture.string()), "PNG"));
+  QTest::keyClick(password, Qt::Key_Return);
+  EXPECT_EQ(login.result(), QDialog::Accepted);
+  EXPECT_EQ(login.user(), QStringLiteral("DEMO"));
+  EXPECT_EQ(login.password(), QStringLiteral("s3nh4"));
 }
 
 TEST_F(HostTest, CallProcOpensTheWindowOverTheHostAndTypedKeysReachTheModel) {
