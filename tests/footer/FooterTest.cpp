@@ -5,6 +5,7 @@
 // store databases.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct Scenario {
   std::vector<Sale> sales;
   std::vector<Cell> cells;
 };
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 const Scenario kScenarios[] = {
     {"EdgeCases",
@@ -117,6 +119,7 @@ struct ArrivalCase {
   long long product;
   bool arrived;
 };
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 
 class FooterArrival : public testsupport::StoreTest, public ::testing::WithParamInterface<ArrivalCase> {};
 

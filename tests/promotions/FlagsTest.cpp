@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,7 @@ struct WriterCase {
   const char* abc;
   Flags expected;  // of the walk-through product afterwards
 };
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 const Flags kBefore{1, 2, 3, 4, 5, "B"};
 const WriterCase kWriters[] = {

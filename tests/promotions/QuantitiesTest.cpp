@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "WorkspaceWindow.h"
@@ -37,6 +38,7 @@ struct ExitCase {
   long long quant[4];
   bool procedure;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 const ExitCase kExits[] = {
     {"T50000AtEstroval", "ESTROVAL", {{"eQde501", "10"}, {"eQde502", "20"}, {"eQde503", "30"}}, "eQde503", 5234567,
