@@ -71,6 +71,7 @@ FormView::FormView(QtFrontEnd& frontEnd, ui::Form& form, QWidget* owner)
   setWindowFlags(flags);
   build();
   renderAll();
+  placed_ = form.geometry();
   form.addObserver(this);
 }
 
@@ -258,6 +259,16 @@ void FormView::formChanged() {
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(form_->color()));
     setPalette(p);
+  }
+  // The model placed or sized the window by code (a person's moves do not
+  // reach the model, so only its own changes are followed).
+  const ui::Geometry g = form_->geometry();
+  if (g.left != placed_.left || g.top != placed_.top || g.width != placed_.width || g.height != placed_.height) {
+    placed_ = g;
+    if (isVisible() && !isMaximized() && g.width > 0 && g.height > 0) {
+      if (form_->dialogBorder()) setFixedSize(g.width, g.height);
+      setGeometry(g.left, g.top, g.width, g.height);
+    }
   }
   if (modalLoop_ && (!form_->visible() || form_->modalResult() != ui::modal::None)) modalLoop_->quit();
   if (!form_->visible() && isVisible()) hide();

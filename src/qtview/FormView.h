@@ -100,6 +100,7 @@ class FormView : public QWidget, public ui::FormObserver {
   int renderDepth_ = 0;
   QEventLoop* modalLoop_ = nullptr;
   bool building_ = false;
+  ui::Geometry placed_;  // the form's geometry the window last followed
 };
 
 }  // namespace qtview

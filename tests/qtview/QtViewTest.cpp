@@ -207,6 +207,8 @@ const Mirrored kMirrored[] = {
      [](qtview::FormView& v) { return qobject_cast<QDateEdit*>(v.widgetOf("eData"))->date() == QDate(2025, 1, 2); }},
     {"caption of the window", [](SampleForm& f) { f.setCaption("Outra"); },
      [](qtview::FormView& v) { return v.windowTitle() == "Outra"; }},
+    {"size of the window", [](SampleForm& f) { f.setGeometry({40, 40, 500, 300}); },
+     [](qtview::FormView& v) { return v.width() == 500 && v.height() == 300; }},
 };
 
 TEST_F(QtViewTest, ModelChangesShowInTheWidgets) {
