@@ -135,9 +135,11 @@ void TFrmLote::Button1Click(ui::Control&) {
       const std::int32_t referencia = linha.inteiro(Colunas.ColunaCodigo);
       const std::string loja = maiusculas(aparado(linha.texto(Colunas.ColunaEmpresa)));
       if (loja == EmpresaLote) {
+        // One read transaction serves every lookup of the import: ending
+        // and starting one for each line only made each line wait for the
+        // engine to record the end (read committed sees the same rows).
         Qry_Geral.close();
-        if (Tra_Geral.active()) Tra_Geral.commit();
-        Tra_Geral.start();
+        if (!Tra_Geral.active()) Tra_Geral.start();
         Qry_Geral.setSql(sql);
         Qry_Geral.param("Codigo").setInt(referencia);
         Qry_Geral.open();
@@ -151,7 +153,6 @@ void TFrmLote::Button1Click(ui::Control&) {
           produtos.push_back(std::move(p));
         }
         Qry_Geral.close();
-        Tra_Geral.commit();
 
         if (produtos.empty()) d.error("Código " + std::to_string(referencia) + " não encontrado");
         for (const ProdutoDaLinha& p : produtos) {
@@ -211,6 +212,7 @@ void TFrmLote::Button1Click(ui::Control&) {
     d.error(std::string("Erro: ") + e.what());
     return;
   }
+  if (Tra_Geral.active()) Tra_Geral.commit();
   DBGrid1->refresh();
   AtualizarExecutar();
 }

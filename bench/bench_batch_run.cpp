@@ -1,0 +1,378 @@
+// A calculation-mode batch run of 1 000 rows through the main window
+// against the statements such a run issues, run bare through the database
+// layer with the same transactions: per row the product query, the previous
+// calculation, the promotion row and its table checks, then for the product
+// and each of its table products the product update and the calculation
+// record, the 70 000 promotion row where the product's automatic switch is
+// "SIM", and the purge of the 90 000 rows; once per run the reading of the
+// undo file's rows (the reference of each code, the products of each
+// reference, the Tabela, Calculo and n_promocao rows of each code).
+//
+// The store database (BRAVON) is first grown with the scaled demo catalogue
+// (scale 2: 2 000 more ordinary products); the list is its first 1 000
+// ordinary products at their own price 2. The bare statements and the
+// window's run take turns, twice; the ratio is that of the two means. The
+// peak memory of the process is printed too.
+//
+//   cmake --build build --target bench_batch_run && build/bin/bench_batch_run
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "batch/BatchRun.h"
+#include "batch/TFrmLote.h"
+#include "dataset/BatchList.h"
+#include "dataset/ListFile.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "plugin/CallProc.h"
+#include "plugin/MainWindows.h"
+#include "plugin/ProcessState.h"
+#include "schema/DemoCatalogueScale.h"
+#include "support/StoreFixture.h"
+#include "ui/ExceptionHandler.h"
+#include "ui/HeadlessFrontEnd.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace {
+
+constexpr int kLinhas = 1000;
+using Relogio = std::chrono::steady_clock;
+
+// The statements, as the window's routines send them.
+const char* const kProduto = R"SQL(
+select
+  pNR.Origem_Produto as Origem,
+  coalesce(c.dola_negociado, 0) as dola_negociado,
+  coalesce(c.dola_calculado, 0) as dola_calculado,
+  coalesce(c.dola_pago, 0) as dola_pago,
+  coalesce(c.dola_recalculado, 0) as dola_recalculado,
+  c.dola_dt_negociado, c.dola_dt_calculado, c.dola_dt_pago, c.dola_dt_recalculado,
+  coalesce(pNR.Site, 'N') as Site,
+  coalesce(n.flag1, 0) as flag1, coalesce(n.flag2, 0) as flag2, coalesce(n.flag3, 0) as flag3,
+  coalesce(n.flag4, 0) as flag4, coalesce(n.flag5, 0) as flag5, n.flag_abc as flagAbc,
+  pNR.ipi as Ipi_Saida,
+  p.Custo_Filial, p.despesa,
+  p.Lorandiva1, p.Lorandiva2, p.Lorandiva3, p.Lorandiva4,
+  pNR.Dolar_Entrada, pNR.Dolar_Entrada_Calculado,
+  p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6,
+  pNR.Filo, pNR.cst_icms, pNR.cst_pis, pNR.Classe, pNR.Nome,
+  p.Codigo_Referencia, pNR.Fabricante,
+  pNR.Estoque_Atual as Estoque, pNR.Embalagem, pNR.Cor, pNR.Tipo,
+  coalesce(pNR.Calc_Auto, 'SIM') as Calc_Auto, pNR.classe_id, pNR.quant1,
+  p50.codigo as cod50, p60.codigo as cod60, p70.codigo as cod70, p80.codigo as cod80,
+  p90.codigo as cod90,
+  pNR.Bravon1 as Preco1_NR, pNR.pis as PIS_Saida, pNR.cofins as cofins_Saida,
+  p.custo_Saida
+from Produtos p
+  join Produtos pNR on pNR.codigo = p.codigo_referencia
+  left join Calculo c on c.codigo = p.codigo
+  left join N_Promocao n on n.produto = p.codigo_referencia
+  left join Produtos p50 on p50.codigo_referencia = pNR.codigo and p50.codigo between 5000000 and 5999999
+  left join Produtos p60 on p60.codigo_referencia = pNR.codigo and p60.codigo between 6000000 and 6999999
+  left join Produtos p70 on p70.codigo_referencia = pNR.codigo and p70.codigo between 7000000 and 7999999
+  left join Produtos p80 on p80.codigo_referencia = pNR.codigo and p80.codigo between 8000000 and 8999999
+  left join Produtos p90 on p90.codigo_referencia = pNR.codigo and p90.codigo between 9000000 and 9999999
+where p.Codigo = :Codigo)SQL";
+const char* const kCalculoAnterior = "select * from Calculo where Codigo = :Codigo";
+const char* const kPromocoes =
+    "select Codigo, Bravon1, Bravon2, Bravon3, Bravon4, Quant1, Quant2, Quant3, Quant4, Estoque_Atual "
+    "from Produtos where Codigo_Referencia = :Codigo";
+const char* const kEmPromocao =
+    "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000') "
+    "and Codigo = :Codigo";
+const char* const kAtualizarProduto =
+    "Update Produtos Set "
+    "Bravon1 = :Bravon1, Bravon2 = :Bravon2, Bravon3 = :Bravon3, Bravon4 = :Bravon4, "
+    "Bravon5 = :Bravon5, Bravon6 = :Bravon6, "
+    "BravonAnt1 = :BravonAnt1, BravonAnt2 = :BravonAnt2, BravonAnt3 = :BravonAnt3, "
+    "BravonAnt4 = :BravonAnt4, "
+    "Cat = :Cat, Custo_Filial = :Custo_Filial, Custo_Saida = :Custo_Saida, Despesa = :Despesa, "
+    "Preco_Fabrica = :Preco_Fabrica, Desconto = :Desconto, "
+    "Quant1 = :Quant1, Quant2 = :Quant2, Quant3 = :Quant3, Quant4 = :Quant4, "
+    "Comissao = :Comissao, Dolar_Entrada = :Dolar_Entrada, "
+    "Dolar_Entrada_Calculado = :Dolar_Entrada_Calculado, Site = :Site "
+    "Where Codigo = :Codigo";
+const char* const kGravarCalculo =
+    "Update or Insert Into Calculo ("
+    "Loja, Data, Hora, Usuario, Dt_Entrada, Nota_Fiscal, IPI, Frete, Pedido, Vlr_Frete, "
+    "ICM_Entrada, CAT, ICM_Saida, Despesa, Custo_Saida, Lucro, Vlr_AVista, Vlr_30dd, Vlr_3060dd, "
+    "Vlr_306090dd, Vlr_BALCAO1, Vlr_BALCAO2, Lancado, Vlr_IPI, Vlr_ICME, Substituicao, Pis, Cofins, "
+    "Valor_Fabrica, Vlr_Filial, Vlr_ICMS, Vlr_PIS, Vlr_Cofins, Codigo, Pis_Saida, Vlr_Financeiro, "
+    "Cofins_Saida, IPI_Saida, Vlr_IPI_Saida, dola_negociado, dola_calculado, dola_pago, "
+    "dola_recalculado, dola_dt_negociado, dola_dt_calculado, dola_dt_pago, dola_dt_recalculado) "
+    "Values ("
+    ":Loja, :Data, :Hora, :Usuario, :Dt_Entrada, :Nota_Fiscal, :IPI, :Frete, :Pedido, :Vlr_Frete, "
+    ":ICM_Entrada, :CAT, :ICM_Saida, :Despesa, :Custo_Saida, :Lucro, :Vlr_AVista, :Vlr_30dd, "
+    ":Vlr_3060dd, :Vlr_306090dd, :Vlr_BALCAO1, :Vlr_BALCAO2, :Lancado, :Vlr_IPI, :Vlr_ICME, "
+    ":Substituicao, :Pis, :Cofins, :Valor_Fabrica, :Vlr_Filial, :Vlr_ICMS, :Vlr_PIS, :Vlr_Cofins, "
+    ":Codigo, :Pis_Saida, :Vlr_Financeiro, :Cofins_Saida, :IPI_Saida, :Vlr_IPI_Saida, "
+    ":dola_negociado, :dola_calculado, :dola_pago, :dola_recalculado, :dola_dt_negociado, "
+    ":dola_dt_calculado, :dola_dt_pago, :dola_dt_recalculado) "
+    "MATCHING (codigo)";
+const char* const kGravarTabela =
+    "Update or insert into tabela ("
+    "promocao, loja, valor1, valor2, valor3, valor4, quant1, quant2, quant3, quant4, codigo, "
+    "classe, nome, filo, codref) "
+    "values ("
+    ":promocao, :loja, :valor1, :valor2, :valor3, :valor4, :quant1, :quant2, :quant3, :quant4, "
+    ":codigo, :classe, :nome, :filo, :codref) "
+    "matching (codigo)";
+const char* const kRetirar90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
+
+struct Produto {
+  long long codigo;
+  std::vector<long long> grupo;  // the product and its table products
+  bool automatico;               // Calc_Auto "SIM" (the 70 000 row is written)
+  double preco2;
+};
+
+// The bare statements of the run, on a connection of their own with the
+// window's three query and transaction pairs.
+class Bare {
+ public:
+  explicit Bare(const std::string& banco) {
+    d_.params() = testsupport::StoreFixture::params();
+    d_.setDatabaseName(banco);
+    d_.connect();
+  }
+  void run(const std::vector<Produto>& produtos) {
+    desfazer(produtos);
+    for (const Produto& p : produtos) linha(p);
+  }
+
+ private:
+  static void fresh(db::Transaction& t, db::Query& q) {
+    q.close();
+    if (t.active()) t.commit();
+    t.start();
+  }
+  void ler(db::Query& q) {
+    q.open();
+    for (; !q.eof(); q.next())
+      for (int i = 0; i < q.fieldCount(); ++i) sink_ += q.field(i).isNull();
+    q.close();
+  }
+  void select(db::Transaction& t, db::Query& q, const char* sql, long long codigo) {
+    fresh(t, q);
+    q.setSql(sql);
+    q.param("Codigo").setInt(codigo);
+    ler(q);
+  }
+  void desfazer(const std::vector<Produto>& produtos) {
+    db::Transaction t(d_);
+    db::Query q(t);
+    t.start();
+    q.setSql("SELECT CODIGO_REFERENCIA FROM PRODUTOS WHERE CODIGO = :codigo");
+    for (const Produto& p : produtos) {
+      q.param("codigo").setInt(p.codigo);
+      ler(q);
+    }
+    q.setSql("SELECT * FROM PRODUTOS WHERE CODIGO_REFERENCIA = :referencia ORDER BY CODIGO");
+    for (const Produto& p : produtos) {
+      q.param("referencia").setInt(p.codigo);
+      ler(q);
+    }
+    for (const char* sql : {"SELECT * FROM TABELA WHERE CODIGO = :chave", "SELECT * FROM CALCULO WHERE CODIGO = :chave",
+                            "SELECT * FROM N_PROMOCAO WHERE PRODUTO = :chave"}) {
+      q.setSql(sql);
+      for (const Produto& p : produtos)
+        for (long long c : p.grupo) {
+          q.param("chave").setInt(c);
+          ler(q);
+        }
+      if (std::string(sql).find("TABELA") != std::string::npos) {
+        q.setSql("SELECT * FROM TABELA WHERE PROMOCAO IN ('90000', 'NULO') ORDER BY CODIGO");
+        ler(q);
+      }
+    }
+    t.commit();
+  }
+  void linha(const Produto& p) {
+    select(traGeral_, qryGeral_, kProduto, p.codigo);
+    select(traGeral_, qryGeral_, kCalculoAnterior, p.codigo);
+    select(traGeral_, qryGeral_, kPromocoes, p.codigo);
+    for (long long c : p.grupo)
+      if (c >= 5000000) select(tra2_, qry2_, kEmPromocao, c);
+    const double x = p.preco2;
+    const double precos[6] = {x * 0.955, x, x * 1.025, x * 1.05, x * 1.05, x * 1.1025};
+    for (long long c : p.grupo) {
+      fresh(traGeral_, qryGeral_);
+      auto& q = qryGeral_;
+      q.setSql(kAtualizarProduto);
+      for (int i = 0; i < 6; ++i) q.param("Bravon" + std::to_string(i + 1)).setDouble(precos[i]);
+      for (int i = 0; i < 4; ++i) q.param("BravonAnt" + std::to_string(i + 1)).setDouble(precos[i]);
+      q.param("Cat").setInt(100);
+      for (const char* n : {"Custo_Filial", "Custo_Saida", "Despesa", "Preco_Fabrica", "Desconto", "Comissao",
+                            "Dolar_Entrada", "Dolar_Entrada_Calculado"})
+        q.param(n).setDouble(12.5);
+      for (int i = 0; i < 4; ++i) q.param("Quant" + std::to_string(i + 1)).setInt(0);
+      q.param("Site").setString("N");
+      q.param("Codigo").setInt(c);
+      q.execute();
+      traGeral_.commit();
+
+      fresh(traGeral_, qryGeral_);
+      q.setSql(kGravarCalculo);
+      for (const std::string& n : q.paramNames()) q.param(n).setDouble(1.5);
+      q.param("Loja").setString("PELUNDA");
+      q.param("Data").setDate(platform::Date::today());
+      q.param("Hora").setDateTime(platform::DateTime::now());
+      q.param("Usuario").setString("DEMO");
+      q.param("Lancado").setString("SIM");
+      q.param("Dt_Entrada").setDate(platform::Date::today());
+      q.param("CAT").setInt(100);
+      for (const char* n : {"dola_dt_negociado", "dola_dt_calculado", "dola_dt_pago", "dola_dt_recalculado"})
+        q.param(n).setDateTime(platform::DateTime::now());
+      q.param("Codigo").setInt(c);
+      q.execute();
+      traGeral_.commit();
+    }
+    if (p.automatico)
+      for (long long c : p.grupo)
+        if (c >= 7000000 && c <= 7999999) {
+          fresh(traGeral_, qryGeral_);
+          auto& q = qryGeral_;
+          q.setSql(kGravarTabela);
+          for (const std::string& n : q.paramNames()) q.param(n).setInt(1);
+          for (const char* n : {"promocao", "loja", "classe", "nome"}) q.param(n).setString("70000");
+          q.param("filo").setString("M");
+          q.param("codigo").setInt(c);
+          q.param("codref").setInt(p.codigo);
+          q.execute();
+          traGeral_.commit();
+        }
+    fresh(traGeral2_, qryGeral2_);
+    qryGeral2_.setSql(kRetirar90000);
+    qryGeral2_.execute();
+    traGeral2_.commit();
+  }
+
+  db::Database d_;
+  db::Transaction traGeral_{d_}, traGeral2_{d_}, tra2_{d_};
+  db::Query qryGeral_{traGeral_}, qryGeral2_{traGeral2_}, qry2_{tra2_};
+  std::size_t sink_ = 0;
+};
+
+double segundos(Relogio::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// CPU time of the process (the embedded engine's threads included).
+double cpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+long picoKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+}  // namespace
+
+int main() {
+  testsupport::StoreFixture fixture;
+  const std::string banco = fixture.mainStorePath();
+  {
+    db::Database d;
+    d.setDatabaseName(banco);
+    d.params() = testsupport::StoreFixture::params();
+    d.connect();
+    schema::seedScaledCatalogue(d, 0, 2, platform::Date::today());
+    d.disconnect();
+  }
+  std::vector<Produto> produtos;
+  for (const auto& r : fixture.query(banco, "select first " + std::to_string(kLinhas) +
+                                                " Codigo, Bravon2, coalesce(Calc_Auto, 'SIM') as Auto from Produtos "
+                                                "where Codigo < 5000000 order by Codigo"))
+    produtos.push_back({r.asInt("Codigo"), {}, r.asString("Auto") == "SIM", r.asDouble("Bravon2")});
+  for (Produto& p : produtos)
+    for (const auto& r : fixture.query(banco, "select Codigo from Produtos where Codigo_Referencia = " +
+                                                  std::to_string(p.codigo) + " order by Codigo"))
+      p.grupo.push_back(r.asInt("Codigo"));
+
+  const std::filesystem::path listas = fixture.folder() / "ListaCalculo";
+  ::setenv("PRELVANTO_LISTAS", listas.c_str(), 1);
+  std::filesystem::create_directories(listas);
+  dataset::Table lista(dataset::batchListFields());
+  for (const Produto& p : produtos) {
+    lista.append();
+    lista.field("Codigo").setInteger(static_cast<std::int32_t>(p.codigo));
+    lista.field("Preco2").setFloat(p.preco2);
+    lista.field("Empresa").setString("BRAVON");
+    lista.field("ABC").setString("-");
+    lista.post();
+  }
+  dataset::writeListFile(listas / "lista.xml", lista);
+  const long antes = picoKb();
+
+  // Bare and window in turns, twice: the commits write to disk, so the
+  // state of the machine's disk weighs on both alike.
+  std::vector<double> bares, janelas, cpuBare, cpuJanela;
+  int salvas = 0, revisadas = 0;
+  for (int volta = 0; volta < 2; ++volta) {
+    const auto b0 = Relogio::now();
+    const double c0 = cpu();
+    Bare(banco).run(produtos);
+    bares.push_back(segundos(Relogio::now() - b0));
+    cpuBare.push_back(cpu() - c0);
+
+    salvas = revisadas = 0;
+    plugin::resetState();
+    ui::HeadlessFrontEnd fe;
+    ui::setFrontEnd(&fe);
+    fe.scripted().setLenient(true);
+    plugin::ArgumentosCallProc a;
+    a.legenda = "Prelvanto";
+    a.idBiblioteca = 1;
+    a.banco = banco;
+    a.usuario = "DEMO";
+    workspace::TFormPrincipal* w = plugin::CallProc(a);
+    Relogio::time_point inicio;
+    double cpuInicio = 0;
+    int vez = 0;
+    fe.setModalPump([&](ui::Form& f) {
+      auto& l = dynamic_cast<batch::TFrmLote&>(f);
+      if (++vez == 2) {
+        janelas.push_back(segundos(Relogio::now() - inicio));
+        cpuJanela.push_back(cpu() - cpuInicio);
+        revisadas = l.csDados.recordCount();
+        for (int i = 0; i < revisadas; ++i) salvas += l.DBGrid1->source()->cellText(i, "Calculado") == "SIM";
+        l.close();
+        return;
+      }
+      fe.scripted().queue(ui::Reply::ofText((listas / "lista.xml").string()));
+      ui::runEvent([&] { l.Button4->click(); });
+      ui::runEvent([&] { l.Button8->click(); });
+      ui::runEvent([&] { l.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
+      fe.scripted().queue(ui::MsgButton::Yes);
+      inicio = Relogio::now();
+      cpuInicio = cpu();
+      ui::runEvent([&] { l.btCalcular->click(); });
+    });
+    ui::runEvent([&] { w->Button5->click(); });
+    plugin::destroyAllWindows();
+    ui::setFrontEnd(nullptr);
+  }
+  const double bare = (bares[0] + bares[1]) / 2, janela = (janelas[0] + janelas[1]) / 2;
+
+  std::printf("batch run, calculation mode, %d rows (%d reviewed, %d saved)\n", kLinhas, revisadas, salvas);
+  std::printf("  through the window: %.3f s (%.2f ms a row)\n", janela, janela * 1000 / kLinhas);
+  std::printf("  through the window, each run: %.3f s, %.3f s\n", janelas[0], janelas[1]);
+  std::printf("  bare statements:    %.3f s (runs of %.3f s and %.3f s)\n", bare, bares[0], bares[1]);
+  std::printf("  ratio window / bare: %.2f (goal: 1.3 or less)\n", janela / bare);
+  const double cb = (cpuBare[0] + cpuBare[1]) / 2, cj = (cpuJanela[0] + cpuJanela[1]) / 2;
+  std::printf("  CPU time: window %.3f s, bare %.3f s, ratio %.2f (the wall times wait mostly on the\n"
+              "  disk's flushes of the commits, which the CPU time leaves out)\n", cj, cb, cj / cb);
+  std::printf("  peak memory of the process: %ld KiB (%ld KiB before the runs)\n", picoKb(), antes);
+  ::unsetenv("PRELVANTO_LISTAS");
+  return 0;
+}
