@@ -46,13 +46,17 @@ TEST_F(ListWindowTest, AnEmptyListSavedByItsButtonIsTheDescriptionAlone) {
   inListWindow(b, [&](TFrmLote& lote) {
     b.dialogs().queue(Reply::ofText("vazia"));
     BatchWindow::click(lote, "Button3");
+    b.dialogs().queue(Reply::ofText(""));
+    BatchWindow::click(lote, "Button3");
   });
+  EXPECT_TRUE(std::filesystem::exists(b.listFolder() / ".xml"));
   const std::string bytes = bytesOf(b.listFolder() / "vazia.xml");
   ASSERT_EQ(bytes.size(), 765u);
   const unsigned char header[24] = {0x96, 0x19, 0xE0, 0xBD, 1, 0, 0, 0, 24, 0, 0, 0,
                                     37,   0,    0,    0,    0, 0, 3, 0, 0, 0, 0xFD, 0x02};
   EXPECT_EQ(bytes.substr(0, 24), std::string(reinterpret_cast<const char*>(header), 24));
-  EXPECT_EQ(b.shownTexts(), (std::vector<std::string>{"Digite o nome do arquivo a ser salvo", "Lista Salva"}));
+  EXPECT_EQ(b.shownTexts(), (std::vector<std::string>{"Digite o nome do arquivo a ser salvo", "Lista Salva",
+                                                       "Digite o nome do arquivo a ser salvo", "Lista Salva"}));
 }
 
 TEST_F(ListWindowTest, AListSavedAndOpenedAgainKeepsEveryFieldAndItsSavedMark) {

@@ -327,6 +327,28 @@ TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {
   EXPECT_EQ(precosDe(stores, banco, 5000000)[1], 10);
 }
 
+TEST_F(RunTest, EscInTheMainWindowAsksToStopInsteadOfClearingTheRowAndNoGoesOn) {
+  const std::string banco = stores.mainStorePath();
+  const auto codigos = stores.query(banco, "select first 3 Codigo from Produtos where Codigo < 5000000 order by Codigo");
+  BatchWindow b(stores);
+  bool pedido = false;
+  b.frontEnd().onProcessMessages = [&] {
+    if (pedido || b.w().Label8->caption().find("registro 2/3") == std::string::npos) return;
+    pedido = true;
+    b.dialogs().queue(MsgButton::No);
+    ui::runEvent([&] { b.w().pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
+  };
+  const Revisao r = rodar(b, [&](TFrmLote& lote) {
+    for (const auto& c : codigos) BatchWindow::typeCode(lote, c.asInt("Codigo"));
+  });
+  EXPECT_TRUE(pedido);
+  EXPECT_EQ(r.linhas, 3);
+  for (const auto& [codigo, calculado] : r.calculado) EXPECT_EQ(calculado, "SIM") << codigo;
+  const ui::ShownDialog& pergunta = b.dialogs().shown()[1];
+  EXPECT_EQ(pergunta.text, batch::TFrmProgressoLote::kPergunta);
+  EXPECT_EQ(pergunta.defaultButton, MsgButton::No);
+}
+
 TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsDone) {
   const std::string banco = stores.mainStorePath();
   const auto codigos = stores.query(banco, "select first 5 Codigo from Produtos where Codigo < 5000000 order by Codigo");
