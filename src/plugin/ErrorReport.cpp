@@ -34,8 +34,8 @@ struct Relato {
 };
 
 void mostrar(const std::string& mensagem) {
-  // Two line breaks between the message and the administrator line.
-  ui::dialogs().information(mensagem + "\n\n" + kAdministrador);
+  // Two carriage returns between the message and the administrator line.
+  ui::dialogs().information(mensagem + "\r\r" + kAdministrador);
 }
 
 void relatar(workspace::TFormPrincipal* janela, const std::exception& e) {

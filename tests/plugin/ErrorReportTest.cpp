@@ -107,7 +107,8 @@ TEST_F(TratarErroTest, AnEventsErrorIsLoggedAndShownWithTheFocusedControl) {
       << log;
   ASSERT_EQ(janela.dialogs().shown().size(), 1u);
   const auto& box = janela.dialogs().shown()[0];
-  EXPECT_EQ(box.text, "Valor inválido\n\nPara mais informações fale com o Administrador do Sistema");
+  // The message, two carriage returns, the administrator line.
+  EXPECT_EQ(box.text, "Valor inválido\r\rPara mais informações fale com o Administrador do Sistema");
   EXPECT_EQ(box.icon, ui::MsgIcon::Information);
   EXPECT_EQ(box.buttons, ui::MsgButtons{ui::MsgButton::Ok});
 }
@@ -184,7 +185,7 @@ TEST_F(TratarErroTest, AFailedReconnectionIsLoggedAndShownToo) {
   });
   const auto& shown = janela.dialogs().shown();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].text.rfind("lock conflict on no wait transaction\ndeadlock\n\n", 0), 0u);
+  EXPECT_EQ(shown[0].text.rfind("lock conflict on no wait transaction\ndeadlock\r\r", 0), 0u);
   EXPECT_EQ(shown[1].text.rfind("Não foi possível reconectar ao banco de dados: ", 0), 0u) << shown[1].text;
   const std::string log = withoutDates(plugintest::readBytes(plugintest::errorLogPath(stores)));
   const auto primeira = log.find(platform::utf8ToCp1252("Descrição............: lock conflict"));

@@ -106,7 +106,7 @@ TEST_F(StoreSwitching, EmptyKeyFailsThroughTheErrorHandlerAndPickingAgainRetries
   const ui::ShownDialog box = janela.dialogs().shown()[0];
   EXPECT_EQ(box.icon, ui::MsgIcon::Information);
   EXPECT_EQ(box.buttons, ui::MsgButtons{ui::MsgButton::Ok});
-  const std::string sufixo = "\n\nPara mais informações fale com o Administrador do Sistema";
+  const std::string sufixo = "\r\rPara mais informações fale com o Administrador do Sistema";
   ASSERT_GT(box.text.size(), sufixo.size());
   ASSERT_EQ(box.text.substr(box.text.size() - sufixo.size()), sufixo);
   const std::string mensagem = box.text.substr(0, box.text.size() - sufixo.size());
