@@ -213,6 +213,50 @@ TEST_F(ImportTest, WithoutAColumnFileTheDialogShowsZerosAndIndividualAndTheSheet
   EXPECT_FALSE(ini.valueExists("90000", "Quantidade"));
 }
 
+TEST_F(ImportTest, EscCancelsTheDialogAndABadHeaderRowStillConfirmsIt) {
+  gravarMapa(stores, Mapa{});
+  const auto arquivo = stores.folder() / "lista.xlsx";
+  gravarXlsx(arquivo, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
+  BatchWindow b(stores);
+  b.onModal([&](ui::Form& f) {
+    auto& lote = dynamic_cast<TFrmLote&>(f);
+    BatchWindow::typeCode(lote, kOutra);
+    // Esc in a letter field cancels: nothing else happens.
+    b.onNextModal([](ui::Form& c) {
+      auto& config = dynamic_cast<TFormConfig&>(c);
+      ui::runEvent([&] { config.eFlag[2]->setFocus(); });
+      ui::runEvent([&] { config.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
+    });
+    BatchWindow::click(lote, "Button1");
+    EXPECT_EQ(lote.csDados.recordCount(), 1);
+    // "1.5" is typed (the point is let through), Enter walks on, "Ok".
+    b.onNextModal([](ui::Form& c) {
+      auto& config = dynamic_cast<TFormConfig&>(c);
+      ui::runEvent([&] {
+        config.eLinhaCabecalho->setFocus();
+        config.eLinhaCabecalho->selectAll();
+        config.typeText("1x.5");
+      });
+      EXPECT_EQ(config.eLinhaCabecalho->text(), "1.5");
+      ui::runEvent([&] { config.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
+      EXPECT_EQ(config.focused(), config.eNumeroAba);
+      BatchWindow::click(config, "btOk");
+    });
+    b.dialogs().queue(Reply::ofText(arquivo.string()));
+    BatchWindow::click(lote, "Button1");
+    // The map kept the old header row, so the import went on from row 2.
+    EXPECT_EQ(lote.csDados.recordCount(), 1);
+    EXPECT_EQ(cell(lote, 0, "Codigo"), kRefTexto);
+    BatchWindow::click(lote, "btFechar");
+  });
+  b.clickAutomatico();
+  const auto textos = b.shownTexts();
+  ASSERT_GE(textos.size(), 1u);
+  EXPECT_NE(textos[0].find("'1.5' is not a valid integer value"), std::string::npos) << textos[0];
+  EXPECT_EQ(platform::IniFile((stores.folder() / "config_columns.ini").string()).readString("LINHA", "Cabecalho", ""),
+            "1");
+}
+
 TEST_F(ImportTest, TheCalculationRuleEmptiesAndLocksFiveLevelsAndLimparEmptiesAColumn) {
   platform::IniFile ini((stores.folder() / "config_columns.ini").string());
   for (int i = 1; i <= 6; ++i) ini.writeString("70000", "Preco" + std::to_string(i), "K");
