@@ -294,6 +294,8 @@ const DatabaseCase kDatabases[] = {
     {"nothing configured", nullptr, nullptr, nullptr, ""},
 };
 
+void PrintTo(const DatabaseCase& c, std::ostream* os) { *os << c.name; }
+
 class MainDatabaseTest : public ::testing::TestWithParam<DatabaseCase> {};
 
 TEST_P(MainDatabaseTest, ComesFromTheOptionTheHostSettingOrTheMainStoresPath) {

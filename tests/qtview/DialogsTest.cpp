@@ -66,6 +66,8 @@ const BoxCase kBoxes[] = {
      QMessageBox::Warning, "Aviso", {"OK", "Cancelar"}, "OK", "", ui::MsgButton::Cancel},
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
 class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBoxTest, ShowsTheIconButtonsDefaultAndCaptionAskedForAndReturnsTheAnswer) {
@@ -147,6 +149,8 @@ struct FilterCase {
   const char* windows;
   const char* qt;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << '"' << c.windows << '"'; }
 
 class FilterTest : public ::testing::TestWithParam<FilterCase> {};
 
