@@ -387,6 +387,31 @@ INSTANTIATE_TEST_SUITE_P(Stores, Purge,
                            return n;
                          });
 
+// A code below the ordinary range has neither product row nor calculation
+// record written; the purge and the end of the run still happen.
+TEST_F(Triggers, CodeBelowTheOrdinaryRangeWritesNothingButPurgesAndEnds) {
+  const std::string path = stores.storePath("TABRELIO");
+  constexpr int kAntigo = 999;
+  inserirProduto(stores, path, kAntigo, kAntigo, "PECA ANTIGA", "ACME");
+  ASSERT_GT(linhasTabela(stores, path, "90000"), 0);
+  SaveWindow win(stores, "TABRELIO");
+  win.load(kAntigo);
+  ASSERT_EQ(win.focused(), "eData");
+  win.typeInto("VlCalculado2", "180,00");
+  Fingerprint before = fingerprint(stores, path);
+
+  win.press(ui::Key::F5);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kAntigo}}), 100.0);
+  EXPECT_EQ(stores.queryInt(path, "select count(*) from Calculo where Codigo = :c", {{"c", kAntigo}}), 0);
+  EXPECT_EQ(linhasTabela(stores, path, "90000"), 0);
+  EXPECT_EQ(linhasTabela(stores, path, "NULO"), 0);
+  before.tabela = fingerprint(stores, path).tabela;  // only the purge changed Tabela
+  EXPECT_EQ(fingerprint(stores, path), before);
+  EXPECT_EQ(win.dialogs().beeps(), 1);
+  EXPECT_EQ(win.focused(), "eCodigo");
+}
+
 // ---------------------------------------------------------------- out of state
 
 using OutOfState = testsupport::StoreTest;
@@ -435,6 +460,33 @@ TEST_F(OutOfState, EstrovalLoadsThe50000ProductAndItsSaveKeepsTheProductRows) {
   win.press(ui::Key::F5);
   EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kForaEstado}}),
             310.0);
+}
+
+// Without a 50 000 product the out-of-state step puts "0" into eCodigo, loads
+// nothing and leaves the out-of-state prices in the emptied workspace.
+TEST_F(OutOfState, Without50000ProductThePricesLandInAnEmptyWorkspace) {
+  const std::string path = stores.storePath("ESTROVAL");
+  const int cod50 = schema::tableProductCode(5000000, demo::kForaEstado);
+  stores.execute(path, "delete from Tabela where Codigo = :c", {{"c", cod50}});
+  stores.execute(path, "delete from Produtos where Codigo = :c", {{"c", cod50}});
+  SaveWindow win(stores, "ESTROVAL");
+  win.load(demo::kForaEstado);
+  win.typeInto("VlCalculado2", "300,00");
+  std::array<double, 4> fora{};
+  for (int i = 0; i < 4; ++i) fora[i] = win.value("vlrFora" + std::to_string(i + 1));
+  ASSERT_GT(fora[0], 0);
+  const long long beeps = win.dialogs().beeps();
+
+  win.press(ui::Key::F5);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  EXPECT_TRUE(plugin::state().ForaEstadoFeito);
+  EXPECT_EQ(win.w().eCodigo->text(), "0");
+  EXPECT_FALSE(plugin::state().ProdutoCarregado) << "no product loaded";
+  EXPECT_EQ(win.value("vlAtual2"), 0.0) << "the workspace was cleared";
+  EXPECT_EQ(win.focused(), "VlCalculado2");
+  EXPECT_EQ(win.value("eICMS_Saida"), 0.0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(win.value("VlCalculado" + std::to_string(i + 1)), fora[i]) << i + 1;
+  EXPECT_EQ(win.dialogs().beeps(), beeps) << "no sound";
 }
 
 // ---------------------------------------------------------------- database error
