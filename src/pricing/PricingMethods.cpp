@@ -72,8 +72,11 @@ void TFormPrincipal::eICMS_EntradaExit(ui::Control&) {
   CalcularPrecos();
 }
 
+// With a substituição there is no ICMS credit: clear the rate, then
+// recalculate (a rate the user typed over comes back with the run).
 void TFormPrincipal::eFreteEnter(ui::Control&) {
   if (eSubstituicao->value() > 0) pricing::writeField(eICMS_Entrada, 0);
+  CalcularPrecos();
 }
 
 void TFormPrincipal::ePIS_EntradaExit(ui::Control&) {

@@ -9,6 +9,7 @@
 #include "PricingWindow.h"
 #include "TestProducts.h"
 #include "plugin/ProcessState.h"
+#include "ui/ExceptionHandler.h"
 
 namespace pricingtest {
 namespace {
@@ -69,9 +70,30 @@ TEST_F(SheetBehaviourTest, SubstituicaoZeroesTheCreditRateUnlessTypedOver) {
   EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
   window.pass("eNF");
   EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
-  // Entering the freight zeroes it at once.
+  // Entering the freight zeroes it, then recalculates: the typed rate wins
+  // over the rules again, so it is back.
   window.click("eFrete");
-  EXPECT_EQ(window.text("eICMS_Entrada"), "0,00");
+  EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
+}
+
+TEST_F(SheetBehaviourTest, EnteringTheFreightZeroesTheCreditRateAndRecalculates) {
+  const std::string keldanor = stores.storePath("KELDANOR");
+  insertTestProducts(stores, keldanor);
+  stores.execute(keldanor,
+                 "insert into Calculo (Codigo, Loja, Data, Usuario, Nota_Fiscal, Pedido, Substituicao, ICM_Entrada, "
+                 "Vlr_ICME, Valor_Fabrica, CAT) values (:c, 'KELDANOR', current_date, 'DEMO', 100, 100, 5, 12, 12, "
+                 "117, 100)",
+                 {{"c", kNormal}});
+  PricingWindow window(stores, "KELDANOR");
+  // Without "Exibir calculado" the load does not recalculate: the last
+  // calculation shows as it was stored.
+  ui::runEvent([&] { window.w().chCalculado->click(); });
+  window.load(kNormal);
+  expectFields(window, "eSubstituicao=5,00 eICMS_Entrada=12,00 vICMS_Entrada=12,0000 eValorFabrica=117,000");
+  // Entering the freight clears the credit rate (ST above 0) and runs the
+  // calculation whatever the box says: factory 100 + ST 5.
+  window.click("eFrete");
+  expectFields(window, "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 vSubstituicao=5,0000 eValorFabrica=105,000");
 }
 
 TEST_F(SheetBehaviourTest, EntryAmountsReadTheRoundedAmountsBeforeThem) {
