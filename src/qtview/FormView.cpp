@@ -412,10 +412,15 @@ bool FormView::handleKey(ControlView* view, QObject* watched, QKeyEvent& event) 
   ControlView* target = form_->focused() ? viewOf(*form_->focused()) : nullptr;
   if (target) target->pushSelection();
   const bool mayEditNatively = target && target == view && view->editsNatively(*key);
+  if (!mayEditNatively) {
+    // The model does all of this key's work.
+    act([&] { form_->pressKey(key->key, key->shift, key->ch); });
+    return true;
+  }
   KeyOutcome outcome;
   const unsigned long loopsBefore = frontEnd_.nestedLoops();
   act([&] { outcome = deliverKey(*form_, *key); });
-  if (!form_ || !mayEditNatively || !outcome.reachedEditing) return true;
+  if (!form_ || !outcome.reachedEditing) return true;
   // A dialog shown meanwhile took the key's moment; the widget does not
   // act on it afterwards.
   if (frontEnd_.nestedLoops() != loopsBefore) return true;
