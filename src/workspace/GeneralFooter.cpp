@@ -6,6 +6,7 @@
 
 #include "promotions/PromotionTables.h"
 #include "stores/StoreRegistry.h"
+#include "ui/Color.h"
 #include "ui/Form.h"
 #include "ui/FrontEnd.h"
 #include "workspace/Footer.h"
@@ -79,7 +80,10 @@ void montarBloco(TFormPrincipal& w, ui::Container& area, std::string_view loja, 
   }
 
   // The promotion row: for each table its name, then copies of the code
-  // label and the fields, sharing the main row's handlers.
+  // label and the fields. The fields only show the store's table products:
+  // they are read-only and have no handlers (the promotion row's exit
+  // handlers write the main row's quantities under the main row's codes,
+  // which are empty while the general footer shows).
   int x = 8;
   for (const promotions::TabelaPromocao& t : promotions::TabelasPromocao()) {
     rotulo(w, &bloco, noBloco("tx" + t.nome, loja), t.nome, {x, kTopoPromocoes + 2, 42, 16}, ui::Align::Left,
@@ -101,12 +105,10 @@ void montarBloco(TFormPrincipal& w, ui::Container& area, std::string_view loja, 
       copia.setDecimals(original.decimals());
       copia.setGeometry({x, kTopoPromocoes, largura, 22});
       copia.setAlignment(ui::Align::Right);
-      copia.setReadOnly(original.readOnly());
-      copia.setColor(original.color());
+      copia.setReadOnly(true);
+      copia.setColor(ui::colors::ReadOnlyGrey);
       copia.setTabStop(false);
       copia.setValue(0);
-      copia.onExit = original.onExit;
-      copia.onKeyPress = original.onKeyPress;
       x += largura + 2;
     }
     x += 12;

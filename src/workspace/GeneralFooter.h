@@ -8,8 +8,10 @@
 //
 // A block's control is named after the main footer's control it repeats
 // and the store: "Label32_DUNAVERA", "eQde503_ARVEL", "grVendas_BRAVON".
-// The code labels and quantity fields of a block share the handlers of the
-// main row's (which read the main row's fields).
+// The code labels of a block share the click handlers of the main row's;
+// a block's price and quantity fields are read-only and have no handlers
+// (quantities are edited, and written, in the promotion row of the loaded
+// product).
 #include <array>
 #include <string>
 #include <string_view>

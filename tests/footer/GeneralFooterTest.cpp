@@ -75,6 +75,52 @@ TEST_F(GeneralFooter, ShowsEachOfTheFiveStoresInItsBlock) {
   EXPECT_FALSE(w.panCompras->visible());
 }
 
+// The four quantity breaks of every table product of the reference
+// product at one store, as text ("5234567: 3 6 12 12; ...").
+std::string quantitiesAt(testsupport::StoreFixture& stores, const std::string& banco) {
+  std::string all;
+  for (long long codigo : {5234567LL, 6234567LL, 7234567LL, 8234567LL}) {
+    const auto row = stores.queryRow(banco, "select Quant1, Quant2, Quant3, Quant4 from Produtos where Codigo = :c",
+                                     {{"c", codigo}});
+    all += std::to_string(codigo) + ":";
+    for (int i = 1; i <= 4; ++i) all += " " + std::to_string(row.asInt("Quant" + std::to_string(i)));
+    all += "; ";
+  }
+  return all;
+}
+
+// A block's promotion row shows its store's table products and nothing
+// more: its fields take no typing, and leaving one shows no box and writes
+// nothing (the promotion row's exit handlers would read the main row's code
+// labels, which are empty while the general footer shows).
+TEST_F(GeneralFooter, ABlocksQuantityFieldsOnlyShowAndLeavingThemIsHarmless) {
+  WorkspaceWindow win(stores, "ESTROVAL");
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  auto& w = win.w();
+  clickWithMouse(*w.Button7);
+  ASSERT_TRUE(w.panCompras->visible());
+  const std::string dunavera = stores.storePath("DUNAVERA"), estroval = stores.storePath("ESTROVAL");
+  const std::string before[2] = {quantitiesAt(stores, dunavera), quantitiesAt(stores, estroval)};
+  const std::size_t boxes = win.dialogs().shown().size();
+
+  for (const char* campo : {"eQde501", "eQde502", "eQde503", "eQde60", "eQde701", "eQde702", "eQde703", "eQde704",
+                            "eQde80"}) {
+    SCOPED_TRACE(campo);
+    ui::NumericEdit& field = w.num(std::string(campo) + "_DUNAVERA");
+    const std::string shown = field.text();
+    clickWithMouse(field);
+    win.type("9");
+    win.press(ui::Key::Enter);
+    EXPECT_EQ(field.text(), shown);
+    clickWithMouse(w.num("eVlr50_DUNAVERA"));
+  }
+  EXPECT_EQ(win.dialogs().shown().size(), boxes);
+  EXPECT_EQ(quantitiesAt(stores, dunavera), before[0]);
+  EXPECT_EQ(quantitiesAt(stores, estroval), before[1]);
+  EXPECT_TRUE(w.panCompras->visible());
+}
+
 TEST_F(GeneralFooter, WithoutAProductDoesNothing) {
   WorkspaceWindow win(stores);
   auto& w = win.w();
