@@ -177,19 +177,21 @@ void TFormPrincipal::cb90000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, 
   plugin::state().ProdutoCarregado = true;
 }
 
-// A code label (in the row or in a block of the general footer): the
-// table's own code into eCodigo, so Enter loads the table product.
+// A code label (in the row or in a block of the general footer): the code
+// the clicked label shows into eCodigo, so Enter loads the table product.
+// A block's label shows its store's code; the row's labels are empty while
+// the general footer shows.
 namespace {
-void carregarCodigo(TFormPrincipal& w, ui::Label& rotulo) {
+void carregarCodigo(TFormPrincipal& w, const ui::Control& rotulo) {
   w.eCodigo->setText(rotulo.caption());
   w.eCodigo->setFocus();
 }
 }  // namespace
-void TFormPrincipal::Label84Click(ui::Control&) { carregarCodigo(*this, *Label84); }
-void TFormPrincipal::Label90Click(ui::Control&) { carregarCodigo(*this, *Label90); }
-void TFormPrincipal::Label106Click(ui::Control&) { carregarCodigo(*this, *Label106); }
-void TFormPrincipal::Label118Click(ui::Control&) { carregarCodigo(*this, *Label118); }
-void TFormPrincipal::Label121Click(ui::Control&) { carregarCodigo(*this, *Label121); }
+void TFormPrincipal::Label84Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
+void TFormPrincipal::Label90Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
+void TFormPrincipal::Label106Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
+void TFormPrincipal::Label118Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
+void TFormPrincipal::Label121Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
 
 void TFormPrincipal::DesativarPromocoes() {
   promotions::PrepararJanela(*this);

@@ -121,6 +121,22 @@ TEST_F(GeneralFooter, ABlocksQuantityFieldsOnlyShowAndLeavingThemIsHarmless) {
   EXPECT_TRUE(w.panCompras->visible());
 }
 
+// Clicking a block's code label puts the code it shows into the code field
+// (the row's own labels are empty while the general footer shows).
+TEST_F(GeneralFooter, ClickingABlocksCodeLabelPutsItsCodeInTheCodeField) {
+  WorkspaceWindow win(stores, "ESTROVAL");
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  auto& w = win.w();
+  clickWithMouse(*w.Button7);
+  ui::Label& label = w.label("Label106_DUNAVERA");
+  ASSERT_EQ(label.caption(), "7234567");
+  ASSERT_EQ(w.Label106->caption(), "");
+  clickWithMouse(label);
+  EXPECT_EQ(w.eCodigo->text(), "7234567");
+  EXPECT_FALSE(w.panCompras->visible());
+}
+
 TEST_F(GeneralFooter, WithoutAProductDoesNothing) {
   WorkspaceWindow win(stores);
   auto& w = win.w();
