@@ -30,6 +30,9 @@ QtFrontEnd::~QtFrontEnd() {
     view->detachForm();
     delete view.data();
   }
+  // Windows of forms already gone, still waiting for their deferred
+  // deletion: they must not outlive the front end they report to.
+  for (const QPointer<FormView>& view : forgotten_) delete view.data();
 }
 
 FormView* QtFrontEnd::viewOf(const ui::Form& form) const {
@@ -114,6 +117,9 @@ void QtFrontEnd::forget(ui::Form& form) {
   // Later: the window may be in the middle of handling the event that
   // destroyed its form.
   view->deleteLater();
+  forgotten_.erase(std::remove_if(forgotten_.begin(), forgotten_.end(), [](const QPointer<FormView>& p) { return p.isNull(); }),
+                   forgotten_.end());
+  forgotten_.push_back(view);
 }
 
 void QtFrontEnd::windowDestroyed(FormView& view) {

@@ -83,6 +83,7 @@ class QtFrontEnd : public ui::FrontEnd {
   int activationDepth_ = 0;
   std::function<void(void*)> ownerGone_;
   std::vector<QPointer<QWidget>> owners_;
+  std::vector<QPointer<FormView>> forgotten_;  // deleted later
   QMetaObject::Connection focusConnection_;
 };
 

@@ -147,7 +147,7 @@ TEST(LoginDialogTest, StartsWithTheDemoUserAndAnEmptyPasswordAndGivesWhatWasType
   EXPECT_EQ(user->text(), QStringLiteral("DEMO"));
   EXPECT_TRUE(password->text().isEmpty());
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(QApplication::focusWidget(), password);
+  EXPECT_EQ(login.focusWidget(), password);
   QTest::keyClicks(password, QStringLiteral("s3nh4"));
   const fs::path picture = fs::path(PRELVANTO_SCREENSHOT_DIR) / "voq-host-login.png";
   fs::create_directories(picture.parent_path());
