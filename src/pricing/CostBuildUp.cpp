@@ -269,9 +269,10 @@ double CalcularCustoTabela(workspace::TFormPrincipal& w, const std::string& tabe
   double icms = w.eICMS_Saida->value() > 0 ? percentOf(w.eICMS_Saida->value(), preco) : 0;
   if (icms > 0) icms = icms * factor - w.vICMS_Entrada->value();
 
+  // The entry credit is deducted whenever there is one, also where the sale
+  // rate is 0 (unlike the ICMS credit, which needs an ICMS amount).
   auto saleTax = [&](ui::NumericEdit* rate, ui::NumericEdit* credit) {
-    if (!(rate->value() > 0)) return 0.0;
-    double amount = percentOf(rate->value(), preco) * factor;
+    double amount = rate->value() > 0 ? percentOf(rate->value(), preco) * factor : 0.0;
     if (credit->value() > 0) amount -= credit->value();
     return amount;
   };

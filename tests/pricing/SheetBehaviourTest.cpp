@@ -268,10 +268,12 @@ TEST_F(SheetBehaviourTest, ProtectedPromotionLoadedByAUserWithoutTheRightDisable
 
 TEST_F(SheetBehaviourTest, TableCostPricesTheProductAtAnotherPriceFromTheLastRun) {
   // KELDANOR, CAT 100 (factor 1): ICMS 9% of 100 less the credit 6,6 (the
-  // credit is deducted here at every store) = 2,4; expenses of table 50000
-  // 13% = 13; factory 118,8: 134,2.
+  // credit is deducted here at every store) = 2,4; PIS and Cofins rates 0,
+  // yet their entry credits 1,1 and 5,5 are deducted all the same (the
+  // deduction depends on the credit alone): -1,1 and -5,5; expenses of
+  // table 50000 13% = 13; factory 118,8: 127,6.
   auto keldanor = typedPurchase("KELDANOR");
-  EXPECT_NEAR(keldanor->w().CalcularCustoTabela("50000", 100), 134.2, 1e-9);
+  EXPECT_NEAR(keldanor->w().CalcularCustoTabela("50000", 100), 127.6, 1e-9);
   keldanor.reset();
   // ARVEL, CAT 50 with order = invoice (factor 0,5): ICMS 19 x 0,5 - 6,6 =
   // 2,9; PIS 0,65 x 0,5 - 1,1 = -0,775; Cofins 3 x 0,5 - 5,5 = -4; IRPJ and
