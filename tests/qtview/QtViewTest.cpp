@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -137,6 +138,34 @@ TEST_F(QtViewTest, ClicksReachCheckBoxesButtonsLabelsAndRadioButtons) {
   EXPECT_TRUE(form->rbDois.checked());
   EXPECT_FALSE(form->rbUm.checked());
   EXPECT_FALSE(widget<QAbstractButton>("rbUm")->isChecked());
+}
+
+TEST_F(QtViewTest, MouseDownThenTheClickThenMouseUpReachTheModel) {
+  std::vector<std::string> seen;
+  form->rbDois.onMouseDown = [&](ui::Control&, ui::MouseButton b, ui::Shift, int x, int y) {
+    seen.push_back("down " + std::to_string(static_cast<int>(b)) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  form->rbDois.onClick = [&](ui::Control& c) {
+    seen.push_back(std::string("click ") + (static_cast<ui::RadioButton&>(c).checked() ? "checked" : "unchecked"));
+  };
+  form->rbDois.onMouseUp = [&](ui::Control&, ui::MouseButton, ui::Shift, int, int) {
+    seen.push_back(std::string("up ") + (form->rbDois.checked() ? "checked" : "unchecked"));
+  };
+  open();
+  QWidget* w = widget("rbDois");
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 6));
+  EXPECT_EQ(seen, (std::vector<std::string>{"down 0 5,6", "click checked", "up checked"}));
+  EXPECT_EQ(form->focused(), &form->rbDois);
+}
+
+TEST_F(QtViewTest, PastingTypesTheClipboardThroughTheModelsKeyHandlers) {
+  open();
+  click("eValor");
+  key("eValor", Qt::Key_A, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText(QStringLiteral("1.5x\n"));
+  key("eValor", Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form->eValor.text(), "1,5");  // the dot became a comma, the letter and the line break went
+  EXPECT_EQ(widget<QLineEdit>("eValor")->text(), QStringLiteral("1,5"));
 }
 
 TEST_F(QtViewTest, ACheckBoxShowsTheModelsStateWhenItsHandlerRefusesTheClick) {
