@@ -183,6 +183,9 @@ void CalculoEmLote::executar() {
     EscPedeParada esc(w_, janela.janela);
     copia_->first();
     while (!copia_->eof()) {
+      // Any activation of the main window meanwhile (a box, the progress
+      // window closed) has put the connection on the host's database.
+      voltarParaLoja(w_);
       processarLinha(feitas + 1, total);
       ++feitas;
       copia_->next();

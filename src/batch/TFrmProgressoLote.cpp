@@ -13,6 +13,8 @@ TFrmProgressoLote::TFrmProgressoLote() : ui::Form("FrmProgressoLote") {
     PedirParada();
   });
   ui::loadForm(*this, ui::embeddedForm("TFrmProgressoLote"), "TFrmProgressoLote.form");
+  // Closing the window by its frame is a way to ask for the stop too.
+  onClose = [this](ui::Form&) { PedirParada(); };
   lblProgresso = &label("lblProgresso");
   btParar = &get<ui::Button>("btParar");
 }

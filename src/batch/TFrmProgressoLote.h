@@ -1,7 +1,7 @@
 #pragma once
 // The small window a batch run shows while it processes its rows: the row
-// in progress (as in the main window's Label8) and "Parar". "Parar", or Esc,
-// asks for confirmation; once confirmed the run ends after the current row,
+// in progress (as in the main window's Label8) and "Parar". "Parar", Esc or
+// closing the window asks for confirmation; once confirmed the run ends after the current row,
 // keeping what it wrote, and shows the rows done.
 #include <string>
 
