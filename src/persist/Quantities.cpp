@@ -103,11 +103,6 @@ void GravarQuantidades(TFormPrincipal& w, long long codigo, long long q1, long l
   ui::dialogs().processMessages();
 }
 
-void LigarTeclasQuantidades(TFormPrincipal& w) {
-  for (const Destinos& d : kDestinos)
-    w.control(d.campo).onKeyPress = [&w, &d](ui::Control&, char32_t& key) { teclaQuantidade(w, d, key); };
-}
-
 }  // namespace persist
 
 namespace workspace {
@@ -134,6 +129,11 @@ void TFormPrincipal::eQde704Exit(ui::Control&) {
 void TFormPrincipal::eQde80Exit(ui::Control&) {
   const long long q = eQde80->intValue();
   persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label118), q, q, q, q);
+}
+
+void TFormPrincipal::eQde501KeyPress(ui::Control& Sender, char32_t& Key) {
+  for (const persist::Destinos& d : persist::kDestinos)
+    if (Sender.name() == d.campo) persist::teclaQuantidade(*this, d, Key);
 }
 
 }  // namespace workspace

@@ -1,6 +1,9 @@
 #pragma once
-// The quantity breaks of the promotion row: the quantity fields' keys, the
-// write when the last field of a table's group is left, and the writer.
+// The quantity breaks of the promotion row: the quantity fields' keys
+// (TFormPrincipal::eQde501KeyPress: Enter moves on within the group, then
+// to the next enabled group, then to eData, which loads the product
+// again), the write when the last field of a table's group is left, and
+// the writer.
 namespace workspace {
 class TFormPrincipal;
 }
@@ -16,10 +19,5 @@ namespace persist {
 // errors go to the caller, Label8 then keeps the progress text.
 void GravarQuantidades(workspace::TFormPrincipal& janela, long long codigo, long long quant1, long long quant2,
                        long long quant3, long long quant4);
-
-// Gives the quantity fields of the promotion row their key handler: Enter
-// moves on within the group, then to the next enabled group, then to
-// eData (which loads the product again).
-void LigarTeclasQuantidades(workspace::TFormPrincipal& janela);
 
 }  // namespace persist

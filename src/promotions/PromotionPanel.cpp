@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "persist/Quantities.h"
 #include "plugin/ProcessState.h"
 #include "promotions/PromotionTables.h"
 #include "ui/Form.h"
 #include "workspace/Footer.h"
-#include "workspace/FooterChart.h"
-#include "workspace/GeneralFooter.h"
 #include "workspace/NumberText.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -140,12 +137,6 @@ void CliqueTabela(TFormPrincipal& w, const TabelaPromocao& t) {
   w.Panel1->setVisible(false);
 }
 
-void PrepararJanela(TFormPrincipal& w) {
-  if (w.find("sbCompras")) return;
-  persist::LigarTeclasQuantidades(w);
-  workspace::MontarRodapes(w);
-}
-
 }  // namespace promotions
 
 namespace workspace {
@@ -194,10 +185,6 @@ void TFormPrincipal::Label118Click(ui::Control& Sender) { carregarCodigo(*this, 
 void TFormPrincipal::Label121Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
 
 void TFormPrincipal::DesativarPromocoes() {
-  promotions::PrepararJanela(*this);
-  // The workspace is being emptied (window creation, entering eCodigo, the
-  // start of a load): the sales chart goes with the footer.
-  ZerarGrafico(*GraficoPrincipal(*this));
   for (const TabelaPromocao& t : TabelasPromocao()) {
     ui::CheckBox& caixa = check(t.caixa);
     caixa.setChecked(false);

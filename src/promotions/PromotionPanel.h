@@ -23,9 +23,4 @@ bool ProdutoEmPromocao(workspace::TFormPrincipal& janela, long long codigo);
 // errors swallowed). Nothing while ProdutoCarregado is clear.
 void CliqueTabela(workspace::TFormPrincipal& janela, const TabelaPromocao& tabela);
 
-// What the window needs beyond its form file for the promotion row and the
-// footer: the quantity fields' key handlers, the footer's chart and the
-// general footer's blocks. Made once; later calls do nothing.
-void PrepararJanela(workspace::TFormPrincipal& janela);
-
 }  // namespace promotions

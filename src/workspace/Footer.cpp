@@ -267,7 +267,7 @@ CelulasRodape CelulasPrincipais(TFormPrincipal& w) {
   c.quantidade = w.Label17;
   c.estoqueAtual = w.Label15;
   c.fornecedor = w.LblUltimaChegada;
-  c.grafico = GraficoPrincipal(w);
+  c.grafico = w.grVendas;
   return c;
 }
 
@@ -293,16 +293,13 @@ void CalcularPercentuais(const CelulasRodape& c) {
 void PreencherRodape(TFormPrincipal& janela) { preencher(janela, Preenchimento::Loja); }
 
 void TFormPrincipal::ExibirRodape() {
-  MontarRodapes(*this);
   auto& st = plugin::state();
   ui::dialogs().setWaitCursor(true);
   const std::string lembrado = AIBVOQ.databaseName();
   LimparRodape();
   // The chart lies outside the footer's box, where the general footer
   // would cover it: it shows with the main footer only.
-  ui::Container& grafico = *GraficoPrincipal(*this);
-  ZerarGrafico(grafico);
-  grafico.setVisible(!panCompras->visible());
+  grVendas->setVisible(!panCompras->visible());
   try {
     if (cTotal->checked()) {
       // The chain's total: every store's figures added into the same cells.

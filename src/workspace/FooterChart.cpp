@@ -1,5 +1,7 @@
 #include "workspace/FooterChart.h"
 
+#include <string>
+
 #include "ui/Form.h"
 #include "workspace/Footer.h"
 
@@ -21,25 +23,6 @@ std::string nomeDoMes(int absoluto) {
 std::string nomeDoRotulo(const std::string& grafico, int i) { return grafico + "_m" + std::to_string(i + 1); }
 
 }  // namespace
-
-ui::Container& CriarGrafico(ui::Form& form, ui::Control* parent, const std::string& name,
-                            const ui::Geometry& geometry) {
-  ui::Container* declarado = dynamic_cast<ui::Container*>(form.find(name));
-  ui::Container& painel = declarado ? *declarado : form.add<ui::Container>(name, ui::ControlKind::Panel);
-  if (!declarado) {
-    painel.setParent(parent);
-    painel.setGeometry(geometry);
-  }
-  painel.setBevel(ui::Container::Bevel::Lowered);
-  painel.setCaption(kTituloGrafico);
-  for (int i = 0; i < kMesesGrafico; ++i) {
-    auto& mes = form.add<ui::Label>(nomeDoRotulo(name, i));
-    mes.setParent(&painel);
-    mes.setVisible(false);
-    mes.setCaption("0");
-  }
-  return painel;
-}
 
 int MesDoGrafico(platform::Date hoje, platform::Date data) {
   const int primeiro = mesAbsoluto(hoje.addDays(-kLimitesPeriodos[2]));

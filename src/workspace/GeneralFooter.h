@@ -6,8 +6,10 @@
 // value, margin and percentage, the monthly chart, and the promotion row's
 // code labels, prices and quantities.
 //
-// A block's control is named after the main footer's control it repeats
-// and the store: "Label32_DUNAVERA", "eQde503_ARVEL", "grVendas_BRAVON".
+// The blocks are declared in the form file, inside the scroll box
+// sbCompras of panCompras, as group boxes "gbBloco_BRAVON" ... A block's
+// control is named after the main footer's control it repeats and the
+// store: "Label32_DUNAVERA", "eQde503_ARVEL", "grVendas_BRAVON".
 // The code labels of a block share the click handlers of the main row's;
 // a block's price and quantity fields are read-only and have no handlers
 // (quantities are edited, and written, in the promotion row of the loaded
@@ -29,12 +31,7 @@ struct CelulasRodape;
 inline constexpr std::array<std::string_view, 5> kLojasRodapeGeral{"BRAVON", "DUNAVERA", "TABRELIO", "ESTROVAL",
                                                                    "ARVEL"};
 
-// Makes, once per window, what the footer adds to the form file's controls:
-// the main footer's chart and the general footer's blocks. Later calls do
-// nothing.
-void MontarRodapes(TFormPrincipal& janela);
-
-// The main footer's chart ("grVendas"); made by MontarRodapes.
+// The main footer's chart, grVendas.
 ui::Container* GraficoPrincipal(TFormPrincipal& janela);
 
 // The cells of a store's block; throws ui::UnknownControl for a store

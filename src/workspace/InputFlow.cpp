@@ -7,6 +7,7 @@
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
 #include "ui/FrontEnd.h"
+#include "workspace/FooterChart.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace workspace {
@@ -130,6 +131,8 @@ void TFormPrincipal::LimparRodape() {
                   eQde702, eQde703, eQde704, eVlr80, eQde80, eVlr90})
     f->setValue(0);
   for (auto* l : {Label4, Label5, Label10, Label16, Label18, Label20, Label24}) l->setCaption("0");
+  // The monthly chart shows the grid's sales by month: it is emptied with it.
+  ZerarGrafico(*grVendas);
   for (auto* l : {Label84, Label90, Label106, Label118, Label121}) l->setCaption("");
   // Unchecking runs the boxes' click handlers; they act only while a
   // product is loaded.

@@ -89,6 +89,7 @@ void TFormPrincipal::bindHandlers() {
   bindKeyPress("Button7KeyPress", [this](ui::Control& s, char32_t& k) { Button7KeyPress(s, k); });
   bindKeyPress("eCodigoKeyPress", [this](ui::Control& s, char32_t& k) { eCodigoKeyPress(s, k); });
   bindKeyPress("eDataKeyPress", [this](ui::Control& s, char32_t& k) { eDataKeyPress(s, k); });
+  bindKeyPress("eQde501KeyPress", [this](ui::Control& s, char32_t& k) { eQde501KeyPress(s, k); });
   bindKeyPress("ePromoComissaoKeyPress", [this](ui::Control& s, char32_t& k) { ePromoComissaoKeyPress(s, k); });
   bindMouse("cBravonMouseUp", [this](ui::Control& s, ui::MouseButton b, ui::Shift sh, int x, int y) {
     cBravonMouseUp(s, b, sh, x, y);
@@ -180,7 +181,7 @@ void TFormPrincipal::findControls() {
   find(eQde703, "eQde703"); find(eQde704, "eQde704"); find(cb80000, "cb80000");
   find(Label118, "Label118"); find(eVlr80, "eVlr80"); find(eQde80, "eQde80");
   find(cb90000, "cb90000"); find(Label121, "Label121"); find(eVlr90, "eVlr90");
-  find(Panel1, "Panel1"); find(panCompras, "panCompras");
+  find(grVendas, "grVendas"); find(Panel1, "Panel1"); find(panCompras, "panCompras");
 }
 
 }  // namespace workspace

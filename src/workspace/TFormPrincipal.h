@@ -103,6 +103,8 @@ class TFormPrincipal : public ui::Form {
   ui::Label *Label84, *Label90, *Label106, *Label118, *Label121;
   ui::NumericEdit *eVlr50, *eQde501, *eQde502, *eQde503, *eVlr60, *eVlr602, *eQde60, *eVlr70,
                   *eQde701, *eQde702, *eQde703, *eQde704, *eVlr80, *eQde80, *eVlr90;
+  // The footer's monthly sales chart (FooterChart.h).
+  ui::Container *grVendas;
   // Status panel and general footer panel.
   ui::Container *Panel1, *panCompras;
 
@@ -198,6 +200,8 @@ class TFormPrincipal : public ui::Form {
   void eQde701Exit(ui::Control& Sender);
   void eQde704Exit(ui::Control& Sender);
   void eQde80Exit(ui::Control& Sender);
+  // Key handler of the nine quantity fields: Enter moves on.
+  void eQde501KeyPress(ui::Control& Sender, char32_t& Key);
   // Flags, promotion codes and switches (promotions/).
   void btFlagsClick(ui::Control& Sender);
   void ePromoNumericaExit(ui::Control& Sender);
