@@ -193,6 +193,25 @@ TEST_F(Footer, AnotherStoresRadioShowsItsFiguresAndLeavesTheConnectionWhereItWas
   EXPECT_TRUE(win.dialogs().failures().empty());
 }
 
+// The chart shows the grid's sales by month: whatever empties the footer
+// (here entering the code field) empties it too.
+TEST_F(Footer, TheChartIsEmptiedWithTheGrid) {
+  WorkspaceWindow win(stores);
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  auto& w = win.w();
+  auto chartTotal = [&w] {
+    double months = 0;
+    for (ui::Control* m : workspace::MesesDoGrafico(*w.grVendas))
+      months += workspace::TFormPrincipal::TextoParaValor(m->caption());
+    return months;
+  };
+  ASSERT_GT(chartTotal(), 0);
+  win.focus(*w.eCodigo);
+  EXPECT_EQ(w.Label43->caption(), "0");
+  EXPECT_EQ(chartTotal(), 0);
+}
+
 TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
   WorkspaceWindow win(stores, "ESTROVAL");
   win.dialogs().setLenient(true);
