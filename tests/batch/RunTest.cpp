@@ -157,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                     RegraCase{"ROLDAMIR", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 100.00, 110.00}},
                     RegraCase{"ROLDAMIR", 6000000, 20, {0, 20.00, 0, 0, 22.60, 24.86}}));
 
+// The main window's activation after the list window and after the question
+// put the connection back on the host's database (BRAVON's), so a run at
+// another store wrote into BRAVON's database.
+TEST_F(RunTest, ARunAtAnotherStoreWritesThatStoresDatabaseNotTheHosts) {
+  gravarMapa(stores, true);
+  const std::string roldamir = stores.storePath("ROLDAMIR"), bravon = stores.mainStorePath();
+  for (const std::string& banco : {roldamir, bravon}) produto(stores, banco, 2000000, 2000000, "NR", {1, 2, 3, 4, 5, 6});
+  BatchWindow b(stores, "ROLDAMIR");
+  rodar(b, importando(b, {{{"A", num(2000000)}, {"B", txt("ROLDAMIR")}, {"F", num(100)}}}), Opcoes::precos());
+  EXPECT_EQ(precosDe(stores, roldamir, 2000000)[1], 100);
+  EXPECT_EQ(precosDe(stores, bravon, 2000000), (Precos{1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(RunTest, IndividualPricesWriteTheCurrentPricesBackUnlessOneOfThemIsZero) {
   gravarMapa(stores, false);
   const std::string banco = stores.mainStorePath();
