@@ -22,7 +22,6 @@
 #include <fstream>
 #include <string>
 
-#include "../tests/batch/XlsxWriter.h"
 #include "batch/TFrmLote.h"
 #include "platform/IniFile.h"
 #include "plugin/CallProc.h"
@@ -30,6 +29,7 @@
 #include "plugin/ProcessState.h"
 #include "sheet/Workbook.h"
 #include "support/StoreFixture.h"
+#include "support/XlsxWriter.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/HeadlessFrontEnd.h"
 #include "workspace/TFormPrincipal.h"

@@ -1,8 +1,8 @@
 #include "Sheets.h"
 
-#include "XlsWriter.h"
-#include "XlsxWriter.h"
 #include "sheet/CellAddress.h"
+#include "support/XlsWriter.h"
+#include "support/XlsxWriter.h"
 
 namespace batchtest {
 

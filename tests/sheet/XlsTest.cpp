@@ -4,8 +4,8 @@
 #include <random>
 
 #include "TempFolder.h"
-#include "XlsWriter.h"
 #include "sheet/Workbook.h"
+#include "support/XlsWriter.h"
 
 using sheet::CellValue;
 using sheet::OpenOptions;

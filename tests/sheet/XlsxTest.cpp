@@ -4,10 +4,10 @@
 #include <random>
 
 #include "TempFolder.h"
-#include "XlsWriter.h"
-#include "XlsxWriter.h"
 #include "sheet/Workbook.h"
 #include "sheet/XlsxReader.h"
+#include "support/XlsWriter.h"
+#include "support/XlsxWriter.h"
 
 using sheet::CellValue;
 using sheet::OpenOptions;

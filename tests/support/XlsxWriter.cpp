@@ -1,4 +1,4 @@
-#include "XlsxWriter.h"
+#include "support/XlsxWriter.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "XlsWriter.h"
+#include "support/XlsWriter.h"
 
 #include <algorithm>
 #include <cstring>
