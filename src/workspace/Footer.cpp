@@ -297,8 +297,8 @@ void TFormPrincipal::ExibirRodape() {
   ui::dialogs().setWaitCursor(true);
   const std::string lembrado = AIBVOQ.databaseName();
   LimparRodape();
-  // The chart lies outside the footer's box, where the general footer
-  // would cover it: it shows with the main footer only.
+  // The chart lies in the working area, under the general footer's panel:
+  // it shows with the main footer only.
   grVendas->setVisible(!panCompras->visible());
   try {
     if (cTotal->checked()) {
