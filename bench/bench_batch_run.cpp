@@ -22,22 +22,28 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/BatchRun.h"
 #include "batch/TFrmLote.h"
+#include "batch/UndoStatements.h"
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "persist/RecordStatements.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
 #include "plugin/ProcessState.h"
+#include "promotions/PromotionStatements.h"
 #include "schema/DemoCatalogueScale.h"
 #include "support/StoreFixture.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/HeadlessFrontEnd.h"
+#include "workspace/ProductStatements.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace {
@@ -45,86 +51,17 @@ namespace {
 constexpr int kLinhas = 1000;
 using Relogio = std::chrono::steady_clock;
 
-// The statements, as the window's routines send them.
-const char* const kProduto = R"SQL(
-select
-  pNR.Origem_Produto as Origem,
-  coalesce(c.dola_negociado, 0) as dola_negociado,
-  coalesce(c.dola_calculado, 0) as dola_calculado,
-  coalesce(c.dola_pago, 0) as dola_pago,
-  coalesce(c.dola_recalculado, 0) as dola_recalculado,
-  c.dola_dt_negociado, c.dola_dt_calculado, c.dola_dt_pago, c.dola_dt_recalculado,
-  coalesce(pNR.Site, 'N') as Site,
-  coalesce(n.flag1, 0) as flag1, coalesce(n.flag2, 0) as flag2, coalesce(n.flag3, 0) as flag3,
-  coalesce(n.flag4, 0) as flag4, coalesce(n.flag5, 0) as flag5, n.flag_abc as flagAbc,
-  pNR.ipi as Ipi_Saida,
-  p.Custo_Filial, p.despesa,
-  p.Lorandiva1, p.Lorandiva2, p.Lorandiva3, p.Lorandiva4,
-  pNR.Dolar_Entrada, pNR.Dolar_Entrada_Calculado,
-  p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6,
-  pNR.Filo, pNR.cst_icms, pNR.cst_pis, pNR.Classe, pNR.Nome,
-  p.Codigo_Referencia, pNR.Fabricante,
-  pNR.Estoque_Atual as Estoque, pNR.Embalagem, pNR.Cor, pNR.Tipo,
-  coalesce(pNR.Calc_Auto, 'SIM') as Calc_Auto, pNR.classe_id, pNR.quant1,
-  p50.codigo as cod50, p60.codigo as cod60, p70.codigo as cod70, p80.codigo as cod80,
-  p90.codigo as cod90,
-  pNR.Bravon1 as Preco1_NR, pNR.pis as PIS_Saida, pNR.cofins as cofins_Saida,
-  p.custo_Saida
-from Produtos p
-  join Produtos pNR on pNR.codigo = p.codigo_referencia
-  left join Calculo c on c.codigo = p.codigo
-  left join N_Promocao n on n.produto = p.codigo_referencia
-  left join Produtos p50 on p50.codigo_referencia = pNR.codigo and p50.codigo between 5000000 and 5999999
-  left join Produtos p60 on p60.codigo_referencia = pNR.codigo and p60.codigo between 6000000 and 6999999
-  left join Produtos p70 on p70.codigo_referencia = pNR.codigo and p70.codigo between 7000000 and 7999999
-  left join Produtos p80 on p80.codigo_referencia = pNR.codigo and p80.codigo between 8000000 and 8999999
-  left join Produtos p90 on p90.codigo_referencia = pNR.codigo and p90.codigo between 9000000 and 9999999
-where p.Codigo = :Codigo)SQL";
-const char* const kCalculoAnterior = "select * from Calculo where Codigo = :Codigo";
-const char* const kPromocoes =
-    "select Codigo, Bravon1, Bravon2, Bravon3, Bravon4, Quant1, Quant2, Quant3, Quant4, Estoque_Atual "
-    "from Produtos where Codigo_Referencia = :Codigo";
-const char* const kEmPromocao =
-    "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000') "
-    "and Codigo = :Codigo";
-const char* const kAtualizarProduto =
-    "Update Produtos Set "
-    "Bravon1 = :Bravon1, Bravon2 = :Bravon2, Bravon3 = :Bravon3, Bravon4 = :Bravon4, "
-    "Bravon5 = :Bravon5, Bravon6 = :Bravon6, "
-    "BravonAnt1 = :BravonAnt1, BravonAnt2 = :BravonAnt2, BravonAnt3 = :BravonAnt3, "
-    "BravonAnt4 = :BravonAnt4, "
-    "Cat = :Cat, Custo_Filial = :Custo_Filial, Custo_Saida = :Custo_Saida, Despesa = :Despesa, "
-    "Preco_Fabrica = :Preco_Fabrica, Desconto = :Desconto, "
-    "Quant1 = :Quant1, Quant2 = :Quant2, Quant3 = :Quant3, Quant4 = :Quant4, "
-    "Comissao = :Comissao, Dolar_Entrada = :Dolar_Entrada, "
-    "Dolar_Entrada_Calculado = :Dolar_Entrada_Calculado, Site = :Site "
-    "Where Codigo = :Codigo";
-const char* const kGravarCalculo =
-    "Update or Insert Into Calculo ("
-    "Loja, Data, Hora, Usuario, Dt_Entrada, Nota_Fiscal, IPI, Frete, Pedido, Vlr_Frete, "
-    "ICM_Entrada, CAT, ICM_Saida, Despesa, Custo_Saida, Lucro, Vlr_AVista, Vlr_30dd, Vlr_3060dd, "
-    "Vlr_306090dd, Vlr_BALCAO1, Vlr_BALCAO2, Lancado, Vlr_IPI, Vlr_ICME, Substituicao, Pis, Cofins, "
-    "Valor_Fabrica, Vlr_Filial, Vlr_ICMS, Vlr_PIS, Vlr_Cofins, Codigo, Pis_Saida, Vlr_Financeiro, "
-    "Cofins_Saida, IPI_Saida, Vlr_IPI_Saida, dola_negociado, dola_calculado, dola_pago, "
-    "dola_recalculado, dola_dt_negociado, dola_dt_calculado, dola_dt_pago, dola_dt_recalculado) "
-    "Values ("
-    ":Loja, :Data, :Hora, :Usuario, :Dt_Entrada, :Nota_Fiscal, :IPI, :Frete, :Pedido, :Vlr_Frete, "
-    ":ICM_Entrada, :CAT, :ICM_Saida, :Despesa, :Custo_Saida, :Lucro, :Vlr_AVista, :Vlr_30dd, "
-    ":Vlr_3060dd, :Vlr_306090dd, :Vlr_BALCAO1, :Vlr_BALCAO2, :Lancado, :Vlr_IPI, :Vlr_ICME, "
-    ":Substituicao, :Pis, :Cofins, :Valor_Fabrica, :Vlr_Filial, :Vlr_ICMS, :Vlr_PIS, :Vlr_Cofins, "
-    ":Codigo, :Pis_Saida, :Vlr_Financeiro, :Cofins_Saida, :IPI_Saida, :Vlr_IPI_Saida, "
-    ":dola_negociado, :dola_calculado, :dola_pago, :dola_recalculado, :dola_dt_negociado, "
-    ":dola_dt_calculado, :dola_dt_pago, :dola_dt_recalculado) "
-    "MATCHING (codigo)";
-const char* const kGravarTabela =
-    "Update or insert into tabela ("
-    "promocao, loja, valor1, valor2, valor3, valor4, quant1, quant2, quant3, quant4, codigo, "
-    "classe, nome, filo, codref) "
-    "values ("
-    ":promocao, :loja, :valor1, :valor2, :valor3, :valor4, :quant1, :quant2, :quant3, :quant4, "
-    ":codigo, :classe, :nome, :filo, :codref) "
-    "matching (codigo)";
-const char* const kRetirar90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
+// The statements are the window's own: the product load's
+// (workspace/ProductStatements.h), the promotion row's
+// (promotions/PromotionStatements.h), the writers' (persist/RecordStatements.h)
+// and the undo file's (batch/UndoStatements.h).
+using persist::kAtualizarProduto;
+using persist::kGravarCalculo;
+using persist::kGravarTabela;
+using persist::kRetirar90000;
+using promotions::kEmPromocao;
+using workspace::kCalculoAnterior;
+using workspace::kDadosDoProduto;
 
 struct Produto {
   long long codigo;
@@ -169,35 +106,36 @@ class Bare {
     db::Transaction t(d_);
     db::Query q(t);
     t.start();
-    q.setSql("SELECT CODIGO_REFERENCIA FROM PRODUTOS WHERE CODIGO = :codigo");
+    q.setSql(batch::kReferenciaDoCodigo);
     for (const Produto& p : produtos) {
       q.param("codigo").setInt(p.codigo);
       ler(q);
     }
-    q.setSql("SELECT * FROM PRODUTOS WHERE CODIGO_REFERENCIA = :referencia ORDER BY CODIGO");
+    q.setSql(batch::kProdutosDaReferencia);
     for (const Produto& p : produtos) {
       q.param("referencia").setInt(p.codigo);
       ler(q);
     }
-    for (const char* sql : {"SELECT * FROM TABELA WHERE CODIGO = :chave", "SELECT * FROM CALCULO WHERE CODIGO = :chave",
-                            "SELECT * FROM N_PROMOCAO WHERE PRODUTO = :chave"}) {
-      q.setSql(sql);
+    const std::pair<const char*, const char*> guardadas[] = {
+        {"TABELA", "CODIGO"}, {"CALCULO", "CODIGO"}, {"N_PROMOCAO", "PRODUTO"}};
+    for (const auto& [tabela, chave] : guardadas) {
+      q.setSql(batch::linhasPorChave(tabela, chave));
       for (const Produto& p : produtos)
         for (long long c : p.grupo) {
           q.param("chave").setInt(c);
           ler(q);
         }
-      if (std::string(sql).find("TABELA") != std::string::npos) {
-        q.setSql("SELECT * FROM TABELA WHERE PROMOCAO IN ('90000', 'NULO') ORDER BY CODIGO");
+      if (std::string_view(tabela) == "TABELA") {
+        q.setSql(batch::kTabelaPurgada);
         ler(q);
       }
     }
     t.commit();
   }
   void linha(const Produto& p) {
-    select(traGeral_, qryGeral_, kProduto, p.codigo);
+    select(traGeral_, qryGeral_, kDadosDoProduto, p.codigo);
     select(traGeral_, qryGeral_, kCalculoAnterior, p.codigo);
-    select(traGeral_, qryGeral_, kPromocoes, p.codigo);
+    select(traGeral_, qryGeral_, promotions::kProdutosDaReferencia, p.codigo);
     for (long long c : p.grupo)
       if (c >= 5000000) select(tra2_, qry2_, kEmPromocao, c);
     const double x = p.preco2;

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "batch/ListFolder.h"
+#include "batch/UndoStatements.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 
@@ -89,7 +90,7 @@ void lerLinhas(db::Query& q, const std::string& chave, TabelaGuardada& into) {
 }
 
 void lerPorChaves(db::Query& q, TabelaGuardada& t) {
-  q.setSql("SELECT * FROM " + t.tabela + " WHERE " + t.chave + " = :chave");
+  q.setSql(linhasPorChave(t.tabela, t.chave));
   for (long long k : t.chaves) {
     q.param("chave").setInt(k);
     q.open();
@@ -282,7 +283,7 @@ Desfazer Guardar(db::Database& banco, const std::vector<long long>& codigos) {
   t.start();
 
   std::vector<long long> referencias;
-  q.setSql("SELECT CODIGO_REFERENCIA FROM PRODUTOS WHERE CODIGO = :codigo");
+  q.setSql(kReferenciaDoCodigo);
   std::vector<long long> lista = codigos;
   semRepetidos(lista);
   for (long long c : lista) {
@@ -294,7 +295,7 @@ Desfazer Guardar(db::Database& banco, const std::vector<long long>& codigos) {
   semRepetidos(referencias);
 
   TabelaGuardada produtos{"PRODUTOS", "CODIGO", {}, {}};
-  q.setSql("SELECT * FROM PRODUTOS WHERE CODIGO_REFERENCIA = :referencia ORDER BY CODIGO");
+  q.setSql(kProdutosDaReferencia);
   for (long long r : referencias) {
     q.param("referencia").setInt(r);
     q.open();
@@ -321,7 +322,7 @@ Desfazer Guardar(db::Database& banco, const std::vector<long long>& codigos) {
 
   TabelaGuardada tabela{"TABELA", "CODIGO", chaves, {}};
   lerPorChaves(q, tabela);
-  q.setSql("SELECT * FROM TABELA WHERE PROMOCAO IN ('90000', 'NULO') ORDER BY CODIGO");
+  q.setSql(kTabelaPurgada);
   q.open();
   TabelaGuardada purgadas{"TABELA", "CODIGO", {}, {}};
   lerLinhas(q, "CODIGO", purgadas);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "persist/RecordStatements.h"
 #include "persist/Records.h"
 #include "plugin/ProcessState.h"
 #include "pricing/Arithmetic.h"
@@ -21,11 +22,6 @@ constexpr const char* kTabelaInexistente =
     "Código de tabela inexistentes....\rTabelas promocionais 70000 e 90000 não existem mais";
 constexpr const char* kTabelaInexistenteTitulo = "Erro...... ";
 constexpr const char* kSemPermissaoNegativo = "Usuário não tem permissão para gravar cálculo com lucro negativo.";
-
-// The two purge statements: every store but RDP-1 drops the 90 000 rows
-// together with the 'NULO' ones; RDP-1 keeps its 90 000 rows.
-constexpr const char* kRetirar90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
-constexpr const char* kRetirarNuloRdp1 = "Delete From Tabela Where promocao in ('NULO') ";
 
 bool entre(long long codigo, long long de, long long ate) { return codigo >= de && codigo <= ate; }
 bool ordinario(long long codigo) { return entre(codigo, 1000000, 4999999); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugin/ProcessState.h"
+#include "promotions/PromotionStatements.h"
 #include "promotions/PromotionTables.h"
 #include "ui/Form.h"
 #include "workspace/Footer.h"
@@ -108,9 +109,7 @@ void excluir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
 
 bool ProdutoEmPromocao(TFormPrincipal& w, long long codigo) {
   novaTransacao(w.qry_Geral2, w.tra_Geral2);
-  w.qry_Geral2.setSql(
-      "select Codigo from Tabela where Promocao in ('50000', '60000', '70000', '80000', '90000') "
-      "and Codigo = :Codigo");
+  w.qry_Geral2.setSql(kEmPromocao);
   w.qry_Geral2.param("Codigo").setInt(codigo);
   w.qry_Geral2.open();
   const bool emPromocao = !w.qry_Geral2.eof();
@@ -213,9 +212,7 @@ void TFormPrincipal::CarregarPromocoes() {
     long long estoque;
   };
   promotions::novaTransacao(Qry_Geral, Tra_Geral);
-  Qry_Geral.setSql(
-      "select Codigo, Bravon1, Bravon2, Bravon3, Bravon4, Quant1, Quant2, Quant3, Quant4, Estoque_Atual "
-      "from Produtos where Codigo_Referencia = :Codigo");
+  Qry_Geral.setSql(promotions::kProdutosDaReferencia);
   Qry_Geral.param("Codigo").setInt(CodigoReferencia(*this));
   Qry_Geral.open();
   std::vector<Linha> linhas;
