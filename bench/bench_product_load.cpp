@@ -19,14 +19,12 @@
 //   cmake --build build --target bench_product_load && build/bin/bench_product_load
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "InTurns.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -146,11 +144,6 @@ void printPlan() {
   std::remove(script.c_str());
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 double windowMedian = 0, bareMedian = 0;
 
 void BM_ProductLoad(benchmark::State& state) {
@@ -176,30 +169,12 @@ void BM_ProductLoad(benchmark::State& state) {
     w->CarregarCalculoAnterior();
   };
   BareLoad bare;
-  using Clock = std::chrono::steady_clock;
-  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
-  std::vector<double> janela, direto;
-  bool windowFirst = true;
-  for (auto _ : state) {
-    double tw = 0, tb = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool isWindow = (turn == 0) == windowFirst;
-      const auto t0 = Clock::now();
-      if (isWindow)
-        load();
-      else
-        bare.run();
-      (isWindow ? tw : tb) = seconds(t0, Clock::now());
-    }
-    windowFirst = !windowFirst;
-    janela.push_back(tw);
-    direto.push_back(tb);
-    state.SetIterationTime(tw);
-  }
+  benchsupport::InTurns turns;
+  for (auto _ : state) state.SetIterationTime(turns.run(load, [&bare] { bare.run(); }));
   if (w->AIBVOQ.databaseName() != fixture->storePath(kStore)) state.SkipWithError("the connection did not come back");
   if (w->lblCodigo->caption() != std::to_string(kProduto) + " ") state.SkipWithError("the product did not load");
-  windowMedian = median(janela);
-  bareMedian = median(direto);
+  windowMedian = turns.windowMedian();
+  bareMedian = turns.bareMedian();
   state.counters["window_median_ms"] = windowMedian * 1e3;
   state.counters["bare_median_ms"] = bareMedian * 1e3;
   plugin::destroyAllWindows();

@@ -19,13 +19,11 @@
 // product is loaded again before every run, outside the timing.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "InTurns.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -140,11 +138,6 @@ void BareRun::run() {
   traTabela_.commit();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Medians of the last run, in seconds.
 double windowMedian = 0, bareMedian = 0;
 
@@ -173,30 +166,14 @@ void BM_SaveRun(benchmark::State& state) {
     w->pressKey(ui::Key::Enter, {}, ui::kEnterChar);
   };
   BareRun bare;
-  using Clock = std::chrono::steady_clock;
-  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
-  std::vector<double> janela, direto;
-  bool windowFirst = true;
+  benchsupport::InTurns turns;
   for (auto _ : state) {
     loadAndPrice();
-    double tw = 0, tb = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool isWindow = (turn == 0) == windowFirst;
-      const auto t0 = Clock::now();
-      if (isWindow)
-        w->GravarCalculo();
-      else
-        bare.run();
-      (isWindow ? tw : tb) = seconds(t0, Clock::now());
-    }
-    windowFirst = !windowFirst;
-    janela.push_back(tw);
-    direto.push_back(tb);
-    state.SetIterationTime(tw);
+    state.SetIterationTime(turns.run([w] { w->GravarCalculo(); }, [&bare] { bare.run(); }));
   }
   if (w->focused() != w->eCodigo) state.SkipWithError("the save run did not end in eCodigo");
-  windowMedian = median(janela);
-  bareMedian = median(direto);
+  windowMedian = turns.windowMedian();
+  bareMedian = turns.bareMedian();
   state.counters["window_median_ms"] = windowMedian * 1e3;
   state.counters["bare_median_ms"] = bareMedian * 1e3;
   plugin::destroyAllWindows();
