@@ -6,11 +6,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/Cp1252.h"
 #include "sheet/SheetError.h"
 
 namespace sheet {
 
 namespace {
+
+using platform::appendUtf8;
 
 constexpr std::uint16_t kCodePage = 0x0042, kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kFilePass = 0x002F,
                         kBoundSheet = 0x0085, kSst = 0x00FC, kNumber = 0x0203, kRk = 0x027E, kMulRk = 0x00BD,
@@ -50,24 +53,6 @@ std::string errorCode(unsigned code) {
     case 0x2A: return "#N/A";
     case 0x2B: return "#GETTING_DATA";
     default: return "#ERRO";
-  }
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
 

@@ -6,12 +6,15 @@
 
 #include <pugixml.hpp>
 
+#include "platform/Cp1252.h"
 #include "sheet/CellAddress.h"
 #include "sheet/SheetError.h"
 
 namespace sheet {
 
 namespace {
+
+using platform::appendUtf8;
 
 // Elements may carry any namespace prefix ("x:c"); compare local names.
 const char* localName(const pugi::xml_node& n) {
@@ -99,24 +102,6 @@ std::string resolveTarget(const std::string& folder, const std::string& target) 
 struct Relationship {
   std::string id, type, target;
 };
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
