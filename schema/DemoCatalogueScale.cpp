@@ -13,6 +13,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "schema/DemoCatalogue.h"
+#include "schema/DemoRng.h"
 #include "schema/DemoStores.h"
 
 namespace schema {
@@ -20,29 +21,10 @@ namespace {
 
 using platform::Date;
 
-// SplitMix64, keyed by what a sequence is for, so the rows do not depend on
-// the standard library's distributions.
-class Rng {
- public:
-  Rng(int a, int b, int c)
-      : state_(static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull ^
-               static_cast<uint64_t>(b) * 0xC2B2AE3D27D4EB4Full ^
-               static_cast<uint64_t>(c) * 0x165667B19E3779F9ull ^ 0x5CA1Eull) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-  template <class T, size_t N>
-  const T& pick(const std::array<T, N>& items) {
-    return items[static_cast<size_t>(below(static_cast<int>(N)))];
-  }
-
- private:
-  uint64_t state_;
+// The scaled catalogue's sequences, apart from the demo data's of the same
+// keys.
+struct Rng : DemoRng {
+  Rng(int a, int b, int c) : DemoRng(a, b, c, 0x5CA1Eull) {}
 };
 
 enum Salt : int { kProduct = 11, kOrder, kArrival, kCalc };

@@ -14,6 +14,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "schema/DemoCatalogue.h"
+#include "schema/DemoRng.h"
 #include "schema/DemoStores.h"
 
 namespace schema {
@@ -22,31 +23,7 @@ namespace {
 using platform::Date;
 using platform::DateTime;
 
-// A small deterministic generator (SplitMix64): the same key gives the same
-// sequence on every platform, unlike the standard distributions.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  Rng(int a, int b, int c)
-      : state_(static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull ^
-               static_cast<uint64_t>(b) * 0xC2B2AE3D27D4EB4Full ^
-               static_cast<uint64_t>(c) * 0x165667B19E3779F9ull) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-  template <class T, size_t N>
-  const T& pick(const std::array<T, N>& items) {
-    return items[static_cast<size_t>(below(static_cast<int>(N)))];
-  }
-
- private:
-  uint64_t state_;
-};
+using Rng = DemoRng;
 
 // What the key of a generator is for, so that sequences do not repeat.
 enum Salt : int { kStock = 1, kCalc, kCalcDay, kTabela, kFlags, kOrder, kArrival, kQuant, kLog };
