@@ -1,5 +1,7 @@
-// The Qt front end's tests run on the offscreen platform (or the one that
-// QT_QPA_PLATFORM names), with one application object for the whole run.
+// main() of the suites that drive Qt widgets: they run on the offscreen
+// platform (or the one that QT_QPA_PLATFORM names), with one application
+// object for the whole run, as voq-host has, and the Fusion style, so that
+// screenshots look the same on every machine.
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
