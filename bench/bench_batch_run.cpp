@@ -33,6 +33,7 @@
 #include "dataset/ListFile.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Restart.h"
 #include "db/Transaction.h"
 #include "persist/RecordStatements.h"
 #include "plugin/CallProc.h"
@@ -85,11 +86,6 @@ class Bare {
   }
 
  private:
-  static void fresh(db::Transaction& t, db::Query& q) {
-    q.close();
-    if (t.active()) t.commit();
-    t.start();
-  }
   void ler(db::Query& q) {
     q.open();
     for (; !q.eof(); q.next())
@@ -97,7 +93,7 @@ class Bare {
     q.close();
   }
   void select(db::Transaction& t, db::Query& q, const char* sql, long long codigo) {
-    fresh(t, q);
+    db::restart(q, t);
     q.setSql(sql);
     q.param("Codigo").setInt(codigo);
     ler(q);
@@ -141,7 +137,7 @@ class Bare {
     const double x = p.preco2;
     const double precos[6] = {x * 0.955, x, x * 1.025, x * 1.05, x * 1.05, x * 1.1025};
     for (long long c : p.grupo) {
-      fresh(traGeral_, qryGeral_);
+      db::restart(qryGeral_, traGeral_);
       auto& q = qryGeral_;
       q.setSql(kAtualizarProduto);
       for (int i = 0; i < 6; ++i) q.param("Bravon" + std::to_string(i + 1)).setDouble(precos[i]);
@@ -156,7 +152,7 @@ class Bare {
       q.execute();
       traGeral_.commit();
 
-      fresh(traGeral_, qryGeral_);
+      db::restart(qryGeral_, traGeral_);
       q.setSql(kGravarCalculo);
       for (const std::string& n : q.paramNames()) q.param(n).setDouble(1.5);
       q.param("Loja").setString("PELUNDA");
@@ -175,7 +171,7 @@ class Bare {
     if (p.automatico)
       for (long long c : p.grupo)
         if (c >= 7000000 && c <= 7999999) {
-          fresh(traGeral_, qryGeral_);
+          db::restart(qryGeral_, traGeral_);
           auto& q = qryGeral_;
           q.setSql(kGravarTabela);
           for (const std::string& n : q.paramNames()) q.param(n).setInt(1);
@@ -186,7 +182,7 @@ class Bare {
           q.execute();
           traGeral_.commit();
         }
-    fresh(traGeral2_, qryGeral2_);
+    db::restart(qryGeral2_, traGeral2_);
     qryGeral2_.setSql(kRetirar90000);
     qryGeral2_.execute();
     traGeral2_.commit();

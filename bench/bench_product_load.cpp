@@ -27,6 +27,7 @@
 #include "InTurns.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Restart.h"
 #include "db/Transaction.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
@@ -94,18 +95,13 @@ class BareLoad {
   void run();
 
  private:
-  void fresh() {
-    query_.close();
-    if (tra_.active()) tra_.commit();
-    tra_.start();
-  }
   void on(const std::string& path) {
     database_.disconnect();
     database_.setDatabaseName(path);
     database_.connect();
   }
   void select(const char* sql, const char* param) {
-    fresh();
+    db::restart(query_, tra_);
     query_.setSql(sql);
     query_.param(param).setInt(kProduto);
     query_.open();

@@ -26,6 +26,7 @@
 #include "InTurns.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Restart.h"
 #include "db/Transaction.h"
 #include "persist/RecordStatements.h"
 #include "platform/Date.h"
@@ -61,11 +62,6 @@ class BareRun {
   void run();
 
  private:
-  static void fresh(db::Transaction& t, db::Query& q) {
-    q.close();
-    if (t.active()) t.commit();
-    t.start();
-  }
   db::Database database_;
   db::Transaction traProdutos_{database_}, traTabela_{database_};
   db::Query qryProdutos_{traProdutos_}, qryTabela_{traTabela_};
@@ -74,7 +70,7 @@ class BareRun {
 void BareRun::run() {
   const std::array<double, 6> precos{171.9, 180, 184.5, 189, 189, 198.45};
   for (int codigo : kCodigos) {
-    fresh(traProdutos_, qryProdutos_);
+    db::restart(qryProdutos_, traProdutos_);
     auto& p = qryProdutos_;
     p.setSql(kAtualizarProduto);
     for (int i = 0; i < 6; ++i) p.param("Bravon" + std::to_string(i + 1)).setDouble(precos[i]);
@@ -89,7 +85,7 @@ void BareRun::run() {
     p.execute();
     traProdutos_.commit();
 
-    fresh(traProdutos_, qryProdutos_);
+    db::restart(qryProdutos_, traProdutos_);
     auto& c = qryProdutos_;
     c.setSql(kGravarCalculo);
     const platform::DateTime agora = platform::DateTime::now();
@@ -114,7 +110,7 @@ void BareRun::run() {
     traProdutos_.commit();
 
     if (codigo == 7234567) {
-      fresh(traTabela_, qryTabela_);
+      db::restart(qryTabela_, traTabela_);
       auto& t = qryTabela_;
       t.setSql(kGravarTabela);
       t.param("promocao").setString("70000");
@@ -132,7 +128,7 @@ void BareRun::run() {
       traTabela_.commit();
     }
   }
-  fresh(traTabela_, qryTabela_);
+  db::restart(qryTabela_, traTabela_);
   qryTabela_.setSql(kRetirar90000);
   qryTabela_.execute();
   traTabela_.commit();

@@ -1,6 +1,7 @@
 #include "batch/BatchWrites.h"
 
 #include "db/Query.h"
+#include "db/Restart.h"
 #include "db/Transaction.h"
 #include "pricing/Rounding.h"
 #include "workspace/TFormPrincipal.h"
@@ -10,13 +11,6 @@ namespace batch {
 namespace {
 
 bool entre(long long v, long long de, long long ate) { return v >= de && v <= ate; }
-
-// Ends what the pair left open and starts a fresh transaction.
-void novaTransacao(db::Transaction& t, db::Query& q) {
-  q.close();
-  if (t.active()) t.commit();
-  t.start();
-}
 
 // The counter-price factor of the stores that price by bands.
 double fatorBalcao(double x) {
@@ -59,7 +53,7 @@ std::array<double, 6> PrecosDaRegra(long long codigo, double x, const std::strin
 }
 
 void DefinirPrecos(workspace::TFormPrincipal& w, long long codigo, const std::array<double, 6>& precos) {
-  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   auto& q = w.Qry_Geral;
   q.setSql(
       "UPDATE PRODUTOS SET BRAVON1 = :p1, BRAVON2 = :p2, BRAVON3 = :p3, BRAVON4 = :p4, BRAVON5 = :p5, "
@@ -75,7 +69,7 @@ void DefinirPrecosRegra(workspace::TFormPrincipal& w, long long codigo, double p
 }
 
 void GravarQuantidade(workspace::TFormPrincipal& w, long long codigo, int quantidade) {
-  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   auto& q = w.Qry_Geral;
   q.setSql("UPDATE PRODUTOS SET QUANT1 = :q, QUANT2 = :q, QUANT3 = :q, QUANT4 = :q WHERE CODIGO = :codigo");
   q.param("q").setInt(quantidade);
@@ -85,7 +79,7 @@ void GravarQuantidade(workspace::TFormPrincipal& w, long long codigo, int quanti
 }
 
 void RetirarTabela(workspace::TFormPrincipal& w, long long codigo) {
-  novaTransacao(w.traGeral, w.qryGeral);
+  db::restart(w.qryGeral, w.traGeral);
   auto& q = w.qryGeral;
   q.setSql("DELETE FROM TABELA WHERE CODIGO = :codigo");
   q.param("codigo").setInt(codigo);
@@ -103,7 +97,7 @@ std::string PromocaoDoLote(long long codigo, long long codref) {
 }
 
 void GravarTabelaLote(workspace::TFormPrincipal& w, long long codigo, long long codref) {
-  novaTransacao(w.traGeral, w.qryGeral);
+  db::restart(w.qryGeral, w.traGeral);
   auto& q = w.qryGeral;
   q.setSql(
       "UPDATE OR INSERT INTO TABELA (PROMOCAO, LOJA, CODIGO, CODREF, TITULO) "

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "db/Restart.h"
 #include "persist/RecordStatements.h"
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
@@ -16,13 +17,6 @@ namespace {
 
 // The store every record names, whatever database is connected.
 constexpr const char* kLojaDosRegistros = "PELUNDA";
-
-// Ends what the pair's transaction left open and starts a fresh one.
-void novaTransacao(db::Transaction& tra, db::Query& qry) {
-  qry.close();
-  if (tra.active()) tra.commit();
-  tra.start();
-}
 
 // The whole-number part of a field: the digits before the decimal comma
 // ("12,50" gives 12, "-0,75" gives 0).
@@ -63,7 +57,7 @@ void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantid
   const auto& st = plugin::state();
   const std::string tabela = TabelaDePreco(codigo);
   const double comissao = w.CalcularComissao(codigo, st.produto.Nome, st.produto.Classe);
-  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   // The out-of-state save of a table product keeps the product rows as the
   // first save of this purchase entry left them.
   if (st.ForaEstadoFeito) return;
@@ -92,7 +86,7 @@ void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantid
 void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const Precos& precos,
                            double custo) {
   if (codigo == 0) return;
-  novaTransacao(w.Tra_Geral, w.Qry_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
 
   auto& q = w.Qry_Geral;
   q.setSql(kGravarCalculo);
@@ -160,7 +154,7 @@ void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const
 void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
                           const Precos& valores, const std::string& tabela) {
   const auto& produto = plugin::state().produto;
-  novaTransacao(w.traGeral, w.qryGeral);
+  db::restart(w.qryGeral, w.traGeral);
 
   auto& q = w.qryGeral;
   q.setSql(kGravarTabela);

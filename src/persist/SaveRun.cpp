@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/Restart.h"
 #include "persist/RecordStatements.h"
 #include "persist/Records.h"
 #include "plugin/ProcessState.h"
@@ -219,9 +220,7 @@ void Gravacao::gravarTabela(const DadosDaTabela& t) {
 
 void Gravacao::retirarTabela90000() {
   w_.MostrarStatus("Retirando as tabelas 90000 das Promoções");
-  w_.qryGeral.close();
-  if (w_.traGeral.active()) w_.traGeral.commit();
-  w_.traGeral.start();
+  db::restart(w_.qryGeral, w_.traGeral);
   w_.qryGeral.setSql(S_ == "RDP-1" ? kRetirarNuloRdp1 : kRetirar90000);
   w_.qryGeral.execute();
   w_.traGeral.commit();

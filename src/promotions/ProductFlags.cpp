@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "db/Restart.h"
 #include "plugin/ProcessState.h"
 #include "promotions/TFormFlags.h"
 #include "ui/FrontEnd.h"
@@ -15,12 +16,6 @@ namespace promotions {
 using workspace::TFormPrincipal;
 
 namespace {
-
-void novaTransacao(db::Query& q, db::Transaction& t) {
-  q.close();
-  if (t.active()) t.commit();
-  t.start();
-}
 
 // A flag edit's text as a number; 0 for an empty text or one that is not a
 // whole number.
@@ -44,7 +39,7 @@ bool gravarCodigo(TFormPrincipal& w, const CodigoPromocao& c, ui::NumericEdit& c
   if (valor == atual) return false;
   if (!ui::dialogs().confirm(c.pergunta)) return false;
   atual = valor;
-  novaTransacao(w.Qry_Geral, w.Tra_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(c.sql);
   w.Qry_Geral.param("produto").setString(w.lblCodigo->caption());
   w.Qry_Geral.param("promocao").setInt(valor);
@@ -83,7 +78,7 @@ void GravarFlags(TFormPrincipal& w, long long produto, const std::string& flag1,
     colunas += ", flag_abc";
     valores += ", :flag_abc";
   }
-  novaTransacao(w.Qry_Geral, w.Tra_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(colunas + valores + ") Matching (Produto) ");
   w.Qry_Geral.param("produto").setInt(produto);
   for (int i = 0; i < 5; ++i)
@@ -118,7 +113,7 @@ void TFormPrincipal::btFlagsClick(ui::Control&) {
   for (int i = 0; i < 5; ++i) *destinos[i] = promotions::numeroOuZero(edits[i]->text());
   novos.FlagAbc = dialogo.eFlagAbc->itemIndex() > 0 ? dialogo.eFlagAbc->text() : "";
 
-  promotions::novaTransacao(Qry_Geral, Tra_Geral);
+  db::restart(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(
       "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag_Abc) Values "
       "(:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flagAbc) Matching (Produto)");

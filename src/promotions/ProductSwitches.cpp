@@ -1,23 +1,14 @@
 // The e-commerce and promotions switches.
 #include "promotions/ProductSwitches.h"
 
+#include "db/Restart.h"
 #include "plugin/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace promotions {
 
-namespace {
-
-void novaTransacao(db::Query& q, db::Transaction& t) {
-  q.close();
-  if (t.active()) t.commit();
-  t.start();
-}
-
-}  // namespace
-
 void GravarSite(workspace::TFormPrincipal& w) {
-  novaTransacao(w.Qry_Geral, w.Tra_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql("update Produtos set site = :site where codigo_referencia = :codigo");
   w.Qry_Geral.param("site").setString(w.eECommerce->checked() ? "S" : "N");
   w.Qry_Geral.param("codigo").setString(w.lblCodigo->caption());
@@ -35,7 +26,7 @@ void TFormPrincipal::eECommerceClick(ui::Control&) { promotions::GravarSite(*thi
 
 void TFormPrincipal::eAutomaticoClick(ui::Control&) {
   MostrarStatus("Gravando informação na loja " + eLojas->text());
-  promotions::novaTransacao(qryGeral, traGeral);
+  db::restart(qryGeral, traGeral);
   qryGeral.setSql("update Produtos set Calc_Auto = :calc_auto where Codigo_Referencia = :codigo");
   qryGeral.param("calc_auto").setString(eAutomatico->text());
   qryGeral.param("codigo").setString(lblCodigo->caption());

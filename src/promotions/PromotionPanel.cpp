@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/Restart.h"
 #include "plugin/ProcessState.h"
 #include "promotions/PromotionStatements.h"
 #include "promotions/PromotionTables.h"
@@ -19,14 +20,6 @@ namespace promotions {
 using workspace::TFormPrincipal;
 
 namespace {
-
-// Ends what the query's transaction holds and starts a new one, as every
-// statement of the panel does.
-void novaTransacao(db::Query& q, db::Transaction& t) {
-  q.close();
-  if (t.active()) t.commit();
-  t.start();
-}
 
 // Characters (code points) of a UTF-8 text.
 std::size_t caracteres(const std::string& texto) {
@@ -47,7 +40,7 @@ void habilitarCampos(TFormPrincipal& w, const TabelaPromocao& t, bool habilitar)
 }
 
 void inserir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codigo) {
-  novaTransacao(w.Qry_Geral, w.Tra_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(
       "select codigo, Bravon1, Bravon2, Bravon3, Bravon4, quant1, quant2, quant3, quant4, Codigo_Referencia "
       "from Produtos where Codigo = :Codigo");
@@ -64,7 +57,7 @@ void inserir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
     }
     referencia = w.Qry_Geral.field("Codigo_Referencia").asInt();
   }
-  novaTransacao(w.Qry_Geral, w.Tra_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(
       "insert into Tabela (Quant1, Quant2, Quant3, Quant4, Valor1, Valor2, Valor3, Valor4, Codigo, Promocao, "
       "CodRef, loja) values (:Quant1, :Quant2, :Quant3, :Quant4, :Valor1, :Valor2, :Valor3, :Valor4, :Codigo, "
@@ -83,7 +76,7 @@ void inserir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
 
 void excluir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codigo) {
   try {
-    novaTransacao(w.Qry_Geral, w.Tra_Geral);
+    db::restart(w.Qry_Geral, w.Tra_Geral);
     const std::string cod80 = w.Label118->caption();
     if (t.nome == "60000" && caracteres(cod80) == 7) {
       // The 80000 table follows the 60000 one out.
@@ -108,7 +101,7 @@ void excluir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
 }  // namespace
 
 bool ProdutoEmPromocao(TFormPrincipal& w, long long codigo) {
-  novaTransacao(w.qry_Geral2, w.tra_Geral2);
+  db::restart(w.qry_Geral2, w.tra_Geral2);
   w.qry_Geral2.setSql(kEmPromocao);
   w.qry_Geral2.param("Codigo").setInt(codigo);
   w.qry_Geral2.open();
@@ -211,7 +204,7 @@ void TFormPrincipal::CarregarPromocoes() {
     long long quant[4];
     long long estoque;
   };
-  promotions::novaTransacao(Qry_Geral, Tra_Geral);
+  db::restart(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(promotions::kProdutosDaReferencia);
   Qry_Geral.param("Codigo").setInt(CodigoReferencia(*this));
   Qry_Geral.open();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "db/Restart.h"
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
@@ -29,14 +30,6 @@ bool mesmoBanco(const std::string& a, const std::string& b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
-}
-
-// Restarts a query's transaction before a statement, as every read of the
-// load does.
-void reiniciar(db::Query& q, db::Transaction& t) {
-  q.close();
-  if (t.active()) t.commit();
-  t.start();
 }
 
 // Delphi's Round: to the nearest integer, ties to even.
@@ -113,7 +106,7 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
 
 void TFormPrincipal::MostrarUltimoCalculo() {
   MostrarStatus("Verificando último cálculo do produto");
-  reiniciar(Qry_Geral, Tra_Geral);
+  db::restart(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kUltimoCalculo);
   Qry_Geral.param("codigo").setInt(CodigoDigitado());
   Qry_Geral.open();
@@ -133,7 +126,7 @@ void TFormPrincipal::CarregarPrecosBravon() {
   st.BancoRetorno = AIBVOQ.databaseName();
   MostrarStatus("Colhendo informações da Bravon");
   if (!mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(principal);
-  reiniciar(Qry_Geral, Tra_Geral);
+  db::restart(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kPrecosBravon);
   Qry_Geral.param("Codigo").setInt(CodigoDigitado());
   Qry_Geral.open();
@@ -157,7 +150,7 @@ bool TFormPrincipal::CarregarProduto() {
   const long long codigo = CodigoDigitado();
   if (codigo <= 0) return false;
   MostrarStatus("Obtendo informações do produto");
-  reiniciar(Qry_Geral, Tra_Geral);
+  db::restart(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kDadosDoProduto);
   Qry_Geral.param("Codigo").setInt(codigo);
   Qry_Geral.open();
@@ -268,7 +261,7 @@ void TFormPrincipal::AvisarOrigem() {
 void TFormPrincipal::CarregarCalculoAnterior() {
   auto& st = plugin::state();
   MostrarStatus("Verificando último cálculo do produto");
-  reiniciar(Qry_Geral, Tra_Geral);
+  db::restart(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kCalculoAnterior);
   const std::string referencia = SoDigitos(lblCodigo->caption());
   Qry_Geral.param("Codigo").setInt(referencia.empty() || referencia.size() > 18 ? 0 : std::stoll(referencia));
