@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dataset/Utf8.h"
+#include "platform/AsciiCase.h"
 
 namespace dataset {
 
@@ -118,15 +119,6 @@ class Reader {
   std::string source_;
   std::size_t pos_ = 0;
 };
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 std::string systemError(const std::string& what, const std::filesystem::path& path, int err) {
   return what + " \"" + path.string() + "\": " + std::strerror(err);
@@ -253,7 +245,7 @@ Table decodeListFile(std::string_view bytes, const std::string& source) {
     if (f.name.empty()) r.fail("campo sem nome");
     if (width != dataWidth(f)) r.fail("largura de dados " + std::to_string(width) + " inválida no campo " + f.name);
     for (const FieldDef& other : fields)
-      if (sameName(other.name, f.name)) r.fail("campo repetido " + f.name);
+      if (platform::sameAsciiText(other.name, f.name)) r.fail("campo repetido " + f.name);
     fields.push_back(std::move(f));
     widths.push_back(width);
   }
@@ -384,7 +376,7 @@ void loadListFile(const std::filesystem::path& path, Table& into) {
   const auto& got = loaded.fields();
   bool same = want.size() == got.size();
   for (std::size_t i = 0; same && i < want.size(); ++i)
-    same = sameName(want[i].name, got[i].name) && want[i].type == got[i].type && want[i].width == got[i].width;
+    same = platform::sameAsciiText(want[i].name, got[i].name) && want[i].type == got[i].type && want[i].width == got[i].width;
   if (!same)
     throw ListFileError("O arquivo \"" + path.string() + "\" não é uma lista deste tipo: os campos não conferem.");
   into.replaceRows(std::vector<std::vector<Value>>(loaded.rows()));

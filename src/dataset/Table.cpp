@@ -7,19 +7,11 @@
 #include <utility>
 
 #include "dataset/Utf8.h"
+#include "platform/AsciiCase.h"
 
 namespace dataset {
 
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -49,8 +41,8 @@ std::int32_t roundToInt32(double v) {
 
 bool parseBoolean(std::string_view text) {
   std::string_view t = trim(text);
-  if (sameName(t, "true")) return true;
-  if (sameName(t, "false")) return false;
+  if (platform::sameAsciiText(t, "true")) return true;
+  if (platform::sameAsciiText(t, "false")) return false;
   throw DatasetError("'" + std::string(text) + "' is not a valid boolean value");
 }
 
@@ -150,7 +142,7 @@ Table::Table(std::vector<FieldDef> fields) : fields_(std::move(fields)) {
     const FieldDef& f = fields_[i];
     if (f.name.empty()) throw DatasetError("Field name missing");
     for (std::size_t j = 0; j < i; ++j)
-      if (sameName(fields_[j].name, f.name)) throw DatasetError("Duplicate field name '" + f.name + "'");
+      if (platform::sameAsciiText(fields_[j].name, f.name)) throw DatasetError("Duplicate field name '" + f.name + "'");
     if (f.type == FieldType::Text ? (f.width < 1 || f.width > maxTextWidth) : f.width != 0)
       throw DatasetError("Invalid width for field '" + f.name + "'");
   }
@@ -158,7 +150,7 @@ Table::Table(std::vector<FieldDef> fields) : fields_(std::move(fields)) {
 
 int Table::fieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (sameName(fields_[i].name, name)) return static_cast<int>(i);
+    if (platform::sameAsciiText(fields_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/AsciiCase.h"
 #include "plugin/ProcessState.h"
 #include "pricing/StoreRules.h"
 #include "ui/ExceptionHandler.h"
@@ -71,12 +72,6 @@ void jsonString(std::ostringstream& out, const std::string& s) {
   out << '"';
 }
 
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 }  // namespace
 
 const std::string& WhatIfSheet::field(const std::string& name) const {
@@ -110,7 +105,7 @@ const std::vector<std::string>& sheetFields() {
 }
 
 ui::MsgButton replyButton(const std::string& reply) {
-  const std::string r = lower(reply);
+  const std::string r = platform::asciiLower(reply);
   if (r == "yes" || r == "sim" || r == "s" || r == "y") return ui::MsgButton::Yes;
   if (r == "no" || r == "não" || r == "nao" || r == "n") return ui::MsgButton::No;
   if (r == "ok") return ui::MsgButton::Ok;

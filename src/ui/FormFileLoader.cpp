@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/AsciiCase.h"
 #include "ui/Form.h"
 #include "ui/FormFile.h"
 #include "ui/FormFileSyntax.h"
@@ -20,12 +21,6 @@ namespace {
 using formfile::Object;
 using formfile::Property;
 using formfile::Value;
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 struct NamedColor {
   const char* name;
@@ -77,7 +72,7 @@ class Loader {
 
   std::string ident(const Property& p) const {
     want(p, Value::Kind::Ident, "a name");
-    return lower(p.value.text);
+    return platform::asciiLower(p.value.text);
   }
 
   std::string string(const Property& p) const {
@@ -147,7 +142,7 @@ class Loader {
       return {rgb[0], rgb[1], rgb[2]};
     }
     if (v.kind == Value::Kind::Ident) {
-      std::string name = lower(v.text);
+      std::string name = platform::asciiLower(v.text);
       if (name.size() > 2 && name.compare(0, 2, "cl") == 0) name.erase(0, 2);
       for (const NamedColor& c : kColors)
         if (name == c.name) return c.color;
@@ -191,7 +186,7 @@ class Loader {
   void applyForm(const Object& root) {
     std::set<std::string> seen;
     for (const Property& p : root.properties) {
-      const std::string n = lower(p.name);
+      const std::string n = platform::asciiLower(p.name);
       if (!seen.insert(n).second) fail(p.line, "property " + p.name + " given twice");
       if (n.size() > 2 && n.compare(0, 2, "on") == 0) continue;
       Geometry g = form_.geometry();
@@ -247,7 +242,7 @@ class Loader {
       }
     }
     for (const Property& p : root.properties) {
-      const std::string n = lower(p.name);
+      const std::string n = platform::asciiLower(p.name);
       if (n.size() <= 2 || n.compare(0, 2, "on") != 0) continue;
       ident(p);
       const std::string& name = p.value.text;
@@ -283,7 +278,7 @@ class Loader {
   // --- controls ---
 
   Control& make(const Object& o) {
-    const std::string k = lower(o.kind);
+    const std::string k = platform::asciiLower(o.kind);
     try {
       if (k == "edit") return form_.add<Edit>(o.name);
       if (k == "numericedit") return form_.add<NumericEdit>(o.name);
@@ -326,14 +321,14 @@ class Loader {
   }
 
   void addMenuItem(PopupMenu& menu, const Object& o) {
-    if (lower(o.kind) != "menuitem") fail(o.line, "popup menu " + menu.name() + " holds only menu items");
+    if (platform::asciiLower(o.kind) != "menuitem") fail(o.line, "popup menu " + menu.name() + " holds only menu items");
     if (!o.children.empty()) fail(o.children.front().line, "menu item " + o.name + " cannot hold sub-items");
     if (menu.item(o.name) || form_.find(o.name)) fail(o.line, "the name " + o.name + " is used twice");
     PopupMenu::Item item;
     item.name = o.name;
     std::set<std::string> seen;
     for (const Property& p : o.properties) {
-      const std::string n = lower(p.name);
+      const std::string n = platform::asciiLower(p.name);
       if (!seen.insert(n).second) fail(p.line, "property " + p.name + " given twice");
       if (n == "caption") {
         item.caption = string(p);
@@ -365,12 +360,12 @@ class Loader {
     std::vector<const Property*> props, events;
     std::set<std::string> seen;
     for (const Property& p : o.properties) {
-      const std::string n = lower(p.name);
+      const std::string n = platform::asciiLower(p.name);
       if (!seen.insert(n).second) fail(p.line, "property " + p.name + " given twice");
       (n.size() > 2 && n.compare(0, 2, "on") == 0 ? events : props).push_back(&p);
     }
     std::stable_sort(props.begin(), props.end(), [](const Property* a, const Property* b) {
-      return priority(lower(a->name)) < priority(lower(b->name));
+      return priority(platform::asciiLower(a->name)) < priority(platform::asciiLower(b->name));
     });
     for (const Property* p : props)
       if (!applyCommon(c, *p) && !applyKindProperty(c, *p))
@@ -379,7 +374,7 @@ class Loader {
   }
 
   bool applyCommon(Control& c, const Property& p) {
-    const std::string n = lower(p.name);
+    const std::string n = platform::asciiLower(p.name);
     Geometry g = c.geometry();
     if (n == "left") {
       g.left = integer(p);
@@ -426,7 +421,7 @@ class Loader {
       want(p, Value::Kind::Set, "a set such as [fsBold]");
       bool bold = false;
       for (const Value& s : p.value.items) {
-        if (lower(s.text) != "fsbold") fail(s.line, "unsupported font style '" + s.text + "'");
+        if (platform::asciiLower(s.text) != "fsbold") fail(s.line, "unsupported font style '" + s.text + "'");
         bold = true;
       }
       c.setBold(bold);
@@ -458,7 +453,7 @@ class Loader {
   }
 
   bool applyKindProperty(Control& c, const Property& p) {
-    const std::string n = lower(p.name);
+    const std::string n = platform::asciiLower(p.name);
     if (auto* e = dynamic_cast<Edit*>(&c)) {
       if (n == "maxlength") {
         e->setMaxLength(integer(p));
@@ -530,7 +525,7 @@ class Loader {
     }
     if (auto* d = dynamic_cast<DatePicker*>(&c)) {
       if (n == "date") {
-        if (p.value.kind == Value::Kind::Ident && lower(p.value.text) == "today") {
+        if (p.value.kind == Value::Kind::Ident && platform::asciiLower(p.value.text) == "today") {
           d->setDate(platform::Date::today());
           return true;
         }
@@ -601,7 +596,7 @@ class Loader {
       GridColumn col;
       std::set<std::string> seen;
       for (const Property& q : p.value.rows[r]) {
-        const std::string n = lower(q.name);
+        const std::string n = platform::asciiLower(q.name);
         if (!seen.insert(n).second) fail(q.line, "property " + q.name + " given twice");
         if (n == "fieldname" || n == "field")
           col.field = string(q);
@@ -625,7 +620,7 @@ class Loader {
   }
 
   void bindEvent(Control& c, const Property& p) {
-    const std::string n = lower(p.name);
+    const std::string n = platform::asciiLower(p.name);
     ident(p);
     const std::string& name = p.value.text;
     NotifyHandler* notify = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/FormFileSyntax.h"
 
+#include "platform/AsciiCase.h"
 #include "ui/FormFile.h"
 #include "ui/Utf8Text.h"
 
@@ -12,12 +13,6 @@ constexpr int kMaxDepth = 64;
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 struct Token {
   enum class Type { Name, Number, Hex, String, Symbol, End };
@@ -175,7 +170,7 @@ class Parser {
   [[noreturn]] void fail(int line, const std::string& message) const { throw FormFileError(source_, line, message); }
 
   bool isSymbol(const char* s) const { return tok_.type == Token::Type::Symbol && tok_.text == s; }
-  bool isKeyword(const char* k) const { return tok_.type == Token::Type::Name && lower(tok_.text) == k; }
+  bool isKeyword(const char* k) const { return tok_.type == Token::Type::Name && platform::asciiLower(tok_.text) == k; }
 
   std::string describe(const Token& t) const {
     switch (t.type) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/Restart.h"
+#include "platform/AsciiCase.h"
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
@@ -23,14 +24,7 @@ namespace {
 
 // Database names are compared as the database server compares file names
 // on the chain's Windows server: without regard to case.
-bool mesmoBanco(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c); };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+bool mesmoBanco(const std::string& a, const std::string& b) { return platform::sameAsciiText(a, b); }
 
 // Delphi's Round: to the nearest integer, ties to even.
 long long arredondar(double v) { return static_cast<long long>(std::nearbyint(v)); }
