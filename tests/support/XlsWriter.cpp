@@ -274,6 +274,17 @@ std::string sharedStringRecords(const std::vector<std::string>& strings, std::ui
   return out;
 }
 
+// The workbook globals followed by the sheets' streams; the BOUNDSHEET
+// position at each of `offsetsAt` is set to where its sheet's BOF lands.
+std::string withSheets(std::string stream, const std::vector<std::size_t>& offsetsAt,
+                       const std::vector<std::string>& streams) {
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    set32(stream, offsetsAt[i], static_cast<std::uint32_t>(stream.size()));
+    stream += streams[i];
+  }
+  return stream;
+}
+
 }  // namespace
 
 std::string biffWorkbook(const std::vector<XlsSheet>& sheets, bool date1904, std::size_t paddingBytes) {
@@ -312,12 +323,7 @@ std::string biffWorkbook(const std::vector<XlsSheet>& sheets, bool date1904, std
   globals += sharedStringRecords(sstOrder, sstTotal);
   globals += record(0x000A, "");
 
-  std::string stream = globals;
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    set32(stream, offsetsAt[i], static_cast<std::uint32_t>(stream.size()));
-    stream += streams[i];
-  }
-  return stream;
+  return withSheets(globals, offsetsAt, streams);
 }
 
 std::string biff5Workbook(const std::vector<XlsSheet>& sheets) {
@@ -386,12 +392,7 @@ std::string biff5Workbook(const std::vector<XlsSheet>& sheets) {
     globals += record(0x0085, r + name);
   }
   globals += record(0x000A, "");
-  std::string stream = globals;
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    set32(stream, offsetsAt[i], static_cast<std::uint32_t>(stream.size()));
-    stream += streams[i];
-  }
-  return stream;
+  return withSheets(globals, offsetsAt, streams);
 }
 
 std::string compoundFile(const std::string& workbookStream, const std::u16string& streamName) {
