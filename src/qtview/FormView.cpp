@@ -150,13 +150,17 @@ void FormView::adoptWidget(QWidget* widget, ControlView& view) {
   }
 }
 
-void FormView::renderAll() {
-  if (!form_) return;
-  RenderGuard guard(*this);
+void FormView::renderCaptionAndColour() {
   setWindowTitle(toQString(form_->caption()));
   QPalette p = palette();
   p.setColor(QPalette::Window, toQColor(form_->color()));
   setPalette(p);
+}
+
+void FormView::renderAll() {
+  if (!form_) return;
+  RenderGuard guard(*this);
+  renderCaptionAndColour();
   setAutoFillBackground(true);
   const ui::Geometry g = form_->geometry();
   if (!isVisible() && g.width > 0 && g.height > 0) resize(g.width, g.height);
@@ -255,10 +259,7 @@ void FormView::formChanged() {
   if (!form_) return;
   {
     RenderGuard guard(*this);
-    setWindowTitle(toQString(form_->caption()));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(form_->color()));
-    setPalette(p);
+    renderCaptionAndColour();
   }
   // The model placed or sized the window by code (a person's moves do not
   // reach the model, so only its own changes are followed).

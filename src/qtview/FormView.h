@@ -82,6 +82,8 @@ class FormView : public QWidget, public ui::FormObserver {
   void build();
   void buildControl(ui::Control& control);
   void renderControl(ui::Control& control);
+  // The window title and background from the form's caption and colour.
+  void renderCaptionAndColour();
   void applyModelFocus();
   void placeWindow();
   bool handleKey(ControlView* view, QObject* watched, QKeyEvent& event);
