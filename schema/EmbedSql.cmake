@@ -3,15 +3,12 @@
 # whenever the databases this code creates would change.
 #   cmake -DOUTPUT=<file.cpp> -DSTORE_SQL=<store.sql> -DSUPPORT_SQL=<support.sql>
 #         "-DSTAMP_SOURCES=<file;file...>" -P EmbedSql.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/EmbedText.cmake)
 set(delimiter "prelvanto_sql")
 
 function(embed variable file out)
-  file(READ ${file} text)
-  string(FIND "${text}" ")${delimiter}\"" clash)
-  if(NOT clash EQUAL -1)
-    message(FATAL_ERROR "${file} contains the raw string delimiter )${delimiter}\"")
-  endif()
-  set(${out} "const char* const ${variable} = R\"${delimiter}(${text})${delimiter}\";\n" PARENT_SCOPE)
+  pv_raw_string(literal ${file} ${delimiter})
+  set(${out} "const char* const ${variable} = ${literal};\n" PARENT_SCOPE)
 endfunction()
 
 embed(kStoreSql ${STORE_SQL} store)
@@ -33,11 +30,4 @@ string(APPEND content "std::string_view supportSchemaSql() { return kSupportSql;
 string(APPEND content "std::string_view schemaStamp() { return \"${stamp}\"; }\n\n")
 string(APPEND content "}  // namespace schema\n")
 
-# Only rewrite when the content changes, so nothing rebuilds needlessly.
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} old)
-  if(old STREQUAL content)
-    return()
-  endif()
-endif()
-file(WRITE ${OUTPUT} "${content}")
+pv_write_if_changed(${OUTPUT} "${content}")
