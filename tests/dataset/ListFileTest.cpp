@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -13,12 +11,14 @@
 
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using dataset::FieldType;
 using dataset::ListFileError;
 using dataset::Table;
 using dataset::Value;
+using testsupport::TempDir;
 
 namespace {
 
@@ -89,22 +89,6 @@ void expectSameRows(const Table& a, const Table& b) {
     }
   }
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string t = (fs::temp_directory_path() / "pv-dataset-XXXXXX").string();
-    path_ = ::mkdtemp(t.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 }  // namespace
 
@@ -190,7 +174,7 @@ TEST(ListFile, WideTextFieldsUseATwoByteLengthPrefix) {
 }
 
 TEST(ListFile, WriteThenReadThroughAFileLeavesNoTemporaryBehind) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "lista.xml";
   const Table original = sampleBatchList();
   dataset::writeListFile(file, Table(dataset::batchListFields()));
@@ -202,7 +186,7 @@ TEST(ListFile, WriteThenReadThroughAFileLeavesNoTemporaryBehind) {
 }
 
 TEST(ListFile, WritingIntoAMissingFolderFailsAndNamesTheFile) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "nao-existe" / "x.xml";
   try {
     dataset::writeListFile(file, sampleBatchList());
@@ -213,13 +197,13 @@ TEST(ListFile, WritingIntoAMissingFolderFailsAndNamesTheFile) {
 }
 
 TEST(ListFile, ReadingAMissingFileFailsWithAClearMessage) {
-  TempFolder dir;
+  TempDir dir;
   EXPECT_THROW(dataset::readListFile(dir.path() / "nada.xml"), ListFileError);
   EXPECT_THROW(dataset::readListFile(dir.path()), ListFileError);  // a folder
 }
 
 TEST(ListFile, LoadReplacesTheRowsOfABatchList) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "CalcTemp.xml";
   dataset::writeListFile(file, sampleBatchList());
   Table list(dataset::batchListFields());
@@ -234,7 +218,7 @@ TEST(ListFile, LoadReplacesTheRowsOfABatchList) {
 }
 
 TEST(ListFile, LoadRefusesAFileOfOtherFieldsAndKeepsTheList) {
-  TempFolder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "outra.xml";
   Table other({{"Codigo", FieldType::Integer, 0}});
   other.append();

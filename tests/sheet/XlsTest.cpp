@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <random>
 
-#include "TempFolder.h"
 #include "sheet/Workbook.h"
+#include "support/TempDir.h"
 #include "support/XlsWriter.h"
 
 using sheet::CellValue;
@@ -12,6 +13,7 @@ using sheet::OpenOptions;
 using sheet::SheetError;
 using sheet::Workbook;
 using namespace sheettest;
+using testsupport::TempDir;
 using K = XlsCell::Kind;
 
 namespace {
@@ -49,7 +51,7 @@ std::vector<XlsSheet> priceList() {
 }  // namespace
 
 TEST(Xls, ReadsEveryKindOfCell) {
-  TempFolder dir;
+  TempDir dir;
   writeXls(dir / "lista.xls", priceList());
   Workbook book(dir / "lista.xls");
   EXPECT_EQ(book.format(), Workbook::Format::Xls);
@@ -86,7 +88,7 @@ TEST(Xls, ReadsEveryKindOfCell) {
 }
 
 TEST(Xls, WorksheetsAreNumberedInOrder) {
-  TempFolder dir;
+  TempDir dir;
   writeXls(dir / "lista.xls", priceList());
   Workbook book(dir / "lista.xls");
   ASSERT_EQ(book.sheetCount(), 2);
@@ -103,7 +105,7 @@ TEST(Xls, LargeStreamsInRegularSectorsAndLongStringTablesAreRead) {
   // Over 4096 bytes the stream leaves the mini stream; over 8224 bytes the
   // shared strings continue in CONTINUE records, characters split between
   // them.
-  TempFolder dir;
+  TempDir dir;
   XlsSheet big{"Grande", {}};
   for (int r = 1; r <= 3000; ++r) {
     big.cells.push_back(cell(r, 1, K::Rk, r));
@@ -120,7 +122,7 @@ TEST(Xls, LargeStreamsInRegularSectorsAndLongStringTablesAreRead) {
 }
 
 TEST(Xls, Excel95WorkbooksAreReadInTheirCodePage) {
-  TempFolder dir;
+  TempDir dir;
   const std::vector<XlsSheet> sheets = {
       {"Lista", {cell(1, 1, K::Label, 0, "Código"), cell(2, 1, K::Rk, 1234567), cell(2, 2, K::Number, 180.5),
                  cell(2, 3, K::Label, 0, "Preço à vista €"), cell(3, 1, K::Rk, 12.5)}},
@@ -142,7 +144,7 @@ TEST(Xls, Excel95WorkbooksAreReadInTheirCodePage) {
 }
 
 TEST(Xls, SheetsClaimingMoreCellsThanTheLimitAreRefused) {
-  TempFolder dir;
+  TempDir dir;
   std::vector<XlsSheet> sheets = {{"S", {cell(1, 1, K::Number, 1), cell(2, 1, K::Number, 2), cell(3, 1, K::Number, 3)}}};
   writeXls(dir / "s.xls", sheets);
   OpenOptions two;
@@ -155,7 +157,7 @@ TEST(Xls, SheetsClaimingMoreCellsThanTheLimitAreRefused) {
 TEST(Xls, DimensionsClaimingTheWholeSheetCostNothing) {
   // Only the cells present are kept: 20 sheets whose dimensions claim
   // 16384 x 256 cells each (the largest BIFF5 sheet) in a file of 4 kB.
-  TempFolder dir;
+  TempDir dir;
   std::vector<XlsSheet> claims;
   for (int i = 0; i < 20; ++i) {
     XlsSheet claim{"S" + std::to_string(i), {cell(1, 1, K::Number, i)}};
@@ -173,7 +175,7 @@ TEST(Xls, DimensionsClaimingTheWholeSheetCostNothing) {
 }
 
 TEST(Xls, BrokenFilesAreRefusedWithAClearMessage) {
-  TempFolder dir;
+  TempDir dir;
   const std::string stream = biffWorkbook(priceList());
   const std::string good = compoundFile(stream);
   struct Case {
@@ -219,10 +221,28 @@ TEST(Xls, BrokenFilesAreRefusedWithAClearMessage) {
   }
 }
 
+// Regression (found by fuzzing): a NUMBER, RK or FORMULA record whose bits
+// are an infinity or NaN was read as that number, so a NaN could reach a
+// price. Excel writes neither (it has error values); the sheet is refused
+// as damaged, as the .xlsx reader refuses such a number.
+TEST(Xls, NumbersThatAreNotFiniteAreRefused) {
+  TempDir dir;
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const std::vector<XlsCell> cases = {cell(2, 1, K::Number, nan), cell(2, 1, K::Number, -inf),
+                                      cell(2, 1, K::FormulaNumber, inf)};
+  for (const XlsCell& bad : cases) {
+    SCOPED_TRACE(bad.number);
+    writeXls(dir / "n.xls", {{"S", {cell(1, 1, K::Number, 1), bad}}, {"T", {cell(1, 1, K::Number, 2)}}});
+    Workbook book(dir / "n.xls");
+    EXPECT_NE(messageOf([&] { book.sheet(1); }).find("número inválido"), std::string::npos);
+    EXPECT_EQ(book.sheet(2).cell("A1").number(), 2) << "the other sheets stay readable";
+  }
+}
+
 TEST(Xls, EveryTruncationIsRefusedOrLosesOnlyPadding) {
   // A cut that takes only unused table space leaves the workbook whole;
   // any other is refused.
-  TempFolder dir;
+  TempDir dir;
   const std::string good = compoundFile(biffWorkbook(priceList()));
   writeBytes(dir / "whole.xls", good);
   Workbook whole(dir / "whole.xls");
@@ -249,7 +269,7 @@ TEST(Xls, EveryTruncationIsRefusedOrLosesOnlyPadding) {
 }
 
 TEST(Xls, DamagedFilesNeverCrash) {
-  TempFolder dir;
+  TempDir dir;
   std::mt19937 random(11);
   const std::string stream = biffWorkbook(priceList());
   const std::string big = biffWorkbook(priceList(), false, 6000);

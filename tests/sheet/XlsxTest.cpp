@@ -3,9 +3,9 @@
 #include <fstream>
 #include <random>
 
-#include "TempFolder.h"
 #include "sheet/Workbook.h"
 #include "sheet/XlsxReader.h"
+#include "support/TempDir.h"
 #include "support/XlsWriter.h"
 #include "support/XlsxWriter.h"
 
@@ -14,6 +14,7 @@ using sheet::OpenOptions;
 using sheet::SheetError;
 using sheet::Workbook;
 using namespace sheettest;
+using testsupport::TempDir;
 
 namespace {
 
@@ -59,7 +60,7 @@ XlsxBook priceList() {
 }  // namespace
 
 TEST(Xlsx, ReadsEveryKindOfCell) {
-  TempFolder dir;
+  TempDir dir;
   writeXlsx(dir / "lista.xlsx", priceList());
   Workbook book(dir / "lista.xlsx");
   EXPECT_EQ(book.format(), Workbook::Format::Xlsx);
@@ -100,7 +101,7 @@ TEST(Xlsx, ReadsEveryKindOfCell) {
 }
 
 TEST(Xlsx, CellsAreReachedByAddressByLetterAndRowAndByNumbers) {
-  TempFolder dir;
+  TempDir dir;
   writeXlsx(dir / "lista.xlsx", priceList());
   Workbook book(dir / "lista.xlsx");
   const auto& s = book.sheet(1);
@@ -116,7 +117,7 @@ TEST(Xlsx, CellsAreReachedByAddressByLetterAndRowAndByNumbers) {
 }
 
 TEST(Xlsx, CellsWithoutReferencesFollowEachOther) {
-  TempFolder dir;
+  TempDir dir;
   XlsxBook book;
   book.sheets.push_back({"S", "<row><c><v>1</v></c><c><v>2</v></c><c r=\"E1\"><v>5</v></c><c><v>6</v></c></row>"
                               "<row><c><v>7</v></c></row><row r=\"5\"><c r=\"C5\"><v>8</v></c></row>"});
@@ -135,7 +136,7 @@ TEST(Xlsx, CellsWithoutReferencesFollowEachOther) {
 }
 
 TEST(Xlsx, WorksheetsAreNumberedInTabOrderWithoutChartSheets) {
-  TempFolder dir;
+  TempDir dir;
   XlsxBook book;
   book.sheets = {{"Normal", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"},
                  {"Gráfico", ""},
@@ -167,7 +168,7 @@ TEST(Xlsx, WorksheetsAreNumberedInTabOrderWithoutChartSheets) {
 TEST(Xlsx, PrefixedElementsAndOtherPartLocationsAreRead) {
   // Some producers prefix every element ("x:") and put the workbook
   // elsewhere; the relationships say where.
-  TempFolder dir;
+  TempDir dir;
   const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   Parts parts = {
@@ -190,7 +191,7 @@ TEST(Xlsx, PrefixedElementsAndOtherPartLocationsAreRead) {
 }
 
 TEST(Xlsx, TheFormatIsChosenByContentNotByName) {
-  TempFolder dir;
+  TempDir dir;
   writeXlsx(dir / "na-verdade.xls", priceList());
   writeXls(dir / "na-verdade.xlsx", {XlsSheet{"S", {xlsCell(1, 1, XlsCell::Kind::Number, 2.5)}}});
   Workbook a(dir / "na-verdade.xls");
@@ -202,7 +203,7 @@ TEST(Xlsx, TheFormatIsChosenByContentNotByName) {
 }
 
 TEST(Xlsx, WorkbooksAreReadFromMemoryAsFromFiles) {
-  TempFolder dir;
+  TempDir dir;
   writeXlsx(dir / "a.xlsx", priceList());
   writeXls(dir / "b.xls", {XlsSheet{"S", {xlsCell(1, 1, XlsCell::Kind::SharedText, 0, "ação"), xlsCell(2, 2, XlsCell::Kind::Number, 2.5)}}});
   for (const char* file : {"a.xlsx", "b.xls"}) {
@@ -226,7 +227,7 @@ TEST(Xlsx, WorkbooksAreReadFromMemoryAsFromFiles) {
 }
 
 TEST(Xlsx, BrokenWorkbooksAreRefusedWithAClearMessage) {
-  TempFolder dir;
+  TempDir dir;
   const Parts good = xlsxParts(priceList());
   auto without = [&](const std::string& part) {
     Parts p;
@@ -292,7 +293,7 @@ TEST(Xlsx, BrokenWorkbooksAreRefusedWithAClearMessage) {
 }
 
 TEST(Xlsx, EveryTruncationOfTheArchiveIsRefused) {
-  TempFolder dir;
+  TempDir dir;
   writeXlsx(dir / "a.xlsx", priceList());
   std::ifstream in(dir / "a.xlsx", std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
@@ -309,7 +310,7 @@ TEST(Xlsx, EveryTruncationOfTheArchiveIsRefused) {
 }
 
 TEST(Xlsx, PartsAndSheetsAboveTheLimitsAreRefused) {
-  TempFolder dir;
+  TempDir dir;
   // A sheet of 200 000 repeated cells: 6 MB of XML that compress to a few
   // kilobytes, as a zip bomb does at a larger scale.
   std::string data;
@@ -349,7 +350,7 @@ TEST(Xlsx, PartsAndSheetsAboveTheLimitsAreRefused) {
 TEST(Xlsx, DamagedXmlAndArchivesNeverCrash) {
   // Random changes to the XML of the parts and to the archive's bytes:
   // every outcome is a workbook or a SheetError.
-  TempFolder dir;
+  TempDir dir;
   std::mt19937 random(7);
   const Parts good = xlsxParts(priceList());
   int refused = 0;
