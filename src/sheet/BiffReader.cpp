@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -307,6 +308,13 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
   auto tooShort = [&](std::size_t n) {
     if (r.data.size() < n) damaged("registro de célula incompleto");
   };
+  // Excel writes no infinity or NaN into a number (it has error values for
+  // them); such bits mean a damaged record, refused as the .xlsx reader
+  // refuses a number it cannot read, so no NaN reaches a price.
+  auto number = [&](double v) {
+    if (!std::isfinite(v)) damaged("número inválido");
+    return CellValue::fromNumber(v);
+  };
   // A formula with a text result: the text comes in the STRING record
   // that follows.
   bool pendingString = false;
@@ -325,18 +333,18 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
     switch (r.type) {
       case kNumber:
         tooShort(14);
-        add(u16At(r.data, 0), u16At(r.data, 2), CellValue::fromNumber(doubleAt(r.data, 6)));
+        add(u16At(r.data, 0), u16At(r.data, 2), number(doubleAt(r.data, 6)));
         break;
       case kRk:
         tooShort(10);
-        add(u16At(r.data, 0), u16At(r.data, 2), CellValue::fromNumber(rkNumber(u32At(r.data, 6))));
+        add(u16At(r.data, 0), u16At(r.data, 2), number(rkNumber(u32At(r.data, 6))));
         break;
       case kMulRk: {
         tooShort(6);
         const std::uint32_t row = u16At(r.data, 0), first = u16At(r.data, 2);
         const std::size_t count = (r.data.size() - 6) / 6;
         for (std::size_t i = 0; i < count; ++i)
-          add(row, first + static_cast<std::uint32_t>(i), CellValue::fromNumber(rkNumber(u32At(r.data, 4 + 6 * i + 2))));
+          add(row, first + static_cast<std::uint32_t>(i), number(rkNumber(u32At(r.data, 4 + 6 * i + 2))));
         break;
       }
       case kLabelSst: {
@@ -374,7 +382,7 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
         const std::uint32_t row = u16At(r.data, 0), column = u16At(r.data, 2);
         pendingString = false;
         if (u16At(r.data, 12) != 0xFFFF) {
-          add(row, column, CellValue::fromNumber(doubleAt(r.data, 6)));
+          add(row, column, number(doubleAt(r.data, 6)));
         } else {
           switch (static_cast<unsigned char>(r.data[6])) {
             case 0:
