@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "platform/Cp1252.h"
 
@@ -278,16 +279,13 @@ std::vector<std::string> IniFile::readSection(const std::string& section) const 
   std::vector<std::string> keys;
   const long header = findSection(doc, fold(section));
   if (header < 0) return keys;
-  std::vector<std::string> seen;
+  // A set, not a list: a file of many keys must not take quadratic time.
+  std::unordered_set<std::string> seen;
   const size_t end = sectionEnd(doc, header);
   for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
     Line line = parseLine(doc.lines[i]);
     if (line.kind != Kind::Key) continue;
-    std::string folded = fold(line.name);
-    bool duplicate = false;
-    for (const std::string& s : seen) duplicate = duplicate || s == folded;
-    if (duplicate) continue;
-    seen.push_back(std::move(folded));
+    if (!seen.insert(fold(line.name)).second) continue;
     keys.push_back(std::move(line.name));
   }
   return keys;

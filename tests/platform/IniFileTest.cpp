@@ -117,6 +117,22 @@ TEST(IniFile, ListsSectionsAndKeysAsWritten) {
   EXPECT_FALSE(ini.valueExists("Second", "c"));
 }
 
+// Regression: listing a section compared every key with every key before
+// it, so a file of half a million keys took minutes (a hang for the user).
+TEST(IniFile, ListingASectionOfManyKeysTakesLinearTime) {
+  TempFolder folder;
+  const std::string path = folder.path() + "many.ini";
+  constexpr int kKeys = 500000;
+  std::string text = "[COLUNA]\r\n";
+  for (int i = 0; i < kKeys; ++i) text += "k" + std::to_string(i) + "=v\r\n";
+  text += "K0=again\r\n";
+  writeBytes(path, text);
+  const std::vector<std::string> keys = IniFile(path).readSection("coluna");
+  ASSERT_EQ(keys.size(), static_cast<size_t>(kKeys));
+  EXPECT_EQ(keys.front(), "k0");
+  EXPECT_EQ(keys.back(), "k" + std::to_string(kKeys - 1));
+}
+
 // ---- writing
 
 struct WriteCase {
