@@ -8,7 +8,7 @@
 // give two windows over the same process-wide state. It is made on first
 // use, inside the host's running application, and it stays while the
 // application does; when the application object goes, the process falls
-// back to the headless front end (the Qt one is left as it is: its windows
+// back to the headless front end and the Qt one is deleted (its windows
 // went with the application).
 #include <QApplication>
 #include <dlfcn.h>
@@ -41,6 +41,8 @@ ui::FrontEnd* frontEndForOwner(void*) {
     qtFrontEnd->setOwnerGoneHandler([](void* owner) { plugin::destroyWindowsOf(owner); });
     QObject::connect(qApp, &QObject::destroyed, [] {
       if (qtFrontEnd && &ui::frontEnd() == qtFrontEnd) ui::setFrontEnd(nullptr);
+      // Its windows went with the application (it holds them by QPointer).
+      delete qtFrontEnd;
       qtFrontEnd = nullptr;
     });
   }
