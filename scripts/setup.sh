@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libzip-dev libpugixml-dev libfreexl-dev
   xvfb xauth
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()
