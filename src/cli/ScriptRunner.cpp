@@ -42,16 +42,6 @@ std::vector<std::string> words(const std::string& text) {
   return r;
 }
 
-std::u32string codePoints(const std::string& utf8) {
-  std::u32string r;
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    const long c = platform::decodeUtf8(utf8, pos);
-    r.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-  }
-  return r;
-}
-
 struct KeyPress {
   ui::Key key = ui::Key::None;
   ui::Shift shift;
@@ -75,7 +65,7 @@ std::optional<KeyPress> parseKey(const std::string& name) {
   if (k == "space") return KeyPress{ui::Key::Character, {}, U' '};
   for (const auto& [word, key] : named)
     if (k == word) return KeyPress{key, {}, 0};
-  const std::u32string cps = codePoints(name);
+  const std::u32string cps = platform::utf8CodePoints(name);
   if (cps.size() == 1) return KeyPress{ui::Key::Character, {}, cps[0]};
   return std::nullopt;
 }
@@ -319,7 +309,7 @@ bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
 
   if (action == "type") {
     if (!focusLikeAPerson(*c)) return false;
-    for (char32_t ch : codePoints(text))
+    for (char32_t ch : platform::utf8CodePoints(text))
       if (!event([&] { form->typeChar(ch); })) return false;
     return true;
   }

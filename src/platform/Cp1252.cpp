@@ -102,4 +102,14 @@ std::string cp1252ToUtf8(std::string_view cp1252) {
   return out;
 }
 
+std::u32string utf8CodePoints(std::string_view utf8) {
+  std::u32string r;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const long c = decodeUtf8(utf8, pos);
+    r.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+  }
+  return r;
+}
+
 }  // namespace platform

@@ -24,5 +24,8 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // Decodes the UTF-8 sequence at text[pos] and moves pos past it; a malformed
 // sequence gives -1 and moves pos by one byte. Never reads past the text.
 long decodeUtf8(std::string_view text, size_t& pos);
+// The code points of UTF-8 text, each malformed sequence as U+FFFD (one a
+// byte, as decodeUtf8 moves on).
+std::u32string utf8CodePoints(std::string_view utf8);
 
 }  // namespace platform

@@ -46,16 +46,6 @@ long seguinte(std::string_view texto, size_t pos) {
   return platform::decodeUtf8(texto, pos);
 }
 
-std::u32string pontosDeCodigo(std::string_view texto) {
-  std::u32string r;
-  size_t pos = 0;
-  while (pos < texto.size()) {
-    const long c = platform::decodeUtf8(texto, pos);
-    r.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-  }
-  return r;
-}
-
 std::string paraUtf8(std::u32string_view texto) {
   std::string r;
   for (char32_t c : texto) platform::appendUtf8(r, c);
@@ -97,7 +87,7 @@ bool NomeiaUsuario(std::string_view valor, std::string_view usuario) {
 }
 
 std::vector<std::string> PromocoesDoValor(std::string_view valor) {
-  const std::u32string texto = pontosDeCodigo(valor);
+  const std::u32string texto = platform::utf8CodePoints(valor);
   const long doisPontos = posicao(texto, U':');
   const long virgula = posicao(texto, U',');
   const std::u32string parte = copiar(texto, doisPontos + 3, virgula - doisPontos - 4);
