@@ -8,8 +8,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils firebird3.0-server
   qt6-base-dev qt6-charts-dev libgl-dev
-  libzip-dev libpugixml-dev libfreexl-dev
-  xvfb xauth
+  libzip-dev libpugixml-dev
+  xvfb xauth fonts-dejavu-core
+  python3-openpyxl
   clang libclang-rt-14-dev llvm-14
 )
 
