@@ -1,0 +1,129 @@
+// The Firebird server stops in the middle of a save run. A private server on
+// loopback (tests/db/LocalServer: its own configuration and security
+// database, SYSDBA with a password made for the run) serves the store
+// TABRELIO; the other databases stay embedded. The server is stopped when
+// the run has written the product rows and starts the purge of the 90 000
+// table: the error reaches TratarErro, is logged and shown, what was
+// committed before stays, and once the server is back, picking the store
+// again reconnects and the product is saved.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Clerk.h"
+#include "LocalServer.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "plugin/ErrorReport.h"
+#include "schema/DemoCatalogue.h"
+#include "support/StoreFixture.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace reliabilitytest {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kProduto = schema::demo::kWalkThrough;
+constexpr int kCod60 = 6234567;
+
+// A statement on the server as SYSDBA.
+double serverDouble(const dbtest::LocalServer& server, const std::string& name, const std::string& sql,
+                    long long code = 0) {
+  db::Database d;
+  d.setDatabaseName(name);
+  d.params() = server.params();
+  d.connect();
+  db::Transaction t(d);
+  db::Query q(t);
+  q.setSql(sql);
+  if (code) q.param("c").setInt(code);
+  q.open();
+  const double v = q.eof() ? -1 : q.field(0).asDouble();
+  q.close();
+  t.commit();
+  return v;
+}
+
+TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItIsBack) {
+  const std::string why = dbtest::LocalServer::unavailableReason();
+  if (!why.empty()) GTEST_SKIP() << "no Firebird server here: " << why;
+  testsupport::StoreFixture stores;
+  dbtest::LocalServer server;
+  // The server opens the fixture's own file of the store; nothing opens it
+  // embedded while the server may have it.
+  const std::string prefix = server.databaseName("").substr(0, server.databaseName("").find(':') + 1);
+  const std::string tabrelio = prefix + stores.storePath("TABRELIO");
+  plugintest::setDbConfig(stores, "TABRELIO", tabrelio);
+  // The window's user on the server, with a password made for the run.
+  const std::string password = server.password() + "d";
+  {
+    db::Database admin;
+    admin.setDatabaseName(tabrelio);
+    admin.params() = server.params();
+    admin.connect();
+    db::Transaction t(admin);
+    db::Query q(t);
+    q.setSql("create user DEMO password '" + password + "'");
+    q.execute();
+    t.commit();
+  }
+
+  Clerk clerk(stores);
+  auto& w = clerk.w();
+  // The logged-in user's credentials, as the host gives them to CallProc.
+  w.AIBVOQ.params() = {"user_name=DEMO", "password=" + password};
+  clerk.pickStore("TABRELIO");
+  ASSERT_EQ(w.AIBVOQ.databaseName(), tabrelio);
+  clerk.load(kProduto);
+  clerk.typeInto("VlCalculado2", "181,00");
+  clerk.boxesSinceLastLook();
+  const auto erros = plugin::ErrosRelatados();
+
+  {
+    StatusHook stop(w, "Retirando as tabelas 90000", [&] { server.stop(); });
+    clerk.save();
+    ASSERT_EQ(stop.fired(), 1);
+  }
+  // The failed purge, then, while the server is away, the return of the
+  // connection to the store when the window is activated again after the
+  // box: every error reached TratarErro and was shown and logged.
+  const auto boxes = clerk.boxesSinceLastLook();
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_EQ(plugin::ErrosRelatados(), erros + boxes.size());
+  const std::string primeira = boxes[0].substr(0, boxes[0].find('\r'));
+  EXPECT_NE(primeira.find("Error reading data from the connection"), std::string::npos) << boxes[0];
+  const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
+  EXPECT_NE(log.find("Tipo de Erro.........: EIBInterBaseError"), std::string::npos) << log;
+  EXPECT_NE(log.find(primeira.substr(0, primeira.find('\n'))), std::string::npos) << log;
+  EXPECT_EQ(log.find(password), std::string::npos) << "no password in the log";
+  for (const auto& b : boxes) EXPECT_EQ(b.find(password), std::string::npos) << "no password in a box";
+
+  server.start();
+  // What the run committed before the server went is there.
+  EXPECT_EQ(serverDouble(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", kProduto), 181.0);
+  EXPECT_GT(serverDouble(server, tabrelio, "select count(*) from log_calculo where Codigo = :c", kCod60), 0);
+  const std::string noventa = "select count(*) from Tabela where Promocao = '90000'";
+  EXPECT_GT(serverDouble(server, tabrelio, noventa), 0) << "the purge did not run";
+
+  // The person picks the store again (another one, then this one) and saves.
+  clerk.boxesSinceLastLook();
+  clerk.pickStore("BRAVON");
+  clerk.pickStore("TABRELIO");
+  ASSERT_TRUE(w.AIBVOQ.connected());
+  clerk.load(kProduto);
+  clerk.typeInto("VlCalculado2", "183,00");
+  const auto errosAntes = plugin::ErrosRelatados();
+  clerk.boxesSinceLastLook();
+  clerk.save();
+  EXPECT_EQ(plugin::ErrosRelatados(), errosAntes) << plugin::UltimoErroRelatado();
+  EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
+  EXPECT_EQ(serverDouble(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", kProduto), 183.0);
+  EXPECT_EQ(serverDouble(server, tabrelio, noventa), 0) << "the purge ran this time";
+  clerk.pickStore("BRAVON");
+  db::Database::closeAllKept();
+}
+
+}  // namespace
+}  // namespace reliabilitytest
