@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/Restart.h"
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
@@ -39,12 +40,6 @@ using platform::Date;
 // What the footer fill is for: one store, or one store of the chain's
 // total (its arrival counts only when it is the chain's latest).
 enum class Preenchimento { Loja, Rede };
-
-void reiniciar(db::Query& q, db::Transaction& t) {
-  q.close();
-  if (t.active()) t.commit();
-  t.start();
-}
 
 // One row of the sales statement.
 struct Venda {
@@ -98,7 +93,7 @@ int colunaDaFamilia(Familia f) {
 }
 
 std::vector<Venda> lerVendas(TFormPrincipal& w, long long referencia, Date hoje) {
-  reiniciar(w.Qry_Geral, w.Tra_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(kSqlVendasRodape);
   w.Qry_Geral.param("Codigo").setInt(referencia);
   w.Qry_Geral.param("Desde").setDate(hoje.addDays(-kLimitesPeriodos[2]));
@@ -166,7 +161,7 @@ void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date 
 // of the stores read so far is shown.
 void lerChegada(TFormPrincipal& w, long long referencia, Preenchimento modo) {
   w.MostrarStatus("Rodapé... Última Chegada e estoque");
-  reiniciar(w.Qry_Geral, w.Tra_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(kSqlChegadaRodape);
   w.Qry_Geral.param("codigo").setInt(referencia);
   w.Qry_Geral.open();
@@ -204,7 +199,7 @@ void lerChegada(TFormPrincipal& w, long long referencia, Preenchimento modo) {
 // The chain's stock: each store's current stock of the reference product
 // added to Label15.
 void somarEstoque(TFormPrincipal& w, long long referencia) {
-  reiniciar(w.Qry_Geral, w.Tra_Geral);
+  db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql("select Estoque_Atual from Produtos where Codigo = :Codigo");
   w.Qry_Geral.param("Codigo").setInt(referencia);
   w.Qry_Geral.open();
