@@ -46,7 +46,18 @@ void ConectarLoja(workspace::TFormPrincipal& janela) {
 
 void eLojasClick(workspace::TFormPrincipal& janela) {
   auto& st = plugin::state();
-  if (janela.eLojas->text() != st.LojaAtual) ConectarLoja(janela);
+  if (janela.eLojas->text() != st.LojaAtual) {
+    try {
+      ConectarLoja(janela);
+    } catch (...) {
+      // The list goes back to the store the window is on: left on the store
+      // that failed, it would show that store while the connection returns
+      // to the previous one, and a save would write its prices there. Picking
+      // the failed store again then retries.
+      janela.eLojas->setText(st.LojaAtual);
+      throw;
+    }
+  }
   st.LojaAtual = janela.eLojas->text();
   janela.eCodigo->setFocus();
 }
