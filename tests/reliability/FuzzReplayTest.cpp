@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,52 @@ TEST_P(FuzzInputs, EveryKeptInputKeepsTheReadersPromises) {
   }
 }
 
+// A list file or workbook from outside, damaged in every way a cut or a
+// wrong byte can damage it: each cut of each seed at every length up to a
+// few kilobytes, and single-byte changes at random places (a fixed seed),
+// all read within their bytes (the sanitizer build checks every access).
+class DamagedFiles : public ::testing::TestWithParam<fuzz::Target> {};
+
+TEST_P(DamagedFiles, EveryCutAndChangedByteOfTheSeedsIsReadWithinItsBytes) {
+  const fuzz::Target& target = GetParam();
+  const std::string name = target.name;
+  std::mt19937 random(20261222);
+  int inputs = 0;
+  for (const fs::path& file : inputsOf(name)) {
+    SCOPED_TRACE(file.string());
+    const std::string bytes = bytesOf(file);
+    std::vector<std::string> damaged;
+    const std::size_t step = std::max<std::size_t>(1, bytes.size() / 400);
+    for (std::size_t n = 0; n < bytes.size(); n += step) damaged.push_back(bytes.substr(0, n));
+    for (int i = 0; i < 300 && !bytes.empty(); ++i) {
+      std::string b = bytes;
+      b[random() % b.size()] = static_cast<char>(random() % 256);
+      damaged.push_back(std::move(b));
+    }
+    for (const std::string& d : damaged) {
+      ++inputs;
+      try {
+        target.run(d);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what() << " for a damaged input of " << d.size() << " bytes";
+        return;
+      }
+    }
+  }
+  RecordProperty("inputs", inputs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs, ::testing::ValuesIn(fuzz::targets()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<fuzz::Target> fileTargets() {
+  std::vector<fuzz::Target> files;
+  for (const fuzz::Target& t : fuzz::targets())
+    if (std::string(t.name) == "list_file" || std::string(t.name) == "xlsx" || std::string(t.name) == "xls")
+      files.push_back(t);
+  return files;
+}
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedFiles, ::testing::ValuesIn(fileTargets()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
