@@ -37,6 +37,12 @@ constexpr int kProduto = schema::demo::kWalkThrough;
 
 void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
+// All the bytes of a literal, NULs included.
+template <std::size_t N>
+std::string bytesOf(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
 class FileFault : public testsupport::StoreTest {
  protected:
   // The person loads the walk-through product in `store`, types the 30-day
@@ -167,7 +173,7 @@ TEST_F(FileFault, AMalformedDbconfigIsReadAsFarAsItGoesAndUnreadableKeysTakeThei
   const std::string suporte = stores.supportPath();
   // Binary junk, a key without '=', a section header left open, then the
   // keys that matter; ESTROVAL's line is broken.
-  writeFile(stores.dbconfigPath(), std::string("\x00\xFF\xFE junk\r\n[DB\r\nESTROVAL ", 26) + bravon +
+  writeFile(stores.dbconfigPath(), bytesOf("\x00\xFF\xFE junk\r\n[DB\r\nESTROVAL ") + bravon +
                                        "\r\n[DB]\r\n=sem chave\r\nBRAVON=" + bravon + "\r\nTABRELIO = \"" + tabrelio +
                                        "\"\r\nSUPORTE=" + suporte + "\r\nlinha sem igual\r\n[outra\r\n");
   Clerk clerk(stores);
@@ -182,9 +188,8 @@ TEST_F(FileFault, AMalformedDbconfigIsReadAsFarAsItGoesAndUnreadableKeysTakeThei
 
 TEST_F(FileFault, AMalformedColumnMapIsReadAsFarAsItGoes) {
   const fs::path arquivo = stores.folder() / "config_columns.ini";
-  writeFile(arquivo, std::string("\x01\x02[LINHA]]\r\nCabecalho=dois\r\n[ABA\r\nAba=3\r\n[COLUNA]\r\nCodigo=B\r\n"
-                                 "Empresa\r\n[NORMAL]\r\nPreco2=D\r\nRegraPrecoCalculo=talvez\r\n\x00\xFF",
-                                 120));
+  writeFile(arquivo, bytesOf("\x01\x02[LINHA]]\r\nCabecalho=dois\r\n[ABA\r\nAba=3\r\n[COLUNA]\r\nCodigo=B\r\n"
+                             "Empresa\r\n[NORMAL]\r\nPreco2=D\r\nRegraPrecoCalculo=talvez\r\n\x00\xFF"));
   batch::MapaColunas mapa;
   EXPECT_NO_THROW(batch::LerColunas(mapa, arquivo.string()));
   EXPECT_EQ(mapa.LinhaCabecalho, 1) << "a header row that is not a number takes its default";
