@@ -44,11 +44,6 @@ TEST_F(LockConflict, AConflictWithAnotherSaveReconnectsBeforeTheBoxAndRepeatingT
   update.setSql("update Produtos set Bravon1 = 170, Bravon2 = 177, Bravon3 = 178, Bravon4 = 179 where Codigo = :c");
   update.param("c").setInt(kProduto);
   update.execute();
-  std::thread commit([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    saveDoOutro.commit();
-  });
-
   const auto conexao = w.AIBVOQ.attachmentId();
   bool reabertaAntesDaCaixa = false;
   clerk.dialogs().onShown = [&](const ui::ShownDialog&) {
@@ -56,8 +51,20 @@ TEST_F(LockConflict, AConflictWithAnotherSaveReconnectsBeforeTheBoxAndRepeatingT
   };
   clerk.boxesSinceLastLook();
   const auto erros = plugin::ErrosRelatados();
-  clerk.save();
-  commit.join();
+  {
+    // The other save commits half a second after this window's run starts
+    // writing: by then its first update waits for the row.
+    std::thread commit;
+    StatusHook inicio(w, "Aguarde.... Gravando Produtos", [&] {
+      commit = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        saveDoOutro.commit();
+      });
+    });
+    clerk.save();
+    ASSERT_TRUE(commit.joinable()) << "the run started writing";
+    commit.join();
+  }
   clerk.dialogs().onShown = nullptr;
 
   EXPECT_EQ(plugin::ErrosRelatados(), erros + 1);

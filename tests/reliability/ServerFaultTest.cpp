@@ -93,7 +93,12 @@ TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItI
   ASSERT_GE(boxes.size(), 1u);
   EXPECT_EQ(plugin::ErrosRelatados(), erros + boxes.size());
   const std::string primeira = boxes[0].substr(0, boxes[0].find('\r'));
-  EXPECT_NE(primeira.find("Error reading data from the connection"), std::string::npos) << boxes[0];
+  // The client's text for a connection that went away.
+  bool rede = false;
+  for (const char* texto : {"Error reading data from the connection", "Error writing data to the connection",
+                            "connection shutdown", "Connection lost to database"})
+    rede = rede || primeira.find(texto) != std::string::npos;
+  EXPECT_TRUE(rede) << boxes[0];
   const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
   EXPECT_NE(log.find("Tipo de Erro.........: EIBInterBaseError"), std::string::npos) << log;
   EXPECT_NE(log.find(primeira.substr(0, primeira.find('\n'))), std::string::npos) << log;
