@@ -121,9 +121,18 @@ double openpyxl(const std::filesystem::path& arquivo, const std::filesystem::pat
                            "    t = time.perf_counter() - t0\n"
                            "    best = t if best is None else min(best, t)\n"
                            "print(best, n)\n";
+  // Debian's own Python: the first python3 on PATH may be another one,
+  // without Debian's modules.
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) {
+    std::printf("  openpyxl: /usr/bin/python3 cannot import openpyxl (apt-get install python3 python3-openpyxl)\n");
+    return -1;
+  }
   const std::string comando =
       "/usr/bin/python3 '" + script.string() + "' '" + arquivo.string() + "' > '" + saida.string() + "' 2>&1";
-  if (std::system(comando.c_str()) != 0) return -1;
+  if (std::system(comando.c_str()) != 0) {
+    std::printf("  openpyxl: the reading script failed (its output: %s)\n", saida.string().c_str());
+    return -1;
+  }
   double t = -1;
   std::ifstream(saida) >> t;
   return t;
@@ -162,9 +171,7 @@ int main() {
   std::printf("  workbook reading alone:         %.3f s (%zu cells; %.3f s of it opening the workbook and\n"
               "                                  parsing its sheet, the rest reading the cells by address)\n",
               leitura, celulas, abertura);
-  if (py < 0) {
-    std::printf("  openpyxl: not available (apt-get install python3-openpyxl)\n");
-  } else {
+  if (py >= 0) {
     std::printf("  openpyxl reading the same file: %.3f s\n", py);
     std::printf("  openpyxl / import: %.1f times; openpyxl / reading: %.1f times (goal: 20 or more)\n",
                 py / importacao, py / leitura);

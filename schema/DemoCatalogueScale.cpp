@@ -384,12 +384,12 @@ class ScaledSeeder {
 }  // namespace
 
 ScaledSize scaledSize(int scale) {
-  if (scale <= 1) return {};
+  if (scale <= 0) return {};
   return {scale * kProductsPerScale, scale * kLinesPerScale};
 }
 
 void seedScaledCatalogue(db::Database& database, int storeIndex, int scale, Date today) {
-  if (scale <= 1) return;
+  if (scale <= 0) return;
   if (scale > kMaxDemoScale) throw std::out_of_range("demo scale " + std::to_string(scale));
   if (storeIndex < 0 || storeIndex >= kStoreCount)
     throw std::out_of_range("store index " + std::to_string(storeIndex));

@@ -28,11 +28,11 @@ struct ScaledSize {
   int products = 0;    // generated ordinary products
   int orderLines = 0;  // generated order lines
 };
-// What scale N adds (nothing for N <= 1).
+// What scale N adds (nothing for N <= 0).
 ScaledSize scaledSize(int scale);
 
 // Adds the generated rows of `scale` to a store database that seedStore has
-// filled for storeIndex; nothing for scale <= 1. Dates count back from
+// filled for storeIndex; nothing for scale <= 0. Dates count back from
 // `today`. The database must be connected; rows are inserted with one
 // prepared statement per table and committed every few thousand rows, so a
 // failure leaves the batches before it committed (the demo set-up makes

@@ -133,7 +133,7 @@ DemoReport DemoSetup::createDemo(const fs::path& dataDir, const fs::path& iniFol
   auto note = [&](const fs::path& path, bool made) {
     (made ? report.created : report.kept).push_back(path);
   };
-  if (options.scale <= 1) {
+  if (options.scale <= 0) {
     for (int i = 0; i < kStoreCount; ++i) {
       fs::path path = storeDatabasePath(dataDir, i);
       bool made = makeDatabase(

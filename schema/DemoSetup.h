@@ -28,11 +28,11 @@ struct DemoOptions {
   // The user that the support database grants every right to.
   std::string demoUser = kDemoUser;
   SeedOptions seed;
-  // 1: the demo as it is. N > 1: every store database also gets the
+  // 0: the demo as it is. N >= 1: every store database also gets the
   // generated catalogue of DemoCatalogueScale.h (N x 1 000 products and
   // N x 10 000 order lines); the store databases are then filled side by
   // side, one thread each.
-  int scale = 1;
+  int scale = 0;
 };
 
 struct DemoReport {

@@ -1,18 +1,43 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a fresh Debian machine and
-# builds the project into build/. Sourced by run.sh and test.sh.
+# Installs what the build, the tests, the fuzz run and the benchmarks need on a
+# fresh Debian 12 machine and builds the project into build/. Sourced by
+# run.sh and test.sh. Runs apt-get itself as root, through sudo otherwise.
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  # build
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Firebird: the client, the embedded engine, the server of the server tests
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils firebird3.0-server
-  qt6-base-dev qt6-charts-dev libgl-dev
+  # Qt front end; Qt 6 Charts' CMake package asks for Qt6OpenGL
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  # spreadsheet reading
   libzip-dev libpugixml-dev
+  # the window under a virtual display, with the fonts the layout test measures
   xvfb xauth fonts-dejavu-core
-  python3-openpyxl
+  # the import benchmark's comparison
+  python3 python3-openpyxl
+  # sanitizer build and fuzz targets
   clang libclang-rt-14-dev llvm-14
 )
+
+# run_as_root CMD...: CMD as root, directly when we are root, else through sudo.
+run_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo DEBIAN_FRONTEND=noninteractive "$@"
+  else
+    echo "setup: installing packages needs root or sudo; missing: ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+# PRELVANTO_CCACHE=1: compile through ccache (for working on the project in
+# several checkouts at once; the build is the same without it).
+if [ -n "${PRELVANTO_CCACHE:-}" ]; then PACKAGES+=(ccache); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -20,17 +45,19 @@ for p in "${PACKAGES[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO -E apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  run_as_root apt-get update -qq
+  run_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
   # The packaged server starts itself where it can; the tests start their own.
-  if command -v service >/dev/null 2>&1; then $SUDO service firebird3.0 stop >/dev/null 2>&1 || true; fi
+  if command -v service >/dev/null 2>&1; then run_as_root service firebird3.0 stop >/dev/null 2>&1 || true; fi
 fi
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${PRELVANTO_BUILD:-$ROOT/build}"
-JOBS="$(nproc)"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${PRELVANTO_CMAKE_ARGS:-} >/dev/null
+JOBS="${PRELVANTO_JOBS:-$(nproc)}"
+CMAKE_ARGS=(${PRELVANTO_CMAKE_ARGS:-})
+if [ -n "${PRELVANTO_CCACHE:-}" ]; then
+  CMAKE_ARGS+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${CMAKE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"

@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "support/Sql.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -39,6 +40,30 @@ TEST(DemoSetup, CreatesTheDatabasesOnceAndWritesDbconfig) {
 
   std::ostringstream bad, err3;
   EXPECT_EQ(cli::runCommandLine({"demo-setup", "--data"}, bad, err3), 2);
+  platform::setExecutableFolderForTests("");
+}
+
+// --scale 1 adds the thousand products its help promises to every store.
+TEST(DemoSetup, ScaleOneAddsAThousandProductsToEachStore) {
+  testsupport::TempDir dir("prelvanto-demo-scale");
+  const std::string bin = (dir.path() / "bin").string();
+  std::filesystem::create_directories(bin);
+  platform::setExecutableFolderForTests(bin);
+  const std::string plain = (dir.path() / "plain").string();
+  const std::string scaled = (dir.path() / "scaled").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::runCommandLine({"demo-setup", "--data", plain}, out, err), 0) << err.str();
+  ASSERT_EQ(cli::runCommandLine({"demo-setup", "--data", scaled, "--scale", "1"}, out, err), 0) << err.str();
+  const std::string products = "select count(*) from Produtos where Codigo < 5000000";
+  for (const char* store : {"bravon", "estroval"}) {
+    const auto file = [&](const std::string& data) {
+      return (std::filesystem::path(data) / store / "voq.fdb").string();
+    };
+    EXPECT_EQ(testsupport::queryInt(file(scaled), products), testsupport::queryInt(file(plain), products) + 1000)
+        << store;
+  }
+  std::ostringstream bad, err2;
+  EXPECT_EQ(cli::runCommandLine({"demo-setup", "--data", scaled, "--scale", "0"}, bad, err2), 2);
   platform::setExecutableFolderForTests("");
 }
 

@@ -1,6 +1,6 @@
 // The scaled demo catalogue: scale N adds N x 1 000 products and N x 10 000
 // order lines to a store, codes that never clash with the demo's, a year of
-// sales of the walk-through product; scale 1 adds nothing.
+// sales of the walk-through product; scale 0 adds nothing.
 #include "schema/DemoCatalogueScale.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +52,14 @@ TEST_F(DemoScaleTest, ScaleTwoAddsItsProductsOrderLinesAndArrivals) {
   EXPECT_EQ(count("select count(*) from pedidos_mestre where data < current_date - 380"), 0);
 }
 
-TEST_F(DemoScaleTest, ScaleOneAddsNothing) {
-  const long long products = count("select count(*) from Produtos");
+TEST_F(DemoScaleTest, ScaleOneAddsItsThousandProductsAndScaleZeroNothing) {
+  const long long products = count("select count(*) from Produtos where Codigo < 5000000");
+  seed(0);
+  EXPECT_EQ(count("select count(*) from Produtos where Codigo < 5000000"), products);
   seed(1);
-  EXPECT_EQ(count("select count(*) from Produtos"), products);
-  EXPECT_EQ(schema::scaledSize(1).products, 0);
+  EXPECT_EQ(count("select count(*) from Produtos where Codigo < 5000000"), products + 1000);
+  EXPECT_EQ(schema::scaledSize(0).products, 0);
+  EXPECT_EQ(schema::scaledSize(1).products, 1000);
   EXPECT_EQ(schema::scaledSize(100).products, 100000);
   EXPECT_EQ(schema::scaledSize(100).orderLines, 1000000);
 }
