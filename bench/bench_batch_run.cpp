@@ -102,12 +102,12 @@ class Bare {
     db::Transaction t(d_);
     db::Query q(t);
     t.start();
-    q.setSql(batch::kReferenciaDoCodigo);
+    q.setSql(batch::kReferenceOfCode);
     for (const Produto& p : produtos) {
       q.param("codigo").setInt(p.codigo);
       ler(q);
     }
-    q.setSql(batch::kProdutosDaReferencia);
+    q.setSql(batch::kProductsOfReference);
     for (const Produto& p : produtos) {
       q.param("referencia").setInt(p.codigo);
       ler(q);
@@ -115,14 +115,14 @@ class Bare {
     const std::pair<const char*, const char*> guardadas[] = {
         {"TABELA", "CODIGO"}, {"CALCULO", "CODIGO"}, {"N_PROMOCAO", "PRODUTO"}};
     for (const auto& [tabela, chave] : guardadas) {
-      q.setSql(batch::linhasPorChave(tabela, chave));
+      q.setSql(batch::rowsByKey(tabela, chave));
       for (const Produto& p : produtos)
         for (long long c : p.grupo) {
           q.param("chave").setInt(c);
           ler(q);
         }
       if (std::string_view(tabela) == "TABELA") {
-        q.setSql(batch::kTabelaPurgada);
+        q.setSql(batch::kPurgedTableRows);
         ler(q);
       }
     }

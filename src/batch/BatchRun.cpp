@@ -25,7 +25,7 @@ namespace {
 
 using workspace::TFormPrincipal;
 
-std::string& ultimoDesfazer() {
+std::string& lastUndoFileSlot() {
   static std::string arquivo;
   return arquivo;
 }
@@ -110,7 +110,7 @@ void CalculoEmLote::status(const std::string& t) {
 }
 
 void CalculoEmLote::executar() {
-  ultimoDesfazer().clear();
+  lastUndoFileSlot().clear();
   st_.EmLote = true;
   w_.AtualizarTabela = false;
   std::string loja = w_.eLojas->text();
@@ -171,12 +171,12 @@ void CalculoEmLote::executar() {
     std::vector<long long> codigos;
     for (const auto& linha : copia_->rows())
       if (const auto* c = std::get_if<std::int32_t>(&linha[0])) codigos.push_back(*c);
-    Desfazer antes = Guardar(w_.AIBVOQ, codigos);
-    antes.loja = w_.eLojas->text();
-    const std::string arquivo = NovoArquivoDesfazer(antes.loja);
+    UndoRecord antes = keepRows(w_.AIBVOQ, codigos);
+    antes.store = w_.eLojas->text();
+    const std::string arquivo = newUndoFileName(antes.store);
     criarPastaListas();
-    GravarDesfazer(arquivo, antes);
-    ultimoDesfazer() = arquivo;
+    writeUndoFile(arquivo, antes);
+    lastUndoFileSlot() = arquivo;
 
     JanelaDeProgresso janela;
     progresso_ = &janela.janela;
@@ -350,7 +350,7 @@ void CalcularEmLote(TFormPrincipal& w) {
   }
 }
 
-const std::string& UltimoArquivoDesfazer() { return ultimoDesfazer(); }
+const std::string& lastUndoFile() { return lastUndoFileSlot(); }
 
 }  // namespace batch
 

@@ -27,6 +27,6 @@ void CalcularEmLote(workspace::TFormPrincipal& w);
 
 // The undo file the last run of the process left ("" when the last run
 // wrote nothing or did not start).
-const std::string& UltimoArquivoDesfazer();
+const std::string& lastUndoFile();
 
 }  // namespace batch

@@ -21,33 +21,33 @@ namespace batch {
 
 namespace {
 
-constexpr const char* kCabecalho = "PRELVANTO-DESFAZER 1";
-constexpr std::uintmax_t kTamanhoMaximo = 512ull << 20;
+constexpr const char* kHeader = "PRELVANTO-DESFAZER 1";
+constexpr std::uintmax_t kMaxSize = 512ull << 20;
 
-struct TabelaConhecida {
-  const char* tabela;
-  const char* chave;
-  bool substituir;  // delete the kept keys' rows, insert the kept rows
+struct KnownTable {
+  const char* table;
+  const char* key;
+  bool replace;  // delete the kept keys' rows, insert the kept rows
 };
-constexpr TabelaConhecida kTabelas[] = {
+constexpr KnownTable kKnownTables[] = {
     {"PRODUTOS", "CODIGO", false},
     {"TABELA", "CODIGO", true},
     {"CALCULO", "CODIGO", true},
     {"N_PROMOCAO", "PRODUTO", true},
 };
 
-const TabelaConhecida* conhecida(const std::string& tabela) {
-  for (const TabelaConhecida& t : kTabelas)
-    if (tabela == t.tabela) return &t;
+const KnownTable* knownTable(const std::string& table) {
+  for (const KnownTable& t : kKnownTables)
+    if (table == t.table) return &t;
   return nullptr;
 }
 
-ValorColuna valorDe(const db::Field& f) {
-  ValorColuna v;
-  v.coluna = f.name();
-  v.tipo = f.type_;
-  v.nulo = f.isNull();
-  if (v.nulo) return v;
+ColumnValue valueOf(const db::Field& f) {
+  ColumnValue v;
+  v.column = f.name();
+  v.type = f.type_;
+  v.isNull = f.isNull();
+  if (v.isNull) return v;
   switch (f.type_) {
     case db::Field::Type::Int:
     case db::Field::Type::Bool: v.i = f.i_; break;
@@ -62,12 +62,12 @@ ValorColuna valorDe(const db::Field& f) {
   return v;
 }
 
-void vincular(db::Param& p, const ValorColuna& v) {
-  if (v.nulo) {
+void bind(db::Param& p, const ColumnValue& v) {
+  if (v.isNull) {
     p.setNull();
     return;
   }
-  switch (v.tipo) {
+  switch (v.type) {
     case db::Field::Type::Int: p.setInt(v.i); break;
     case db::Field::Type::Bool: p.setBool(v.i != 0); break;
     case db::Field::Type::Double: p.setDouble(v.d); break;
@@ -80,33 +80,33 @@ void vincular(db::Param& p, const ValorColuna& v) {
 }
 
 // Every row of the open query into `into`, keyed by the column `chave`.
-void lerLinhas(db::Query& q, const std::string& chave, TabelaGuardada& into) {
+void readRows(db::Query& q, const std::string& key, KeptTable& into) {
   for (; !q.eof(); q.next()) {
-    LinhaGuardada linha;
-    linha.chave = q.field(chave).asInt();
-    for (int i = 0; i < q.fieldCount(); ++i) linha.colunas.push_back(valorDe(q.field(i)));
-    into.linhas.push_back(std::move(linha));
+    KeptRow line;
+    line.key = q.field(key).asInt();
+    for (int i = 0; i < q.fieldCount(); ++i) line.columns.push_back(valueOf(q.field(i)));
+    into.rows.push_back(std::move(line));
   }
 }
 
-void lerPorChaves(db::Query& q, TabelaGuardada& t) {
-  q.setSql(linhasPorChave(t.tabela, t.chave));
-  for (long long k : t.chaves) {
+void readByKeys(db::Query& q, KeptTable& t) {
+  q.setSql(rowsByKey(t.table, t.key));
+  for (long long k : t.keys) {
     q.param("chave").setInt(k);
     q.open();
-    lerLinhas(q, t.chave, t);
+    readRows(q, t.key, t);
     q.close();
   }
 }
 
 template <class T>
-void semRepetidos(std::vector<T>& v) {
-  std::set<T> vistos;
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const T& x) { return !vistos.insert(x).second; }), v.end());
+void dropRepeats(std::vector<T>& v) {
+  std::set<T> seen;
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const T& x) { return !seen.insert(x).second; }), v.end());
 }
 
 // Escaping of one value in a line.
-std::string escapar(const std::string& s) {
+std::string escape(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -121,7 +121,7 @@ std::string escapar(const std::string& s) {
   return out;
 }
 
-std::string desescapar(const std::string& s) {
+std::string unescape(const std::string& s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '\\') {
@@ -140,45 +140,45 @@ std::string desescapar(const std::string& s) {
   return out;
 }
 
-std::vector<std::string> campos(const std::string& linha) {
+std::vector<std::string> splitFields(const std::string& line) {
   std::vector<std::string> out;
-  std::size_t inicio = 0;
+  std::size_t start = 0;
   for (;;) {
-    const std::size_t tab = linha.find('\t', inicio);
-    out.push_back(linha.substr(inicio, tab == std::string::npos ? std::string::npos : tab - inicio));
+    const std::size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
     if (tab == std::string::npos) return out;
-    inicio = tab + 1;
+    start = tab + 1;
   }
 }
 
-std::string dataHora(const platform::DateTime& t) {
+std::string dateTimeText(const platform::DateTime& t) {
   char b[40];
   std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.date.year, t.date.month, t.date.day, t.hour,
                 t.minute, t.second, t.millisecond);
   return b;
 }
 
-platform::DateTime lerDataHora(const std::string& s) {
+platform::DateTime parseDateTime(const std::string& s) {
   platform::DateTime t;
-  char resto = 0;
+  char rest = 0;
   if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d%c", &t.date.year, &t.date.month, &t.date.day, &t.hour,
-                  &t.minute, &t.second, &t.millisecond, &resto) != 7 ||
+                  &t.minute, &t.second, &t.millisecond, &rest) != 7 ||
       !t.date.valid() || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
       t.second > 59 || t.millisecond < 0 || t.millisecond > 999)
     throw UndoFileError("data inválida");
   return t;
 }
 
-long long lerInteiro(const std::string& s) {
+long long parseInteger(const std::string& s) {
   if (s.empty()) throw UndoFileError("número vazio");
-  char* fim = nullptr;
+  char* end = nullptr;
   errno = 0;
-  const long long v = std::strtoll(s.c_str(), &fim, 10);
-  if (errno || *fim) throw UndoFileError("número inválido");
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno || *end) throw UndoFileError("número inválido");
   return v;
 }
 
-char letraDoTipo(db::Field::Type t) {
+char typeLetter(db::Field::Type t) {
   switch (t) {
     case db::Field::Type::Int: return 'I';
     case db::Field::Type::Double: return 'D';
@@ -192,11 +192,11 @@ char letraDoTipo(db::Field::Type t) {
   return '?';
 }
 
-std::string codificar(const ValorColuna& v) {
-  std::string out = escapar(v.coluna) + "=" + letraDoTipo(v.tipo);
-  if (v.nulo) return out + "N";
+std::string encode(const ColumnValue& v) {
+  std::string out = escape(v.column) + "=" + typeLetter(v.type);
+  if (v.isNull) return out + "N";
   out += ':';
-  switch (v.tipo) {
+  switch (v.type) {
     case db::Field::Type::Int:
     case db::Field::Type::Bool: return out + std::to_string(v.i);
     case db::Field::Type::Double: {
@@ -204,51 +204,51 @@ std::string codificar(const ValorColuna& v) {
       std::snprintf(b, sizeof b, "%a", v.d);  // exact: hexadecimal mantissa
       return out + b;
     }
-    case db::Field::Type::String: return out + escapar(v.s);
-    default: return out + dataHora(v.t);
+    case db::Field::Type::String: return out + escape(v.s);
+    default: return out + dateTimeText(v.t);
   }
 }
 
-ValorColuna decodificar(const std::string& campo) {
-  const std::size_t igual = campo.find('=');
-  if (igual == std::string::npos || igual + 2 > campo.size()) throw UndoFileError("coluna sem valor");
-  ValorColuna v;
-  v.coluna = desescapar(campo.substr(0, igual));
-  const char tipo = campo[igual + 1];
-  const std::string resto = campo.substr(igual + 2);
-  switch (tipo) {
-    case 'I': v.tipo = db::Field::Type::Int; break;
-    case 'D': v.tipo = db::Field::Type::Double; break;
-    case 'S': v.tipo = db::Field::Type::String; break;
-    case 'A': v.tipo = db::Field::Type::Date; break;
-    case 'T': v.tipo = db::Field::Type::DateTime; break;
-    case 'H': v.tipo = db::Field::Type::Time; break;
-    case 'B': v.tipo = db::Field::Type::Bool; break;
+ColumnValue decode(const std::string& fieldText) {
+  const std::size_t equals = fieldText.find('=');
+  if (equals == std::string::npos || equals + 2 > fieldText.size()) throw UndoFileError("coluna sem valor");
+  ColumnValue v;
+  v.column = unescape(fieldText.substr(0, equals));
+  const char type = fieldText[equals + 1];
+  const std::string rest = fieldText.substr(equals + 2);
+  switch (type) {
+    case 'I': v.type = db::Field::Type::Int; break;
+    case 'D': v.type = db::Field::Type::Double; break;
+    case 'S': v.type = db::Field::Type::String; break;
+    case 'A': v.type = db::Field::Type::Date; break;
+    case 'T': v.type = db::Field::Type::DateTime; break;
+    case 'H': v.type = db::Field::Type::Time; break;
+    case 'B': v.type = db::Field::Type::Bool; break;
     default: throw UndoFileError("tipo de coluna desconhecido");
   }
-  if (resto == "N") return v;
-  if (resto.empty() || resto[0] != ':') throw UndoFileError("valor inválido");
-  const std::string texto = resto.substr(1);
-  v.nulo = false;
-  switch (v.tipo) {
+  if (rest == "N") return v;
+  if (rest.empty() || rest[0] != ':') throw UndoFileError("valor inválido");
+  const std::string text = rest.substr(1);
+  v.isNull = false;
+  switch (v.type) {
     case db::Field::Type::Int:
-    case db::Field::Type::Bool: v.i = lerInteiro(texto); break;
+    case db::Field::Type::Bool: v.i = parseInteger(text); break;
     case db::Field::Type::Double: {
-      char* fim = nullptr;
-      v.d = std::strtod(texto.c_str(), &fim);
-      if (texto.empty() || *fim) throw UndoFileError("número inválido");
+      char* end = nullptr;
+      v.d = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end) throw UndoFileError("número inválido");
       break;
     }
-    case db::Field::Type::String: v.s = desescapar(texto); break;
-    default: v.t = lerDataHora(texto);
+    case db::Field::Type::String: v.s = unescape(text); break;
+    default: v.t = parseDateTime(text);
   }
   return v;
 }
 
 // The column names of a table in the database at hand.
-std::set<std::string> colunasDaTabela(db::Query& q, const std::string& tabela) {
+std::set<std::string> tableColumns(db::Query& q, const std::string& table) {
   q.setSql("SELECT TRIM(RDB$FIELD_NAME) AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :tabela");
-  q.param("tabela").setString(tabela);
+  q.param("tabela").setString(table);
   q.open();
   std::set<std::string> out;
   for (; !q.eof(); q.next()) out.insert(q.field("NOME").asString());
@@ -258,9 +258,9 @@ std::set<std::string> colunasDaTabela(db::Query& q, const std::string& tabela) {
 
 }  // namespace
 
-std::string ValorColuna::texto() const {
-  if (nulo) return "null";
-  switch (tipo) {
+std::string ColumnValue::text() const {
+  if (isNull) return "null";
+  switch (type) {
     case db::Field::Type::Int:
     case db::Field::Type::Bool: return std::to_string(i);
     case db::Field::Type::Double: {
@@ -274,244 +274,244 @@ std::string ValorColuna::texto() const {
   }
 }
 
-Desfazer Guardar(db::Database& banco, const std::vector<long long>& codigos) {
-  Desfazer d;
-  d.banco = banco.databaseName();
-  d.quando = platform::DateTime::now();
-  db::Transaction t(banco);
+UndoRecord keepRows(db::Database& database, const std::vector<long long>& codes) {
+  UndoRecord d;
+  d.database = database.databaseName();
+  d.when = platform::DateTime::now();
+  db::Transaction t(database);
   db::Query q(t);
   t.start();
 
-  std::vector<long long> referencias;
-  q.setSql(kReferenciaDoCodigo);
-  std::vector<long long> lista = codigos;
-  semRepetidos(lista);
-  for (long long c : lista) {
+  std::vector<long long> references;
+  q.setSql(kReferenceOfCode);
+  std::vector<long long> listed = codes;
+  dropRepeats(listed);
+  for (long long c : listed) {
     q.param("codigo").setInt(c);
     q.open();
-    if (!q.eof()) referencias.push_back(q.field("CODIGO_REFERENCIA").asInt());
+    if (!q.eof()) references.push_back(q.field("CODIGO_REFERENCIA").asInt());
     q.close();
   }
-  semRepetidos(referencias);
+  dropRepeats(references);
 
-  TabelaGuardada produtos{"PRODUTOS", "CODIGO", {}, {}};
-  q.setSql(kProdutosDaReferencia);
-  for (long long r : referencias) {
+  KeptTable products{"PRODUTOS", "CODIGO", {}, {}};
+  q.setSql(kProductsOfReference);
+  for (long long r : references) {
     q.param("referencia").setInt(r);
     q.open();
-    lerLinhas(q, "CODIGO", produtos);
+    readRows(q, "CODIGO", products);
     q.close();
   }
-  std::vector<long long> chaves = lista;
-  for (const LinhaGuardada& l : produtos.linhas) chaves.push_back(l.chave);
-  semRepetidos(chaves);
+  std::vector<long long> keys = listed;
+  for (const KeptRow& l : products.rows) keys.push_back(l.key);
+  dropRepeats(keys);
   // A listed code outside its reference's group (a broken reference) is
   // kept by itself.
-  std::set<long long> lidos;
-  for (const LinhaGuardada& l : produtos.linhas) lidos.insert(l.chave);
-  produtos.chaves = chaves;
+  std::set<long long> readCodes;
+  for (const KeptRow& l : products.rows) readCodes.insert(l.key);
+  products.keys = keys;
   q.setSql("SELECT * FROM PRODUTOS WHERE CODIGO = :chave");
-  for (long long c : lista) {
-    if (lidos.count(c)) continue;
+  for (long long c : listed) {
+    if (readCodes.count(c)) continue;
     q.param("chave").setInt(c);
     q.open();
-    lerLinhas(q, "CODIGO", produtos);
+    readRows(q, "CODIGO", products);
     q.close();
   }
-  d.tabelas.push_back(std::move(produtos));
+  d.tables.push_back(std::move(products));
 
-  TabelaGuardada tabela{"TABELA", "CODIGO", chaves, {}};
-  lerPorChaves(q, tabela);
-  q.setSql(kTabelaPurgada);
+  KeptTable table{"TABELA", "CODIGO", keys, {}};
+  readByKeys(q, table);
+  q.setSql(kPurgedTableRows);
   q.open();
-  TabelaGuardada purgadas{"TABELA", "CODIGO", {}, {}};
-  lerLinhas(q, "CODIGO", purgadas);
+  KeptTable purged{"TABELA", "CODIGO", {}, {}};
+  readRows(q, "CODIGO", purged);
   q.close();
-  std::set<long long> jaGuardadas(chaves.begin(), chaves.end());
-  for (LinhaGuardada& l : purgadas.linhas) {
-    if (jaGuardadas.count(l.chave)) continue;
-    tabela.chaves.push_back(l.chave);
-    tabela.linhas.push_back(std::move(l));
+  std::set<long long> alreadyKept(keys.begin(), keys.end());
+  for (KeptRow& l : purged.rows) {
+    if (alreadyKept.count(l.key)) continue;
+    table.keys.push_back(l.key);
+    table.rows.push_back(std::move(l));
   }
-  d.tabelas.push_back(std::move(tabela));
+  d.tables.push_back(std::move(table));
 
-  TabelaGuardada calculo{"CALCULO", "CODIGO", chaves, {}};
-  lerPorChaves(q, calculo);
-  d.tabelas.push_back(std::move(calculo));
-  TabelaGuardada flags{"N_PROMOCAO", "PRODUTO", chaves, {}};
-  lerPorChaves(q, flags);
-  d.tabelas.push_back(std::move(flags));
+  KeptTable records{"CALCULO", "CODIGO", keys, {}};
+  readByKeys(q, records);
+  d.tables.push_back(std::move(records));
+  KeptTable flags{"N_PROMOCAO", "PRODUTO", keys, {}};
+  readByKeys(q, flags);
+  d.tables.push_back(std::move(flags));
   t.commit();
   return d;
 }
 
-Desfazer GuardarDeNovo(db::Database& banco, const Desfazer& antes) {
-  Desfazer d;
-  d.loja = antes.loja;
-  d.banco = banco.databaseName();
-  d.quando = platform::DateTime::now();
-  db::Transaction t(banco);
+UndoRecord readAgain(db::Database& database, const UndoRecord& before) {
+  UndoRecord d;
+  d.store = before.store;
+  d.database = database.databaseName();
+  d.when = platform::DateTime::now();
+  db::Transaction t(database);
   db::Query q(t);
   t.start();
-  for (const TabelaGuardada& a : antes.tabelas) {
-    if (!conhecida(a.tabela)) throw UndoFileError("Tabela desconhecida: " + a.tabela);
-    TabelaGuardada n{a.tabela, conhecida(a.tabela)->chave, a.chaves, {}};
-    lerPorChaves(q, n);
-    d.tabelas.push_back(std::move(n));
+  for (const KeptTable& a : before.tables) {
+    if (!knownTable(a.table)) throw UndoFileError("Tabela desconhecida: " + a.table);
+    KeptTable n{a.table, knownTable(a.table)->key, a.keys, {}};
+    readByKeys(q, n);
+    d.tables.push_back(std::move(n));
   }
   t.commit();
   return d;
 }
 
-void GravarDesfazer(const std::filesystem::path& arquivo, const Desfazer& d) {
+void writeUndoFile(const std::filesystem::path& file, const UndoRecord& d) {
   std::ostringstream out;
-  out << kCabecalho << "\n";
-  out << "LOJA\t" << escapar(d.loja) << "\n";
-  out << "BANCO\t" << escapar(d.banco) << "\n";
-  out << "DATA\t" << dataHora(d.quando) << "\n";
-  for (const TabelaGuardada& t : d.tabelas) {
-    out << "TABELA\t" << t.tabela << "\t" << t.chave << "\t" << t.chaves.size() << "\t" << t.linhas.size() << "\n";
-    for (long long k : t.chaves) out << "CHAVE\t" << k << "\n";
-    for (const LinhaGuardada& l : t.linhas) {
-      out << "LINHA\t" << l.chave;
-      for (const ValorColuna& v : l.colunas) out << "\t" << codificar(v);
+  out << kHeader << "\n";
+  out << "LOJA\t" << escape(d.store) << "\n";
+  out << "BANCO\t" << escape(d.database) << "\n";
+  out << "DATA\t" << dateTimeText(d.when) << "\n";
+  for (const KeptTable& t : d.tables) {
+    out << "TABELA\t" << t.table << "\t" << t.key << "\t" << t.keys.size() << "\t" << t.rows.size() << "\n";
+    for (long long k : t.keys) out << "CHAVE\t" << k << "\n";
+    for (const KeptRow& l : t.rows) {
+      out << "LINHA\t" << l.key;
+      for (const ColumnValue& v : l.columns) out << "\t" << encode(v);
       out << "\n";
     }
   }
   out << "FIM\n";
-  const std::string texto = out.str();
+  const std::string text = out.str();
 
-  std::filesystem::path temporario = arquivo;
-  temporario += ".tmp";
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
   {
-    std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-    f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
+    f.write(text.data(), static_cast<std::streamsize>(text.size()));
     f.flush();
-    if (!f) throw UndoFileError("Não foi possível gravar o arquivo de desfazer " + arquivo.string());
+    if (!f) throw UndoFileError("Não foi possível gravar o arquivo de desfazer " + file.string());
   }
   std::error_code ec;
-  std::filesystem::rename(temporario, arquivo, ec);
+  std::filesystem::rename(temporary, file, ec);
   if (ec) {
-    std::filesystem::remove(temporario, ec);
-    throw UndoFileError("Não foi possível gravar o arquivo de desfazer " + arquivo.string() + ": " + ec.message());
+    std::filesystem::remove(temporary, ec);
+    throw UndoFileError("Não foi possível gravar o arquivo de desfazer " + file.string() + ": " + ec.message());
   }
 }
 
-Desfazer LerDesfazer(const std::filesystem::path& arquivo) {
-  const std::string nome = arquivo.string();
+UndoRecord readUndoFile(const std::filesystem::path& file) {
+  const std::string name = file.string();
   std::error_code ec;
-  const auto tamanho = std::filesystem::file_size(arquivo, ec);
-  if (ec) throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + nome + ": " + ec.message());
-  if (tamanho > kTamanhoMaximo) throw UndoFileError("O arquivo " + nome + " é grande demais para um arquivo de desfazer");
-  std::ifstream f(arquivo, std::ios::binary);
-  if (!f) throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + nome);
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + name + ": " + ec.message());
+  if (size > kMaxSize) throw UndoFileError("O arquivo " + name + " é grande demais para um arquivo de desfazer");
+  std::ifstream f(file, std::ios::binary);
+  if (!f) throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + name);
 
-  Desfazer d;
-  int numero = 0;
-  std::string linha;
-  auto erro = [&](const std::string& motivo) {
-    return UndoFileError("O arquivo " + nome + " não é um arquivo de desfazer válido (linha " +
-                         std::to_string(numero) + ": " + motivo + ")");
+  UndoRecord d;
+  int lineNumber = 0;
+  std::string line;
+  auto invalid = [&](const std::string& reason) {
+    return UndoFileError("O arquivo " + name + " não é um arquivo de desfazer válido (linha " +
+                         std::to_string(lineNumber) + ": " + reason + ")");
   };
-  auto proxima = [&]() -> bool {
-    if (!std::getline(f, linha)) return false;
-    ++numero;
+  auto nextLine = [&]() -> bool {
+    if (!std::getline(f, line)) return false;
+    ++lineNumber;
     return true;
   };
-  if (!proxima() || linha != kCabecalho) throw erro("cabeçalho ausente");
-  bool fim = false;
-  TabelaGuardada* atual = nullptr;
-  std::size_t esperadasChaves = 0, esperadasLinhas = 0;
-  auto fecharTabela = [&] {
-    if (atual && (atual->chaves.size() != esperadasChaves || atual->linhas.size() != esperadasLinhas))
-      throw erro("tabela " + atual->tabela + " incompleta");
+  if (!nextLine() || line != kHeader) throw invalid("cabeçalho ausente");
+  bool end = false;
+  KeptTable* current = nullptr;
+  std::size_t expectedKeys = 0, expectedRows = 0;
+  auto closeTable = [&] {
+    if (current && (current->keys.size() != expectedKeys || current->rows.size() != expectedRows))
+      throw invalid("tabela " + current->table + " incompleta");
   };
   try {
-    while (proxima()) {
-      if (fim) throw erro("texto depois do fim");
-      const std::vector<std::string> c = campos(linha);
+    while (nextLine()) {
+      if (end) throw invalid("texto depois do fim");
+      const std::vector<std::string> c = splitFields(line);
       if (c[0] == "FIM" && c.size() == 1) {
-        fecharTabela();
-        fim = true;
+        closeTable();
+        end = true;
       } else if (c[0] == "LOJA" && c.size() == 2) {
-        d.loja = desescapar(c[1]);
+        d.store = unescape(c[1]);
       } else if (c[0] == "BANCO" && c.size() == 2) {
-        d.banco = desescapar(c[1]);
+        d.database = unescape(c[1]);
       } else if (c[0] == "DATA" && c.size() == 2) {
-        d.quando = lerDataHora(c[1]);
+        d.when = parseDateTime(c[1]);
       } else if (c[0] == "TABELA" && c.size() == 5) {
-        fecharTabela();
-        const TabelaConhecida* k = conhecida(c[1]);
-        if (!k || c[2] != k->chave) throw erro("tabela desconhecida " + c[1]);
-        d.tabelas.push_back({k->tabela, k->chave, {}, {}});
-        atual = &d.tabelas.back();
-        esperadasChaves = static_cast<std::size_t>(lerInteiro(c[3]));
-        esperadasLinhas = static_cast<std::size_t>(lerInteiro(c[4]));
-      } else if (c[0] == "CHAVE" && c.size() == 2 && atual) {
-        atual->chaves.push_back(lerInteiro(c[1]));
-      } else if (c[0] == "LINHA" && c.size() >= 2 && atual) {
-        LinhaGuardada l;
-        l.chave = lerInteiro(c[1]);
-        for (std::size_t i = 2; i < c.size(); ++i) l.colunas.push_back(decodificar(c[i]));
-        atual->linhas.push_back(std::move(l));
+        closeTable();
+        const KnownTable* k = knownTable(c[1]);
+        if (!k || c[2] != k->key) throw invalid("tabela desconhecida " + c[1]);
+        d.tables.push_back({k->table, k->key, {}, {}});
+        current = &d.tables.back();
+        expectedKeys = static_cast<std::size_t>(parseInteger(c[3]));
+        expectedRows = static_cast<std::size_t>(parseInteger(c[4]));
+      } else if (c[0] == "CHAVE" && c.size() == 2 && current) {
+        current->keys.push_back(parseInteger(c[1]));
+      } else if (c[0] == "LINHA" && c.size() >= 2 && current) {
+        KeptRow l;
+        l.key = parseInteger(c[1]);
+        for (std::size_t i = 2; i < c.size(); ++i) l.columns.push_back(decode(c[i]));
+        current->rows.push_back(std::move(l));
       } else {
-        throw erro("linha desconhecida");
+        throw invalid("linha desconhecida");
       }
     }
   } catch (const UndoFileError& e) {
     const std::string m = e.what();
     if (m.rfind("O arquivo ", 0) == 0) throw;
-    throw erro(m);
+    throw invalid(m);
   }
-  if (!fim) throw erro("o arquivo termina antes do fim (truncado)");
+  if (!end) throw invalid("o arquivo termina antes do fim (truncado)");
   return d;
 }
 
-void Restaurar(db::Database& banco, const Desfazer& d) {
-  db::Transaction t(banco);
+void restoreRows(db::Database& database, const UndoRecord& d) {
+  db::Transaction t(database);
   db::Query q(t);
   t.start();
   try {
-    for (const TabelaGuardada& tg : d.tabelas) {
-      const TabelaConhecida* k = conhecida(tg.tabela);
-      if (!k || tg.chave != k->chave) throw UndoFileError("Tabela desconhecida: " + tg.tabela);
-      const std::set<std::string> existentes = colunasDaTabela(q, k->tabela);
-      for (const LinhaGuardada& l : tg.linhas)
-        for (const ValorColuna& v : l.colunas)
-          if (!existentes.count(v.coluna))
-            throw UndoFileError("A tabela " + tg.tabela + " não tem a coluna " + v.coluna);
-      if (!k->substituir) {
-        for (const LinhaGuardada& l : tg.linhas) {
-          std::string sql = std::string("UPDATE ") + k->tabela + " SET ";
+    for (const KeptTable& kept : d.tables) {
+      const KnownTable* k = knownTable(kept.table);
+      if (!k || kept.key != k->key) throw UndoFileError("Tabela desconhecida: " + kept.table);
+      const std::set<std::string> existing = tableColumns(q, k->table);
+      for (const KeptRow& l : kept.rows)
+        for (const ColumnValue& v : l.columns)
+          if (!existing.count(v.column))
+            throw UndoFileError("A tabela " + kept.table + " não tem a coluna " + v.column);
+      if (!k->replace) {
+        for (const KeptRow& l : kept.rows) {
+          std::string sql = std::string("UPDATE ") + k->table + " SET ";
           int n = 0;
-          for (const ValorColuna& v : l.colunas) {
-            if (v.coluna == k->chave) continue;
-            sql += (n ? ", " : "") + v.coluna + " = :v" + std::to_string(n);
+          for (const ColumnValue& v : l.columns) {
+            if (v.column == k->key) continue;
+            sql += (n ? ", " : "") + v.column + " = :v" + std::to_string(n);
             ++n;
           }
           if (n == 0) continue;
-          q.setSql(sql + " WHERE " + k->chave + " = :chave");
+          q.setSql(sql + " WHERE " + k->key + " = :chave");
           n = 0;
-          for (const ValorColuna& v : l.colunas)
-            if (v.coluna != k->chave) vincular(q.param("v" + std::to_string(n++)), v);
-          q.param("chave").setInt(l.chave);
+          for (const ColumnValue& v : l.columns)
+            if (v.column != k->key) bind(q.param("v" + std::to_string(n++)), v);
+          q.param("chave").setInt(l.key);
           q.execute();
         }
         continue;
       }
-      q.setSql(std::string("DELETE FROM ") + k->tabela + " WHERE " + k->chave + " = :chave");
-      for (long long chave : tg.chaves) {
-        q.param("chave").setInt(chave);
+      q.setSql(std::string("DELETE FROM ") + k->table + " WHERE " + k->key + " = :chave");
+      for (long long key : kept.keys) {
+        q.param("chave").setInt(key);
         q.execute();
       }
-      for (const LinhaGuardada& l : tg.linhas) {
-        std::string colunas, valores;
-        for (std::size_t i = 0; i < l.colunas.size(); ++i) {
-          colunas += (i ? ", " : "") + l.colunas[i].coluna;
-          valores += (i ? ", :v" : ":v") + std::to_string(i);
+      for (const KeptRow& l : kept.rows) {
+        std::string columns, values;
+        for (std::size_t i = 0; i < l.columns.size(); ++i) {
+          columns += (i ? ", " : "") + l.columns[i].column;
+          values += (i ? ", :v" : ":v") + std::to_string(i);
         }
-        q.setSql(std::string("INSERT INTO ") + k->tabela + " (" + colunas + ") VALUES (" + valores + ")");
-        for (std::size_t i = 0; i < l.colunas.size(); ++i) vincular(q.param("v" + std::to_string(i)), l.colunas[i]);
+        q.setSql(std::string("INSERT INTO ") + k->table + " (" + columns + ") VALUES (" + values + ")");
+        for (std::size_t i = 0; i < l.columns.size(); ++i) bind(q.param("v" + std::to_string(i)), l.columns[i]);
         q.execute();
       }
     }
@@ -522,50 +522,50 @@ void Restaurar(db::Database& banco, const Desfazer& d) {
   }
 }
 
-std::vector<Mudanca> Comparar(const Desfazer& antes, const Desfazer& depois) {
-  std::vector<Mudanca> out;
-  for (const TabelaGuardada& a : antes.tabelas) {
-    const TabelaGuardada* b = nullptr;
-    for (const TabelaGuardada& x : depois.tabelas)
-      if (x.tabela == a.tabela) b = &x;
-    std::map<long long, const LinhaGuardada*> la, lb;
-    for (const LinhaGuardada& l : a.linhas) la[l.chave] = &l;
+std::vector<Change> compareRows(const UndoRecord& before, const UndoRecord& after) {
+  std::vector<Change> out;
+  for (const KeptTable& a : before.tables) {
+    const KeptTable* b = nullptr;
+    for (const KeptTable& x : after.tables)
+      if (x.table == a.table) b = &x;
+    std::map<long long, const KeptRow*> la, lb;
+    for (const KeptRow& l : a.rows) la[l.key] = &l;
     if (b)
-      for (const LinhaGuardada& l : b->linhas) lb[l.chave] = &l;
-    for (long long k : a.chaves) {
-      const LinhaGuardada* x = la.count(k) ? la[k] : nullptr;
-      const LinhaGuardada* y = lb.count(k) ? lb[k] : nullptr;
+      for (const KeptRow& l : b->rows) lb[l.key] = &l;
+    for (long long k : a.keys) {
+      const KeptRow* x = la.count(k) ? la[k] : nullptr;
+      const KeptRow* y = lb.count(k) ? lb[k] : nullptr;
       if (!x && !y) continue;
       if (!x) {
-        for (const ValorColuna& v : y->colunas) out.push_back({a.tabela, k, v.coluna, "(sem linha)", v.texto()});
+        for (const ColumnValue& v : y->columns) out.push_back({a.table, k, v.column, "(sem linha)", v.text()});
         continue;
       }
       if (!y) {
-        for (const ValorColuna& v : x->colunas) out.push_back({a.tabela, k, v.coluna, v.texto(), "(sem linha)"});
+        for (const ColumnValue& v : x->columns) out.push_back({a.table, k, v.column, v.text(), "(sem linha)"});
         continue;
       }
-      for (const ValorColuna& va : x->colunas) {
-        const auto vb = std::find_if(y->colunas.begin(), y->colunas.end(),
-                                     [&](const ValorColuna& v) { return v.coluna == va.coluna; });
-        if (vb == y->colunas.end() || *vb == va) continue;
-        out.push_back({a.tabela, k, va.coluna, va.texto(), vb->texto()});
+      for (const ColumnValue& va : x->columns) {
+        const auto vb = std::find_if(y->columns.begin(), y->columns.end(),
+                                     [&](const ColumnValue& v) { return v.column == va.column; });
+        if (vb == y->columns.end() || *vb == va) continue;
+        out.push_back({a.table, k, va.column, va.text(), vb->text()});
       }
     }
   }
   return out;
 }
 
-std::string NovoArquivoDesfazer(const std::string& loja) {
+std::string newUndoFileName(const std::string& store) {
   const platform::DateTime t = platform::DateTime::now();
-  char carimbo[32];
-  std::snprintf(carimbo, sizeof carimbo, "%04d%02d%02d-%02d%02d%02d", t.date.year, t.date.month, t.date.day, t.hour,
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.date.year, t.date.month, t.date.day, t.hour,
                 t.minute, t.second);
-  std::string limpa;
-  for (char c : loja) limpa += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
-  const std::string base = pastaListas() + "Desfazer-" + limpa + "-" + carimbo;
-  std::string nome = base + ".txt";
-  for (int n = 2; std::filesystem::exists(nome); ++n) nome = base + "-" + std::to_string(n) + ".txt";
-  return nome;
+  std::string cleanStore;
+  for (char c : store) cleanStore += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
+  const std::string base = pastaListas() + "Desfazer-" + cleanStore + "-" + stamp;
+  std::string name = base + ".txt";
+  for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + ".txt";
+  return name;
 }
 
 }  // namespace batch

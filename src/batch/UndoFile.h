@@ -43,66 +43,66 @@ class UndoFileError : public std::runtime_error {
 };
 
 // One column's value as read.
-struct ValorColuna {
-  std::string coluna;  // upper case, as the database names it
-  db::Field::Type tipo = db::Field::Type::Other;
-  bool nulo = true;
+struct ColumnValue {
+  std::string column;  // upper case, as the database names it
+  db::Field::Type type = db::Field::Type::Other;
+  bool isNull = true;
   long long i = 0;
   double d = 0;
   std::string s;
   platform::DateTime t;
-  friend bool operator==(const ValorColuna&, const ValorColuna&) = default;
+  friend bool operator==(const ColumnValue&, const ColumnValue&) = default;
   // For messages and the dry run's report: "12.5", "texto", "null".
-  std::string texto() const;
+  std::string text() const;
 };
 
-struct LinhaGuardada {
-  long long chave = 0;
-  std::vector<ValorColuna> colunas;
+struct KeptRow {
+  long long key = 0;
+  std::vector<ColumnValue> columns;
 };
 
 // The kept rows of one table.
-struct TabelaGuardada {
-  std::string tabela;  // PRODUTOS, TABELA, CALCULO, N_PROMOCAO
-  std::string chave;   // CODIGO, CODIGO, CODIGO, PRODUTO
-  std::vector<long long> chaves;  // every key looked at, with or without a row
-  std::vector<LinhaGuardada> linhas;
+struct KeptTable {
+  std::string table;  // PRODUTOS, TABELA, CALCULO, N_PROMOCAO
+  std::string key;   // CODIGO, CODIGO, CODIGO, PRODUTO
+  std::vector<long long> keys;  // every key looked at, with or without a row
+  std::vector<KeptRow> rows;
 };
 
-struct Desfazer {
-  std::string loja;
-  std::string banco;
-  platform::DateTime quando;
-  std::vector<TabelaGuardada> tabelas;
+struct UndoRecord {
+  std::string store;
+  std::string database;
+  platform::DateTime when;
+  std::vector<KeptTable> tables;
 };
 
-// Reads, on the connection's database, everything a run over `codigos` may
+// Reads, on the connection's database, everything a run over `codes` may
 // change (see above). Throws db::DbError.
-Desfazer Guardar(db::Database& banco, const std::vector<long long>& codigos);
+UndoRecord keepRows(db::Database& database, const std::vector<long long>& codes);
 // The same keys read again (the state after a run), for comparing.
-Desfazer GuardarDeNovo(db::Database& banco, const Desfazer& antes);
+UndoRecord readAgain(db::Database& database, const UndoRecord& before);
 
 // Writes the file atomically (temporary file, then renamed). Throws
 // UndoFileError with the system's reason.
-void GravarDesfazer(const std::filesystem::path& arquivo, const Desfazer& d);
+void writeUndoFile(const std::filesystem::path& file, const UndoRecord& d);
 // Throws UndoFileError for a file that is not a complete undo file.
-Desfazer LerDesfazer(const std::filesystem::path& arquivo);
+UndoRecord readUndoFile(const std::filesystem::path& file);
 // Puts the kept rows back (see above). Throws UndoFileError for a table or
 // column the database does not have, db::DbError from the database; either
 // way nothing is changed.
-void Restaurar(db::Database& banco, const Desfazer& d);
+void restoreRows(db::Database& database, const UndoRecord& d);
 
 // One value that differs between two readings of the same keys.
-struct Mudanca {
-  std::string tabela;
-  long long chave = 0;
-  std::string coluna;
-  std::string antes, depois;  // ValorColuna::texto(); "(sem linha)" for a missing row
+struct Change {
+  std::string table;
+  long long key = 0;
+  std::string column;
+  std::string before, after;  // ColumnValue::text(); "(sem linha)" for a missing row
 };
-std::vector<Mudanca> Comparar(const Desfazer& antes, const Desfazer& depois);
+std::vector<Change> compareRows(const UndoRecord& before, const UndoRecord& after);
 
-// A new file name for the undo file of a run at `loja`, in the list folder:
+// A new file name for the undo file of a run at `store`, in the list folder:
 // "Desfazer-LOJA-aaaammdd-hhmmss.txt" (a suffix "-2", "-3" ... when taken).
-std::string NovoArquivoDesfazer(const std::string& loja);
+std::string newUndoFileName(const std::string& store);
 
 }  // namespace batch

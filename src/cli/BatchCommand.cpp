@@ -123,20 +123,20 @@ std::vector<std::string> parametros(const std::string& usuario) {
 }
 
 int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
-  batch::Desfazer d;
+  batch::UndoRecord d;
   try {
-    d = batch::LerDesfazer(a.value("undo"));
+    d = batch::readUndoFile(a.value("undo"));
   } catch (const std::exception& e) {
     err << "prelvanto batch: " << e.what() << "\n";
     return 1;
   }
-  if (a.has("store") && a.value("store") != d.loja) {
-    err << "prelvanto batch: the undo file is of store " << d.loja << ", not " << a.value("store") << "\n";
+  if (a.has("store") && a.value("store") != d.store) {
+    err << "prelvanto batch: the undo file is of store " << d.store << ", not " << a.value("store") << "\n";
     return 2;
   }
-  const int indice = stores::indiceLoja(d.loja);
+  const int indice = stores::indiceLoja(d.store);
   if (indice < 0) {
-    err << "prelvanto batch: the undo file names an unknown store '" << d.loja << "'\n";
+    err << "prelvanto batch: the undo file names an unknown store '" << d.store << "'\n";
     return 1;
   }
   if (!platform::fileExists(dbconfig())) {
@@ -148,16 +148,16 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     banco.setDatabaseName(bancoDaLoja(indice));
     banco.params() = parametros(a.value("user", "DEMO"));
     banco.connect();
-    batch::Restaurar(banco, d);
+    batch::restoreRows(banco, d);
     banco.disconnect();
   } catch (const std::exception& e) {
     err << "prelvanto batch: nothing was put back: " << e.what() << "\n";
     return 1;
   }
   std::size_t linhas = 0;
-  for (const auto& t : d.tabelas) linhas += t.linhas.size();
+  for (const auto& t : d.tables) linhas += t.rows.size();
   Json j;
-  j.beginObject().key("undone").value(a.value("undo")).key("store").value(d.loja).key("rows")
+  j.beginObject().key("undone").value(a.value("undo")).key("store").value(d.store).key("rows")
       .value(static_cast<long long>(linhas)).endObject();
   out << j.str() << "\n";
   db::Database::closeAllKept();
@@ -335,7 +335,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
       w.Button5->click();
     });
     session.frontEnd().setModalPump({});
-    desfazerArquivo = batch::UltimoArquivoDesfazer();
+    desfazerArquivo = batch::lastUndoFile();
     if (problema.empty() && plugin::ErrosRelatados() != errosAntes)
       problema = "an error reached the plug-in's error handler: " + plugin::UltimoErroRelatado();
     if (problema.empty() && listas < 2) problema = "the run did not happen (see the boxes shown)";
@@ -350,17 +350,17 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 
   if (a.has("dry-run") && !desfazerArquivo.empty()) {
     try {
-      const batch::Desfazer antes = batch::LerDesfazer(desfazerArquivo);
+      const batch::UndoRecord antes = batch::readUndoFile(desfazerArquivo);
       db::Database d;
       d.setDatabaseName(banco);
       d.params() = parametros(a.value("user", "DEMO"));
       d.connect();
-      const batch::Desfazer depois = batch::GuardarDeNovo(d, antes);
+      const batch::UndoRecord depois = batch::readAgain(d, antes);
       d.disconnect();
-      for (const batch::Mudanca& m : batch::Comparar(antes, depois)) {
+      for (const batch::Change& m : batch::compareRows(antes, depois)) {
         Json j;
-        j.beginObject().key("table").value(m.tabela).key("key").value(m.chave).key("column").value(m.coluna)
-            .key("before").value(m.antes).key("after").value(m.depois).endObject();
+        j.beginObject().key("table").value(m.table).key("key").value(m.key).key("column").value(m.column)
+            .key("before").value(m.before).key("after").value(m.after).endObject();
         out << j.str() << "\n";
       }
     } catch (const std::exception& e) {

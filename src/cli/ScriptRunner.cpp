@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "cli/Json.h"
-#include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 #include "plugin/ErrorReport.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/HeadlessFrontEnd.h"

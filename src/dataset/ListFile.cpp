@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "dataset/Utf8.h"
+#include "platform/Utf8.h"
 #include "platform/AsciiCase.h"
 
 namespace dataset {
@@ -293,7 +293,7 @@ Table decodeListFile(std::string_view bytes, const std::string& source) {
         case FieldType::Text: {
           std::size_t length = widths[i] == 1 ? r.u8(what) : r.u16(what);
           std::string_view s = r.bytes(length, what);
-          if (!utf8::valid(s) || utf8::length(s) > static_cast<std::size_t>(fields[i].width))
+          if (!platform::utf8Valid(s) || platform::utf8Length(s) > static_cast<std::size_t>(fields[i].width))
             r.fail("texto inválido no campo " + fields[i].name + " da linha " + std::to_string(n + 1));
           row[i] = std::string(s);
           break;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "dataset/Utf8.h"
+#include "platform/Utf8.h"
 #include "platform/AsciiCase.h"
 
 namespace dataset {
@@ -206,8 +206,8 @@ Value Table::convert(int index, const Value& v) const {
       }
     case FieldType::Text: {
       std::string s = valueToString(v);
-      if (!utf8::valid(s)) throw DatasetError("Invalid UTF-8 text for field '" + f.name + "'");
-      return std::string(utf8::prefix(s, static_cast<std::size_t>(f.width)));
+      if (!platform::utf8Valid(s)) throw DatasetError("Invalid UTF-8 text for field '" + f.name + "'");
+      return std::string(platform::utf8Prefix(s, static_cast<std::size_t>(f.width)));
     }
   }
   return Value();
@@ -374,7 +374,7 @@ void Table::replaceRows(std::vector<std::vector<Value>> rows) {
         case FieldType::Boolean: ok = std::holds_alternative<bool>(v); break;
         case FieldType::Text: {
           const auto* s = std::get_if<std::string>(&v);
-          ok = s && utf8::valid(*s) && utf8::length(*s) <= static_cast<std::size_t>(f.width);
+          ok = s && platform::utf8Valid(*s) && platform::utf8Length(*s) <= static_cast<std::size_t>(f.width);
           break;
         }
       }

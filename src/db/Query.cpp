@@ -7,7 +7,7 @@
 
 #include "db/Attachment.h"
 #include "db/Client.h"
-#include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 
 namespace db {
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 #include "plugin/PluginInterface.h"
 
 namespace host {

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// UTF-8 to Windows-1252. A character the code page lacks, and every byte of
-// malformed UTF-8, becomes '?' ("ação €" gives the bytes 61 E7 E3 6F 20 80).
+// UTF-8 to Windows-1252. A character the code page lacks, and every
+// malformed byte (platform/Utf8.h), becomes '?' ("ação €" gives the bytes
+// 61 E7 E3 6F 20 80).
 std::string utf8ToCp1252(std::string_view utf8);
 // Windows-1252 to UTF-8; every byte maps. The five bytes the code page leaves
 // undefined (81 8D 8F 90 9D) map to the C1 controls of the same value, as
@@ -18,14 +19,5 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 char32_t cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte of a code point, or -1 when the code page lacks it.
 int unicodeToCp1252(char32_t codePoint);
-
-// Appends the UTF-8 form of a code point (invalid ones as U+FFFD).
-void appendUtf8(std::string& out, char32_t codePoint);
-// Decodes the UTF-8 sequence at text[pos] and moves pos past it; a malformed
-// sequence gives -1 and moves pos by one byte. Never reads past the text.
-long decodeUtf8(std::string_view text, size_t& pos);
-// The code points of UTF-8 text, each malformed sequence as U+FFFD (one a
-// byte, as decodeUtf8 moves on).
-std::u32string utf8CodePoints(std::string_view utf8);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 

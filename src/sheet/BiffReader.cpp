@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 #include "sheet/SheetError.h"
 
 namespace sheet {

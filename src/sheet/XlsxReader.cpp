@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 #include "sheet/CellAddress.h"
 #include "sheet/SheetError.h"
 

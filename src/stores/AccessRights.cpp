@@ -1,7 +1,7 @@
 #include "stores/AccessRights.h"
 
 #include "db/Query.h"
-#include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 #include "plugin/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
 #include "workspace/TFormPrincipal.h"

@@ -2,7 +2,7 @@
 // UTF-8 text as characters, for the edits' caret and selection. Internal to
 // the toolkit.
 //
-// Bytes that are not valid UTF-8 are kept: each one becomes its own
+// Malformed bytes (platform/Utf8.h) are kept: each one becomes its own
 // character (U+DC80 + byte, never a real character) and is written back as
 // the same byte, so editing never loses or invents bytes.
 #include <string>

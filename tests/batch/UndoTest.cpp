@@ -51,7 +51,7 @@ void desfazer(const std::string& banco, const std::string& arquivo) {
   d.setDatabaseName(banco);
   d.params() = testsupport::StoreFixture::params();
   d.connect();
-  batch::Restaurar(d, batch::LerDesfazer(arquivo));
+  batch::restoreRows(d, batch::readUndoFile(arquivo));
   d.disconnect();
 }
 
@@ -84,7 +84,7 @@ TEST_F(UndoTest, ACalculationRunUndoneLeavesEveryRowAsBefore) {
   });
   b.dialogs().setLenient(true);
   b.clickAutomatico();
-  const std::string arquivo = batch::UltimoArquivoDesfazer();
+  const std::string arquivo = batch::lastUndoFile();
   ASSERT_FALSE(arquivo.empty());
   EXPECT_EQ(std::filesystem::path(arquivo).parent_path(), b.listFolder());
   const Estado depois = estado(stores, banco);
@@ -123,9 +123,9 @@ TEST_F(UndoTest, APriceSettingRunUndoneLeavesEveryRowAsBefore) {
     BatchWindow::click(l, "btCalcular");
   });
   b.clickAutomatico();
-  ASSERT_FALSE(batch::UltimoArquivoDesfazer().empty());
+  ASSERT_FALSE(batch::lastUndoFile().empty());
   EXPECT_NE(estado(stores, banco), antes);
-  desfazer(banco, batch::UltimoArquivoDesfazer());
+  desfazer(banco, batch::lastUndoFile());
   EXPECT_EQ(estado(stores, banco), antes);
 }
 
@@ -134,9 +134,9 @@ TEST_F(UndoTest, AFileThatIsNoUndoFileOrNamesAnotherColumnIsRefusedAndChangesNot
   d.setDatabaseName(banco);
   d.params() = testsupport::StoreFixture::params();
   d.connect();
-  const batch::Desfazer guardado = batch::Guardar(d, {schema::demo::kWalkThrough});
+  const batch::UndoRecord guardado = batch::keepRows(d, {schema::demo::kWalkThrough});
   const auto arquivo = stores.folder() / "desfazer.txt";
-  batch::GravarDesfazer(arquivo, guardado);
+  batch::writeUndoFile(arquivo, guardado);
   std::ifstream f(arquivo, std::ios::binary);
   const std::string texto{std::istreambuf_iterator<char>(f), {}};
   ASSERT_NE(texto.find("\tBRAVON2=D:"), std::string::npos);
@@ -151,10 +151,10 @@ TEST_F(UndoTest, AFileThatIsNoUndoFileOrNamesAnotherColumnIsRefusedAndChangesNot
   stores.execute(banco, "update Produtos set Bravon2 = 1 where Codigo = 1234567");
   for (const auto& [nome, conteudo] : ruins) {
     std::ofstream(stores.folder() / nome, std::ios::binary) << conteudo;
-    EXPECT_THROW(batch::Restaurar(d, batch::LerDesfazer(stores.folder() / nome)), batch::UndoFileError) << nome;
+    EXPECT_THROW(batch::restoreRows(d, batch::readUndoFile(stores.folder() / nome)), batch::UndoFileError) << nome;
   }
   EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1234567"), 1);
-  batch::Restaurar(d, batch::LerDesfazer(arquivo));
+  batch::restoreRows(d, batch::readUndoFile(arquivo));
   EXPECT_NE(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1234567"), 1);
   d.disconnect();
 }

@@ -220,22 +220,22 @@ TEST_F(QuotedData, AnUndoFileCannotNameAColumnOrTableThatIsNotKept) {
   for (const Case& c : {Case{"PRODUTOS", "BRAVON2 = 0, NOME"}, Case{"PRODUTOS", "BRAVON2\" = 0 --"},
                         Case{"RDB$DATABASE", "X"}, Case{"PRODUTOS; DROP TABLE TABELA", "NOME"}}) {
     SCOPED_TRACE(std::string(c.tabela) + " / " + c.coluna);
-    batch::Desfazer d;
-    batch::TabelaGuardada t;
-    t.tabela = c.tabela;
-    t.chave = "CODIGO";
-    t.chaves = {kProduto};
-    batch::LinhaGuardada linha;
-    linha.chave = kProduto;
-    batch::ValorColuna v;
-    v.coluna = c.coluna;
-    v.tipo = db::Field::Type::Double;
-    v.nulo = false;
+    batch::UndoRecord d;
+    batch::KeptTable t;
+    t.table = c.tabela;
+    t.key = "CODIGO";
+    t.keys = {kProduto};
+    batch::KeptRow linha;
+    linha.key = kProduto;
+    batch::ColumnValue v;
+    v.column = c.coluna;
+    v.type = db::Field::Type::Double;
+    v.isNull = false;
     v.d = 1;
-    linha.colunas.push_back(v);
-    t.linhas.push_back(linha);
-    d.tabelas.push_back(t);
-    EXPECT_THROW(batch::Restaurar(banco, d), batch::UndoFileError);
+    linha.columns.push_back(v);
+    t.rows.push_back(linha);
+    d.tables.push_back(t);
+    EXPECT_THROW(batch::restoreRows(banco, d), batch::UndoFileError);
   }
   banco.disconnect();
   EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), antes);
