@@ -129,7 +129,7 @@ class Bare {
     t.commit();
   }
   void linha(const Produto& p) {
-    select(traGeral_, qryGeral_, kDadosDoProduto, p.codigo);
+    select(traGeral_, qryGeral_, kDadosDoProduto.c_str(), p.codigo);
     select(traGeral_, qryGeral_, kCalculoAnterior, p.codigo);
     select(traGeral_, qryGeral_, promotions::kProdutosDaReferencia, p.codigo);
     for (long long c : p.grupo)

@@ -121,7 +121,7 @@ void BareLoad::run() {
   on(fixture->mainStorePath());
   select(kPrecosBravon, "Codigo");
   on(loja);
-  select(kDadosDoProduto, "Codigo");
+  select(kDadosDoProduto.c_str(), "Codigo");
   select(kCalculoAnterior, "Codigo");
 }
 

@@ -15,6 +15,7 @@
 #include "dataset/ListFile.h"
 #include "plugin/ProcessState.h"
 #include "promotions/ProductFlags.h"
+#include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
@@ -31,8 +32,6 @@ std::string& lastUndoFileSlot() {
 }
 
 enum class Modo { Calculo, Precos, Flags };
-
-bool entre(long long v, long long de, long long ate) { return v >= de && v <= ate; }
 
 // Puts the connection on the database of the store picked in eLojas when it
 // is elsewhere.
@@ -273,10 +272,11 @@ void CalculoEmLote::modoCalculo(int numero, int total, bool regra, double& lucro
   const std::string quantidade = texto("Quantidade");
   if (!quantidade.empty()) {
     std::vector<ui::NumericEdit*> campos;
-    if (entre(codigo, 5000000, 5999999)) campos = {w_.eQde501, w_.eQde502, w_.eQde503};
-    else if (entre(codigo, 6000000, 6999999)) campos = {w_.eQde60};
-    else if (entre(codigo, 7000000, 7999999)) campos = {w_.eQde701, w_.eQde702, w_.eQde703, w_.eQde704};
-    else if (entre(codigo, 8000000, 8999999)) campos = {w_.eQde80};
+    using stores::Family;
+    if (stores::inFamily(codigo, Family::T50000)) campos = {w_.eQde501, w_.eQde502, w_.eQde503};
+    else if (stores::inFamily(codigo, Family::T60000)) campos = {w_.eQde60};
+    else if (stores::inFamily(codigo, Family::T70000)) campos = {w_.eQde701, w_.eQde702, w_.eQde703, w_.eQde704};
+    else if (stores::inFamily(codigo, Family::T80000)) campos = {w_.eQde80};
     for (ui::NumericEdit* c : campos) c->setText(quantidade);
   }
 

@@ -3,41 +3,33 @@
 #include "db/Query.h"
 #include "db/Restart.h"
 #include "db/Transaction.h"
+#include "pricing/PriceLevels.h"
 #include "pricing/Rounding.h"
+#include "stores/ProductFamily.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace batch {
 
 namespace {
 
-bool entre(long long v, long long de, long long ate) { return v >= de && v <= ate; }
-
-// The counter-price factor of the stores that price by bands.
-double fatorBalcao(double x) {
-  struct Faixa {
-    double de;
-    double fator;
-  };
-  static constexpr Faixa faixas[] = {{90, 1.0},  {80, 1.01}, {70, 1.02}, {55, 1.03}, {35, 1.05}, {25, 1.1},
-                                     {18, 1.13}, {10, 1.2},  {5, 1.3},   {1, 1.5},   {0, 2.0}};
-  for (const Faixa& f : faixas)
-    if (x >= f.de) return f.fator;
-  return 2.0;
-}
+// The counter-price factor of the stores that price by bands; a price below
+// 0 (or not a number) takes the factor of the lowest band here, where the
+// window's run gives it none.
+double fatorBalcao(double x) { return x >= 0 ? pricing::fatorBalcao(x) : 2.0; }
 
 }  // namespace
 
 std::array<double, 6> PrecosDaRegra(long long codigo, double x, const std::string& loja) {
   double n1 = 0, n3 = 0, n4 = 0;
-  if (entre(codigo, 1000000, 4999999)) {
+  if (stores::isOrdinary(codigo)) {
     n1 = x - x * 0.045;
     n3 = x + x * 0.025;
     n4 = x + x * 0.05;
-  } else if (entre(codigo, 5000000, 5999999)) {
+  } else if (stores::inFamily(codigo, stores::Family::T50000)) {
     n1 = x * 0.97;
     n3 = x / 0.985;
     n4 = n3 / 0.985;
-  } else if (entre(codigo, 7000000, 7999999)) {
+  } else if (stores::inFamily(codigo, stores::Family::T70000)) {
     n1 = x - x * 0.01;
     n3 = x * 1.01;
     n4 = n3 * 1.01;
@@ -88,11 +80,7 @@ void RetirarTabela(workspace::TFormPrincipal& w, long long codigo) {
 }
 
 std::string PromocaoDoLote(long long codigo, long long codref) {
-  if (entre(codigo, 5000000, 5999999)) return "50000";
-  if (entre(codigo, 6000000, 6999999)) return "60000";
-  if (entre(codigo, 7000000, 7999999)) return "70000";
-  if (entre(codigo, 8000000, 8999999)) return "80000";
-  if (entre(codigo, 9000000, 9999999)) return "90000";
+  if (const auto f = stores::tableFamilyOf(codigo)) return std::string(stores::rangeOf(*f).table);
   return codigo == codref ? "INDICAR" : "";
 }
 

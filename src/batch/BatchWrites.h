@@ -14,9 +14,9 @@ namespace batch {
 
 // The six prices DefinirPrecosRegra derives from a new price 2 `x` for a
 // code at a store (eLojas text), each rounded to two decimals (ties to even):
-//   1000000-4999999  level 1 x - 4,5 %, level 3 x + 2,5 %, level 4 x + 5 %
-//   5000000-5999999  level 1 x * 0,97, level 3 x / 0,985, level 4 level 3 / 0,985
-//   7000000-7999999  level 1 x - 1 %, level 3 x * 1,01, level 4 level 3 * 1,01
+//   ordinary code    level 1 x - 4,5 %, level 3 x + 2,5 %, level 4 x + 5 %
+//   50 000 family    level 1 x * 0,97, level 3 x / 0,985, level 4 level 3 / 0,985
+//   70 000 family    level 1 x - 1 %, level 3 x * 1,01, level 4 level 3 * 1,01
 //   other codes      levels 1, 3 and 4 at 0
 // level 5 = level 4 and level 6 = level 5 * 1,05; at ROLDAMIR, RDP-1 and
 // RD-QUIRO level 5 = x * f(x) (2,0 below 1 ... 1,0 from 90) and level 6 =

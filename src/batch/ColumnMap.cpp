@@ -3,12 +3,11 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "sheet/CellValue.h"
+#include "stores/ProductFamily.h"
 
 namespace batch {
 
 namespace {
-
-bool entre(long long v, long long de, long long ate) { return v >= de && v <= ate; }
 
 bool emBranco(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
@@ -27,13 +26,10 @@ const char* nomeDaSecao(Secao s) {
 }
 
 bool secaoDoCodigo(long long codigo, Secao& secao) {
-  if (entre(codigo, 1000000, 4999999)) secao = Secao::Normal;
-  else if (entre(codigo, 5000000, 5999999)) secao = Secao::T50000;
-  else if (entre(codigo, 6000000, 6999999)) secao = Secao::T60000;
-  else if (entre(codigo, 7000000, 7999999)) secao = Secao::T70000;
-  else if (entre(codigo, 8000000, 8999999)) secao = Secao::T80000;
-  else if (entre(codigo, 9000000, 9999999)) secao = Secao::T90000;
-  else return false;
+  const std::optional<stores::Family> f = stores::familyOf(codigo);
+  if (!f) return false;
+  // The sections are in the families' order.
+  secao = kSecoes[static_cast<std::size_t>(*f)];
   return true;
 }
 

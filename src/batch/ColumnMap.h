@@ -24,14 +24,16 @@ struct TTabela {
   std::string Quantidade;           // not used by the normal and 90 000 sections
 };
 
-// The six sections, in the order of the file.
+// The six sections, in the order of the file and of the code families
+// (stores/ProductFamily.h).
 enum class Secao { Normal, T50000, T60000, T70000, T80000, T90000 };
 inline constexpr std::array<Secao, 6> kSecoes{Secao::Normal, Secao::T50000, Secao::T60000,
                                               Secao::T70000, Secao::T80000, Secao::T90000};
 // The section name in the file: "NORMAL", "50000" ... "90000".
 const char* nomeDaSecao(Secao s);
-// The section of a product code: 1000000-4999999 Normal, 5000000-5999999
-// T50000 ... 9000000-9999999 T90000; any other code none (false).
+// The section of a product code by its family (stores/ProductFamily.h):
+// ordinary Normal, 50 000 T50000 ... 90 000 T90000; a code of no family
+// none (false).
 bool secaoDoCodigo(long long codigo, Secao& secao);
 // Whether the section has a quantity column (50000, 60000, 70000, 80000).
 bool temQuantidade(Secao s);

@@ -1,12 +1,15 @@
 #include "batch/TFrmLote.h"
 
 #include <charconv>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "batch/ListFolder.h"
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
 #include "plugin/ProcessState.h"
+#include "stores/ProductFamily.h"
 #include "ui/FormFile.h"
 #include "ui/FrontEnd.h"
 
@@ -24,14 +27,11 @@ bool codigoDoTexto(std::string_view texto, std::int32_t& codigo) {
 }
 
 // The delete of each family: fixed texts, the row's code bound as :codref.
-const char* condicaoDaFamilia(const std::string& familia) {
+std::optional<std::string> condicaoDaFamilia(const std::string& familia) {
   if (familia == "TODAS") return "CODIGO <> CODREF";
-  if (familia == "50.000") return "CODIGO BETWEEN 5000000 AND 5999999";
-  if (familia == "60.000") return "CODIGO BETWEEN 6000000 AND 6999999";
-  if (familia == "70.000") return "CODIGO BETWEEN 7000000 AND 7999999";
-  if (familia == "80.000") return "CODIGO BETWEEN 8000000 AND 8999999";
-  if (familia == "90.000") return "CODIGO BETWEEN 9000000 AND 9999999";
-  return nullptr;
+  for (stores::Family f : stores::kTableFamilies)
+    if (familia == stores::rangeOf(f).label) return stores::sqlBetween("CODIGO", f);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void TFrmLote::btnPromoClick(ui::Control&) {
 }
 
 void TFrmLote::RemoverDaTabela(const std::string& familia) {
-  const char* condicao = condicaoDaFamilia(familia);
+  const std::optional<std::string> condicao = condicaoDaFamilia(familia);
   if (!condicao) return;
   auto& d = ui::dialogs();
   if (!d.confirm("Deseja remover estes produtos da tabela " + familia + " na empresa " + plugin::state().LojaAtual +
@@ -138,7 +138,7 @@ void TFrmLote::RemoverDaTabela(const std::string& familia) {
       qry.close();
       if (tra.active()) tra.commit();
       tra.start();
-      qry.setSql(std::string("DELETE FROM TABELA WHERE CODREF = :codref AND ") + condicao);
+      qry.setSql(std::string("DELETE FROM TABELA WHERE CODREF = :codref AND ") + *condicao);
       const dataset::Field codigo = csDados.field("Codigo");
       if (codigo.isNull())
         qry.param("codref").setNull();

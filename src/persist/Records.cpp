@@ -9,6 +9,7 @@
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
 #include "pricing/Rounding.h"
+#include "stores/ProductFamily.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace persist {
@@ -39,18 +40,7 @@ std::string numerado(const char* nome, std::size_t i) { return nome + std::to_st
 
 }  // namespace
 
-std::string TabelaDePreco(long long codigo) {
-  struct Faixa {
-    long long de, ate;
-    const char* tabela;
-  };
-  static constexpr Faixa kFaixas[] = {{5000000, 5999999, "50000"}, {6000000, 6999999, "60000"},
-                                      {7000000, 7999999, "70000"}, {8000000, 8999999, "80000"},
-                                      {9000000, 9999999, "90000"}};
-  for (const auto& f : kFaixas)
-    if (codigo >= f.de && codigo <= f.ate) return f.tabela;
-  return "NORMAL";
-}
+std::string TabelaDePreco(long long codigo) { return std::string(stores::priceTableOf(codigo)); }
 
 void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
                    const Precos& precos, double custo) {

@@ -25,9 +25,7 @@ using Precos = std::array<double, 6>;
 // The quantity breaks Quant1 to Quant4.
 using Quantidades = std::array<int, 4>;
 
-// Price table of a code, for its expense percentage: "50000" for
-// 5 000 000 - 5 999 999 ... "90000" for 9 000 000 - 9 999 999, "NORMAL" for
-// any other code.
+// Price table of a code, for its expense percentage (stores::priceTableOf).
 std::string TabelaDePreco(long long codigo);
 
 // Updates the price, cost and purchase columns of the product row `codigo`

@@ -9,6 +9,7 @@
 #include "persist/Records.h"
 #include "plugin/ProcessState.h"
 #include "pricing/Arithmetic.h"
+#include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -24,8 +25,6 @@ constexpr const char* kTabelaInexistente =
 constexpr const char* kTabelaInexistenteTitulo = "Erro...... ";
 constexpr const char* kSemPermissaoNegativo = "Usuário não tem permissão para gravar cálculo com lucro negativo.";
 
-bool entre(long long codigo, long long de, long long ate) { return codigo >= de && codigo <= ate; }
-bool ordinario(long long codigo) { return entre(codigo, 1000000, 4999999); }
 
 // A table code text as a 32-bit integer, 0 for anything else ("" too).
 long long codigoDoTexto(const std::string& texto) {
@@ -39,18 +38,17 @@ enum class Tabela { T50000, T60000, T70000, T80000, T90000 };
 
 struct DadosDaTabela {
   Tabela tabela;
-  const char* nome;  // the price table's name
-  long long de, ate;
+  stores::Family familia;
   std::string plugin::ProductAttributes::*codigo;  // cod50 ... cod90
   ui::Label* TFormPrincipal::*rotulo;              // its code label
 };
 
 constexpr DadosDaTabela kTabelas[] = {
-    {Tabela::T50000, "50000", 5000000, 5999999, &plugin::ProductAttributes::cod50, &TFormPrincipal::Label84},
-    {Tabela::T60000, "60000", 6000000, 6999999, &plugin::ProductAttributes::cod60, &TFormPrincipal::Label90},
-    {Tabela::T70000, "70000", 7000000, 7999999, &plugin::ProductAttributes::cod70, &TFormPrincipal::Label106},
-    {Tabela::T80000, "80000", 8000000, 8999999, &plugin::ProductAttributes::cod80, &TFormPrincipal::Label118},
-    {Tabela::T90000, "90000", 9000000, 9999999, &plugin::ProductAttributes::cod90, &TFormPrincipal::Label121},
+    {Tabela::T50000, stores::Family::T50000, &plugin::ProductAttributes::cod50, &TFormPrincipal::Label84},
+    {Tabela::T60000, stores::Family::T60000, &plugin::ProductAttributes::cod60, &TFormPrincipal::Label90},
+    {Tabela::T70000, stores::Family::T70000, &plugin::ProductAttributes::cod70, &TFormPrincipal::Label106},
+    {Tabela::T80000, stores::Family::T80000, &plugin::ProductAttributes::cod80, &TFormPrincipal::Label118},
+    {Tabela::T90000, stores::Family::T90000, &plugin::ProductAttributes::cod90, &TFormPrincipal::Label121},
 };
 
 class Gravacao {
@@ -87,7 +85,7 @@ class Gravacao {
 
 bool Gravacao::recusada() {
   auto& d = ui::dialogs();
-  if (!st_.PermiteCalculo50000 && entre(C_, 5000000, 5999999)) {
+  if (!st_.PermiteCalculo50000 && stores::inFamily(C_, stores::Family::T50000)) {
     d.information(kSemPermissao50000);
     w_.eCodigo->setFocus();
     return true;
@@ -96,7 +94,7 @@ bool Gravacao::recusada() {
   // The check boxes of the promotion row act only on a seven-digit label.
   for (const auto& t : kTabelas)
     if ((st_.produto.*t.codigo).size() != 7) (w_.*t.rotulo)->setCaption("0");
-  if (C_ == 7000000 || C_ == 9000000) {
+  if (C_ == stores::firstCode(stores::Family::T70000) || C_ == stores::firstCode(stores::Family::T90000)) {
     ui::MessageBoxRequest caixa;
     caixa.text = kTabelaInexistente;
     caixa.caption = kTabelaInexistenteTitulo;
@@ -130,8 +128,8 @@ Quantidades Gravacao::quantidadesDe(Tabela t) const {
 // computed, without rounding.
 void Gravacao::gravarTabela(const DadosDaTabela& t) {
   const std::string& texto = st_.produto.*t.codigo;
-  const bool propria = entre(C_, t.de, t.ate);
-  if (!(propria || (ordinario(C_) && texto.size() == 7))) return;
+  const bool propria = stores::inFamily(C_, t.familia);
+  if (!(propria || (stores::isOrdinary(C_) && texto.size() == 7))) return;
 
   Precos p{};
   double k = 0;
@@ -191,7 +189,7 @@ void Gravacao::gravarTabela(const DadosDaTabela& t) {
     case Tabela::T60000:
       gravarProdutoERegistro(T, quant, p, k);
       // A 60 000 product saved by itself carries its 80 000 product along.
-      if (entre(C_, 6000000, 6999999) && !st_.produto.cod60.empty())
+      if (stores::inFamily(C_, stores::Family::T60000) && !st_.produto.cod60.empty())
         gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), p, k);
       break;
     case Tabela::T70000:
@@ -280,7 +278,7 @@ void Gravacao::executar() {
         w_.VlCalculado4->value(), w_.VlBalcao5->value(),    w_.VlBalcao6->value()};
   custo_ = w_.eCusto->value();
 
-  if (ordinario(C_)) {
+  if (stores::isOrdinary(C_)) {
     const int Q = static_cast<int>(w_.eQuantMaxima->intValue());
     gravarProdutoERegistro(C_, {Q, Q, Q, Q}, P_, custo_);
   }

@@ -5,9 +5,9 @@
 // store ESTROVAL the run may go on to load the 50 000 table product with
 // its out-of-state prices for a second save.
 //
-// Refusals (no right for the 50 000 table, codes 7000000 and 9000000, a
-// margin not above 0 without the right) show their message and write
-// nothing. Every write commits at once; a database error stops the run at
+// Refusals (no right for the 50 000 table, the first codes of the 70 000
+// and 90 000 families, a margin not above 0 without the right) show their
+// message and write nothing. Every write commits at once; a database error stops the run at
 // that statement and is passed on, with the rows written before committed.
 namespace workspace {
 class TFormPrincipal;

@@ -2,24 +2,28 @@
 
 #include <iterator>
 
+#include "stores/ProductFamily.h"
+
 namespace pricing {
 
 namespace {
+
+using stores::Family;
 
 struct CommissionRange {
   long long upTo;  // last code of the range; the ranges follow each other
   double tyre, bicycle, other, innerTube;
 };
 
-// The first range also takes codes below 0, the last one codes above
-// 9 999 998. The inner-tube column splits at 7 000 000, the others at
-// 8 000 000, hence five rows.
+// The first range also takes codes below 0 (and every ordinary code), the
+// last one codes above the last rated code. The inner-tube column splits at
+// the 70 000 family, the others at the 80 000 family, hence five rows.
 constexpr CommissionRange kRanges[] = {
-    {4999999, 3, 3, 5, 3},
-    {5999999, 0.5, 0.5, 1, 0.5},
-    {6999999, 1, 1, 3, 1},
-    {7999999, 1, 1, 3, 2},
-    {9999998, 3, 3, 5, 2},
+    {stores::lastCode(Family::Ordinary), 3, 3, 5, 3},
+    {stores::lastCode(Family::T50000), 0.5, 0.5, 1, 0.5},
+    {stores::lastCode(Family::T60000), 1, 1, 3, 1},
+    {stores::lastCode(Family::T70000), 1, 1, 3, 2},
+    {stores::kLastRatedCode, 3, 3, 5, 2},
 };
 
 bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }

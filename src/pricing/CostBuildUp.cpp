@@ -5,6 +5,7 @@
 
 #include "pricing/Arithmetic.h"
 #include "pricing/Rounding.h"
+#include "stores/ProductFamily.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {
@@ -130,15 +131,14 @@ void CalcularIpiSaida(RunContext& r) {
 
 namespace {
 
-struct ExpenseRange {
-  long long from, to;
+struct ExpenseRate {
   double normal, reduced, innerTube;
 };
 
-// Expense percentage of the window's run by code family.
-constexpr ExpenseRange kExpenseRanges[] = {
-    {1000000, 4999999, 17, 15, 15}, {5000000, 5999999, 13, 10, 10}, {6000000, 6999999, 14, 12, 12},
-    {7000000, 7999999, 15, 13, 13}, {8000000, 8999999, 15, 13, 13}, {9000000, 9999998, 17, 15, 14},
+// Expense percentage of the window's run by code family, in the families'
+// order (ordinary, 50 000 ... 90 000).
+constexpr ExpenseRate kExpenseRates[] = {
+    {17, 15, 15}, {13, 10, 10}, {14, 12, 12}, {15, 13, 13}, {15, 13, 13}, {17, 15, 14},
 };
 constexpr double kUsedBicycleExpense = 10;
 
@@ -150,14 +150,15 @@ void CalcularDespesas(RunContext& r) {
   TravarCampo(*w.eDespesas);
   writeField(w.vDespesas, 0);
   const bool reduced = p.ProdutoPneu || r.captionStartsWith("OLEO") || r.captionStartsWith("BICICLETA");
-  // A code outside every range keeps the percentage loaded with the product.
-  for (const auto& range : kExpenseRanges) {
-    if (r.code < range.from || r.code > range.to) continue;
-    double rate = reduced ? range.reduced : range.normal;
-    if (range.from == 1000000 && p.ProdutoBikeUsada) rate = kUsedBicycleExpense;
-    if (p.ProdutoCamara) rate = range.innerTube;
+  // A code of no family, or above the last rated code, keeps the percentage
+  // loaded with the product.
+  const std::optional<stores::Family> family = stores::familyOf(r.code);
+  if (family && r.code <= stores::kLastRatedCode) {
+    const ExpenseRate& row = kExpenseRates[static_cast<std::size_t>(*family)];
+    double rate = reduced ? row.reduced : row.normal;
+    if (*family == stores::Family::Ordinary && p.ProdutoBikeUsada) rate = kUsedBicycleExpense;
+    if (p.ProdutoCamara) rate = row.innerTube;
     writeField(w.eDespesas, rate);
-    break;
   }
   if (w.eDespesas->value() > 0)
     writeField(w.vDespesas, percentOf(w.eDespesas->value(), w.VlCalculado2->value()));

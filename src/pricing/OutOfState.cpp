@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pricing/Rounding.h"
+#include "stores/ProductFamily.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {
@@ -49,23 +50,24 @@ void chForaClick(workspace::TFormPrincipal& w) {
   auto price = [&q, fora](int level) {
     return q.field((fora ? "Lorandiva" : "Bravon") + std::to_string(level)).asDouble();
   };
+  using stores::Family;
   for (; !q.eof(); q.next()) {
     const long long codigo = q.field("Codigo").asInt();
     const std::string text = std::to_string(codigo);
-    if (codigo >= 5000000 && codigo <= 5999999) {
+    if (stores::inFamily(codigo, Family::T50000)) {
       w.Label84->setCaption(text);
       writeField(w.eVlr50, fora ? price(1) : price(2));
-    } else if (codigo >= 6000000 && codigo <= 6999999) {
+    } else if (stores::inFamily(codigo, Family::T60000)) {
       w.Label90->setCaption(text);
       writeField(w.eVlr60, price(1));
       writeField(w.eVlr602, price(2));
-    } else if (codigo >= 7000000 && codigo <= 7999999) {
+    } else if (stores::inFamily(codigo, Family::T70000)) {
       w.Label106->setCaption(text);
       writeField(w.eVlr70, price(1));
-    } else if (codigo >= 8000000 && codigo <= 8999999) {
+    } else if (stores::inFamily(codigo, Family::T80000)) {
       w.Label118->setCaption(text);
       writeField(w.eVlr80, price(1));
-    } else if (codigo >= 9000000) {
+    } else if (codigo >= stores::firstCode(Family::T90000)) {
       w.Label121->setCaption(text);
       writeField(w.eVlr90, price(1));
     }

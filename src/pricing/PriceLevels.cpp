@@ -3,6 +3,7 @@
 #include "plugin/ProcessState.h"
 #include "pricing/Rounding.h"
 #include "pricing/RunContext.h"
+#include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -20,8 +21,6 @@ constexpr CounterStep kCounterSteps[] = {
     {35, 1.1},   {55, 1.05},   {70, 1.03},   {80, 1.02},   {90, 1.01},
 };
 
-bool inRange(long long code, long long from, long long to) { return code >= from && code <= to; }
-
 }  // namespace
 
 double fatorBalcao(double p2) {
@@ -37,26 +36,28 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
   ui::NumericEdit *P1 = w.VlCalculado1, *P3 = w.VlCalculado3, *P4 = w.VlCalculado4, *B5 = w.VlBalcao5,
                   *B6 = w.VlBalcao6;
 
-  if (inRange(r.code, 1000000, 4999999)) {
+  using stores::Family;
+  if (stores::isOrdinary(r.code)) {
     writeField(P1, P2() - P2() * 4.5 / 100);
     writeField(P3, P2() + P2() * 2.5 / 100);
     writeField(P4, P2() + P2() * 5 / 100);
   }
-  if (inRange(r.code, 5000000, 6999999) && w.ePromoNumerica->intValue() == 132) {
+  if ((stores::inFamily(r.code, Family::T50000) || stores::inFamily(r.code, Family::T60000)) &&
+      w.ePromoNumerica->intValue() == 132) {
     for (ui::NumericEdit* price : {P1, P3, P4, B5, B6}) writeField(price, P2());
     return;
   }
-  if (inRange(r.code, 5000000, 5999999)) {
+  if (stores::inFamily(r.code, Family::T50000)) {
     writeField(P1, P2() * 0.97);
     writeField(P3, P2() / 0.985);
     writeField(P4, P3->value() / 0.985);
   }
-  if (inRange(r.code, 6000000, 6999999)) {
+  if (stores::inFamily(r.code, Family::T60000)) {
     writeField(P1, P2() - P2() * 0.01);
     writeField(P3, P2() + P2() * 0.01);
     writeField(P4, P3->value() + P3->value() * 0.01);
   }
-  if (inRange(r.code, 7000000, 7999999)) {
+  if (stores::inFamily(r.code, Family::T70000)) {
     const double preco1 = r.produto.Preco1_NR;
     const double referencia = roundHalfEvenWhole(preco1 - preco1 * 0.06);
     if (!s.SemConfirmacao && roundHalfEvenWhole(P2()) != referencia) {
@@ -73,7 +74,7 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
     if (r.captionHas("VIPAL"))
       for (ui::NumericEdit* price : {P1, P3, P4}) writeField(price, P2());
   }
-  if (r.code >= 8000000) {
+  if (r.code >= stores::firstCode(Family::T80000)) {
     for (ui::NumericEdit* price : {P1, P3, P4}) writeField(price, P2() - P2() * 0.03);
     if (r.captionHas("VIPAL"))
       for (ui::NumericEdit* price : {P1, P3, P4}) writeField(price, P2());
@@ -90,7 +91,7 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
     writeField(B6, P4->value());
   }
 
-  if (inRange(r.code, 7000000, 7999999)) {
+  if (stores::inFamily(r.code, Family::T70000)) {
     w.VlCalculado1->setFocus();
     w.VlCalculado1->selectAll();
   }

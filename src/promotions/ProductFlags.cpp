@@ -8,6 +8,7 @@
 #include "db/Restart.h"
 #include "plugin/ProcessState.h"
 #include "promotions/TFormFlags.h"
+#include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -60,7 +61,7 @@ const CodigoPromocao kPromocaoComissao{
 void GravarFlags(TFormPrincipal& w, long long produto, const std::string& flag1, const std::string& flag2,
                  const std::string& flag3, const std::string& flag4, const std::string& flag5,
                  const std::string& abc) {
-  if (produto < 1000000 || produto > 9999999) return;
+  if (!stores::familyOf(produto)) return;
   const std::string* flags[] = {&flag1, &flag2, &flag3, &flag4, &flag5};
   bool algum = abc != "-";
   for (const std::string* f : flags) algum = algum || !f->empty();

@@ -10,6 +10,7 @@
 #include "plugin/ProcessState.h"
 #include "promotions/PromotionStatements.h"
 #include "promotions/PromotionTables.h"
+#include "stores/ProductFamily.h"
 #include "ui/Form.h"
 #include "workspace/Footer.h"
 #include "workspace/NumberText.h"
@@ -222,7 +223,7 @@ void TFormPrincipal::CarregarPromocoes() {
   plugin::state().ProdutoCarregado = false;
   for (const Linha& l : linhas) {
     MostrarStatus("Rodapé... Informações do código " + std::to_string(l.codigo));
-    if (l.codigo < 5000000) {
+    if (l.codigo < stores::firstCode(stores::Family::T50000)) {
       Label15->setCaption(FormatarNumero(static_cast<double>(l.estoque), kFormatoQuantidade));
       continue;
     }

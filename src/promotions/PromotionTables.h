@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "stores/ProductFamily.h"
+
 namespace promotions {
 
 // A field of the promotion row and the Produtos column it shows.
@@ -14,9 +16,8 @@ struct CampoTabela {
 };
 
 struct TabelaPromocao {
+  stores::Family familia;  // its code range (stores/ProductFamily.h)
   std::string nome;     // "50000": the table's name in Tabela.Promocao
-  long long primeiro;   // first code of the family: 5 000 000
-  long long ultimo;     // last code of the family: 5 999 999
   std::string caixa;    // check box: "cb50000"
   std::string rotulo;   // code label: "Label84"
   std::string legenda;  // end of the status line: " da tabela 50 000"
@@ -27,8 +28,8 @@ struct TabelaPromocao {
 // The tables 50000, 60000, 70000, 80000 and 90000, in this order.
 const std::vector<TabelaPromocao>& TabelasPromocao();
 
-// The table whose family holds the code, nullptr for an ordinary code
-// (below 5 000 000) or one above 9 999 999.
+// The table whose family holds the code, nullptr for an ordinary code or
+// one of no family.
 const TabelaPromocao* TabelaDoCodigo(long long codigo);
 
 // Every price and quantity field of the row, table by table.

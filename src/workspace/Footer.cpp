@@ -10,6 +10,7 @@
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
+#include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
 #include "workspace/FooterChart.h"
@@ -240,12 +241,15 @@ std::string bancoDoRadio(const TFormPrincipal& w) {
 }  // namespace
 
 Familia FamiliaDoCodigo(long long codigo) {
-  if (codigo < 5000000) return Familia::Normal;
-  if (codigo < 6000000) return Familia::T50000;
-  if (codigo < 7000000) return Familia::T60000;
-  if (codigo < 8000000) return Familia::T70000;
-  if (codigo < 9000000) return Familia::T80000;
-  return Familia::Nenhuma;
+  using stores::Family;
+  if (codigo < stores::firstCode(Family::T50000)) return Familia::Normal;
+  switch (stores::familyOf(codigo).value_or(Family::T90000)) {
+    case Family::T50000: return Familia::T50000;
+    case Family::T60000: return Familia::T60000;
+    case Family::T70000: return Familia::T70000;
+    case Family::T80000: return Familia::T80000;
+    default: return Familia::Nenhuma;
+  }
 }
 
 CelulasRodape CelulasPrincipais(TFormPrincipal& w) {

@@ -21,9 +21,10 @@ namespace workspace {
 
 class TFormPrincipal;
 
-// The code families of the footer's columns, by code value: ordinary up to
-// 4 999 999, then one column per million from 5 000 000 to 8 999 999; codes
-// from 9 000 000 have no column.
+// The code families of the footer's columns (stores/ProductFamily.h): every
+// code below the 50 000 family counts as ordinary, then one column for each
+// of the families 50 000 to 80 000; codes from the 90 000 family up have no
+// column.
 enum class Familia { Normal, T50000, T60000, T70000, T80000, Nenhuma };
 Familia FamiliaDoCodigo(long long codigo);
 

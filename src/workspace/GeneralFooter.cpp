@@ -6,6 +6,7 @@
 #include <string>
 
 #include "promotions/PromotionTables.h"
+#include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
 #include "ui/Form.h"
 #include "ui/FrontEnd.h"
@@ -79,7 +80,7 @@ void CopiarParaBloco(TFormPrincipal& w, long long referencia) {
   for (; !w.Qry_Geral.eof(); w.Qry_Geral.next()) {
     const long long codigo = w.Qry_Geral.field("Codigo").asInt();
     const promotions::TabelaPromocao* t = promotions::TabelaDoCodigo(codigo);
-    if (codigo < 5000000)
+    if (codigo < stores::firstCode(stores::Family::T50000))
       bloco.estoqueAtual->setCaption(
           FormatarNumero(static_cast<double>(w.Qry_Geral.field("Estoque_Atual").asInt()), kFormatoQuantidade));
     if (!t) continue;

@@ -2,6 +2,10 @@
 // The four statements of a product load (ProductLoad.cpp), in one place so
 // that the product load and batch benchmarks run exactly what the window
 // runs.
+#include <string>
+
+#include "stores/ProductFamily.h"
+
 namespace workspace {
 
 // Who calculated the product last (MostrarUltimoCalculo), by :codigo.
@@ -14,10 +18,18 @@ inline constexpr const char* kPrecosBravon =
     "select p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6, c.Lucro "
     "from Produtos p join Calculo c on c.Codigo = p.Codigo where p.Codigo = :Codigo";
 
+// One left join of the product query: the table product `alias` of the
+// family, on its reference product pNR.
+inline std::string tableProductJoin(const char* alias, stores::Family family) {
+  const std::string a = alias;
+  return "  left join Produtos " + a + " on " + a + ".codigo_referencia = pNR.codigo and " +
+         stores::sqlBetween(a + ".codigo", family) + "\n";
+}
+
 // The product row with its reference product, last calculation, flags and
 // the first table product of each promotion family (CarregarProduto), by
 // :Codigo.
-inline constexpr const char* kDadosDoProduto = R"(
+inline const std::string kDadosDoProduto = R"(
 select
   pNR.Origem_Produto as Origem,
   coalesce(c.dola_negociado, 0) as dola_negociado,
@@ -45,12 +57,11 @@ from Produtos p
   join Produtos pNR on pNR.codigo = p.codigo_referencia
   left join Calculo c on c.codigo = p.codigo
   left join N_Promocao n on n.produto = p.codigo_referencia
-  left join Produtos p50 on p50.codigo_referencia = pNR.codigo and p50.codigo between 5000000 and 5999999
-  left join Produtos p60 on p60.codigo_referencia = pNR.codigo and p60.codigo between 6000000 and 6999999
-  left join Produtos p70 on p70.codigo_referencia = pNR.codigo and p70.codigo between 7000000 and 7999999
-  left join Produtos p80 on p80.codigo_referencia = pNR.codigo and p80.codigo between 8000000 and 8999999
-  left join Produtos p90 on p90.codigo_referencia = pNR.codigo and p90.codigo between 9000000 and 9999999
-where p.Codigo = :Codigo)";
+)" + tableProductJoin("p50", stores::Family::T50000) +
+                                            tableProductJoin("p60", stores::Family::T60000) +
+                                            tableProductJoin("p70", stores::Family::T70000) +
+                                            tableProductJoin("p80", stores::Family::T80000) +
+                                            tableProductJoin("p90", stores::Family::T90000) + "where p.Codigo = :Codigo";
 
 // The previous calculation's inputs (CarregarCalculoAnterior), by :Codigo.
 inline constexpr const char* kCalculoAnterior = "select * from Calculo where Codigo = :Codigo";

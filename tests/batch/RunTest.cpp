@@ -318,7 +318,7 @@ TEST_F(RunTest, NoRunWithoutExecutarOrYesOrForAnotherStore) {
     EXPECT_FALSE(plugin::state().EmLote);
   }
   EXPECT_EQ(precosDe(stores, banco, codigo), antes);
-  EXPECT_TRUE(batch::UltimoArquivoDesfazer().empty());
+  EXPECT_TRUE(batch::lastUndoFile().empty());
 }
 
 TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {

@@ -147,8 +147,9 @@ std::map<std::string, std::vector<int>> sqlAssemblies() {
 const std::map<std::string, const char*> kReviewed = {
     {"src/promotions/ProductFlags.cpp", "the column names flag1..flag5 and flag_abc, fixed; the values bound"},
     {"src/batch/SheetImport.cpp", "the family literals '50' to '90' from a fixed table; the code bound"},
-    {"src/batch/TFrmLote.cpp", "the family's code range from condicaoDaFamilia's fixed texts; the reference bound"},
+    {"src/batch/TFrmLote.cpp", "the family's code range from the family module (stores/ProductFamily.h); the reference bound"},
     {"src/batch/UndoStatements.h", "table and key names from the program's list of kept tables"},
+    {"src/workspace/ProductStatements.h", "the table products' code ranges from the family module; the code bound"},
     {"src/batch/UndoFile.cpp",
      "table names from the program's list of kept tables; column names only when the table has them "
      "(read from the database); every value bound"},
