@@ -308,7 +308,7 @@ class ScaledSeeder {
       order.param("pedido").setInt(pedido);
       order.param("data").setDate(today_.addDays(-rng.below(380)));
       order.param("tipo_pedido").setString(transfer ? "TRANSFERENCIA" : "VENDA");
-      order.param("cliente").setString(transfer ? std::string(kDemoStores[(store_ + 1) % kStoreCount].code)
+      order.param("cliente").setString(transfer ? std::string(kStores[(store_ + 1) % kStoreCount].code)
                                                 : std::string(rng.pick(kClientes)));
       order.param("vendedor").setString(rng.pick(kVendedores));
       order.execute();

@@ -51,7 +51,7 @@ struct Prices {
 
 // The two counter prices as the store's rule derives them.
 void counterPrices(Prices& prices, int storeIndex) {
-  std::string_view store = kDemoStores[storeIndex].code;
+  std::string_view store = kStores[storeIndex].code;
   double p2 = prices.p[1];
   if (store == "ROLDAMIR" || store == "RDP-1" || store == "RD-QUIRO") {
     prices.p[4] = round2(p2 * counterFactor(p2));
@@ -369,7 +369,7 @@ class Seeder {
   }
 
   bool calculatedHere(const DemoProduct& p) const {
-    std::string_view store = kDemoStores[store_].code;
+    std::string_view store = kStores[store_].code;
     if (p.codigo == demo::kWalkThrough) return store != "ESTROVAL";
     if (p.codigo == demo::kSemCalcAuto && store == "BRAVON") return false;
     return Rng(store_, p.codigo, kCalc).chance(55);
@@ -518,7 +518,7 @@ class Seeder {
       order.param("tipo_pedido").setString(transfer ? "TRANSFERENCIA" : "VENDA");
       if (transfer) {
         order.param("cliente").setString(
-            std::string(kDemoStores[(store_ + 1 + rng.below(kStoreCount - 1)) % kStoreCount].code));
+            std::string(kStores[(store_ + 1 + rng.below(kStoreCount - 1)) % kStoreCount].code));
       } else {
         order.param("cliente").setString(rng.pick(kClientes));
       }

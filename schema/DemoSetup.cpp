@@ -1,16 +1,19 @@
 #include "schema/DemoSetup.h"
 
+#include <cctype>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <thread>
 
 #include "db/Database.h"
-#include "platform/IniFile.h"
 #include "schema/DemoCatalogueScale.h"
 #include "schema/DemoStores.h"
 #include "schema/Schema.h"
+#include "stores/DbConfig.h"
 
 namespace schema {
 namespace fs = std::filesystem;
@@ -116,9 +119,15 @@ void makeScaledStores(const fs::path& dataDir, const DemoOptions& options, Empty
 
 }  // namespace
 
+std::string demoStoreFolder(int storeIndex) {
+  if (storeIndex < 0 || storeIndex >= kStoreCount) throw std::out_of_range("store index " + std::to_string(storeIndex));
+  std::string folder(kStores[static_cast<size_t>(storeIndex)].code);
+  for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folder;
+}
+
 fs::path DemoSetup::storeDatabasePath(const fs::path& dataDir, int storeIndex) {
-  const DemoStore& store = kDemoStores.at(static_cast<size_t>(storeIndex));
-  return absoluteFolder(dataDir) / store.folder / kStoreFileName;
+  return absoluteFolder(dataDir) / demoStoreFolder(storeIndex) / kStoreFileName;
 }
 
 fs::path DemoSetup::supportDatabasePath(const fs::path& dataDir) {
@@ -158,11 +167,9 @@ DemoReport DemoSetup::createDemo(const fs::path& dataDir, const fs::path& iniFol
 fs::path DemoSetup::writeDbConfig(const fs::path& iniFolder, const fs::path& dataDir) {
   fs::create_directories(iniFolder);
   fs::path file = iniFolder / "dbconfig.ini";
-  platform::IniFile ini(file.string());
-  ini.writeString("DB", std::string(kSupportIniKey), supportDatabasePath(dataDir).string());
+  stores::setConfiguredSupportPath(file.string(), supportDatabasePath(dataDir).string());
   for (int i = 0; i < kStoreCount; ++i)
-    ini.writeString("DB", std::string(kDemoStores[static_cast<size_t>(i)].iniKey),
-                    storeDatabasePath(dataDir, i).string());
+    stores::setConfiguredStorePath(file.string(), i, storeDatabasePath(dataDir, i).string());
   return file;
 }
 

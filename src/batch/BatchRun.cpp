@@ -36,7 +36,7 @@ enum class Modo { Calculo, Precos, Flags };
 // Puts the connection on the database of the store picked in eLojas when it
 // is elsewhere.
 void voltarParaLoja(TFormPrincipal& w) {
-  const int i = stores::indiceLoja(w.eLojas->text());
+  const int i = stores::storeIndex(w.eLojas->text());
   if (i < 0) return;
   const std::string& banco = plugin::state().storePaths[i];
   if (banco.empty() || (w.AIBVOQ.connected() && w.AIBVOQ.databaseName() == banco)) return;

@@ -21,9 +21,9 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "plugin/ErrorReport.h"
+#include "stores/DbConfig.h"
 #include "stores/StoreRegistry.h"
 #include "ui/ExceptionHandler.h"
 #include "workspace/TFormPrincipal.h"
@@ -65,13 +65,6 @@ std::string numero(double v) {
   return b;
 }
 
-std::string dbconfig() { return platform::executableFolder() + "dbconfig.ini"; }
-
-// The database of a store as "dbconfig.ini" beside the executables names it.
-std::string bancoDaLoja(int indice) {
-  return platform::IniFile(dbconfig()).readString("DB", std::string(stores::kLojas[indice].chave),
-                                                  stores::caminhoPadraoLoja(indice));
-}
 
 // What the review window shows of each row, as JSON lines.
 std::vector<std::string> linhasDaRevisao(batch::TFrmLote& revisao) {
@@ -134,18 +127,18 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     err << "prelvanto batch: the undo file is of store " << d.store << ", not " << a.value("store") << "\n";
     return 2;
   }
-  const int indice = stores::indiceLoja(d.store);
+  const int indice = stores::storeIndex(d.store);
   if (indice < 0) {
     err << "prelvanto batch: the undo file names an unknown store '" << d.store << "'\n";
     return 1;
   }
-  if (!platform::fileExists(dbconfig())) {
+  if (!platform::fileExists(stores::dbConfigFile())) {
     err << "prelvanto batch: no dbconfig.ini in " << platform::executableFolder() << "\n";
     return 2;
   }
   try {
     db::Database banco;
-    banco.setDatabaseName(bancoDaLoja(indice));
+    banco.setDatabaseName(stores::configuredStorePath(indice));
     banco.params() = parametros(a.value("user", "DEMO"));
     banco.connect();
     batch::restoreRows(banco, d);
@@ -179,7 +172,7 @@ class Ensaio {
     std::filesystem::remove_all(pasta_, ec);
   }
   // Throws std::runtime_error when a database is not a local file.
-  void preparar(int indiceLoja) {
+  void preparar(int store) {
     namespace fs = std::filesystem;
     const std::string real = platform::executableFolder();
     std::mt19937_64 aleatorio(std::random_device{}());
@@ -190,14 +183,13 @@ class Ensaio {
     if (!std::getenv("FIREBIRD") && fs::exists(real + "firebird/firebird.conf"))
       ::setenv("FIREBIRD", (real + "firebird").c_str(), 1);
     db::Database::closeAllKept();
-    platform::IniFile ini((pasta_ / "dbconfig.ini").string());
-    for (int i : {stores::kLojaPrincipal, indiceLoja}) {
-      const std::string banco = bancoDaLoja(i);
+    for (int i : {stores::kMainStore, store}) {
+      const std::string banco = stores::configuredStorePath(i);
       if (!fs::is_regular_file(banco))
         throw std::runtime_error("--dry-run copies the store's database, which must be a local file: " + banco);
       const fs::path copia = pasta_ / "data" / (std::to_string(i) + ".fdb");
       if (!fs::exists(copia)) fs::copy_file(banco, copia);
-      ini.writeString("DB", std::string(stores::kLojas[i].chave), copia.string());
+      stores::setConfiguredStorePath((pasta_ / "dbconfig.ini").string(), i, copia.string());
     }
     // The executables' folder is taken over (the override that tests use
     // too, since it comes before PRELVANTO_EXE_DIR), and checked: a dry run
@@ -233,7 +225,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return desfazer(a, out, err);
   }
   const std::string loja = a.value("store");
-  const int indice = stores::indiceLoja(loja);
+  const int indice = stores::storeIndex(loja);
   if (indice < 0) return uso(loja.empty() ? "--store is needed" : "unknown store '" + loja + "'");
   if (a.has("list") == a.has("sheet")) return uso("give one of --list and --sheet");
   if (a.has("list") && a.has("nao-calcular"))
@@ -243,7 +235,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "prelvanto batch: cannot read " << arquivo << "\n";
     return 2;
   }
-  if (!platform::fileExists(dbconfig())) {
+  if (!platform::fileExists(stores::dbConfigFile())) {
     err << "prelvanto batch: no dbconfig.ini in " << platform::executableFolder() << " (run prelvanto demo-setup first)\n";
     return 2;
   }

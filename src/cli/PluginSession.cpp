@@ -4,20 +4,16 @@
 #include <ostream>
 
 #include "db/Database.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
+#include "stores/DbConfig.h"
 #include "stores/StoreRegistry.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace cli {
-
-namespace {
-std::string dbconfigPath() { return platform::executableFolder() + "dbconfig.ini"; }
-}  // namespace
 
 PluginSession::PluginSession(std::string user) : user_(std::move(user)) { ui::setFrontEnd(&frontEnd_); }
 
@@ -29,16 +25,14 @@ PluginSession::~PluginSession() {
 }
 
 bool PluginSession::configured(std::ostream& err) const {
-  if (platform::fileExists(dbconfigPath())) return true;
+  if (platform::fileExists(stores::dbConfigFile())) return true;
   err << "prelvanto: no dbconfig.ini in " << platform::executableFolder()
       << " (run prelvanto demo-setup first)\n";
   return false;
 }
 
 std::string PluginSession::databaseName() const {
-  const stores::Loja& principal = stores::kLojas[stores::kLojaPrincipal];
-  return platform::IniFile(dbconfigPath())
-      .readString("DB", std::string(principal.chave), stores::caminhoPadraoLoja(stores::kLojaPrincipal));
+  return stores::configuredStorePath(stores::kMainStore);
 }
 
 bool PluginSession::open() {

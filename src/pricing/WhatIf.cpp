@@ -8,6 +8,7 @@
 #include "platform/AsciiCase.h"
 #include "plugin/ProcessState.h"
 #include "pricing/StoreRules.h"
+#include "stores/StoreRegistry.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/ScriptedDialogs.h"
 #include "workspace/TFormPrincipal.h"
@@ -153,6 +154,17 @@ WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request
     sheet.boxes.push_back({shown[i].text, shown[i].caption, shown[i].answer});
   dialogs.clearReplies();
   return sheet;
+}
+
+std::vector<WhatIfSheet> runWhatIfAtEveryStore(workspace::TFormPrincipal& w, const WhatIfRequest& request,
+                                               ui::ScriptedDialogs& dialogs) {
+  std::vector<WhatIfSheet> sheets;
+  for (const stores::Store& store : stores::kStores) {
+    WhatIfRequest atStore = request;
+    atStore.store = std::string(store.code);
+    sheets.push_back(runWhatIf(w, atStore, dialogs));
+  }
+  return sheets;
 }
 
 std::string toJson(const WhatIfSheet& sheet) {

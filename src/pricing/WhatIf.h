@@ -68,6 +68,12 @@ void validate(const WhatIfRequest& request);
 // to the installed error handler, and the sheet is read as far as it got.
 WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request, ui::ScriptedDialogs& dialogs);
 
+// runWhatIf at each of the thirteen stores in registry order
+// (stores/StoreRegistry.h), each picked in the window and so loaded from its
+// own database; request.store is ignored.
+std::vector<WhatIfSheet> runWhatIfAtEveryStore(workspace::TFormPrincipal& w, const WhatIfRequest& request,
+                                               ui::ScriptedDialogs& dialogs);
+
 // The sheet as one JSON object:
 // {"store":..,"code":..,"found":true,"product":..,"ruleSet":..,"fields":{"eNF":"100,00",..},
 //  "dialogs":[{"text":..,"caption":..,"answer":..}]}

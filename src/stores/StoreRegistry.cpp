@@ -9,28 +9,28 @@
 
 namespace stores {
 
-int indiceLoja(std::string_view codigo) {
-  for (int i = 0; i < kNumLojas; ++i)
-    if (kLojas[i].codigo == codigo) return i;
+int storeIndex(std::string_view code) {
+  for (int i = 0; i < kStoreCount; ++i)
+    if (kStores[i].code == code) return i;
   return -1;
 }
 
-std::string servidorPadrao() {
+std::string defaultServer() {
   if (const char* env = std::getenv("PRELVANTO_DB_SERVER")) return env;
   return PRELVANTO_DEFAULT_DB_SERVER;
 }
 
-std::string caminhoNoServidor(std::string_view caminho) {
-  const std::string servidor = servidorPadrao();
-  if (servidor.empty()) return std::string(caminho);
-  return servidor + ":" + std::string(caminho);
+std::string onDefaultServer(std::string_view path) {
+  const std::string server = defaultServer();
+  if (server.empty()) return std::string(path);
+  return server + ":" + std::string(path);
 }
 
-std::string caminhoPadraoLoja(int indice) {
-  if (indice < 0 || indice >= kNumLojas) throw std::out_of_range("store index");
-  return caminhoNoServidor(kLojas[indice].caminho);
+std::string defaultStorePath(int index) {
+  if (index < 0 || index >= kStoreCount) throw std::out_of_range("store index");
+  return onDefaultServer(kStores[index].path);
 }
 
-std::string caminhoPadraoSuporte() { return caminhoNoServidor(kCaminhoSuporte); }
+std::string defaultSupportPath() { return onDefaultServer(kSupportPath); }
 
 }  // namespace stores

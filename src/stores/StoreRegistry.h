@@ -2,6 +2,8 @@
 // The thirteen stores of the chain and the support database: the store
 // combo's items (in this order, the main store first), the keys of
 // "dbconfig.ini", the built-in database paths and the footer radio buttons.
+// The one list of the stores: the window, the command line and the demo
+// set-up all read it.
 //
 // Store codes are compared as exact, case-sensitive text everywhere. Store 4
 // is selected by code ESTROVAL and read from key ESTROVA; the folder of store
@@ -12,18 +14,18 @@
 
 namespace stores {
 
-struct Loja {
-  std::string_view codigo;   // item of eLojas
-  std::string_view chave;    // key in section DB of "dbconfig.ini"
-  std::string_view caminho;  // built-in path on the database server
+struct Store {
+  std::string_view code;     // item of eLojas
+  std::string_view iniKey;   // key in section DB of "dbconfig.ini"
+  std::string_view path;     // built-in path on the database server
   std::string_view radio;    // footer radio button
-  std::string_view legenda;  // its caption
+  std::string_view caption;  // its caption
 };
 
-inline constexpr int kNumLojas = 13;
-inline constexpr int kLojaPrincipal = 0;  // BRAVON, whose database is also the host's
+inline constexpr int kStoreCount = 13;
+inline constexpr int kMainStore = 0;  // BRAVON, whose database is also the host's
 
-inline constexpr std::array<Loja, kNumLojas> kLojas{{
+inline constexpr std::array<Store, kStoreCount> kStores{{
     {"BRAVON", "BRAVON", R"(d:\voq\dados\voq.fdb)", "cBravon", "Bravon"},
     {"KELDANOR", "KELDANOR", R"(d:\voq\lojas\pelundai\dados\voq.fdb)", "cZandrio", "Keldanor"},
     {"DUNAVERA", "DUNAVERA", R"(d:\voq\lojas\dunavera\dados\voq.fdb)", "cDunavera", "Dunavera"},
@@ -39,22 +41,22 @@ inline constexpr std::array<Loja, kNumLojas> kLojas{{
     {"OSTRELA", "OSTRELA", R"(d:\voq\lojas\ostrela\dados\voq.fdb)", "cOstrela", "Ostrela"},
 }};
 
-inline constexpr std::string_view kChaveSuporte = "SUPORTE";
-inline constexpr std::string_view kCaminhoSuporte = R"(d:\voq\dados\voqsuporte.fdb)";
+inline constexpr std::string_view kSupportIniKey = "SUPORTE";
+inline constexpr std::string_view kSupportPath = R"(d:\voq\dados\voqsuporte.fdb)";
 
 // Index of a store code (exact text), -1 when it is none of the thirteen.
-int indiceLoja(std::string_view codigo);
+int storeIndex(std::string_view code);
 
 // The database server of the built-in paths: the environment variable
 // PRELVANTO_DB_SERVER when set (also when set to empty), else the build
 // setting of the same name.
-std::string servidorPadrao();
+std::string defaultServer();
 // A built-in path as the database client takes it: server, ':' and the path;
 // the path as it stands when the server is empty.
-std::string caminhoNoServidor(std::string_view caminho);
+std::string onDefaultServer(std::string_view path);
 // The built-in database name of a store (registry index) and of the support
-// database, on servidorPadrao().
-std::string caminhoPadraoLoja(int indice);
-std::string caminhoPadraoSuporte();
+// database, on defaultServer().
+std::string defaultStorePath(int index);
+std::string defaultSupportPath();
 
 }  // namespace stores

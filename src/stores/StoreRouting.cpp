@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "plugin/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
+#include "stores/DbConfig.h"
 #include "stores/StoreRegistry.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -19,26 +19,17 @@ std::uint64_t pickConnects = 0;
 std::uint64_t storePickConnects() { return pickConnects; }
 
 void LerConfiguracao() {
-  const std::string arquivo = platform::executableFolder() + "dbconfig.ini";
-  if (!platform::fileExists(arquivo)) return;
-  const platform::IniFile ini(arquivo);
+  if (!platform::fileExists(dbConfigFile())) return;
   auto& st = plugin::state();
-  st.supportPath = ini.readString("DB", std::string(kChaveSuporte), caminhoPadraoSuporte());
-  // The order the keys have always been read in.
-  static constexpr std::string_view ordem[] = {"BRAVON",     "ESTROVAL", "DUNAVERA", "TABRELIO", "ARVEL",
-                                               "ROLDAMIR",   "RDP-1",    "KELDANOR", "RD-ESTROVA",
-                                               "RD-QUIRO",   "RDQ-1",    "VANTORIL", "OSTRELA"};
-  for (std::string_view codigo : ordem) {
-    const int i = indiceLoja(codigo);
-    st.storePaths[i] = ini.readString("DB", std::string(kLojas[i].chave), caminhoPadraoLoja(i));
-  }
+  st.supportPath = configuredSupportPath();
+  for (int i = 0; i < kStoreCount; ++i) st.storePaths[i] = configuredStorePath(i);
 }
 
 void ConectarLoja(workspace::TFormPrincipal& janela) {
   if (janela.eLojas->itemIndex() < 0) return;
   janela.AIBVOQ.disconnect();
   const std::string& texto = janela.eLojas->text();
-  const int i = indiceLoja(texto);
+  const int i = storeIndex(texto);
   if (i >= 0) janela.AIBVOQ.setDatabaseName(plugin::state().storePaths[i]);
   ++pickConnects;
   janela.AIBVOQ.connect();

@@ -13,7 +13,7 @@ namespace stores {
 // Fills the process's store database table (ProcessState::storePaths and
 // supportPath) from section DB of "dbconfig.ini" in the running
 // executable's folder; a missing key gives its built-in path on
-// servidorPadrao(), a key present with an empty value an empty path. Without
+// defaultServer(), a key present with an empty value an empty path. Without
 // the file nothing is read and the table keeps what it held (empty before
 // the first successful read). Never writes the file. Throws nothing of its
 // own: a malformed file is read as far as the INI reader goes.

@@ -232,8 +232,8 @@ void preencher(TFormPrincipal& w, Preenchimento modo) {
 // The database of the store whose footer radio button is checked; the one
 // the connection is on when no store's button is.
 std::string bancoDoRadio(const TFormPrincipal& w) {
-  for (int i = 0; i < stores::kNumLojas; ++i)
-    if (w.get<ui::RadioButton>(std::string(stores::kLojas[i].radio)).checked())
+  for (int i = 0; i < stores::kStoreCount; ++i)
+    if (w.get<ui::RadioButton>(std::string(stores::kStores[i].radio)).checked())
       return plugin::state().storePaths[i];
   return w.AIBVOQ.databaseName();
 }
@@ -302,7 +302,7 @@ void TFormPrincipal::ExibirRodape() {
   try {
     if (cTotal->checked()) {
       // The chain's total: every store's figures added into the same cells.
-      for (int i = 0; i < stores::kNumLojas; ++i) {
+      for (int i = 0; i < stores::kStoreCount; ++i) {
         stores::switchDatabase(AIBVOQ, st.storePaths[i]);
         preencher(*this, Preenchimento::Rede);
       }

@@ -49,7 +49,7 @@ CelulasRodape CelulasDoBloco(TFormPrincipal& w, std::string_view loja) {
 void CopiarParaBloco(TFormPrincipal& w, long long referencia) {
   std::string_view loja;
   for (std::string_view l : kLojasRodapeGeral)
-    if (w.get<ui::RadioButton>(std::string(stores::kLojas[stores::indiceLoja(l)].radio)).checked()) loja = l;
+    if (w.get<ui::RadioButton>(std::string(stores::kStores[stores::storeIndex(l)].radio)).checked()) loja = l;
   if (loja.empty()) return;
   const CelulasRodape principal = CelulasPrincipais(w);
   const CelulasRodape bloco = CelulasDoBloco(w, loja);
@@ -101,7 +101,7 @@ void TFormPrincipal::Button7Click(ui::Control&) {
   panCompras->setVisible(true);
   grVendas->setVisible(false);
   for (std::string_view loja : kLojasRodapeGeral) {
-    get<ui::RadioButton>(std::string(stores::kLojas[stores::indiceLoja(loja)].radio)).setChecked(true);
+    get<ui::RadioButton>(std::string(stores::kStores[stores::storeIndex(loja)].radio)).setChecked(true);
     ExibirRodape();
   }
   ui::dialogs().setWaitCursor(false);

@@ -84,8 +84,8 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   if (!st.EmLote) AvisarOrigem();
   CarregarCalculoAnterior();
   if (eRodape->checked()) {
-    const int loja = stores::indiceLoja(eLojas->text());
-    if (loja >= 0) get<ui::RadioButton>(std::string(stores::kLojas[loja].radio)).setChecked(true);
+    const int loja = stores::storeIndex(eLojas->text());
+    if (loja >= 0) get<ui::RadioButton>(std::string(stores::kStores[loja].radio)).setChecked(true);
     Panel1->setVisible(false);
     ExibirRodape();
   }

@@ -220,7 +220,7 @@ TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
   clickWithMouse(*w.cTotal);
 
   StoreFigures chain;
-  for (int i = 0; i < stores::kNumLojas; ++i) {
+  for (int i = 0; i < stores::kStoreCount; ++i) {
     const StoreFigures f = figuresAt(stores, stores.storePath(i), kProduto);
     chain.total366 += f.total366;
     chain.value366 += f.value366;
@@ -234,7 +234,7 @@ TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
   // The chain's latest arrival.
   platform::Date latest;
-  for (int i = 0; i < stores::kNumLojas; ++i)
+  for (int i = 0; i < stores::kStoreCount; ++i)
     latest = std::max(latest, stores.queryRow(stores.storePath(i), "select data from entradaresumo where id = :c",
                                               {{"c", kProduto}})
                                   .asDate("data"));

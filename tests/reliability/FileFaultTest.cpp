@@ -157,7 +157,7 @@ TEST_F(FileFault, WithoutDbconfigTheWindowReportsTheEmptyPathsAndWorksOnceTheFil
   fs::rename(ini, guardado);
   Clerk clerk(stores);  // CallProc connects to the host's database; the activation fails
   EXPECT_GE(clerk.boxesSinceLastLook().size(), 1u);
-  EXPECT_TRUE(plugin::state().supportPath.empty() || plugin::state().supportPath == stores::caminhoPadraoSuporte());
+  EXPECT_TRUE(plugin::state().supportPath.empty() || plugin::state().supportPath == stores::defaultSupportPath());
   clerk.pickStore("TABRELIO");
   EXPECT_GE(clerk.boxesSinceLastLook().size(), 1u) << "a store without a path is reported";
 
@@ -179,8 +179,8 @@ TEST_F(FileFault, AMalformedDbconfigIsReadAsFarAsItGoesAndUnreadableKeysTakeThei
   Clerk clerk(stores);
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   const auto& st = plugin::state();
-  EXPECT_EQ(st.storePaths[stores::indiceLoja("TABRELIO")], tabrelio);
-  EXPECT_EQ(st.storePaths[stores::indiceLoja("ESTROVAL")], stores::caminhoPadraoLoja(stores::indiceLoja("ESTROVAL")));
+  EXPECT_EQ(st.storePaths[stores::storeIndex("TABRELIO")], tabrelio);
+  EXPECT_EQ(st.storePaths[stores::storeIndex("ESTROVAL")], stores::defaultStorePath(stores::storeIndex("ESTROVAL")));
   EXPECT_TRUE(pricesAndSaves(clerk, "TABRELIO", "195,00", 195));
 }
 

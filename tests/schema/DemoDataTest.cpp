@@ -27,7 +27,7 @@ TEST_F(DemoData, WalkThroughProductIsInEveryStoreAsItsOwnReference) {
   for (int i = 0; i < kStoreCount; ++i) {
     auto rows = stores.query(stores.storePath(i),
                              "select Codigo_Referencia, Nome from Produtos where Codigo = 1234567");
-    ASSERT_EQ(rows.size(), 1u) << schema::kDemoStores[i].code;
+    ASSERT_EQ(rows.size(), 1u) << schema::kStores[i].code;
     EXPECT_EQ(rows[0].asInt("Codigo_Referencia"), demo::kWalkThrough);
   }
 }
@@ -150,7 +150,7 @@ TEST_F(DemoData, EveryStoreHoldsTheSameCatalogue) {
       "sum(Codigo_Referencia) from Produtos";
   std::string main = stores.queryString(stores.mainStorePath(), summary);
   for (int i = 1; i < kStoreCount; ++i)
-    EXPECT_EQ(stores.queryString(stores.storePath(i), summary), main) << schema::kDemoStores[i].code;
+    EXPECT_EQ(stores.queryString(stores.storePath(i), summary), main) << schema::kStores[i].code;
 }
 
 TEST_F(DemoData, PricesDifferBetweenStores) {

@@ -80,7 +80,7 @@ TEST_F(DemoSetupTest, DbconfigNamesEveryDatabaseUnderItsKey) {
   platform::IniFile ini(report.dbconfig.string());
   EXPECT_EQ(ini.readString("DB", "SUPORTE", ""), schema::DemoSetup::supportDatabasePath(data).string());
   for (int i = 0; i < schema::kStoreCount; ++i) {
-    const schema::DemoStore& store = schema::kDemoStores[i];
+    const stores::Store& store = schema::kStores[i];
     EXPECT_EQ(ini.readString("DB", std::string(store.iniKey), ""),
               schema::DemoSetup::storeDatabasePath(data, i).string())
         << store.code;

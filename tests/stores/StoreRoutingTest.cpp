@@ -49,8 +49,8 @@ TEST(LerConfiguracao, MissingKeysGiveTheBuiltInPathsOnTheServer) {
   stores::LerConfiguracao();
   const auto& st = plugin::state();
   EXPECT_EQ(st.supportPath, "/srv/suporte.fdb");
-  for (int i = 0; i < stores::kNumLojas; ++i)
-    EXPECT_EQ(st.storePaths[i], "dbhost:" + std::string(stores::kLojas[i].caminho)) << stores::kLojas[i].codigo;
+  for (int i = 0; i < stores::kStoreCount; ++i)
+    EXPECT_EQ(st.storePaths[i], "dbhost:" + std::string(stores::kStores[i].path)) << stores::kStores[i].code;
   EXPECT_EQ(st.storePaths[1], R"(dbhost:d:\voq\lojas\pelundai\dados\voq.fdb)");
 }
 
@@ -71,8 +71,8 @@ TEST(LerConfiguracao, KeysAsWrittenAndEstrovalFromKeyEstrova) {
   plugin::resetState();
   stores::LerConfiguracao();
   const auto& st = plugin::state();
-  EXPECT_EQ(st.storePaths[stores::indiceLoja("ESTROVAL")], "/dados/estroval.fdb");
-  EXPECT_EQ(st.storePaths[stores::indiceLoja("KELDANOR")], "") << "present and empty";
+  EXPECT_EQ(st.storePaths[stores::storeIndex("ESTROVAL")], "/dados/estroval.fdb");
+  EXPECT_EQ(st.storePaths[stores::storeIndex("KELDANOR")], "") << "present and empty";
   EXPECT_EQ(st.storePaths[0], "srv:/b.fdb");
 }
 
@@ -162,10 +162,10 @@ TEST_F(StoreSwitching, ArrowKeysThroughTheListReconnectOncePerStep) {
   plugintest::OpenedWindow janela(stores, "DEMO");
   auto& w = janela.w();
   auto ultima = w.AIBVOQ.attachmentId();
-  for (int i = 1; i < stores::kNumLojas; ++i) {
+  for (int i = 1; i < stores::kStoreCount; ++i) {
     const auto antes = stores::storePickConnects();
     janela.stepStore(true);
-    const std::string codigo(stores::kLojas[i].codigo);
+    const std::string codigo(stores::kStores[i].code);
     EXPECT_EQ(stores::storePickConnects(), antes + 1) << codigo;
     EXPECT_EQ(plugin::state().LojaAtual, codigo);
     EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath(codigo));

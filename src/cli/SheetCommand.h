@@ -11,7 +11,7 @@
 // the same at each of the thirteen stores in registry order, each picked in
 // the window (so loaded from its own database), and prints one table with a
 // column per store; with --json, a JSON array of the thirteen sheets
-// instead. Nothing is saved.
+// instead. Nothing is saved. The sheets themselves are pricing/WhatIf.h's.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -22,10 +22,10 @@ namespace workspace {
 class TFormPrincipal;
 }
 
-namespace pricing {
+namespace cli {
 
 struct SheetArguments {
-  WhatIfRequest request;  // store empty with allStores
+  pricing::WhatIfRequest request;  // store empty with allStores
   bool allStores = false;
   bool json = false;
   std::string user = "DEMO";  // --user: the database user the window opens with
@@ -46,4 +46,4 @@ const char* sheetUsage();
 int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments, ui::ScriptedDialogs& dialogs,
              std::ostream& out);
 
-}  // namespace pricing
+}  // namespace cli

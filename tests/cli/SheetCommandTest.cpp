@@ -7,7 +7,7 @@
 
 #include "PricingWindow.h"
 #include "TestProducts.h"
-#include "pricing/SheetCommand.h"
+#include "cli/SheetCommand.h"
 
 namespace pricingtest {
 namespace {
@@ -25,9 +25,9 @@ TEST(SheetArgumentsTest, WrongArgumentsAreRefusedBeforeAnythingRuns) {
       {"--store", "ESTROVAL", "--code", "1234567", "--answer", "talvez"},
       {"--store", "ESTROVAL", "--code", "1234567", "--frobnicate"},
   };
-  for (const auto& args : wrong) EXPECT_THROW(pricing::parseSheetArguments(args), std::invalid_argument) << args.back();
+  for (const auto& args : wrong) EXPECT_THROW(cli::parseSheetArguments(args), std::invalid_argument) << args.back();
 
-  const auto a = pricing::parseSheetArguments(
+  const auto a = cli::parseSheetArguments(
       {"--store", "RDP-1", "--code", "1234567", "--set", "VlCalculado2=20", "--set", "eNF=10", "--answer", "Não"});
   EXPECT_EQ(a.request.store, "RDP-1");
   EXPECT_EQ(a.request.code, 1234567);
@@ -41,12 +41,12 @@ class SheetCommandTest : public testsupport::StoreTest {};
 TEST_F(SheetCommandTest, OneStorePrintsTheSheetAsJson) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
   PricingWindow window(stores, "");
-  const auto args = pricing::parseSheetArguments(
+  const auto args = cli::parseSheetArguments(
       {"--store", "KELDANOR", "--code", std::to_string(kNormal), "--set", "VlCalculado2=200", "--set", "eNF=100",
        "--set", "ePedido=100", "--set", "eIPI_Entrada=10", "--set", "ePIS_Entrada=1", "--set",
        "eCofins_Entrada=5", "--set", "eFrete=2"});
   std::ostringstream out;
-  EXPECT_EQ(pricing::runSheet(window.w(), args, window.dialogs(), out), 0);
+  EXPECT_EQ(cli::runSheet(window.w(), args, window.dialogs(), out), 0);
   const std::string json = out.str();
   // The figures of the KELDANOR case of the rule-set table.
   for (const char* part : {"\"store\":\"KELDANOR\"", "\"ruleSet\":\"CalcularKeldanor\"",
@@ -63,7 +63,7 @@ TEST_F(SheetCommandTest, OneStorePrintsTheSheetAsJson) {
 TEST_F(SheetCommandTest, OutOfRuleQuestionIsAnsweredFromTheReplies) {
   insertTestProducts(stores, stores.mainStorePath());
   PricingWindow window(stores, "");
-  const auto args = pricing::parseSheetArguments(
+  const auto args = cli::parseSheetArguments(
       {"--store", "BRAVON", "--code", std::to_string(kTabela70), "--set", "VlCalculado2=95", "--answer", "no"});
   const pricing::WhatIfSheet sheet = pricing::runWhatIf(window.w(), args.request, window.dialogs());
   EXPECT_EQ(sheet.field("VlCalculado1"), "93,00");
@@ -76,10 +76,10 @@ TEST_F(SheetCommandTest, OutOfRuleQuestionIsAnsweredFromTheReplies) {
 TEST_F(SheetCommandTest, AllStoresPrintsOneColumnPerStore) {
   for (int i = 0; i < 13; ++i) insertTestProducts(stores, stores.storePath(i));
   PricingWindow window(stores, "");
-  const auto args = pricing::parseSheetArguments({"--all-stores", "--code", std::to_string(kNormal), "--set",
+  const auto args = cli::parseSheetArguments({"--all-stores", "--code", std::to_string(kNormal), "--set",
                                                   "eNF=100", "--set", "ePedido=100", "--set", "VlCalculado2=200"});
   std::ostringstream out;
-  EXPECT_EQ(pricing::runSheet(window.w(), args, window.dialogs(), out), 0);
+  EXPECT_EQ(cli::runSheet(window.w(), args, window.dialogs(), out), 0);
   std::istringstream table(out.str());
   std::string title, header, line;
   std::getline(table, title);
@@ -109,10 +109,10 @@ TEST_F(SheetCommandTest, ProductMissingAtTheStoreIsReportedAsNotFound) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
   PricingWindow window(stores, "");
   // Loaded at KELDANOR first, so the window held it before.
-  const auto there = pricing::parseSheetArguments({"--store", "KELDANOR", "--code", std::to_string(kNormal)});
+  const auto there = cli::parseSheetArguments({"--store", "KELDANOR", "--code", std::to_string(kNormal)});
   std::ostringstream out;
-  EXPECT_EQ(pricing::runSheet(window.w(), there, window.dialogs(), out), 0);
-  const auto missing = pricing::parseSheetArguments({"--store", "BRAVON", "--code", std::to_string(kNormal)});
+  EXPECT_EQ(cli::runSheet(window.w(), there, window.dialogs(), out), 0);
+  const auto missing = cli::parseSheetArguments({"--store", "BRAVON", "--code", std::to_string(kNormal)});
   const pricing::WhatIfSheet sheet = pricing::runWhatIf(window.w(), missing.request, window.dialogs());
   EXPECT_FALSE(sheet.found);
   EXPECT_EQ(sheet.product, "");
@@ -120,7 +120,7 @@ TEST_F(SheetCommandTest, ProductMissingAtTheStoreIsReportedAsNotFound) {
   EXPECT_EQ(sheet.boxes.back().text, "Código não encontrado");
   EXPECT_NE(pricing::toJson(sheet).find("\"found\":false"), std::string::npos);
   std::ostringstream again;
-  EXPECT_EQ(pricing::runSheet(window.w(), missing, window.dialogs(), again), 1);
+  EXPECT_EQ(cli::runSheet(window.w(), missing, window.dialogs(), again), 1);
 }
 
 }  // namespace
