@@ -34,8 +34,10 @@
 //
 // Grammar (whitespace and line breaks separate tokens; a line may hold
 // several properties):
-//   file     = object
-//   object   = "object" Name ":" Kind { property | object } "end"
+//   file     = { template } object
+//   template = "template" Name "(" [Param { "," Param }] ")" { object | use } "end"
+//   use      = "use" Name "(" { Param "=" value [","] } ")"
+//   object   = "object" Name ":" Kind { property | object | use } "end"
 //   property = PropName "=" value
 //   value    = number | string | identifier | set | list | collection
 //   number   = ["-"|"+"] digits ["." digits]  |  "$" hexdigits
@@ -48,6 +50,27 @@
 // property names may be dotted (Font.Color). Comments run from "//" to the
 // end of the line. Keywords, kinds, property names and identifiers are
 // compared without case; control names and handler names exactly.
+//
+// Templates: a group of objects written once and placed several times. A
+// use places the template's objects where it stands, each "{Param}" replaced
+// by its value: in a control name or an identifier the value's text
+// (gbBloco_{Store} with Store = ARVEL is gbBloco_ARVEL), in a string the
+// same ('{Store}'), and a value that is a parameter alone (Top = {Top})
+// becomes the given value, of whatever type. Every parameter is given once;
+// inside a template every "{Name}" must be one of its parameters, so a
+// template's strings hold no other braces. A template may use templates
+// declared before it. In error messages the objects made keep the
+// template's lines, and a value that stands for a whole value its use's. What templates make in one file is limited (an error beyond).
+//
+//   template Block(Store, Top)
+//     object gb_{Store}: GroupBox
+//       Top = {Top}  Caption = '{Store}'
+//     end
+//   end
+//   object F: Form
+//     use Block(Store = ARVEL, Top = 4)
+//     use Block(Store = BRAVON, Top = 136)
+//   end
 //
 // Kinds: Edit, NumericEdit, LabeledEdit, DatePicker, ComboBox, CheckBox,
 // RadioButton, Button, Label, Panel, GroupBox, ScrollBox, SpinEdit,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/FormFile.h"
 
@@ -203,7 +204,103 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"object F: Form\n  OnPaint = bound\nend\n", 2, "unknown event OnPaint"},
         BadCase{"object F: Form\n  Caption = @\nend\n", 2, "unexpected character '@'"},
         BadCase{"object F: Form\n  Font.Style = [fsItalic]\nend\n", 2, "unknown property Font.Style of the form"},
-        BadCase{"object F Form\nend\n", 1, "expected ':'"}));
+        BadCase{"object F Form\nend\n", 1, "expected ':'"},
+        // Templates.
+        BadCase{"object F: Form\n  use T(A = 1)\nend\n", 2, "no template named T"},
+        BadCase{"template T(A)\n  object x{A}: Label end\nend\nobject F: Form\n  use T()\nend\n", 5,
+                "parameter A of template T is missing"},
+        BadCase{"template T(A)\n  object x{A}: Label end\nend\nobject F: Form\n  use T(A = 1, B = 2)\nend\n", 5,
+                "template T has no parameter B"},
+        BadCase{"template T(A)\n  object x{A}: Label end\nend\nobject F: Form\n  use T(A = 1, A = 2)\nend\n", 5,
+                "parameter A is given twice"},
+        BadCase{"template T(A)\n  object x{B}: Label end\nend\nobject F: Form\nend\n", 2, "no parameter {B}"},
+        BadCase{"template T(A)\n  object x: Label Caption = 'a {B}' end\nend\nobject F: Form\nend\n", 2,
+                "no parameter {B}"},
+        BadCase{"object F: Form\n  object x{A}: Label\n  end\nend\n", 2, "parameter {A} outside a template"},
+        BadCase{"object F: Form\n  Left = {A}\nend\n", 2, "parameter {A} outside a template"},
+        BadCase{"template T(A)\n  object x: Label {A} = 1 end\nend\nobject F: Form\nend\n", 2,
+                "a property name cannot hold a parameter"},
+        BadCase{"template T(A)\n  object x{A}: Label end\nend\nobject F: Form\n  use T(A = 'a b')\nend\n", 5,
+                "'xa b' is not a name"},
+        BadCase{"template T(A)\n  object x{A}: Label end\nend\nobject F: Form\n  use T(A = (1 2))\nend\n", 5,
+                "stands in a text here, not a list"},
+        BadCase{"template T(A)\n  object x{A}: Label\n  end\nend\nobject F: Form\n  use T(A = 1)\n  use T(A = 1)\nend\n",
+                2, "already has a control named x1"},
+        BadCase{"template T(A)\n  object x{A}: Label\n    Left = {A}\n  end\nend\nobject F: Form\n  use T(A = 'w')\nend\n",
+                7, "Left needs a whole number"},
+        BadCase{"template T()\nend\ntemplate T()\nend\nobject F: Form\nend\n", 3, "template T is declared twice"},
+        BadCase{"template T(A, A)\nend\nobject F: Form\nend\n", 1, "parameter A of template T is declared twice"},
+        BadCase{"template T(A)\n  object x{A: Label end\nend\nobject F: Form\nend\n", 2,
+                "'{' must be followed by a parameter name and '}'"},
+        BadCase{"template T(A)\n  object x: Label end\n", 3, "'end' of template T missing"}));
+
+// Two stores' blocks from one template, a template placing another, and a
+// parameter standing for a whole value of any type.
+TEST(FormFile, ATemplatePlacesItsObjectsWithTheParametersReplaced) {
+  ui::Form form("F");
+  std::vector<std::string> clicked;
+  form.bindHandler("bound", [&clicked](ui::Control& s) { clicked.push_back(s.name()); });
+  ui::loadForm(form,
+               "template Cell(Name, Row)\n"
+               "  object {Name}: NumericEdit\n"
+               "    Top = {Row}  EditType = Float  Decimals = 2\n"
+               "  end\n"
+               "end\n"
+               "template Block(Store, Top, Shade)\n"
+               "  object gb_{Store}: GroupBox\n"
+               "    Top = {Top}  Caption = 'Loja {Store}'  Color = {Shade}\n"
+               "    object lb_{Store}: Label Caption = '{Store}: {Top}' end\n"
+               "    object bt_{Store}: Button OnClick = bound end\n"
+               "    use Cell(Name = v_{Store}, Row = {Top})\n"
+               "  end\n"
+               "end\n"
+               "object F: Form\n"
+               "  use Block(Store = ARVEL, Top = 4, Shade = $00DDDDDD)\n"
+               "  use Block(Store = BRAVON, Top = 136, Shade = clWhite)\n"
+               "end\n");
+  EXPECT_EQ(form.control("gb_ARVEL").caption(), "Loja ARVEL");
+  EXPECT_EQ(form.control("gb_BRAVON").caption(), "Loja BRAVON");
+  EXPECT_EQ(form.control("gb_ARVEL").geometry().top, 4);
+  EXPECT_EQ(form.control("gb_BRAVON").geometry().top, 136);
+  EXPECT_EQ(form.control("gb_ARVEL").color(), (ui::Color{0xDD, 0xDD, 0xDD}));
+  EXPECT_EQ(form.control("gb_BRAVON").color(), (ui::Color{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(form.control("lb_BRAVON").caption(), "BRAVON: 136");
+  EXPECT_EQ(form.control("lb_BRAVON").parent(), &form.control("gb_BRAVON"));
+  EXPECT_EQ(form.num("v_ARVEL").text(), "0,00");
+  EXPECT_EQ(form.num("v_BRAVON").geometry().top, 136);
+  form.get<ui::Button>("bt_ARVEL").click();
+  EXPECT_EQ(clicked, std::vector<std::string>{"bt_ARVEL"});
+}
+
+TEST(FormFile, TemplatesThatWouldMakeTooMuchOrNestTooDeepAreRefused) {
+  // Each template places the one before it twice: 2^40 objects.
+  std::string doubling = "template T0()\n  object x: Label end\nend\n";
+  for (int i = 1; i <= 40; ++i)
+    doubling += "template T" + std::to_string(i) + "()\n  use T" + std::to_string(i - 1) + "()\n  use T" +
+                std::to_string(i - 1) + "()\nend\n";
+  doubling += "object F: Form\n  use T40()\nend\n";
+  ui::Form form("F");
+  EXPECT_THROW(ui::loadForm(form, doubling), ui::FormFileError);
+
+  // Each template wraps the one before it in 10 panels: 70 levels.
+  std::string deep = "template D0()\n  object x: Label end\nend\n";
+  for (int i = 1; i <= 7; ++i) {
+    const std::string n = std::to_string(i);
+    deep += "template D" + n + "()\n";
+    for (int p = 0; p < 10; ++p) deep += "object p" + n + "_" + std::to_string(p) + ": Panel\n";
+    deep += "use D" + std::to_string(i - 1) + "()\n";
+    for (int p = 0; p < 10; ++p) deep += "end\n";
+    deep += "end\n";
+  }
+  deep += "object F: Form\n  use D7()\nend\n";
+  ui::Form form2("F");
+  try {
+    ui::loadForm(form2, deep);
+    FAIL() << "accepted nesting of 70 levels";
+  } catch (const ui::FormFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("nesting deeper than"), std::string::npos) << e.what();
+  }
+}
 
 TEST(FormFile, NestingDeeperThanTheLimitIsRefused) {
   std::string text = "object F: Form\n";
@@ -240,6 +337,22 @@ void loadAnything(const std::string& text) {
 TEST(FormFile, EveryCutOfAGoodFileLoadsOrIsRefused) {
   const std::string good(ui::embeddedForm("TestDialog"));
   for (std::size_t n = 0; n <= good.size(); n += 7) loadAnything(good.substr(0, n));
+}
+
+TEST(FormFile, EveryCutOfATemplateFileLoadsOrIsRefused) {
+  const std::string good =
+      "template Row(Store, Top)\n"
+      "  object gb_{Store}: GroupBox Top = {Top} Caption = '{Store}'\n"
+      "    object e_{Store}: Edit Text = '{Top}' OnExit = Button1Click end\n"
+      "  end\n"
+      "end\n"
+      "object F: Form\n"
+      "  use Row(Store = A, Top = 1)\n"
+      "  use Row(Store = B, Top = 2)\n"
+      "end\n";
+  for (std::size_t n = 0; n <= good.size(); ++n) loadAnything(good.substr(0, n));
+  for (std::size_t at = 0; at < good.size(); ++at)
+    for (const char c : {'{', '}', '(', ')', ' ', 'x'}) loadAnything(good.substr(0, at) + c + good.substr(at + 1));
 }
 
 TEST(FormFile, ScrambledFilesLoadOrAreRefused) {
