@@ -8,8 +8,8 @@
 //
 // Event handlers are methods named after the component and the event
 // (eCodigoEnter, btGravarClick); the constructor binds each one by that name
-// before it loads the form file, whose controls name the handlers of their
-// events. Handlers shared by several controls are named after the first one
+// (one list in TFormPrincipal.cpp) before it loads the form file, whose
+// controls name the handlers of their events. Handlers shared by several controls are named after the first one
 // (eDataKeyPress, ePIS_EntradaExit, cBravonMouseUp).
 #include <exception>
 #include <string>
@@ -21,6 +21,7 @@
 #include "plugin/MainWindows.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "workspace/TFormPrincipalControls.h"
 
 namespace workspace {
 
@@ -48,65 +49,11 @@ class TFormPrincipal : public ui::Form {
   bool AtualizarTabela = false;
   std::vector<std::string> PromocoesProtegidas;
 
-  // The controls, owned by the form (ui::Form), found by name after the form
-  // file is loaded. Caption labels, section titles and rules of the layout have no
-  // member.
-  // Header strip.
-  ui::Label *FCaption, *Label1, *Label57, *lblCodigo, *lblProduto, *eBikeUsada, *lblItens;
-  ui::Edit *eCodigo;
-  ui::ComboBox *eLojas;
-  // Working area.
-  ui::Container *Grupo;
-  // Purchase inputs and their component values.
-  ui::DatePicker *eData, *eDataEntrada;
-  ui::NumericEdit *eDolarEntrada, *eDolarEntradaCalculado, *eNF, *ePedido, *eIPI_Entrada,
-                  *vIPI_Entrada, *eSubstituicao, *vSubstituicao, *ePIS_Entrada, *vPIS_Entrada,
-                  *eCofins_Entrada, *vCofins_Entrada, *eFrete, *vFrete, *eICMS_Entrada,
-                  *vICMS_Entrada, *eValorFabrica;
-  // Output taxes and costs and their component values.
-  ui::NumericEdit *eFilial, *eCAT, *eIPI_Saida, *vIPI_Saida, *eICMS_Saida, *vICMS_Saida,
-                  *ePIS_Saida, *vPIS_Saida, *eCofins_Saida, *vCofins_Saida, *eIRPJ, *vIRPJ,
-                  *eCSLL, *vCSLL, *eDespesas, *vDespesas, *ePREVIDENCIA, *vPrevidencia,
-                  *eCartaoCredito, *vCartaoCredito, *eCusto, *eLucro;
-  // Price grid: calculated, current, main store, out of state.
-  ui::NumericEdit *VlCalculado1, *vlAtual1, *vlBravon1, *vlrFora1, *VlCalculado2, *vlAtual2,
-                  *vlBravon2, *vlrFora2, *VlCalculado3, *vlAtual3, *vlBravon3, *vlrFora3,
-                  *VlCalculado4, *vlAtual4, *vlBravon4, *vlrFora4, *VlBalcao5, *VlAtual5,
-                  *VlBravon5, *VlBalcao6, *VlAtual6, *VlBravon6, *eDifBalcao1, *eDifBalcao2;
-  ui::Label *LabelLucroBravon;
-  // Product settings.
-  ui::NumericEdit *ePromoNumerica, *ePromoComissao, *eQuantMaxima;
-  ui::Button *btFlags;
-  ui::CheckBox *eECommerce;
-  ui::Label *Label7;
-  ui::ComboBox *eAutomatico;
-  // Dollar quotes.
-  ui::Container *eDolar;
-  ui::NumericEdit *eDolarNegociado, *eDolarCalculado, *eDolarPago, *eDolarRecalculado;
-  ui::DatePicker *eDtDolarNegociado, *eDtDolarCalculado, *eDtDolarPago, *eDtDolarRecalculado;
-  // Command row.
-  ui::CheckBox *chFora, *chCalculado, *eRodape;
-  ui::Label *Label8;
-  ui::Button *Button7, *btCalcular, *Button5, *btRepetir, *btGravar;
-  // Sales footer: last arrival and stock, sales grid, store radio buttons.
-  ui::Label *Label12, *Label13, *Label17, *Label15, *LblUltimaChegada, *Label21, *Label22,
-            *Label23, *Label25, *Label26, *Label27, *Label29, *Label14, *Label32, *Label33,
-            *Label34, *Label35, *Label36, *Label37, *Label53, *Label45, *Label49, *Label55,
-            *Label73, *Label74, *Label75, *Label77, *Label78, *Label80, *Label83, *Label46,
-            *Label50, *Label54, *Label28, *Label38, *Label39, *Label40, *Label41, *Label42,
-            *Label43, *Label47, *Label51, *Label52, *Label31, *Label4, *Label5, *Label10,
-            *Label16, *Label18, *Label20, *Label24;
-  ui::RadioButton *cBravon, *cZandrio, *cDunavera, *cTabrelio, *cEstrova, *cArvel, *cRoldamir,
-                  *cRdEstrova, *cRdQuiro, *cRDP1, *cRdq1, *cVantoril, *cOstrela, *cTotal;
-  // Promotion row.
-  ui::CheckBox *cb50000, *cb60000, *cb70000, *cb80000, *cb90000;
-  ui::Label *Label84, *Label90, *Label106, *Label118, *Label121;
-  ui::NumericEdit *eVlr50, *eQde501, *eQde502, *eQde503, *eVlr60, *eVlr602, *eQde60, *eVlr70,
-                  *eQde701, *eQde702, *eQde703, *eQde704, *eVlr80, *eQde80, *eVlr90;
-  // The footer's monthly sales chart (FooterChart.h).
-  ui::Container *grVendas;
-  // Status panel and general footer panel.
-  ui::Container *Panel1, *panCompras;
+  // The controls, owned by the form (ui::Form), one member per entry of
+  // TFormPrincipalControls.h.
+#define PRELVANTO_CONTROL_MEMBER(Kind, Name) ui::Kind* Name = nullptr;
+  PRELVANTO_TFORMPRINCIPAL_CONTROLS(PRELVANTO_CONTROL_MEMBER)
+#undef PRELVANTO_CONTROL_MEMBER
 
   // Window events (plugin/). Handlers declared here without a sender are
   // bound to their events by the constructor all the same.
@@ -255,6 +202,11 @@ class TFormPrincipal : public ui::Form {
 
  private:
   void bindHandlers();
+  // Binds a handler method under its name, by the event kind of its signature.
+  void bindMethod(const char* name, void (TFormPrincipal::*method)());
+  void bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&));
+  void bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&, char32_t&));
+  void bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&, ui::MouseButton, ui::Shift, int, int));
   void findControls();
   // Points AIBVOQ at another database (disconnect, name, connect).
   void TrocarBanco(const std::string& databaseName);
