@@ -9,15 +9,18 @@
 #include "db/Restart.h"
 #include "plugin/ProcessState.h"
 #include "promotions/PromotionStatements.h"
-#include "promotions/PromotionTables.h"
 #include "stores/ProductFamily.h"
 #include "ui/Form.h"
 #include "workspace/Footer.h"
 #include "workspace/NumberText.h"
+#include "workspace/PromotionTables.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace promotions {
 
+using workspace::CampoTabela;
+using workspace::TabelaPromocao;
+using workspace::TabelasPromocao;
 using workspace::TFormPrincipal;
 
 namespace {
@@ -135,8 +138,6 @@ void CliqueTabela(TFormPrincipal& w, const TabelaPromocao& t) {
 namespace workspace {
 
 using promotions::CliqueTabela;
-using promotions::TabelaPromocao;
-using promotions::TabelasPromocao;
 
 void TFormPrincipal::cb50000Click(ui::Control&) { CliqueTabela(*this, promotions::tabela("50000")); }
 void TFormPrincipal::cb60000Click(ui::Control&) { CliqueTabela(*this, promotions::tabela("60000")); }
@@ -185,14 +186,14 @@ void TFormPrincipal::DesativarPromocoes() {
     caixa.setEnabled(false);
     control(t.rotulo).setEnabled(false);
   }
-  for (const std::string& campo : promotions::CamposDaLinha()) control(campo).setEnabled(false);
+  for (const std::string& campo : CamposDaLinha()) control(campo).setEnabled(false);
 }
 
 void TFormPrincipal::AtivarPromocoes() {
   plugin::state().ProdutoCarregado = false;
   for (const TabelaPromocao& t : TabelasPromocao()) {
     for (const auto* campos : {&t.precos, &t.quantidades})
-      for (const promotions::CampoTabela& c : *campos) control(c.campo).setEnabled(true);
+      for (const CampoTabela& c : *campos) control(c.campo).setEnabled(true);
     control(t.caixa).setEnabled(true);
     control(t.rotulo).setEnabled(true);
   }
@@ -227,7 +228,7 @@ void TFormPrincipal::CarregarPromocoes() {
       Label15->setCaption(FormatarNumero(static_cast<double>(l.estoque), kFormatoQuantidade));
       continue;
     }
-    const TabelaPromocao* t = promotions::TabelaDoCodigo(l.codigo);
+    const TabelaPromocao* t = TabelaDoCodigo(l.codigo);
     if (!t) continue;
     ui::CheckBox& caixa = check(t->caixa);
     caixa.setChecked(promotions::ProdutoEmPromocao(*this, l.codigo));
@@ -237,7 +238,7 @@ void TFormPrincipal::CarregarPromocoes() {
       return nome.rfind("Bravon", 0) == 0 ? l.bravon[i] : static_cast<double>(l.quant[i]);
     };
     for (const auto* campos : {&t->precos, &t->quantidades})
-      for (const promotions::CampoTabela& c : *campos) {
+      for (const CampoTabela& c : *campos) {
         num(c.campo).setValue(coluna(c.coluna));
         control(c.campo).setEnabled(caixa.checked());
       }

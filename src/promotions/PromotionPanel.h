@@ -8,11 +8,10 @@
 // a box sets it, so a person's click always acts.
 namespace workspace {
 class TFormPrincipal;
+struct TabelaPromocao;
 }
 
 namespace promotions {
-
-struct TabelaPromocao;
 
 // Whether the code has a Tabela row of one of the five tables (a row of
 // "INDICAR" or "NULO" does not count). Reads on tra_Geral2 / qry_Geral2.
@@ -21,6 +20,6 @@ bool ProdutoEmPromocao(workspace::TFormPrincipal& janela, long long codigo);
 // The click handler of a table's box: insert path when the box is checked
 // and its code label holds seven characters, delete path otherwise (its
 // errors swallowed). Nothing while ProdutoCarregado is clear.
-void CliqueTabela(workspace::TFormPrincipal& janela, const TabelaPromocao& tabela);
+void CliqueTabela(workspace::TFormPrincipal& janela, const workspace::TabelaPromocao& tabela);
 
 }  // namespace promotions

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "promotions/PromotionTables.h"
 #include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
 #include "ui/Form.h"
@@ -13,6 +12,7 @@
 #include "workspace/Footer.h"
 #include "workspace/FooterChart.h"
 #include "workspace/NumberText.h"
+#include "workspace/PromotionTables.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace workspace {
@@ -64,10 +64,10 @@ void CopiarParaBloco(TFormPrincipal& w, long long referencia) {
 
   // The main row and the current stock were emptied for this display; the
   // block shows the store's own stock and table products.
-  for (const promotions::TabelaPromocao& t : promotions::TabelasPromocao()) {
+  for (const TabelaPromocao& t : TabelasPromocao()) {
     w.label(noBloco(t.rotulo, loja)).setCaption("");
     for (const auto* campos : {&t.precos, &t.quantidades})
-      for (const promotions::CampoTabela& c : *campos) w.num(noBloco(c.campo, loja)).setValue(0);
+      for (const CampoTabela& c : *campos) w.num(noBloco(c.campo, loja)).setValue(0);
   }
   w.Qry_Geral.close();
   if (w.Tra_Geral.active()) w.Tra_Geral.commit();
@@ -79,14 +79,14 @@ void CopiarParaBloco(TFormPrincipal& w, long long referencia) {
   w.Qry_Geral.open();
   for (; !w.Qry_Geral.eof(); w.Qry_Geral.next()) {
     const long long codigo = w.Qry_Geral.field("Codigo").asInt();
-    const promotions::TabelaPromocao* t = promotions::TabelaDoCodigo(codigo);
+    const TabelaPromocao* t = TabelaDoCodigo(codigo);
     if (codigo < stores::firstCode(stores::Family::T50000))
       bloco.estoqueAtual->setCaption(
           FormatarNumero(static_cast<double>(w.Qry_Geral.field("Estoque_Atual").asInt()), kFormatoQuantidade));
     if (!t) continue;
     w.label(noBloco(t->rotulo, loja)).setCaption(std::to_string(codigo));
     for (const auto* campos : {&t->precos, &t->quantidades})
-      for (const promotions::CampoTabela& c : *campos)
+      for (const CampoTabela& c : *campos)
         w.num(noBloco(c.campo, loja)).setValue(w.Qry_Geral.field(c.coluna).asDouble());
   }
   w.Qry_Geral.close();

@@ -1,6 +1,6 @@
-#include "promotions/PromotionTables.h"
+#include "workspace/PromotionTables.h"
 
-namespace promotions {
+namespace workspace {
 
 const std::vector<TabelaPromocao>& TabelasPromocao() {
   static const std::vector<TabelaPromocao> tabelas{
@@ -32,4 +32,4 @@ std::vector<std::string> CamposDaLinha() {
   return campos;
 }
 
-}  // namespace promotions
+}  // namespace workspace

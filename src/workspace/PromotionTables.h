@@ -7,7 +7,7 @@
 
 #include "stores/ProductFamily.h"
 
-namespace promotions {
+namespace workspace {
 
 // A field of the promotion row and the Produtos column it shows.
 struct CampoTabela {
@@ -35,4 +35,4 @@ const TabelaPromocao* TabelaDoCodigo(long long codigo);
 // Every price and quantity field of the row, table by table.
 std::vector<std::string> CamposDaLinha();
 
-}  // namespace promotions
+}  // namespace workspace
