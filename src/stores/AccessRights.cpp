@@ -1,10 +1,10 @@
 #include "stores/AccessRights.h"
 
+#include "db/Database.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "platform/Utf8.h"
-#include "plugin/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
-#include "workspace/TFormPrincipal.h"
 
 namespace stores {
 
@@ -114,56 +114,39 @@ std::vector<std::string> PromocoesDoValor(std::string_view valor) {
   return pecas;
 }
 
-bool VerificarPermissao(workspace::TFormPrincipal& janela, const std::string& nome) {
-  const auto& st = plugin::state();
+bool VerificarPermissao(const RightsCheck& v, const std::string& nome) {
   bool permitido = false;
-  withDatabase(janela.AIBVOQ, st.supportPath, st.BancoRetorno, [&] {
-    reiniciar(janela.Tra_Geral, janela.Qry_Geral);
-    janela.Qry_Geral.setSql(kSqlDireito);
-    janela.Qry_Geral.param("NOME").setString(nome);
-    janela.Qry_Geral.open();
-    for (; !janela.Qry_Geral.eof(); janela.Qry_Geral.next()) {
-      if (NomeiaUsuario(janela.Qry_Geral.field("VALOR").asString(), janela.UsuarioAtual)) {
-        permitido = janela.Qry_Geral.field("ID").asInt() > 0;
+  withDatabase(v.conexao, v.suporte, v.retorno, [&] {
+    reiniciar(v.transacao, v.consulta);
+    v.consulta.setSql(kSqlDireito);
+    v.consulta.param("NOME").setString(nome);
+    v.consulta.open();
+    for (; !v.consulta.eof(); v.consulta.next()) {
+      if (NomeiaUsuario(v.consulta.field("VALOR").asString(), v.usuario)) {
+        permitido = v.consulta.field("ID").asInt() > 0;
         break;
       }
     }
-    janela.Qry_Geral.close();
+    v.consulta.close();
   });
   return permitido;
 }
 
-bool VerificarPermissaoPromocoes(workspace::TFormPrincipal& janela) {
-  const auto& st = plugin::state();
+bool VerificarPermissaoPromocoes(const RightsCheck& v, std::vector<std::string>& protegidas) {
   bool permitido = true;
-  withDatabase(janela.AIBVOQ, st.supportPath, st.BancoRetorno, [&] {
-    reiniciar(janela.Tra_Geral, janela.Qry_Geral);
-    janela.Qry_Geral.setSql(kSqlDireito);
-    janela.Qry_Geral.param("NOME").setString("PERMISSAO_CALCULO_PROMOCOES");
-    janela.Qry_Geral.open();
-    if (!janela.Qry_Geral.eof()) {
-      const std::string valor = janela.Qry_Geral.field("VALOR").asString();
-      janela.PromocoesProtegidas = PromocoesDoValor(valor);
-      permitido = NomeiaUsuario(valor, janela.UsuarioAtual);
+  withDatabase(v.conexao, v.suporte, v.retorno, [&] {
+    reiniciar(v.transacao, v.consulta);
+    v.consulta.setSql(kSqlDireito);
+    v.consulta.param("NOME").setString("PERMISSAO_CALCULO_PROMOCOES");
+    v.consulta.open();
+    if (!v.consulta.eof()) {
+      const std::string valor = v.consulta.field("VALOR").asString();
+      protegidas = PromocoesDoValor(valor);
+      permitido = NomeiaUsuario(valor, v.usuario);
     }
-    janela.Qry_Geral.close();
+    v.consulta.close();
   });
   return permitido;
 }
 
 }  // namespace stores
-
-namespace workspace {
-
-bool TFormPrincipal::VerificarPermissao50000() {
-  return stores::VerificarPermissao(*this, "PERMISSAO_CALCULO_50000");
-}
-bool TFormPrincipal::VerificarPermissaoCalculo() {
-  return stores::VerificarPermissao(*this, "PERMISSAO_CALCULO");
-}
-bool TFormPrincipal::VerificarPermissaoPromocoes() { return stores::VerificarPermissaoPromocoes(*this); }
-bool TFormPrincipal::VerificarPermissaoNegativo() {
-  return stores::VerificarPermissao(*this, "PERMISSAO_CALCULO_NEGATIVO");
-}
-
-}  // namespace workspace

@@ -7,11 +7,25 @@
 #include <string_view>
 #include <vector>
 
-namespace workspace {
-class TFormPrincipal;
-}
+namespace db {
+class Database;
+class Query;
+class Transaction;
+}  // namespace db
 
 namespace stores {
+
+// What a check reads with: the window's connection and a transaction and
+// query pair of it, the user the host passed, the support database to read
+// and the database to return to.
+struct RightsCheck {
+  db::Database& conexao;
+  db::Transaction& transacao;
+  db::Query& consulta;
+  const std::string& usuario;   // UsuarioAtual
+  const std::string& suporte;   // the support database
+  const std::string& retorno;   // BancoRetorno
+};
 
 // Whether `valor` names `usuario` as a whole name: an occurrence of the user
 // name, compared literally and case-sensitively (no character of it is
@@ -38,14 +52,15 @@ std::vector<std::string> PromocoesDoValor(std::string_view valor);
 
 // The matching check of PERMISSAO_CALCULO, PERMISSAO_CALCULO_50000 and
 // PERMISSAO_CALCULO_NEGATIVO (`nome`): true when the first row of that name
-// whose VALOR names UsuarioAtual has an ID greater than 0. Throws db::DbError
+// whose VALOR names the user has an ID greater than 0. Throws db::DbError
 // (support database unreachable, table missing) after the connection is
-// back on BancoRetorno.
-bool VerificarPermissao(workspace::TFormPrincipal& janela, const std::string& nome);
+// back on the return database.
+bool VerificarPermissao(const RightsCheck& verificacao, const std::string& nome);
 
-// PERMISSAO_CALCULO_PROMOCOES: with a row, replaces PromocoesProtegidas by the
-// list of the first row's value and is true when that value names the user;
-// without a row, true, and the list stays as it was. Errors as above.
-bool VerificarPermissaoPromocoes(workspace::TFormPrincipal& janela);
+// PERMISSAO_CALCULO_PROMOCOES: with a row, replaces `protegidas`
+// (PromocoesProtegidas) by the list of the first row's value and is true when
+// that value names the user; without a row, true, and the list stays as it
+// was. Errors as above.
+bool VerificarPermissaoPromocoes(const RightsCheck& verificacao, std::vector<std::string>& protegidas);
 
 }  // namespace stores

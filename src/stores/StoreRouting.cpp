@@ -3,12 +3,12 @@
 #include <string_view>
 #include <utility>
 
+#include "db/Database.h"
 #include "platform/Paths.h"
-#include "plugin/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/DbConfig.h"
 #include "stores/StoreRegistry.h"
-#include "workspace/TFormPrincipal.h"
+#include "ui/Controls.h"
 
 namespace stores {
 
@@ -18,47 +18,36 @@ std::uint64_t pickConnects = 0;
 
 std::uint64_t storePickConnects() { return pickConnects; }
 
-void LerConfiguracao() {
+void LerConfiguracao(StorePaths& lojas, std::string& suporte) {
   if (!platform::fileExists(dbConfigFile())) return;
-  auto& st = plugin::state();
-  st.supportPath = configuredSupportPath();
-  for (int i = 0; i < kStoreCount; ++i) st.storePaths[i] = configuredStorePath(i);
+  suporte = configuredSupportPath();
+  for (int i = 0; i < kStoreCount; ++i) lojas[i] = configuredStorePath(i);
 }
 
-void ConectarLoja(workspace::TFormPrincipal& janela) {
-  if (janela.eLojas->itemIndex() < 0) return;
-  janela.AIBVOQ.disconnect();
-  const std::string& texto = janela.eLojas->text();
-  const int i = storeIndex(texto);
-  if (i >= 0) janela.AIBVOQ.setDatabaseName(plugin::state().storePaths[i]);
+void ConectarLoja(const StorePick& escolha, const StorePaths& lojas) {
+  if (escolha.lojas.itemIndex() < 0) return;
+  escolha.conexao.disconnect();
+  const int i = storeIndex(escolha.lojas.text());
+  if (i >= 0) escolha.conexao.setDatabaseName(lojas[i]);
   ++pickConnects;
-  janela.AIBVOQ.connect();
+  escolha.conexao.connect();
 }
 
-void eLojasClick(workspace::TFormPrincipal& janela) {
-  auto& st = plugin::state();
-  if (janela.eLojas->text() != st.LojaAtual) {
+void eLojasClick(const StorePick& escolha, const StorePaths& lojas, std::string& lojaAtual) {
+  if (escolha.lojas.text() != lojaAtual) {
     try {
-      ConectarLoja(janela);
+      ConectarLoja(escolha, lojas);
     } catch (...) {
       // The list goes back to the store the window is on: left on the store
       // that failed, it would show that store while the connection returns
       // to the previous one, and a save would write its prices there. Picking
       // the failed store again then retries.
-      janela.eLojas->setText(st.LojaAtual);
+      escolha.lojas.setText(lojaAtual);
       throw;
     }
   }
-  st.LojaAtual = janela.eLojas->text();
-  janela.eCodigo->setFocus();
+  lojaAtual = escolha.lojas.text();
+  escolha.depois.setFocus();
 }
 
 }  // namespace stores
-
-namespace workspace {
-
-void TFormPrincipal::LerConfiguracao() { stores::LerConfiguracao(); }
-void TFormPrincipal::ConectarLoja() { stores::ConectarLoja(*this); }
-void TFormPrincipal::eLojasClick() { stores::eLojasClick(*this); }
-
-}  // namespace workspace

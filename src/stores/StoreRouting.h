@@ -2,33 +2,53 @@
 // The store routing of the main window: reading "dbconfig.ini" into the
 // store database table, and pointing the connection at the store picked in
 // the store combo.
+#include <array>
 #include <cstdint>
+#include <string>
 
-namespace workspace {
-class TFormPrincipal;
+#include "stores/StoreRegistry.h"
+
+namespace db {
+class Database;
 }
+namespace ui {
+class ComboBox;
+class Control;
+}  // namespace ui
 
 namespace stores {
 
-// Fills the process's store database table (ProcessState::storePaths and
-// supportPath) from section DB of "dbconfig.ini" in the running
+// The database of each store registry row, in the registry's order.
+using StorePaths = std::array<std::string, kStoreCount>;
+
+// Fills the process's store database table (`lojas` and `suporte`, the
+// support database) from section DB of "dbconfig.ini" in the running
 // executable's folder; a missing key gives its built-in path on
 // defaultServer(), a key present with an empty value an empty path. Without
 // the file nothing is read and the table keeps what it held (empty before
 // the first successful read). Never writes the file. Throws nothing of its
 // own: a malformed file is read as far as the INI reader goes.
-void LerConfiguracao();
+void LerConfiguracao(StorePaths& lojas, std::string& suporte);
 
-// Points AIBVOQ at the database of the store selected in eLojas (nothing
-// when no item is selected): disconnect, name, connect. Throws db::DbError
-// with the client's message, the connection then left disconnected.
-void ConectarLoja(workspace::TFormPrincipal& janela);
+// What picking a store works on: the window's connection (AIBVOQ), its store
+// combo (eLojas) and the control that gets the focus after a pick (eCodigo).
+struct StorePick {
+  db::Database& conexao;
+  ui::ComboBox& lojas;
+  ui::Control& depois;
+};
+
+// Points the connection at the database of the store selected in the combo
+// (nothing when no item is selected): disconnect, name, connect. Throws
+// db::DbError with the client's message, the connection then left
+// disconnected.
+void ConectarLoja(const StorePick& escolha, const StorePaths& lojas);
 
 // The store combo's selection: reconnects when the picked store differs from
-// LojaAtual, then records it in LojaAtual (so a failed switch leaves
-// LojaAtual on the previous store and picking again retries) and moves the
-// focus to eCodigo.
-void eLojasClick(workspace::TFormPrincipal& janela);
+// `lojaAtual` (LojaAtual), then records it there (so a failed switch leaves
+// it on the previous store, the combo back on it, and picking again retries)
+// and moves the focus on.
+void eLojasClick(const StorePick& escolha, const StorePaths& lojas, std::string& lojaAtual);
 
 // How many times ConectarLoja has connected since the library was loaded
 // (failed attempts included); for tests of when a store pick reconnects.

@@ -37,6 +37,12 @@ class ServerSetting {
   bool hadOld_ = false;
 };
 
+// Reads dbconfig.ini into the process's store table, as the window does.
+void lerConfiguracao() {
+  auto& st = plugin::state();
+  stores::LerConfiguracao(st.storePaths, st.supportPath);
+}
+
 void writeFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
@@ -46,7 +52,7 @@ TEST(LerConfiguracao, MissingKeysGiveTheBuiltInPathsOnTheServer) {
   ServerSetting server("dbhost");
   writeFile(stores.dbconfigPath(), "[DB]\r\nSUPORTE=/srv/suporte.fdb\r\n");
   plugin::resetState();
-  stores::LerConfiguracao();
+  lerConfiguracao();
   const auto& st = plugin::state();
   EXPECT_EQ(st.supportPath, "/srv/suporte.fdb");
   for (int i = 0; i < stores::kStoreCount; ++i)
@@ -59,7 +65,7 @@ TEST(LerConfiguracao, EmptyServerLeavesThePathAsItStands) {
   ServerSetting server("");
   writeFile(stores.dbconfigPath(), "[DB]\r\n");
   plugin::resetState();
-  stores::LerConfiguracao();
+  lerConfiguracao();
   EXPECT_EQ(plugin::state().supportPath, R"(d:\voq\dados\voqsuporte.fdb)");
   EXPECT_EQ(plugin::state().storePaths[0], R"(d:\voq\dados\voq.fdb)");
 }
@@ -69,7 +75,7 @@ TEST(LerConfiguracao, KeysAsWrittenAndEstrovalFromKeyEstrova) {
   writeFile(stores.dbconfigPath(),
             "[db]\r\nestrova=/dados/estroval.fdb\r\nESTROVAL=/wrong.fdb\r\nKELDANOR=\r\nBRAVON = srv:/b.fdb \r\n");
   plugin::resetState();
-  stores::LerConfiguracao();
+  lerConfiguracao();
   const auto& st = plugin::state();
   EXPECT_EQ(st.storePaths[stores::storeIndex("ESTROVAL")], "/dados/estroval.fdb");
   EXPECT_EQ(st.storePaths[stores::storeIndex("KELDANOR")], "") << "present and empty";
@@ -79,11 +85,11 @@ TEST(LerConfiguracao, KeysAsWrittenAndEstrovalFromKeyEstrova) {
 TEST(LerConfiguracao, WithoutTheFileTheTableKeepsItsPaths) {
   testsupport::StoreFixture stores;
   plugin::resetState();
-  stores::LerConfiguracao();
+  lerConfiguracao();
   const std::string bravon = plugin::state().storePaths[0];
   EXPECT_EQ(bravon, stores.mainStorePath());
   std::filesystem::remove(stores.dbconfigPath());
-  stores::LerConfiguracao();
+  lerConfiguracao();
   EXPECT_EQ(plugin::state().storePaths[0], bravon);
   EXPECT_FALSE(std::filesystem::exists(stores.dbconfigPath())) << "never created";
 }

@@ -1,0 +1,49 @@
+// The window's store routing and rights checks: stores/ does the work over
+// the window's connection, store combo and the process's store table.
+#include "plugin/ProcessState.h"
+#include "stores/AccessRights.h"
+#include "stores/StoreRouting.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace workspace {
+
+namespace {
+
+stores::StorePick escolhaDeLoja(TFormPrincipal& w) { return {w.AIBVOQ, *w.eLojas, *w.eCodigo}; }
+
+stores::RightsCheck verificacao(TFormPrincipal& w) {
+  const auto& st = plugin::state();
+  return {w.AIBVOQ, w.Tra_Geral, w.Qry_Geral, w.UsuarioAtual, st.supportPath, st.BancoRetorno};
+}
+
+}  // namespace
+
+void TFormPrincipal::LerConfiguracao() {
+  auto& st = plugin::state();
+  stores::LerConfiguracao(st.storePaths, st.supportPath);
+}
+
+void TFormPrincipal::ConectarLoja() { stores::ConectarLoja(escolhaDeLoja(*this), plugin::state().storePaths); }
+
+void TFormPrincipal::eLojasClick() {
+  auto& st = plugin::state();
+  stores::eLojasClick(escolhaDeLoja(*this), st.storePaths, st.LojaAtual);
+}
+
+bool TFormPrincipal::VerificarPermissao50000() {
+  return stores::VerificarPermissao(verificacao(*this), "PERMISSAO_CALCULO_50000");
+}
+
+bool TFormPrincipal::VerificarPermissaoCalculo() {
+  return stores::VerificarPermissao(verificacao(*this), "PERMISSAO_CALCULO");
+}
+
+bool TFormPrincipal::VerificarPermissaoPromocoes() {
+  return stores::VerificarPermissaoPromocoes(verificacao(*this), PromocoesProtegidas);
+}
+
+bool TFormPrincipal::VerificarPermissaoNegativo() {
+  return stores::VerificarPermissao(verificacao(*this), "PERMISSAO_CALCULO_NEGATIVO");
+}
+
+}  // namespace workspace
