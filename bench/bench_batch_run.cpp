@@ -4,9 +4,10 @@
 // calculation, the promotion row and its table checks, then for the product
 // and each of its table products the product update and the calculation
 // record, the 70 000 promotion row where the product's automatic switch is
-// "SIM", and the purge of the 90 000 rows; once per run the reading of the
-// undo file's rows (the reference of each code, the products of each
-// reference, the Tabela, Calculo and n_promocao rows of each code).
+// "SIM", and the purge of the 90 000 rows; before and after each row the
+// reads of the undo file's rows (the reference of the code, the codes of
+// the reference, the purged rows, the Produtos, Tabela, Calculo and
+// n_promocao rows of each of those codes).
 //
 // The store database (BRAVON) is first grown with the scaled demo catalogue
 // (scale 2: 2 000 more ordinary products); the list is its first 1 000
@@ -81,8 +82,11 @@ class Bare {
     d_.connect();
   }
   void run(const std::vector<Produto>& produtos) {
-    desfazer(produtos);
-    for (const Produto& p : produtos) linha(p);
+    for (const Produto& p : produtos) {
+      guardar(p);
+      linha(p);
+      guardar(p);
+    }
   }
 
  private:
@@ -98,31 +102,25 @@ class Bare {
     q.param("Codigo").setInt(codigo);
     ler(q);
   }
-  void desfazer(const std::vector<Produto>& produtos) {
+  // The undo file's reads around each row (UndoRecorder): the code's
+  // reference, the codes of its products, the purged rows, and the row of
+  // each kept table for each of those codes.
+  void guardar(const Produto& p) {
     db::Transaction t(d_);
     db::Query q(t);
     t.start();
     q.setSql(batch::kReferenceOfCode);
-    for (const Produto& p : produtos) {
-      q.param("codigo").setInt(p.codigo);
-      ler(q);
-    }
-    q.setSql(batch::kProductsOfReference);
-    for (const Produto& p : produtos) {
-      q.param("referencia").setInt(p.codigo);
-      ler(q);
-    }
-    const std::pair<const char*, const char*> guardadas[] = {
-        {"TABELA", "CODIGO"}, {"CALCULO", "CODIGO"}, {"N_PROMOCAO", "PRODUTO"}};
-    for (const auto& [tabela, chave] : guardadas) {
-      q.setSql(batch::rowsByKey(tabela, chave));
-      for (const Produto& p : produtos)
-        for (long long c : p.grupo) {
-          q.param("chave").setInt(c);
-          ler(q);
-        }
-      if (std::string_view(tabela) == "TABELA") {
-        q.setSql(batch::kPurgedTableRows);
+    q.param("codigo").setInt(p.codigo);
+    ler(q);
+    q.setSql(batch::kCodesOfReference);
+    q.param("referencia").setInt(p.codigo);
+    ler(q);
+    q.setSql(batch::kPurgedTableRows);
+    ler(q);
+    for (const batch::UndoTable& tabela : batch::kUndoTables) {
+      q.setSql(batch::rowByKey(tabela));
+      for (long long c : p.grupo) {
+        q.param("chave").setInt(c);
         ler(q);
       }
     }

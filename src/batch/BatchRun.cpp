@@ -12,6 +12,7 @@
 #include "batch/TFrmLote.h"
 #include "batch/TFrmProgressoLote.h"
 #include "batch/UndoFile.h"
+#include "batch/UndoRecorder.h"
 #include "dataset/ListFile.h"
 #include "plugin/ProcessState.h"
 #include "promotions/ProductFlags.h"
@@ -27,8 +28,8 @@ namespace {
 using workspace::TFormPrincipal;
 
 std::string& lastUndoFileSlot() {
-  static std::string arquivo;
-  return arquivo;
+  static std::string file;
+  return file;
 }
 
 enum class Modo { Calculo, Precos, Flags };
@@ -167,15 +168,11 @@ void CalculoEmLote::executar() {
     w_.eRodape->setChecked(false);
     st_.SemConfirmacao = true;
 
-    std::vector<long long> codigos;
-    for (const auto& linha : copia_->rows())
-      if (const auto* c = std::get_if<std::int32_t>(&linha[0])) codigos.push_back(*c);
-    UndoRecord antes = keepRows(w_.AIBVOQ, codigos);
-    antes.store = w_.eLojas->text();
-    const std::string arquivo = newUndoFileName(antes.store);
+    UndoHeader cabecalho{w_.eLojas->text(), w_.AIBVOQ.databaseName(), platform::DateTime::now()};
+    const std::string arquivo = newUndoFileName(cabecalho.store);
     criarPastaListas();
-    writeUndoFile(arquivo, antes);
-    lastUndoFileSlot() = arquivo;
+    UndoFileWriter desfazer(arquivo, cabecalho);
+    UndoRecorder gravador(cabecalho.database, w_.AIBVOQ.params(), desfazer);
 
     JanelaDeProgresso janela;
     progresso_ = &janela.janela;
@@ -185,11 +182,27 @@ void CalculoEmLote::executar() {
       // Any activation of the main window meanwhile (a box, the progress
       // window closed) has put the connection on the host's database.
       voltarParaLoja(w_);
-      processarLinha(feitas + 1, total);
+      gravador.beforeRow(feitas + 1, copia_->field("Codigo").asInteger());
+      try {
+        processarLinha(feitas + 1, total);
+      } catch (...) {
+        // What the row wrote before the error stays written: it goes into
+        // the undo file, which is then whole.
+        try {
+          gravador.afterRow();
+          desfazer.finish();
+          lastUndoFileSlot() = arquivo;
+        } catch (...) {
+        }
+        throw;
+      }
+      gravador.afterRow();
       ++feitas;
       copia_->next();
       if (janela.janela.paradaPedida()) break;
     }
+    desfazer.finish();
+    lastUndoFileSlot() = arquivo;
     progresso_ = nullptr;
   } catch (...) {
     progresso_ = nullptr;

@@ -5,8 +5,10 @@
 // and the processed list shown row by row in a second list window.
 //
 // Besides the run as it always was:
-// - before it writes anything, the run leaves an undo file in the list
-//   folder with every row it is about to change as it was (UndoFile.h);
+// - the run leaves an undo file in the list folder with every table row
+//   each list row changed, before and after (UndoFile.h, UndoRecorder.h),
+//   written as the rows go and put in place when the run ends (an error
+//   included);
 // - while the rows run, a small window shows the row in progress with
 //   "Parar"; "Parar", or Esc in it or in the main window, asks for
 //   confirmation and ends the run after the current row, keeping what was

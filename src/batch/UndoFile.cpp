@@ -1,111 +1,32 @@
 #include "batch/UndoFile.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
-#include <system_error>
+#include <cstring>
 
 #include "batch/ListFolder.h"
 #include "batch/UndoStatements.h"
-#include "db/Database.h"
-#include "db/Transaction.h"
+#include "platform/NewFile.h"
 
 namespace batch {
 
 namespace {
 
-constexpr const char* kHeader = "PRELVANTO-DESFAZER 1";
-constexpr std::uintmax_t kMaxSize = 512ull << 20;
+constexpr const char* kHeaderLine = "PRELVANTO-DESFAZER 2";
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
-struct KnownTable {
-  const char* table;
-  const char* key;
-  bool replace;  // delete the kept keys' rows, insert the kept rows
-};
-constexpr KnownTable kKnownTables[] = {
-    {"PRODUTOS", "CODIGO", false},
-    {"TABELA", "CODIGO", true},
-    {"CALCULO", "CODIGO", true},
-    {"N_PROMOCAO", "PRODUTO", true},
-};
-
-const KnownTable* knownTable(const std::string& table) {
-  for (const KnownTable& t : kKnownTables)
-    if (table == t.table) return &t;
-  return nullptr;
-}
-
-ColumnValue valueOf(const db::Field& f) {
-  ColumnValue v;
-  v.column = f.name();
-  v.type = f.type_;
-  v.isNull = f.isNull();
-  if (v.isNull) return v;
-  switch (f.type_) {
-    case db::Field::Type::Int:
-    case db::Field::Type::Bool: v.i = f.i_; break;
-    case db::Field::Type::Double: v.d = f.asDouble(); break;
-    case db::Field::Type::String: v.s = f.s_; break;
-    case db::Field::Type::Date:
-    case db::Field::Type::DateTime:
-    case db::Field::Type::Time: v.t = f.t_; break;
-    case db::Field::Type::Other:
-      throw UndoFileError("A coluna " + f.name() + " tem um tipo que o arquivo de desfazer não guarda");
+std::uint64_t fnv(std::uint64_t h, const std::string& bytes) {
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= kFnvPrime;
   }
-  return v;
+  return h;
 }
 
-void bind(db::Param& p, const ColumnValue& v) {
-  if (v.isNull) {
-    p.setNull();
-    return;
-  }
-  switch (v.type) {
-    case db::Field::Type::Int: p.setInt(v.i); break;
-    case db::Field::Type::Bool: p.setBool(v.i != 0); break;
-    case db::Field::Type::Double: p.setDouble(v.d); break;
-    case db::Field::Type::String: p.setString(v.s); break;
-    case db::Field::Type::Date: p.setDate(v.t.date); break;
-    case db::Field::Type::DateTime:
-    case db::Field::Type::Time: p.setDateTime(v.t); break;
-    case db::Field::Type::Other: p.setNull(); break;
-  }
-}
-
-// Every row of the open query into `into`, keyed by the column `chave`.
-void readRows(db::Query& q, const std::string& key, KeptTable& into) {
-  for (; !q.eof(); q.next()) {
-    KeptRow line;
-    line.key = q.field(key).asInt();
-    for (int i = 0; i < q.fieldCount(); ++i) line.columns.push_back(valueOf(q.field(i)));
-    into.rows.push_back(std::move(line));
-  }
-}
-
-void readByKeys(db::Query& q, KeptTable& t) {
-  q.setSql(rowsByKey(t.table, t.key));
-  for (long long k : t.keys) {
-    q.param("chave").setInt(k);
-    q.open();
-    readRows(q, t.key, t);
-    q.close();
-  }
-}
-
-template <class T>
-void dropRepeats(std::vector<T>& v) {
-  std::set<T> seen;
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const T& x) { return !seen.insert(x).second; }), v.end());
-}
-
-// Escaping of one value in a line.
 std::string escape(const std::string& s) {
   std::string out;
   out.reserve(s.size());
@@ -140,7 +61,7 @@ std::string unescape(const std::string& s) {
   return out;
 }
 
-std::vector<std::string> splitFields(const std::string& line) {
+std::vector<std::string> splitTabs(const std::string& line) {
   std::vector<std::string> out;
   std::size_t start = 0;
   for (;;) {
@@ -151,14 +72,14 @@ std::vector<std::string> splitFields(const std::string& line) {
   }
 }
 
-std::string dateTimeText(const platform::DateTime& t) {
+std::string timestampText(const platform::DateTime& t) {
   char b[40];
   std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.date.year, t.date.month, t.date.day, t.hour,
                 t.minute, t.second, t.millisecond);
   return b;
 }
 
-platform::DateTime parseDateTime(const std::string& s) {
+platform::DateTime parseTimestamp(const std::string& s) {
   platform::DateTime t;
   char rest = 0;
   if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d%c", &t.date.year, &t.date.month, &t.date.day, &t.hour,
@@ -205,17 +126,17 @@ std::string encode(const ColumnValue& v) {
       return out + b;
     }
     case db::Field::Type::String: return out + escape(v.s);
-    default: return out + dateTimeText(v.t);
+    default: return out + timestampText(v.t);
   }
 }
 
-ColumnValue decode(const std::string& fieldText) {
-  const std::size_t equals = fieldText.find('=');
-  if (equals == std::string::npos || equals + 2 > fieldText.size()) throw UndoFileError("coluna sem valor");
+ColumnValue decode(const std::string& field) {
+  const std::size_t equals = field.find('=');
+  if (equals == std::string::npos || equals + 2 > field.size()) throw UndoFileError("coluna sem valor");
   ColumnValue v;
-  v.column = unescape(fieldText.substr(0, equals));
-  const char type = fieldText[equals + 1];
-  const std::string rest = fieldText.substr(equals + 2);
+  v.column = unescape(field.substr(0, equals));
+  const char type = field[equals + 1];
+  const std::string rest = field.substr(equals + 2);
   switch (type) {
     case 'I': v.type = db::Field::Type::Int; break;
     case 'D': v.type = db::Field::Type::Double; break;
@@ -240,20 +161,43 @@ ColumnValue decode(const std::string& fieldText) {
       break;
     }
     case db::Field::Type::String: v.s = unescape(text); break;
-    default: v.t = parseDateTime(text);
+    default: v.t = parseTimestamp(text);
   }
   return v;
 }
 
-// The column names of a table in the database at hand.
-std::set<std::string> tableColumns(db::Query& q, const std::string& table) {
-  q.setSql("SELECT TRIM(RDB$FIELD_NAME) AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :tabela");
-  q.param("tabela").setString(table);
-  q.open();
-  std::set<std::string> out;
-  for (; !q.eof(); q.next()) out.insert(q.field("NOME").asString());
-  q.close();
-  return out;
+const char* kindWord(ChangeKind k) {
+  switch (k) {
+    case ChangeKind::Changed: return "MUDA";
+    case ChangeKind::Made: return "NOVA";
+    case ChangeKind::Removed: return "APAGADA";
+  }
+  return "?";
+}
+
+// One change line (MUDA, NOVA, APAGADA) of the file, split at its tabs.
+RowChange parseChange(const std::vector<std::string>& f) {
+  RowChange c;
+  if (f[0] == "MUDA") c.kind = ChangeKind::Changed;
+  else if (f[0] == "NOVA") c.kind = ChangeKind::Made;
+  else c.kind = ChangeKind::Removed;
+  if (f.size() < 4) throw UndoFileError("linha sem colunas");
+  const UndoTable* t = undoTable(f[1]);
+  if (!t) throw UndoFileError("tabela desconhecida " + f[1]);
+  c.table = t->table;
+  c.key = parseInteger(f[2]);
+  if (c.kind == ChangeKind::Changed) {
+    if ((f.size() - 3) % 2 != 0) throw UndoFileError("colunas sem par");
+    for (std::size_t i = 3; i < f.size(); i += 2) {
+      c.before.push_back(decode(f[i]));
+      c.after.push_back(decode(f[i + 1]));
+      if (c.before.back().column != c.after.back().column) throw UndoFileError("colunas sem par");
+    }
+  } else {
+    auto& row = c.kind == ChangeKind::Made ? c.after : c.before;
+    for (std::size_t i = 3; i < f.size(); ++i) row.push_back(decode(f[i]));
+  }
+  return c;
 }
 
 }  // namespace
@@ -274,285 +218,149 @@ std::string ColumnValue::text() const {
   }
 }
 
-UndoRecord keepRows(db::Database& database, const std::vector<long long>& codes) {
-  UndoRecord d;
-  d.database = database.databaseName();
-  d.when = platform::DateTime::now();
-  db::Transaction t(database);
-  db::Query q(t);
-  t.start();
-
-  std::vector<long long> references;
-  q.setSql(kReferenceOfCode);
-  std::vector<long long> listed = codes;
-  dropRepeats(listed);
-  for (long long c : listed) {
-    q.param("codigo").setInt(c);
-    q.open();
-    if (!q.eof()) references.push_back(q.field("CODIGO_REFERENCIA").asInt());
-    q.close();
+ColumnValue columnValue(const db::Field& f) {
+  ColumnValue v;
+  v.column = f.name();
+  v.type = f.type_;
+  v.isNull = f.isNull();
+  if (v.isNull) return v;
+  switch (f.type_) {
+    case db::Field::Type::Int:
+    case db::Field::Type::Bool: v.i = f.i_; break;
+    case db::Field::Type::Double: v.d = f.asDouble(); break;
+    case db::Field::Type::String: v.s = f.s_; break;
+    case db::Field::Type::Date:
+    case db::Field::Type::DateTime:
+    case db::Field::Type::Time: v.t = f.t_; break;
+    case db::Field::Type::Other:
+      throw UndoFileError("A coluna " + f.name() + " tem um tipo que o arquivo de desfazer não guarda");
   }
-  dropRepeats(references);
-
-  KeptTable products{"PRODUTOS", "CODIGO", {}, {}};
-  q.setSql(kProductsOfReference);
-  for (long long r : references) {
-    q.param("referencia").setInt(r);
-    q.open();
-    readRows(q, "CODIGO", products);
-    q.close();
-  }
-  std::vector<long long> keys = listed;
-  for (const KeptRow& l : products.rows) keys.push_back(l.key);
-  dropRepeats(keys);
-  // A listed code outside its reference's group (a broken reference) is
-  // kept by itself.
-  std::set<long long> readCodes;
-  for (const KeptRow& l : products.rows) readCodes.insert(l.key);
-  products.keys = keys;
-  q.setSql("SELECT * FROM PRODUTOS WHERE CODIGO = :chave");
-  for (long long c : listed) {
-    if (readCodes.count(c)) continue;
-    q.param("chave").setInt(c);
-    q.open();
-    readRows(q, "CODIGO", products);
-    q.close();
-  }
-  d.tables.push_back(std::move(products));
-
-  KeptTable table{"TABELA", "CODIGO", keys, {}};
-  readByKeys(q, table);
-  q.setSql(kPurgedTableRows);
-  q.open();
-  KeptTable purged{"TABELA", "CODIGO", {}, {}};
-  readRows(q, "CODIGO", purged);
-  q.close();
-  std::set<long long> alreadyKept(keys.begin(), keys.end());
-  for (KeptRow& l : purged.rows) {
-    if (alreadyKept.count(l.key)) continue;
-    table.keys.push_back(l.key);
-    table.rows.push_back(std::move(l));
-  }
-  d.tables.push_back(std::move(table));
-
-  KeptTable records{"CALCULO", "CODIGO", keys, {}};
-  readByKeys(q, records);
-  d.tables.push_back(std::move(records));
-  KeptTable flags{"N_PROMOCAO", "PRODUTO", keys, {}};
-  readByKeys(q, flags);
-  d.tables.push_back(std::move(flags));
-  t.commit();
-  return d;
+  return v;
 }
 
-UndoRecord readAgain(db::Database& database, const UndoRecord& before) {
-  UndoRecord d;
-  d.store = before.store;
-  d.database = database.databaseName();
-  d.when = platform::DateTime::now();
-  db::Transaction t(database);
-  db::Query q(t);
-  t.start();
-  for (const KeptTable& a : before.tables) {
-    if (!knownTable(a.table)) throw UndoFileError("Tabela desconhecida: " + a.table);
-    KeptTable n{a.table, knownTable(a.table)->key, a.keys, {}};
-    readByKeys(q, n);
-    d.tables.push_back(std::move(n));
-  }
-  t.commit();
-  return d;
+bool sameValue(const ColumnValue& a, const ColumnValue& b) {
+  if (a == b) return true;
+  if (a.type != db::Field::Type::Double || b.type != db::Field::Type::Double || a.isNull || b.isNull) return false;
+  return a.text() == b.text();
 }
 
-void writeUndoFile(const std::filesystem::path& file, const UndoRecord& d) {
-  std::ostringstream out;
-  out << kHeader << "\n";
-  out << "LOJA\t" << escape(d.store) << "\n";
-  out << "BANCO\t" << escape(d.database) << "\n";
-  out << "DATA\t" << dateTimeText(d.when) << "\n";
-  for (const KeptTable& t : d.tables) {
-    out << "TABELA\t" << t.table << "\t" << t.key << "\t" << t.keys.size() << "\t" << t.rows.size() << "\n";
-    for (long long k : t.keys) out << "CHAVE\t" << k << "\n";
-    for (const KeptRow& l : t.rows) {
-      out << "LINHA\t" << l.key;
-      for (const ColumnValue& v : l.columns) out << "\t" << encode(v);
-      out << "\n";
+UndoFileWriter::UndoFileWriter(const std::string& file, const UndoHeader& header)
+    : file_(file), out_(std::make_unique<platform::NewFile>(file)), checksum_(kFnvOffset) {
+  line(kHeaderLine);
+  line("LOJA\t" + escape(header.store));
+  line("BANCO\t" + escape(header.database));
+  line("DATA\t" + timestampText(header.when));
+}
+
+UndoFileWriter::~UndoFileWriter() = default;
+
+void UndoFileWriter::line(const std::string& text) {
+  const std::string l = text + "\n";
+  checksum_ = fnv(checksum_, l);
+  ++lines_;
+  out_->write(l);
+}
+
+void UndoFileWriter::add(const RowBlock& block) {
+  line("LINHA\t" + std::to_string(block.number) + "\t" + std::to_string(block.code));
+  for (const RowChange& c : block.changes) {
+    std::string l = std::string(kindWord(c.kind)) + "\t" + c.table + "\t" + std::to_string(c.key);
+    if (c.kind == ChangeKind::Changed) {
+      for (std::size_t i = 0; i < c.before.size(); ++i) l += "\t" + encode(c.before[i]) + "\t" + encode(c.after[i]);
+    } else {
+      for (const ColumnValue& v : c.kind == ChangeKind::Made ? c.after : c.before) l += "\t" + encode(v);
     }
+    line(l);
   }
-  out << "FIM\n";
-  const std::string text = out.str();
-
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    f.flush();
-    if (!f) throw UndoFileError("Não foi possível gravar o arquivo de desfazer " + file.string());
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    throw UndoFileError("Não foi possível gravar o arquivo de desfazer " + file.string() + ": " + ec.message());
-  }
+  ++blocks_;
 }
 
-UndoRecord readUndoFile(const std::filesystem::path& file) {
-  const std::string name = file.string();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + name + ": " + ec.message());
-  if (size > kMaxSize) throw UndoFileError("O arquivo " + name + " é grande demais para um arquivo de desfazer");
-  std::ifstream f(file, std::ios::binary);
-  if (!f) throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + name);
+void UndoFileWriter::finish() {
+  char b[64];
+  std::snprintf(b, sizeof b, "FIM\t%zu\t%016" PRIx64 "\n", lines_, checksum_);
+  out_->write(b);
+  out_->commit();
+}
 
-  UndoRecord d;
-  int lineNumber = 0;
+UndoFileReader::UndoFileReader(const std::filesystem::path& file) : name_(file.string()) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + name_ + ": " +
+                        (ec ? ec.message() : std::string("não é um arquivo")));
+  in_.open(file, std::ios::binary);
+  if (!in_) throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + name_);
+
+  int number = 0;
+  auto error = [&](const std::string& why) {
+    return UndoFileError("O arquivo " + name_ + " não é um arquivo de desfazer válido (linha " +
+                         std::to_string(number) + ": " + why + ")");
+  };
+  std::uint64_t checksum = kFnvOffset;
+  std::streamoff offset = 0;
   std::string line;
-  auto invalid = [&](const std::string& reason) {
-    return UndoFileError("O arquivo " + name + " não é um arquivo de desfazer válido (linha " +
-                         std::to_string(lineNumber) + ": " + reason + ")");
-  };
-  auto nextLine = [&]() -> bool {
-    if (!std::getline(f, line)) return false;
-    ++lineNumber;
-    return true;
-  };
-  if (!nextLine() || line != kHeader) throw invalid("cabeçalho ausente");
   bool end = false;
-  KeptTable* current = nullptr;
-  std::size_t expectedKeys = 0, expectedRows = 0;
-  auto closeTable = [&] {
-    if (current && (current->keys.size() != expectedKeys || current->rows.size() != expectedRows))
-      throw invalid("tabela " + current->table + " incompleta");
-  };
   try {
-    while (nextLine()) {
-      if (end) throw invalid("texto depois do fim");
-      const std::vector<std::string> c = splitFields(line);
-      if (c[0] == "FIM" && c.size() == 1) {
-        closeTable();
+    while (std::getline(in_, line)) {
+      ++number;
+      const std::streamoff start = offset;
+      offset += static_cast<std::streamoff>(line.size()) + 1;
+      if (end) throw error("texto depois do fim");
+      if (number == 1) {
+        if (line != kHeaderLine) throw error("cabeçalho ausente");
+        checksum = fnv(checksum, line + "\n");
+        continue;
+      }
+      const std::vector<std::string> f = splitTabs(line);
+      if (f[0] == "FIM" && f.size() == 3) {
+        char b[20];
+        std::snprintf(b, sizeof b, "%016" PRIx64, checksum);
+        if (parseInteger(f[1]) != number - 1 || f[2] != b) throw error("o arquivo foi alterado ou está danificado");
         end = true;
-      } else if (c[0] == "LOJA" && c.size() == 2) {
-        d.store = unescape(c[1]);
-      } else if (c[0] == "BANCO" && c.size() == 2) {
-        d.database = unescape(c[1]);
-      } else if (c[0] == "DATA" && c.size() == 2) {
-        d.when = parseDateTime(c[1]);
-      } else if (c[0] == "TABELA" && c.size() == 5) {
-        closeTable();
-        const KnownTable* k = knownTable(c[1]);
-        if (!k || c[2] != k->key) throw invalid("tabela desconhecida " + c[1]);
-        d.tables.push_back({k->table, k->key, {}, {}});
-        current = &d.tables.back();
-        expectedKeys = static_cast<std::size_t>(parseInteger(c[3]));
-        expectedRows = static_cast<std::size_t>(parseInteger(c[4]));
-      } else if (c[0] == "CHAVE" && c.size() == 2 && current) {
-        current->keys.push_back(parseInteger(c[1]));
-      } else if (c[0] == "LINHA" && c.size() >= 2 && current) {
-        KeptRow l;
-        l.key = parseInteger(c[1]);
-        for (std::size_t i = 2; i < c.size(); ++i) l.columns.push_back(decode(c[i]));
-        current->rows.push_back(std::move(l));
+        continue;
+      }
+      checksum = fnv(checksum, line + "\n");
+      if (f[0] == "LOJA" && f.size() == 2) header_.store = unescape(f[1]);
+      else if (f[0] == "BANCO" && f.size() == 2) header_.database = unescape(f[1]);
+      else if (f[0] == "DATA" && f.size() == 2) header_.when = parseTimestamp(f[1]);
+      else if (f[0] == "LINHA" && f.size() == 3) {
+        parseInteger(f[1]);
+        parseInteger(f[2]);
+        offsets_.emplace_back(start, number);
+      } else if ((f[0] == "MUDA" || f[0] == "NOVA" || f[0] == "APAGADA") && !offsets_.empty()) {
+        parseChange(f);
       } else {
-        throw invalid("linha desconhecida");
+        throw error("linha desconhecida");
       }
     }
   } catch (const UndoFileError& e) {
     const std::string m = e.what();
     if (m.rfind("O arquivo ", 0) == 0) throw;
-    throw invalid(m);
+    throw error(m);
   }
-  if (!end) throw invalid("o arquivo termina antes do fim (truncado)");
-  return d;
+  if (!end) throw error("o arquivo termina antes do fim (cortado)");
+  if (header_.store.empty() || header_.database.empty()) throw error("sem loja ou banco");
 }
 
-void restoreRows(db::Database& database, const UndoRecord& d) {
-  db::Transaction t(database);
-  db::Query q(t);
-  t.start();
-  try {
-    for (const KeptTable& kept : d.tables) {
-      const KnownTable* k = knownTable(kept.table);
-      if (!k || kept.key != k->key) throw UndoFileError("Tabela desconhecida: " + kept.table);
-      const std::set<std::string> existing = tableColumns(q, k->table);
-      for (const KeptRow& l : kept.rows)
-        for (const ColumnValue& v : l.columns)
-          if (!existing.count(v.column))
-            throw UndoFileError("A tabela " + kept.table + " não tem a coluna " + v.column);
-      if (!k->replace) {
-        for (const KeptRow& l : kept.rows) {
-          std::string sql = std::string("UPDATE ") + k->table + " SET ";
-          int n = 0;
-          for (const ColumnValue& v : l.columns) {
-            if (v.column == k->key) continue;
-            sql += (n ? ", " : "") + v.column + " = :v" + std::to_string(n);
-            ++n;
-          }
-          if (n == 0) continue;
-          q.setSql(sql + " WHERE " + k->key + " = :chave");
-          n = 0;
-          for (const ColumnValue& v : l.columns)
-            if (v.column != k->key) bind(q.param("v" + std::to_string(n++)), v);
-          q.param("chave").setInt(l.key);
-          q.execute();
-        }
-        continue;
-      }
-      q.setSql(std::string("DELETE FROM ") + k->table + " WHERE " + k->key + " = :chave");
-      for (long long key : kept.keys) {
-        q.param("chave").setInt(key);
-        q.execute();
-      }
-      for (const KeptRow& l : kept.rows) {
-        std::string columns, values;
-        for (std::size_t i = 0; i < l.columns.size(); ++i) {
-          columns += (i ? ", " : "") + l.columns[i].column;
-          values += (i ? ", :v" : ":v") + std::to_string(i);
-        }
-        q.setSql(std::string("INSERT INTO ") + k->table + " (" + columns + ") VALUES (" + values + ")");
-        for (std::size_t i = 0; i < l.columns.size(); ++i) bind(q.param("v" + std::to_string(i)), l.columns[i]);
-        q.execute();
-      }
+RowBlock UndoFileReader::block(std::size_t i) {
+  RowBlock b;
+  in_.clear();
+  in_.seekg(offsets_.at(i).first);
+  std::string line;
+  bool first = true;
+  while (std::getline(in_, line)) {
+    const std::vector<std::string> f = splitTabs(line);
+    if (f[0] == "LINHA") {
+      if (!first) break;
+      b.number = static_cast<int>(parseInteger(f[1]));
+      b.code = parseInteger(f[2]);
+      first = false;
+      continue;
     }
-    t.commit();
-  } catch (...) {
-    t.abandon();
-    throw;
+    if (f[0] == "FIM") break;
+    b.changes.push_back(parseChange(f));
   }
-}
-
-std::vector<Change> compareRows(const UndoRecord& before, const UndoRecord& after) {
-  std::vector<Change> out;
-  for (const KeptTable& a : before.tables) {
-    const KeptTable* b = nullptr;
-    for (const KeptTable& x : after.tables)
-      if (x.table == a.table) b = &x;
-    std::map<long long, const KeptRow*> la, lb;
-    for (const KeptRow& l : a.rows) la[l.key] = &l;
-    if (b)
-      for (const KeptRow& l : b->rows) lb[l.key] = &l;
-    for (long long k : a.keys) {
-      const KeptRow* x = la.count(k) ? la[k] : nullptr;
-      const KeptRow* y = lb.count(k) ? lb[k] : nullptr;
-      if (!x && !y) continue;
-      if (!x) {
-        for (const ColumnValue& v : y->columns) out.push_back({a.table, k, v.column, "(sem linha)", v.text()});
-        continue;
-      }
-      if (!y) {
-        for (const ColumnValue& v : x->columns) out.push_back({a.table, k, v.column, v.text(), "(sem linha)"});
-        continue;
-      }
-      for (const ColumnValue& va : x->columns) {
-        const auto vb = std::find_if(y->columns.begin(), y->columns.end(),
-                                     [&](const ColumnValue& v) { return v.column == va.column; });
-        if (vb == y->columns.end() || *vb == va) continue;
-        out.push_back({a.table, k, va.column, va.text(), vb->text()});
-      }
-    }
-  }
-  return out;
+  if (first) throw UndoFileError("O arquivo " + name_ + " mudou enquanto era lido");
+  return b;
 }
 
 std::string newUndoFileName(const std::string& store) {
@@ -560,9 +368,9 @@ std::string newUndoFileName(const std::string& store) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.date.year, t.date.month, t.date.day, t.hour,
                 t.minute, t.second);
-  std::string cleanStore;
-  for (char c : store) cleanStore += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
-  const std::string base = pastaListas() + "Desfazer-" + cleanStore + "-" + stamp;
+  std::string clean;
+  for (char c : store) clean += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
+  const std::string base = pastaListas() + "Desfazer-" + clean + "-" + stamp;
   std::string name = base + ".txt";
   for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + ".txt";
   return name;

@@ -1,28 +1,33 @@
 #pragma once
-// The undo file of a batch run: for every product the run is about to
-// change, its rows as they were before the run, and putting them back.
+// The undo file of a batch run: for every list row, the table rows the run
+// changed while it processed that row, each with the values before and the
+// values the run wrote (UndoRecorder.h keeps them, UndoRun.h puts them
+// back). Only what the run changed is in it: for a changed row only its
+// changed columns, for a row the run made or deleted the whole row.
 //
-// What a run may change, and so what is kept: for each listed code, the
-// Produtos rows of its reference product and of every product that refers
-// to it (the save run re-prices the table products), and for those codes
-// their Tabela rows, Calculo records and n_promocao rows; and the Tabela
-// rows of the promotions '90000' and 'NULO' (the save run purges them
-// everywhere). Every column is kept, nulls included, doubles exactly.
+// The file names the store and the database the run wrote. It is UTF-8
+// text, one item a line, tab-separated, values escaped (\\ \t \n \r):
 //
-// Putting back, in one transaction (all or nothing): each kept Produtos row
-// gets every kept column back (products are never made or removed by a
-// run); for Tabela, Calculo and n_promocao every row of a kept key is
-// deleted and the kept rows are inserted again, so rows the run made go and
-// rows it deleted come back. The ERP's trigger on Calculo logs the
-// re-inserted records in LOG_CALCULO, as it logs every write.
+//   PRELVANTO-DESFAZER 2
+//   LOJA <store>   BANCO <database>   DATA <yyyy-mm-dd hh:mm:ss.mmm>
+//   LINHA <list row number> <code>            a list row; its changes follow
+//   MUDA <table> <key> <col=before> <col=after> ...   changed columns, in pairs
+//   NOVA <table> <key> <col=value> ...        a row the run made
+//   APAGADA <table> <key> <col=value> ...     a row the run deleted
+//   FIM <line count> <checksum>
 //
-// The file is UTF-8 text, one line per item, tab-separated, values escaped
-// (\\ \t \n \r); it ends with a line "FIM". Reading refuses, with a clear
-// message, a file that is not one (foreign, truncated, damaged) and any
-// table or column that is not of these tables in the database at hand, so
-// nothing from the file goes into a statement but checked names and bound
-// values.
+// A value is "COLUMN=" + type letter + ":" + value, or + "N" for null;
+// doubles in hexadecimal, so that they come back exactly. The checksum
+// (64-bit FNV-1a of every byte before the FIM line) finds a damaged or cut
+// file; it is not a seal against a deliberate edit, which the undo checks
+// against what a run can write (UndoRun.h).
+//
+// The file is written as the run goes (UndoFileWriter) under a temporary
+// name, and renamed into place when it is whole.
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,8 +35,8 @@
 #include "db/Query.h"
 #include "platform/Date.h"
 
-namespace db {
-class Database;
+namespace platform {
+class NewFile;
 }
 
 namespace batch {
@@ -51,55 +56,93 @@ struct ColumnValue {
   double d = 0;
   std::string s;
   platform::DateTime t;
+  // Exact equality: the same type and the same bits.
   friend bool operator==(const ColumnValue&, const ColumnValue&) = default;
-  // For messages and the dry run's report: "12.5", "texto", "null".
+  // For messages and reports: "12.5", "texto", "null". Doubles with 15
+  // significant digits.
   std::string text() const;
 };
 
-struct KeptRow {
-  long long key = 0;
-  std::vector<ColumnValue> columns;
-};
+// The value of one column of the current row of `q`. Throws UndoFileError
+// for a column type the file does not keep.
+ColumnValue columnValue(const db::Field& f);
+// Whether two readings of a column hold the same stored value for the
+// purposes of a change: equal values, where doubles that print the same
+// with 15 significant digits count as equal (37.73 and
+// 37.730000000000004, the binary noise of a rounding, are no change).
+bool sameValue(const ColumnValue& a, const ColumnValue& b);
 
-// The kept rows of one table.
-struct KeptTable {
+enum class ChangeKind { Changed, Made, Removed };
+
+// One table row the run changed while it processed a list row.
+struct RowChange {
+  ChangeKind kind = ChangeKind::Changed;
   std::string table;  // PRODUTOS, TABELA, CALCULO, N_PROMOCAO
-  std::string key;   // CODIGO, CODIGO, CODIGO, PRODUTO
-  std::vector<long long> keys;  // every key looked at, with or without a row
-  std::vector<KeptRow> rows;
+  long long key = 0;
+  // Changed: the changed columns' values before and as the run wrote them
+  // (the same columns, in the same order). Made: `after` is the whole row.
+  // Removed: `before` is the whole row.
+  std::vector<ColumnValue> before, after;
 };
 
-struct UndoRecord {
+// The changes made while one list row was processed.
+struct RowBlock {
+  int number = 0;   // the list row, from 1
+  long long code = 0;
+  std::vector<RowChange> changes;
+};
+
+struct UndoHeader {
   std::string store;
   std::string database;
   platform::DateTime when;
-  std::vector<KeptTable> tables;
 };
 
-// Reads, on the connection's database, everything a run over `codes` may
-// change (see above). Throws db::DbError.
-UndoRecord keepRows(db::Database& database, const std::vector<long long>& codes);
-// The same keys read again (the state after a run), for comparing.
-UndoRecord readAgain(db::Database& database, const UndoRecord& before);
+// Writes an undo file as the run goes. The constructor creates the
+// temporary file beside `file` (platform::NewFile); add() writes one block;
+// finish() ends the file and renames it into place. Ended without
+// finish() (an exception), the temporary file is removed. Every failure
+// throws platform::FileWriteError with the file and the reason.
+class UndoFileWriter {
+ public:
+  UndoFileWriter(const std::string& file, const UndoHeader& header);
+  ~UndoFileWriter();
+  UndoFileWriter(const UndoFileWriter&) = delete;
+  UndoFileWriter& operator=(const UndoFileWriter&) = delete;
 
-// Writes the file atomically (temporary file, then renamed). Throws
-// UndoFileError with the system's reason.
-void writeUndoFile(const std::filesystem::path& file, const UndoRecord& d);
-// Throws UndoFileError for a file that is not a complete undo file.
-UndoRecord readUndoFile(const std::filesystem::path& file);
-// Puts the kept rows back (see above). Throws UndoFileError for a table or
-// column the database does not have, db::DbError from the database; either
-// way nothing is changed.
-void restoreRows(db::Database& database, const UndoRecord& d);
+  void add(const RowBlock& block);
+  void finish();
+  const std::string& file() const { return file_; }
+  std::size_t blocks() const { return blocks_; }
 
-// One value that differs between two readings of the same keys.
-struct Change {
-  std::string table;
-  long long key = 0;
-  std::string column;
-  std::string before, after;  // ColumnValue::text(); "(sem linha)" for a missing row
+ private:
+  void line(const std::string& text);
+
+  std::string file_;
+  std::unique_ptr<platform::NewFile> out_;
+  std::uint64_t checksum_;
+  std::size_t lines_ = 0, blocks_ = 0;
 };
-std::vector<Change> compareRows(const UndoRecord& before, const UndoRecord& after);
+
+// Reads an undo file. The constructor reads it through once and refuses,
+// with UndoFileError naming the file and the line, a file that is not a
+// whole undo file (foreign, cut, damaged: wrong checksum, unknown table);
+// it keeps only where each block begins, so a long file is not held in
+// memory. block(i) reads block i again.
+class UndoFileReader {
+ public:
+  explicit UndoFileReader(const std::filesystem::path& file);
+  const UndoHeader& header() const { return header_; }
+  std::size_t blockCount() const { return offsets_.size(); }
+  RowBlock block(std::size_t i);
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::ifstream in_;
+  UndoHeader header_;
+  std::vector<std::pair<std::streamoff, int>> offsets_;  // start of each block, its line number
+};
 
 // A new file name for the undo file of a run at `store`, in the list folder:
 // "Desfazer-LOJA-aaaammdd-hhmmss.txt" (a suffix "-2", "-3" ... when taken).

@@ -1,27 +1,72 @@
 #pragma once
-// The reads that keep a batch run's rows in its undo file (UndoFile.cpp,
-// keepRows), in one place so that the batch benchmark runs exactly what the
-// run runs.
+// What a batch run may write, in one place: the tables its undo file keeps,
+// their keys, the columns the run's statements write, and the reads that
+// keep a row's state before and after the run writes it (UndoRecorder.cpp),
+// so that the batch benchmark runs exactly what the run runs.
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace batch {
 
+struct UndoTable {
+  const char* table;
+  const char* key;
+  // The columns a run writes; empty: the run writes whole rows (upserts),
+  // so every column of the table.
+  std::span<const char* const> writtenColumns;
+  bool rowsMade;     // the run may make rows of this table
+  bool rowsRemoved;  // the run may delete rows of this table
+};
+
+// Produtos: the price, cost and purchase columns of the save run's product
+// update, the six prices of the price-setting mode and the quantities.
+inline constexpr const char* kProdutosWrittenColumns[] = {
+    "BRAVON1",    "BRAVON2",    "BRAVON3",    "BRAVON4",      "BRAVON5",      "BRAVON6",
+    "BRAVONANT1", "BRAVONANT2", "BRAVONANT3", "BRAVONANT4",   "CAT",          "CUSTO_FILIAL",
+    "CUSTO_SAIDA", "DESPESA",   "PRECO_FABRICA", "DESCONTO",  "QUANT1",       "QUANT2",
+    "QUANT3",     "QUANT4",     "COMISSAO",   "DOLAR_ENTRADA", "DOLAR_ENTRADA_CALCULADO", "SITE"};
+
+inline constexpr UndoTable kUndoTables[] = {
+    {"PRODUTOS", "CODIGO", kProdutosWrittenColumns, false, false},
+    {"TABELA", "CODIGO", {}, true, true},
+    {"CALCULO", "CODIGO", {}, true, false},
+    {"N_PROMOCAO", "PRODUTO", {}, true, false},
+};
+
+// The table of that name, or nullptr.
+inline const UndoTable* undoTable(std::string_view name) {
+  for (const UndoTable& t : kUndoTables)
+    if (name == t.table) return &t;
+  return nullptr;
+}
+
+// Whether the run writes `column` of `t` (the key column never changes).
+inline bool runWritesColumn(const UndoTable& t, std::string_view column) {
+  if (column == t.key) return false;
+  if (t.writtenColumns.size() == 0) return true;
+  for (const char* c : t.writtenColumns)
+    if (column == c) return true;
+  return false;
+}
+
 // The reference of a listed code, by :codigo.
 inline constexpr const char* kReferenceOfCode = "SELECT CODIGO_REFERENCIA FROM PRODUTOS WHERE CODIGO = :codigo";
-// The products of a reference (the product and its table products), by
-// :referencia.
-inline constexpr const char* kProductsOfReference =
-    "SELECT * FROM PRODUTOS WHERE CODIGO_REFERENCIA = :referencia ORDER BY CODIGO";
-// The rows the run's purge of table 90000 may delete.
+// The codes of a reference's products (the product and its table
+// products), by :referencia.
+inline constexpr const char* kCodesOfReference =
+    "SELECT CODIGO FROM PRODUTOS WHERE CODIGO_REFERENCIA = :referencia ORDER BY CODIGO";
+// The rows the save run's purge of table 90000 deletes wherever they are.
 inline constexpr const char* kPurgedTableRows =
     "SELECT * FROM TABELA WHERE PROMOCAO IN ('90000', 'NULO') ORDER BY CODIGO";
+inline bool purgedPromotion(std::string_view promocao) { return promocao == "90000" || promocao == "NULO"; }
 
-// The rows of `tabela` whose column `chave` is :chave ("SELECT * FROM
-// CALCULO WHERE CODIGO = :chave"). Both names come from the program's own
-// list of kept tables, never from outside input.
-inline std::string rowsByKey(std::string_view table, std::string_view key) {
-  return "SELECT * FROM " + std::string(table) + " WHERE " + std::string(key) + " = :chave";
+// The row of `t` whose key is :chave ("SELECT * FROM CALCULO WHERE CODIGO =
+// :chave"), optionally locked for the undo's write. The names come from the
+// program's own list above, never from outside input.
+inline std::string rowByKey(const UndoTable& t, bool lock = false) {
+  return "SELECT * FROM " + std::string(t.table) + " WHERE " + std::string(t.key) + " = :chave" +
+         (lock ? " WITH LOCK" : "");
 }
 
 }  // namespace batch

@@ -15,6 +15,7 @@
 #include "batch/BatchRun.h"
 #include "batch/TFrmLote.h"
 #include "batch/UndoFile.h"
+#include "batch/UndoRun.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "cli/PluginSession.h"
@@ -33,7 +34,7 @@ namespace cli {
 const char* const kBatchUsage =
     "prelvanto batch --store STORE (--list FILE | --sheet FILE) [--nao-calcular] [--lucro-negativo] "
     "[--dry-run] [--user USER]\n"
-    "  prelvanto batch --undo FILE [--store STORE] [--user USER]";
+    "  prelvanto batch --undo FILE [--store STORE] [--user USER] [--dry-run]";
 
 const char* const kBatchDetails =
     "A batch run: opens the plug-in as `script` does, picks STORE, clicks \"Automático\"\n"
@@ -51,8 +52,13 @@ const char* const kBatchDetails =
     "  --dry-run         runs every row against a copy of the store's database (a local\n"
     "                    file) and prints, per changed table row and column, the value\n"
     "                    before and after; the real database and list folder are untouched\n"
-    "  --undo FILE       puts back every row the run of that undo file changed, in one\n"
-    "                    transaction, on the database of the file's store\n"
+    "  --undo FILE       puts back, in one transaction, the values the run of that undo\n"
+    "                    file wrote, where the rows still hold them; a value changed\n"
+    "                    since is left and printed as a \"conflict\" line (exit code 3).\n"
+    "                    Refused, with nothing written: a file of another store or\n"
+    "                    database than \"dbconfig.ini\" names today, a user without the\n"
+    "                    rights a save of those rows needs, a changed or damaged file.\n"
+    "                    With --dry-run: prints what it would put back, writes nothing\n"
     "The undo file of every run that writes goes beside the list files (the folder of\n"
     "PRELVANTO_LISTAS, default ~/ListaCalculo). Exit code 1 when the run did not happen\n"
     "or an error reached the plug-in's error handler.";
@@ -115,45 +121,110 @@ std::vector<std::string> parametros(const std::string& usuario) {
   return {"user_name=" + usuario, "password=" + std::string(senha ? senha : "")};
 }
 
+void printUndo(const batch::UndoOutcome& o, std::ostream& out) {
+  for (const batch::PutBack& p : o.putBack) {
+    Json j;
+    j.beginObject().key("putBack").value(p.table).key("key").value(p.key).key("column").value(p.column)
+        .key("now").value(p.now).key("before").value(p.before).endObject();
+    out << j.str() << "\n";
+  }
+  for (const batch::UndoConflict& c : o.conflicts) {
+    Json j;
+    j.beginObject().key("conflict").value(c.table).key("key").value(c.key).key("column").value(c.column)
+        .key("now").value(c.now).key("written").value(c.written).key("before").value(c.before).endObject();
+    out << j.str() << "\n";
+  }
+}
+
+// --undo: the file is checked (whole, for the store and database that
+// "dbconfig.ini" names today, the user's rights read as the window reads
+// them, changes a run can have made), then put back where it still stands.
 int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
-  batch::UndoRecord d;
+  const std::string arquivo = a.value("undo");
+  const std::string usuario = a.value("user", "DEMO");
+  std::optional<batch::UndoFileReader> leitor;
   try {
-    d = batch::readUndoFile(a.value("undo"));
+    leitor.emplace(arquivo);
   } catch (const std::exception& e) {
     err << "prelvanto batch: " << e.what() << "\n";
     return 1;
   }
-  if (a.has("store") && a.value("store") != d.store) {
-    err << "prelvanto batch: the undo file is of store " << d.store << ", not " << a.value("store") << "\n";
+  const batch::UndoHeader cabecalho = leitor->header();
+  if (a.has("store") && a.value("store") != cabecalho.store) {
+    err << "prelvanto batch: the undo file is of store " << cabecalho.store << ", not " << a.value("store") << "\n";
     return 2;
   }
-  const int indice = stores::storeIndex(d.store);
+  const int indice = stores::storeIndex(cabecalho.store);
   if (indice < 0) {
-    err << "prelvanto batch: the undo file names an unknown store '" << d.store << "'\n";
+    err << "prelvanto batch: the undo file names an unknown store '" << cabecalho.store << "'\n";
     return 1;
   }
   if (!platform::fileExists(stores::dbConfigFile())) {
     err << "prelvanto batch: no dbconfig.ini in " << platform::executableFolder() << "\n";
     return 2;
   }
+  const std::string banco = stores::configuredStorePath(indice);
   try {
-    db::Database banco;
-    banco.setDatabaseName(stores::configuredStorePath(indice));
-    banco.params() = parametros(a.value("user", "DEMO"));
-    banco.connect();
-    batch::restoreRows(banco, d);
-    banco.disconnect();
+    batch::checkUndoTarget(cabecalho, cabecalho.store, banco);
   } catch (const std::exception& e) {
-    err << "prelvanto batch: nothing was put back: " << e.what() << "\n";
+    err << "prelvanto batch: " << e.what() << "\n";
     return 1;
   }
-  std::size_t linhas = 0;
-  for (const auto& t : d.tables) linhas += t.rows.size();
-  Json j;
-  j.beginObject().key("undone").value(a.value("undo")).key("store").value(d.store).key("rows")
-      .value(static_cast<long long>(linhas)).endObject();
-  out << j.str() << "\n";
+
+  // An undo is a save of the same rows: it needs the rights such a save
+  // needs, read through the plug-in's window as every activation reads them.
+  try {
+    const bool precisa50000 = batch::undoTouches50000(*leitor);
+    PluginSession session(usuario);
+    session.frontEnd().scripted().setLenient(true);
+    if (!session.open() || !session.window()) {
+      err << "prelvanto batch: the plug-in's window did not open; nothing was put back\n";
+      return 1;
+    }
+    workspace::TFormPrincipal& w = *session.window();
+    std::string falta;
+    ui::runEvent([&] {
+      if (!w.VerificarPermissaoCalculo())
+        falta = "PERMISSAO_CALCULO";
+      else if (precisa50000 && !w.VerificarPermissao50000())
+        falta = "PERMISSAO_CALCULO_50000";
+    });
+    if (!falta.empty()) {
+      err << "prelvanto batch: the user " << usuario << " has not the right " << falta
+          << " that saving these rows needs; nothing was put back\n";
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    err << "prelvanto batch: the rights could not be read: " << e.what() << "; nothing was put back\n";
+    return 1;
+  }
+
+  batch::UndoOutcome resultado;
+  try {
+    db::Database d;
+    d.setDatabaseName(banco);
+    d.params() = parametros(usuario);
+    d.connect();
+    resultado = batch::undoRun(d, *leitor, a.has("dry-run") ? batch::UndoMode::DryRun : batch::UndoMode::Write);
+    d.disconnect();
+  } catch (const std::exception& e) {
+    err << "prelvanto batch: nothing was put back: " << e.what() << "\n";
+    db::Database::closeAllKept();
+    return 1;
+  }
   db::Database::closeAllKept();
+  printUndo(resultado, out);
+  Json j;
+  j.beginObject().key("undone").value(arquivo).key("store").value(cabecalho.store).key("dryRun")
+      .value(a.has("dry-run")).key("putBack").value(static_cast<long long>(resultado.putBack.size()))
+      .key("conflicts").value(static_cast<long long>(resultado.conflicts.size())).endObject();
+  out << j.str() << "\n";
+  if (!resultado.conflicts.empty()) {
+    err << "prelvanto batch: " << resultado.conflicts.size()
+        << " values were changed since the run and were left as they are (see the \"conflict\" lines)"
+        << (a.has("dry-run") ? "" : "; the rest was put back") << "\n";
+    return 3;
+  }
   return 0;
 }
 
@@ -220,7 +291,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!a.error.empty()) return uso(a.error);
   if (!a.positional.empty()) return uso("unexpected argument '" + a.positional[0] + "'");
   if (a.has("undo")) {
-    if (a.has("list") || a.has("sheet") || a.has("dry-run") || a.has("nao-calcular") || a.has("lucro-negativo"))
+    if (a.has("list") || a.has("sheet") || a.has("nao-calcular") || a.has("lucro-negativo"))
       return uso("--undo takes no run options");
     return desfazer(a, out, err);
   }
@@ -342,19 +413,26 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 
   if (a.has("dry-run") && !desfazerArquivo.empty()) {
     try {
-      const batch::UndoRecord antes = batch::readUndoFile(desfazerArquivo);
-      db::Database d;
-      d.setDatabaseName(banco);
-      d.params() = parametros(a.value("user", "DEMO"));
-      d.connect();
-      const batch::UndoRecord depois = batch::readAgain(d, antes);
-      d.disconnect();
-      for (const batch::Change& m : batch::compareRows(antes, depois)) {
+      // The run's undo file holds, row by row, every value it changed with
+      // the value before; it is read a block at a time.
+      batch::UndoFileReader leitor(desfazerArquivo);
+      auto linha = [&](const std::string& tabela, long long chave, const std::string& coluna, const std::string& antes,
+                       const std::string& depois) {
         Json j;
-        j.beginObject().key("table").value(m.table).key("key").value(m.key).key("column").value(m.column)
-            .key("before").value(m.before).key("after").value(m.after).endObject();
+        j.beginObject().key("table").value(tabela).key("key").value(chave).key("column").value(coluna)
+            .key("before").value(antes).key("after").value(depois).endObject();
         out << j.str() << "\n";
-      }
+      };
+      for (std::size_t i = 0; i < leitor.blockCount(); ++i)
+        for (const batch::RowChange& c : leitor.block(i).changes) {
+          if (c.kind == batch::ChangeKind::Changed)
+            for (std::size_t k = 0; k < c.before.size(); ++k)
+              linha(c.table, c.key, c.before[k].column, c.before[k].text(), c.after[k].text());
+          else if (c.kind == batch::ChangeKind::Made)
+            for (const batch::ColumnValue& v : c.after) linha(c.table, c.key, v.column, "(sem linha)", v.text());
+          else
+            for (const batch::ColumnValue& v : c.before) linha(c.table, c.key, v.column, v.text(), "(sem linha)");
+        }
     } catch (const std::exception& e) {
       err << "prelvanto batch: the changes could not be read: " << e.what() << "\n";
       if (problema.empty()) problema = "the dry run's comparison failed";

@@ -88,7 +88,7 @@ TEST_F(BatchCommandTest, WrongUsageIsRefusedBeforeAnythingOpens) {
   EXPECT_EQ(run({"--store", "BRAVON"}), 2);
   EXPECT_EQ(run({"--store", "NENHUMA", "--sheet", planilha.string()}), 2);
   EXPECT_EQ(run({"--store", "BRAVON", "--list", planilha.string(), "--nao-calcular"}), 2);
-  EXPECT_EQ(run({"--undo", "x", "--dry-run"}), 2);
+  EXPECT_EQ(run({"--undo", "x", "--list", planilha.string()}), 2);
   EXPECT_NE(err.str().find("--undo takes no run options"), std::string::npos);
 }
 

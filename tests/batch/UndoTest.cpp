@@ -1,13 +1,17 @@
-// The undo file of a run puts the store's rows back exactly as they were.
+// The undo file of a run puts back what the run wrote, only where it still
+// stands, and refuses a file that is not one a run wrote.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sys/stat.h>
+
 #include <map>
 
 #include "BatchWindow.h"
 #include "Sheets.h"
+#include "UndoFileText.h"
 #include "batch/BatchRun.h"
 #include "batch/UndoFile.h"
+#include "batch/UndoRun.h"
 #include "db/Database.h"
 #include "platform/IniFile.h"
 #include "schema/DemoCatalogue.h"
@@ -46,14 +50,19 @@ Estado estado(const testsupport::StoreFixture& s, const std::string& banco) {
           tudo(s, banco, "N_Promocao", "Produto"), tudo(s, banco, "Calculo", "Codigo")};
 }
 
-void desfazer(const std::string& banco, const std::string& arquivo) {
+batch::UndoOutcome desfazer(const std::string& banco, const std::string& arquivo,
+                            batch::UndoMode modo = batch::UndoMode::Write) {
   db::Database d;
   d.setDatabaseName(banco);
   d.params() = testsupport::StoreFixture::params();
   d.connect();
-  batch::restoreRows(d, batch::readUndoFile(arquivo));
+  batch::UndoFileReader leitor(arquivo);
+  batch::UndoOutcome o = batch::undoRun(d, leitor, modo);
   d.disconnect();
+  return o;
 }
+
+constexpr long long kVariante50 = 5234567;  // the 50 000 table product of kWalkThrough
 
 class UndoTest : public testsupport::StoreTest {
  protected:
@@ -65,6 +74,35 @@ class UndoTest : public testsupport::StoreTest {
                           "matching (Codigo)");
     stores.execute(banco, "update or insert into Tabela (Codigo, Promocao, CodRef, Valor1) values (5234567, '50000', "
                           "1234567, 1.125) matching (Codigo)");
+  }
+  // A price-setting run from a sheet: kWalkThrough's price 2 by rule, its
+  // 50 000 product's price 2 and quantity. Returns the undo file.
+  std::string rodarPrecos() {
+    platform::IniFile ini((stores.folder() / "config_columns.ini").string());
+    ini.writeString("COLUNA", "Codigo", "A");
+    ini.writeString("COLUNA", "Empresa", "B");
+    ini.writeString("NORMAL", "Preco2", "F");
+    ini.writeString("50000", "Preco2", "H");
+    ini.writeString("50000", "Quantidade", "J");
+    const auto planilha = stores.folder() / "precos.xlsx";
+    gravarXlsx(planilha, {{{"A", num(schema::demo::kWalkThrough)}, {"B", txt("BRAVON")}, {"F", num(321.5)},
+                           {"H", num(300)}, {"J", num(6)}}});
+    BatchWindow b(stores);
+    b.onModal([&](ui::Form& f) {
+      auto& l = dynamic_cast<TFrmLote&>(f);
+      b.onNextModal([](ui::Form& c) { BatchWindow::click(c, "btOk"); });
+      b.dialogs().queue(Reply::ofText(planilha.string()));
+      BatchWindow::click(l, "Button1");
+      ui::runEvent([&] { l.eNaoCalcular->click(); });
+      b.dialogs().queue(MsgButton::Yes);
+      BatchWindow::click(l, "btCalcular");
+    });
+    b.clickAutomatico();
+    return batch::lastUndoFile();
+  }
+  double preco(long long codigo, int nivel) {
+    return stores.queryDouble(banco, "select Bravon" + std::to_string(nivel) + " from Produtos where Codigo = :c",
+                              {{"c", codigo}});
   }
   std::string banco;
 };
@@ -93,7 +131,8 @@ TEST_F(UndoTest, ACalculationRunUndoneLeavesEveryRowAsBefore) {
   EXPECT_NE(depois.flags, antes.flags);
   EXPECT_NE(depois.calculos, antes.calculos);
 
-  desfazer(banco, arquivo);
+  const batch::UndoOutcome o = desfazer(banco, arquivo);
+  EXPECT_TRUE(o.conflicts.empty());
   const Estado desfeito = estado(stores, banco);
   EXPECT_EQ(desfeito.produtos, antes.produtos);
   EXPECT_EQ(desfeito.tabela, antes.tabela);
@@ -101,62 +140,113 @@ TEST_F(UndoTest, ACalculationRunUndoneLeavesEveryRowAsBefore) {
   EXPECT_EQ(desfeito.calculos, antes.calculos);
 }
 
-TEST_F(UndoTest, APriceSettingRunUndoneLeavesEveryRowAsBefore) {
-  platform::IniFile ini((stores.folder() / "config_columns.ini").string());
-  ini.writeString("COLUNA", "Codigo", "A");
-  ini.writeString("COLUNA", "Empresa", "B");
-  ini.writeString("NORMAL", "Preco2", "F");
-  ini.writeString("50000", "Preco2", "H");
-  ini.writeString("50000", "Quantidade", "J");
-  const auto planilha = stores.folder() / "precos.xlsx";
-  gravarXlsx(planilha, {{{"A", num(schema::demo::kWalkThrough)}, {"B", txt("BRAVON")}, {"F", num(321.5)},
-                         {"H", num(300)}, {"J", num(6)}}});
+TEST_F(UndoTest, APriceSettingRunUndoneLeavesEveryRowAsBeforeAndLogsNoCalculation) {
   const Estado antes = estado(stores, banco);
-  BatchWindow b(stores);
-  b.onModal([&](ui::Form& f) {
-    auto& l = dynamic_cast<TFrmLote&>(f);
-    b.onNextModal([](ui::Form& c) { BatchWindow::click(c, "btOk"); });
-    b.dialogs().queue(Reply::ofText(planilha.string()));
-    BatchWindow::click(l, "Button1");
-    ui::runEvent([&] { l.eNaoCalcular->click(); });
-    b.dialogs().queue(MsgButton::Yes);
-    BatchWindow::click(l, "btCalcular");
-  });
-  b.clickAutomatico();
-  ASSERT_FALSE(batch::lastUndoFile().empty());
+  const std::string arquivo = rodarPrecos();
+  ASSERT_FALSE(arquivo.empty());
   EXPECT_NE(estado(stores, banco), antes);
-  desfazer(banco, batch::lastUndoFile());
+  EXPECT_EQ(estado(stores, banco).calculos, antes.calculos) << "a price-setting run writes no calculation";
+  const long long registros = stores.queryInt(banco, "select count(*) from Log_Calculo");
+
+  const batch::UndoOutcome o = desfazer(banco, arquivo);
+  EXPECT_TRUE(o.conflicts.empty());
+  EXPECT_FALSE(o.putBack.empty());
+  for (const batch::PutBack& p : o.putBack) EXPECT_NE(p.table, "CALCULO");
   EXPECT_EQ(estado(stores, banco), antes);
+  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Log_Calculo"), registros);
 }
 
-TEST_F(UndoTest, AFileThatIsNoUndoFileOrNamesAnotherColumnIsRefusedAndChangesNothing) {
-  db::Database d;
-  d.setDatabaseName(banco);
-  d.params() = testsupport::StoreFixture::params();
-  d.connect();
-  const batch::UndoRecord guardado = batch::keepRows(d, {schema::demo::kWalkThrough});
-  const auto arquivo = stores.folder() / "desfazer.txt";
-  batch::writeUndoFile(arquivo, guardado);
-  std::ifstream f(arquivo, std::ios::binary);
-  const std::string texto{std::istreambuf_iterator<char>(f), {}};
-  ASSERT_NE(texto.find("\tBRAVON2=D:"), std::string::npos);
+// After the run, another connection sells, renames and re-prices: the undo
+// puts back the run's own values where they stand and leaves the rest.
+TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
+  const long long a = schema::demo::kWalkThrough;
+  const double antesA1 = preco(a, 1), antesA2 = preco(a, 2), antesV2 = preco(kVariante50, 2);
+  const long long antesQuant = stores.queryInt(banco, "select Quant1 from Produtos where Codigo = :c", {{"c", kVariante50}});
+  const std::string arquivo = rodarPrecos();
+  ASSERT_FALSE(arquivo.empty());
+  ASSERT_EQ(preco(a, 2), 321.5);
+  ASSERT_EQ(preco(kVariante50, 2), 300);
+  const double rodadaA1 = preco(a, 1);
 
-  std::string trocada = texto;
-  trocada.replace(trocada.find("\tBRAVON2=D:"), 11, "\tBRAVON2 = 0 --=D:");
-  const std::pair<std::string, std::string> ruins[] = {
-      {"cortado.txt", texto.substr(0, texto.size() / 2)},
-      {"semfim.txt", texto.substr(0, texto.rfind("FIM"))},
-      {"outro.txt", "LOJA\tBRAVON\n"},
-      {"coluna.txt", trocada}};
-  stores.execute(banco, "update Produtos set Bravon2 = 1 where Codigo = 1234567");
-  for (const auto& [nome, conteudo] : ruins) {
-    std::ofstream(stores.folder() / nome, std::ios::binary) << conteudo;
-    EXPECT_THROW(batch::restoreRows(d, batch::readUndoFile(stores.folder() / nome)), batch::UndoFileError) << nome;
+  stores.execute(banco, "update Produtos set Bravon2 = 99.99, Nome = 'NOVO NOME' where Codigo = :c", {{"c", a}});
+  stores.execute(banco, "update Produtos set Estoque_Atual = Estoque_Atual - 7, Obs = 'vendido' where Codigo = :c",
+                 {{"c", kVariante50}});
+  const long long estoque =
+      stores.queryInt(banco, "select Estoque_Atual from Produtos where Codigo = :c", {{"c", kVariante50}});
+
+  // The dry run tells the same and writes nothing.
+  const Estado antesDoEnsaio = estado(stores, banco);
+  const batch::UndoOutcome ensaio = desfazer(banco, arquivo, batch::UndoMode::DryRun);
+  EXPECT_EQ(estado(stores, banco), antesDoEnsaio);
+
+  const batch::UndoOutcome o = desfazer(banco, arquivo);
+  ASSERT_EQ(o.conflicts.size(), 1u);
+  const batch::UndoConflict& c = o.conflicts[0];
+  EXPECT_EQ(c.table, "PRODUTOS");
+  EXPECT_EQ(c.key, a);
+  EXPECT_EQ(c.column, "BRAVON2");
+  EXPECT_EQ(c.now, "99.99");
+  EXPECT_EQ(c.written, "321.5");
+  char antes[32];
+  std::snprintf(antes, sizeof antes, "%.15g", antesA2);
+  EXPECT_EQ(c.before, antes);
+  EXPECT_EQ(ensaio.conflicts.size(), o.conflicts.size());
+  EXPECT_EQ(ensaio.putBack.size(), o.putBack.size());
+
+  // The changed row stays as it is, all of it; the clerk's name too.
+  EXPECT_EQ(preco(a, 2), 99.99);
+  EXPECT_EQ(preco(a, 1), rodadaA1);
+  EXPECT_NE(preco(a, 1), antesA1);
+  EXPECT_EQ(stores.queryString(banco, "select Nome from Produtos where Codigo = :c", {{"c", a}}), "NOVO NOME");
+  // The other row gets the run's values back, and keeps the sale and note.
+  EXPECT_EQ(preco(kVariante50, 2), antesV2);
+  EXPECT_EQ(stores.queryInt(banco, "select Quant1 from Produtos where Codigo = :c", {{"c", kVariante50}}), antesQuant);
+  EXPECT_EQ(stores.queryInt(banco, "select Estoque_Atual from Produtos where Codigo = :c", {{"c", kVariante50}}),
+            estoque);
+  EXPECT_EQ(stores.queryString(banco, "select Obs from Produtos where Codigo = :c", {{"c", kVariante50}}), "vendido");
+
+  // Undone once, a second undo finds nothing of the run's left to put back.
+  const batch::UndoOutcome outra = desfazer(banco, arquivo);
+  EXPECT_TRUE(outra.putBack.empty());
+}
+
+// A file that someone edited to reach rows or columns a run does not write
+// is refused as a whole, even with its closing line made to match.
+TEST_F(UndoTest, AnEditedFileNamingRowsOrColumnsNoRunWritesIsRefusedAndChangesNothing) {
+  const std::string arquivo = rodarPrecos();
+  ASSERT_FALSE(arquivo.empty());
+  const std::string texto = textOf(arquivo);
+  ASSERT_NE(texto.find("MUDA\tPRODUTOS\t1234567\tBRAVON1="), std::string::npos) << texto;
+  const Estado depois = estado(stores, banco);
+
+  const std::pair<std::string, std::string> editados[] = {
+      {"outro produto", resealed(replaced(texto, "MUDA\tPRODUTOS\t1234567\t", "MUDA\tPRODUTOS\t1310011\t"))},
+      {"outra coluna", resealed(replaced(texto, "MUDA\tPRODUTOS\t1234567\tBRAVON1=", "MUDA\tPRODUTOS\t1234567\tNOME="))},
+      {"sem reselar", replaced(texto, "MUDA\tPRODUTOS\t1234567\t", "MUDA\tPRODUTOS\t1310011\t")},
+      {"cortado", texto.substr(0, texto.size() / 2)},
+      {"sem fim", texto.substr(0, texto.rfind("FIM"))},
+      {"outro arquivo", "LOJA\tBRAVON\n"},
+  };
+  for (const auto& [nome, conteudo] : editados) {
+    SCOPED_TRACE(nome);
+    const auto f = stores.folder() / "editado.txt";
+    writeText(f, conteudo);
+    EXPECT_THROW(desfazer(banco, f.string()), batch::UndoFileError);
   }
-  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1234567"), 1);
-  batch::restoreRows(d, batch::readUndoFile(arquivo));
-  EXPECT_NE(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1234567"), 1);
-  d.disconnect();
+  EXPECT_EQ(estado(stores, banco), depois);
+  EXPECT_TRUE(desfazer(banco, arquivo).conflicts.empty());
+  EXPECT_NE(estado(stores, banco), depois);
+}
+
+TEST_F(UndoTest, TheUndoFileIsReadableByItsOwnerOnlyAndNoTemporaryFileStays) {
+  const std::string arquivo = rodarPrecos();
+  ASSERT_FALSE(arquivo.empty());
+  struct stat st {};
+  ASSERT_EQ(::lstat(arquivo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(arquivo).parent_path()))
+    EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "Clerk.h"
 #include "batch/ListFolder.h"
 #include "batch/UndoFile.h"
+#include "batch/UndoRun.h"
 #include "db/Database.h"
 #include "plugin/ProcessState.h"
 #include "schema/DemoCatalogue.h"
@@ -218,25 +219,37 @@ TEST_F(QuotedData, AnUndoFileCannotNameAColumnOrTableThatIsNotKept) {
     const char* tabela;
     const char* coluna;
   };
+  int n = 0;
   for (const Case& c : {Case{"PRODUTOS", "BRAVON2 = 0, NOME"}, Case{"PRODUTOS", "BRAVON2\" = 0 --"},
                         Case{"RDB$DATABASE", "X"}, Case{"PRODUTOS; DROP TABLE TABELA", "NOME"}}) {
     SCOPED_TRACE(std::string(c.tabela) + " / " + c.coluna);
-    batch::UndoRecord d;
-    batch::KeptTable t;
-    t.table = c.tabela;
-    t.key = "CODIGO";
-    t.keys = {kProduto};
-    batch::KeptRow linha;
-    linha.key = kProduto;
-    batch::ColumnValue v;
-    v.column = c.coluna;
-    v.type = db::Field::Type::Double;
-    v.isNull = false;
-    v.d = 1;
-    linha.columns.push_back(v);
-    t.rows.push_back(linha);
-    d.tables.push_back(t);
-    EXPECT_THROW(batch::restoreRows(banco, d), batch::UndoFileError);
+    const std::string arquivo = (stores.folder() / ("desfazer" + std::to_string(++n) + ".txt")).string();
+    {
+      batch::UndoFileWriter w(arquivo, {"TABRELIO", path, platform::DateTime::now()});
+      batch::RowBlock b;
+      b.number = 1;
+      b.code = kProduto;
+      batch::RowChange m;
+      m.table = c.tabela;
+      m.key = kProduto;
+      batch::ColumnValue v;
+      v.column = c.coluna;
+      v.type = db::Field::Type::Double;
+      v.isNull = false;
+      v.d = 1;
+      m.before.push_back(v);
+      v.d = antes;
+      m.after.push_back(v);
+      b.changes.push_back(m);
+      w.add(b);
+      w.finish();
+    }
+    EXPECT_THROW(
+        {
+          batch::UndoFileReader leitor(arquivo);
+          batch::undoRun(banco, leitor, batch::UndoMode::Write);
+        },
+        batch::UndoFileError);
   }
   banco.disconnect();
   EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), antes);

@@ -1,0 +1,68 @@
+#pragma once
+// Undoing a batch run from its undo file (UndoFile.h).
+//
+// Only what the run wrote goes back, and only where it still stands: the
+// blocks are taken from the last list row to the first, and for each table
+// row the run changed, the row is read and locked; when every column the
+// run changed still holds the value the run wrote, those columns get their
+// old values back (a row the run made is deleted, a row it deleted is made
+// again). A row changed since, by anyone, in any of those columns is left
+// as it is and listed as a conflict. Columns the run did not change, and
+// rows it did not change, are never written: an undo of a price-setting
+// run leaves every Calculo row (and so LOG_CALCULO) alone.
+//
+// Everything happens in one transaction: a database error rolls it all
+// back. A dry run does all of it and rolls back.
+#include <string>
+#include <vector>
+
+#include "batch/UndoFile.h"
+
+namespace db {
+class Database;
+}
+
+namespace batch {
+
+// One value put back (or, in a dry run, that would be).
+struct PutBack {
+  std::string table;
+  long long key = 0;
+  std::string column;  // "(linha)" for a whole row made or removed
+  std::string now, before;
+};
+
+// A row changed since the run, left as it is: for each column that no
+// longer holds what the run wrote, the value now, the value the run wrote
+// and the value before the run.
+struct UndoConflict {
+  std::string table;
+  long long key = 0;
+  std::string column;
+  std::string now, written, before;
+};
+
+struct UndoOutcome {
+  std::vector<PutBack> putBack;
+  std::vector<UndoConflict> conflicts;
+};
+
+enum class UndoMode { Write, DryRun };
+
+// Throws UndoFileError unless the file was written for `store` on
+// `database` (the database "dbconfig.ini" names for that store today).
+void checkUndoTarget(const UndoHeader& header, const std::string& store, const std::string& database);
+
+// The codes of the file in 5 000 000 - 5 999 999 (their undo needs the
+// right of the 50 000 table); reads the whole file.
+bool undoTouches50000(UndoFileReader& file);
+
+// Checks every change of the file against what a run over its list can
+// write on `db`'s database: known tables, a key that is the row's code, its
+// reference product or one of that product's table products (or a purged
+// 90 000 row), columns the run writes and the table has. Throws
+// UndoFileError naming the first change that is not; then puts back as
+// described above. Throws db::DbError from the database (nothing written).
+UndoOutcome undoRun(db::Database& db, UndoFileReader& file, UndoMode mode);
+
+}  // namespace batch

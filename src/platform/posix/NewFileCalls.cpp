@@ -1,0 +1,79 @@
+#include "platform/posix/NewFileCalls.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Paths.h"
+
+namespace platform::newfile {
+
+std::intptr_t createTemporaryBeside(const std::string& target, std::string& temporary, int& error) {
+  const std::string folder = folderOf(target);
+  temporary = folder + "." + target.substr(folder.size()) + ".XXXXXX";
+  // mkstemp creates with O_CREAT | O_EXCL (never through a symbolic link)
+  // and mode 0600, trying new random names while one is taken.
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+    error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return -1;
+  }
+  return fd;
+}
+
+bool writeAll(std::intptr_t handle, std::string_view data, int& error) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(static_cast<int>(handle), data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool syncAndClose(std::intptr_t handle, int& error) {
+  const int fd = static_cast<int>(handle);
+  if (::fsync(fd) != 0) {
+    error = errno;
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
+void closeFile(std::intptr_t handle) noexcept { ::close(static_cast<int>(handle)); }
+
+bool renameOver(const std::string& from, const std::string& to, int& error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    error = errno;
+    return false;
+  }
+  const std::string folder = folderOf(to);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+void removeFile(const std::string& path) noexcept { ::unlink(path.c_str()); }
+
+}  // namespace platform::newfile
