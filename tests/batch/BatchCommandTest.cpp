@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Sheets.h"
+#include "UndoFileText.h"
 #include "cli/Commands.h"
 #include "platform/IniFile.h"
 #include "plugin/ProcessState.h"
@@ -48,6 +49,14 @@ class BatchCommandTest : public testsupport::StoreTest {
         for (const db::Field& f : r.fields()) s += f.name() + "=" + (f.isNull() ? "null" : f.asString()) + ";";
     return s;
   }
+  // A price-setting run of the sheet; its undo file.
+  std::string rodar() {
+    EXPECT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string(), "--nao-calcular"}), 0) << err.str();
+    const std::string texto = out.str();
+    const auto inicio = texto.find("\"undoFile\":\"");
+    if (inicio == std::string::npos) return "";
+    return texto.substr(inicio + 12, texto.find('"', inicio + 12) - inicio - 12);
+  }
   std::string banco;
   std::filesystem::path listas, planilha;
   std::ostringstream out, err;
@@ -82,6 +91,71 @@ TEST_F(BatchCommandTest, ARunLeavesAnUndoFileThatPutsEveryRowBack) {
   EXPECT_NE(estado(), antes);
   ASSERT_EQ(run({"--undo", arquivo}), 0) << err.str();
   EXPECT_EQ(estado(), antes);
+}
+
+TEST_F(BatchCommandTest, AnUndoWithConflictsPutsBackTheRestListsThemAndExitsNonZero) {
+  const double antes = stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1310011");
+  const std::string arquivo = rodar();
+  ASSERT_FALSE(arquivo.empty());
+  stores.execute(banco, "update Produtos set Bravon2 = 24.9 where Codigo = 1234567");
+
+  const std::string depois = estado();
+  ASSERT_EQ(run({"--undo", arquivo, "--dry-run"}), 3) << err.str();
+  EXPECT_EQ(estado(), depois);
+  const std::string conflito =
+      R"({"conflict":"PRODUTOS","key":1234567,"column":"BRAVON2","now":"24.9","written":"199.9","before":"179.9"})";
+  EXPECT_NE(out.str().find(conflito), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(R"({"putBack":"PRODUTOS","key":1310011,"column":"BRAVON2")"), std::string::npos)
+      << out.str();
+
+  ASSERT_EQ(run({"--undo", arquivo}), 3) << err.str();
+  EXPECT_NE(out.str().find(conflito), std::string::npos) << out.str();
+  EXPECT_NE(err.str().find("the rest was put back"), std::string::npos) << err.str();
+  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1234567"), 24.9);
+  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1310011"), antes);
+}
+
+TEST_F(BatchCommandTest, AnUndoByAUserWithoutTheRightWritesNothing) {
+  const std::string arquivo = rodar();
+  ASSERT_FALSE(arquivo.empty());
+  const std::string depois = estado();
+  EXPECT_EQ(run({"--undo", arquivo, "--user", "VENDEDOR"}), 1);
+  EXPECT_NE(err.str().find("PERMISSAO_CALCULO"), std::string::npos) << err.str();
+  EXPECT_EQ(estado(), depois);
+
+  // A run over a 50 000 table product needs the right of that table too,
+  // which COMPRADOR holds not.
+  writeText(stores.folder() / "desfazer50.txt",
+            resealed(replaced(textOf(arquivo), "LINHA\t2\t1310011", "LINHA\t2\t5234567")));
+  EXPECT_EQ(run({"--undo", (stores.folder() / "desfazer50.txt").string(), "--user", "COMPRADOR"}), 1);
+  EXPECT_NE(err.str().find("PERMISSAO_CALCULO_50000"), std::string::npos) << err.str();
+  EXPECT_EQ(estado(), depois);
+  ASSERT_EQ(run({"--undo", arquivo, "--user", "COMPRADOR"}), 0) << err.str();
+  EXPECT_NE(estado(), depois);
+}
+
+// The store line or the database line changed, with the closing line made
+// to match: the file is refused and neither database is written.
+TEST_F(BatchCommandTest, AnUndoFileWhoseStoreOrDatabaseWasChangedIsRefused) {
+  const std::string arquivo = rodar();
+  ASSERT_FALSE(arquivo.empty());
+  const std::string depois = estado();
+  const std::string keldanor = stores.storePath("KELDANOR");
+  const std::string outraLoja = resealed(replaced(textOf(arquivo), "LOJA\tBRAVON", "LOJA\tKELDANOR"));
+  const std::string outroBanco = resealed(replaced(textOf(arquivo), "BANCO\t" + banco, "BANCO\t" + keldanor));
+  ASSERT_NE(outraLoja, textOf(arquivo));
+  ASSERT_NE(outroBanco, textOf(arquivo));
+  const std::string keldanorAntes =
+      stores.queryString(keldanor, "select list(Codigo || ':' || Bravon2) from Produtos where Codigo in (1234567, 1310011)");
+  for (const std::string& texto : {outraLoja, outroBanco}) {
+    writeText(stores.folder() / "editado.txt", texto);
+    EXPECT_EQ(run({"--undo", (stores.folder() / "editado.txt").string()}), 1);
+    EXPECT_NE(err.str().find("nada foi desfeito"), std::string::npos) << err.str();
+    EXPECT_EQ(estado(), depois);
+  }
+  EXPECT_EQ(stores.queryString(keldanor,
+                               "select list(Codigo || ':' || Bravon2) from Produtos where Codigo in (1234567, 1310011)"),
+            keldanorAntes);
 }
 
 TEST_F(BatchCommandTest, WrongUsageIsRefusedBeforeAnythingOpens) {

@@ -151,9 +151,10 @@ const std::map<std::string, const char*> kReviewed = {
     {"src/batch/TFrmLote.cpp", "the family's code range from the family module (stores/ProductFamily.h); the reference bound"},
     {"src/batch/UndoStatements.h", "table and key names from the program's list of kept tables"},
     {"src/workspace/ProductStatements.h", "the table products' code ranges from the family module; the code bound"},
-    {"src/batch/UndoFile.cpp",
-     "table names from the program's list of kept tables; column names only when the table has them "
-     "(read from the database); every value bound"},
+    {"src/batch/UndoRun.cpp",
+     "table and key names from the program's list of kept tables; column names only when the run writes them "
+     "and the table has them (read from the database), checked for the whole file before any write; every value "
+     "bound"},
 };
 
 TEST(SqlText, NoValueIsPastedIntoAStatement) {
