@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stores/ProductFamily.h"
 
 namespace batch {
 
@@ -264,8 +265,7 @@ void checkUndoTarget(const UndoHeader& header, const std::string& store, const s
 
 bool undoTouches50000(UndoFileReader& file) {
   for (std::size_t i = 0; i < file.blockCount(); ++i) {
-    const long long code = file.block(i).code;
-    if (code >= 5000000 && code <= 5999999) return true;
+    if (stores::inFamily(file.block(i).code, stores::Family::T50000)) return true;
   }
   return false;
 }

@@ -53,8 +53,8 @@ enum class UndoMode { Write, DryRun };
 // `database` (the database "dbconfig.ini" names for that store today).
 void checkUndoTarget(const UndoHeader& header, const std::string& store, const std::string& database);
 
-// The codes of the file in 5 000 000 - 5 999 999 (their undo needs the
-// right of the 50 000 table); reads the whole file.
+// Whether a list row of the file is a 50 000 table product (its undo, as
+// its save, needs the right of that table); reads the whole file.
 bool undoTouches50000(UndoFileReader& file);
 
 // Checks every change of the file against what a run over its list can
