@@ -29,6 +29,7 @@
 #include "db/Query.h"
 #include "db/Restart.h"
 #include "db/Transaction.h"
+#include "platform/Paths.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
 #include "plugin/ProcessState.h"
@@ -133,7 +134,12 @@ void printPlan() {
     sql.replace(sql.find(":Codigo"), 7, std::to_string(kProduto));
     out << "set planonly;\n" << sql << ";\n";
   }
-  const std::string command = "isql-fb -q -user SYSDBA -i " + script + " " + fixture->storePath(kStore);
+  // isql-fb shares the open file only under the project's engine
+  // configuration (SuperClassic), which it is given explicitly.
+  const char* own = std::getenv("FIREBIRD");
+  const std::string firebird = own ? own : platform::executableFolder() + "firebird";
+  const std::string command = "FIREBIRD='" + firebird + "' isql-fb -q -user SYSDBA -i " + script + " " +
+                              fixture->storePath(kStore);
   std::printf("\nPlan of the product query on the large catalogue:\n");
   std::fflush(stdout);
   if (std::system(command.c_str()) != 0) std::printf("(isql-fb could not show the plan)\n");

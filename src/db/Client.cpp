@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <cctype>
 #include <cstdlib>
-#include <mutex>
+#include <filesystem>
 #include <string>
 
 #include "platform/Paths.h"
@@ -12,35 +14,66 @@ namespace db::client {
 
 namespace {
 
-// The embedded engine reads its configuration from the folder named by the
-// FIREBIRD environment variable, or else from the installed one, whose
-// default server mode ("Super") gives a database file to one process only.
-// The build puts a configuration with ServerMode = SuperClassic in a folder
-// "firebird" beside the executables, so that several processes (two hosts,
-// the command line, isql-fb) share the files. Look for it beside the running
-// executable, then beside the module holding this code (the plug-in library
-// when a host elsewhere loaded it). An explicit FIREBIRD is left alone.
-void pointFirebirdAtOwnConfiguration() {
-  if (const char* set = std::getenv("FIREBIRD"); set && *set) return;
-  std::string candidates[2] = {platform::executableFolder() + "firebird", {}};
+// The folder of the module holding this code (the plug-in library when a
+// host loaded it), made absolute when the module is loaded: a host may load
+// it by a relative path, which names it only from the folder it was in then.
+std::string moduleFolder() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&pointFirebirdAtOwnConfiguration), &info) && info.dli_fname)
-    candidates[1] = platform::folderOf(info.dli_fname) + "firebird";
-  for (const std::string& folder : candidates) {
-    if (!folder.empty() && platform::fileExists(folder + "/firebird.conf")) {
-      setenv("FIREBIRD", folder.c_str(), 0);
-      return;
-    }
-  }
+  if (!dladdr(reinterpret_cast<void*>(&moduleFolder), &info) || !info.dli_fname) return {};
+  std::error_code ignored;
+  const std::filesystem::path file = std::filesystem::absolute(info.dli_fname, ignored);
+  return file.empty() ? std::string() : platform::folderOf(file.lexically_normal().string());
 }
+const std::string kModuleFolder = moduleFolder();
+
+std::string absoluteFolder(const std::string& folder) {
+  std::error_code ignored;
+  const std::filesystem::path p = std::filesystem::absolute(folder, ignored);
+  return p.empty() ? folder : p.lexically_normal().string();
+}
+
+// The project's engine configuration: a folder "firebird" holding a
+// firebird.conf, beside the running executable, or else beside this module.
+// "" when there is none.
+std::string ownConfigurationFolder() {
+  for (const std::string& base : {platform::executableFolder(), kModuleFolder}) {
+    if (base.empty()) continue;
+    const std::string folder = absoluteFolder(base + "firebird");
+    if (platform::fileExists(folder + "/firebird.conf")) return folder;
+  }
+  return {};
+}
+
+std::atomic<bool> configurationChosen{false};
 
 }  // namespace
 
+bool isEmbeddedName(const std::string& name) {
+  for (const char* protocol : {"inet://", "inet4://", "inet6://", "xnet://", "wnet://"})
+    if (name.rfind(protocol, 0) == 0) return false;
+  if (name.rfind("\\\\", 0) == 0) return false;  // \\server\path
+  const std::size_t colon = name.find(':');
+  if (colon == std::string::npos) return true;
+  // "c:\path" is a local file; "server:path" and "server/port:path" are not.
+  return colon == 1 && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+EngineConfiguration::EngineConfiguration(const std::string& databaseName) {
+  if (configurationChosen.exchange(true)) return;
+  if (!isEmbeddedName(databaseName)) return;
+  if (std::getenv("FIREBIRD")) return;
+  const std::string folder = ownConfigurationFolder();
+  if (folder.empty()) return;
+  setenv("FIREBIRD", folder.c_str(), 1);
+  restore_ = true;
+}
+
+EngineConfiguration::~EngineConfiguration() {
+  if (restore_) unsetenv("FIREBIRD");
+}
+
 Firebird::IMaster* master() {
-  static Firebird::IMaster* const instance = [] {
-    pointFirebirdAtOwnConfiguration();
-    return Firebird::fb_get_master_interface();
-  }();
+  static Firebird::IMaster* const instance = Firebird::fb_get_master_interface();
   return instance;
 }
 

@@ -1,18 +1,47 @@
 #pragma once
 // Inside db/ only: the Firebird client's entry points and its errors as
 // DbError.
+#include <string>
+
 #include <firebird/Interface.h>
 
 #include "db/DbError.h"
 
 namespace db::client {
 
-// The client's master interface. The first call points the FIREBIRD
-// environment variable at the project's embedded engine configuration when
-// it is not set (see Client.cpp).
+// The client's master interface.
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 Firebird::IProvider* provider();
+
+// True for a database name the client opens in-process (a file path, also
+// c:\path); false for one that goes through a server (host:path,
+// host/port:path, inet://..., \\host\path).
+bool isEmbeddedName(const std::string& name);
+
+// Held around the first attach or create of the process. The embedded
+// engine reads its configuration from the folder named by the FIREBIRD
+// environment variable when the client first opens a database, or else from
+// the installed one, whose server mode ("Super") gives a database file to
+// one process only. The build puts a configuration with ServerMode =
+// SuperClassic in a folder "firebird" beside the executables, so that
+// several processes (two hosts, the command line, isql-fb) share the files.
+// When that first database is an embedded one and FIREBIRD is not set, the
+// variable names that folder (absolute; beside the running executable, or
+// else beside the module holding this code) for the length of the call and
+// is removed again afterwards: the client keeps the configuration it read,
+// and the host's environment is left as it was. A FIREBIRD the host set, and
+// a first database on a server, leave everything as it is.
+class EngineConfiguration {
+ public:
+  explicit EngineConfiguration(const std::string& databaseName);
+  ~EngineConfiguration();
+  EngineConfiguration(const EngineConfiguration&) = delete;
+  EngineConfiguration& operator=(const EngineConfiguration&) = delete;
+
+ private:
+  bool restore_ = false;
+};
 
 // The status's errors as a DbError: what() is the client's own text, every
 // line of the status vector joined by "\n".

@@ -87,6 +87,7 @@ std::shared_ptr<Attachment> attachNew(const std::string& name,
   dpb.builder->insertInt(&st, isc_dpb_sql_dialect, 3);
   dpb.builder->insertString(&st, isc_dpb_lc_ctype, "UTF8");
   addParams(dpb.builder, params);
+  const client::EngineConfiguration configuration(name);
   Firebird::IAttachment* handle = client::provider()->attachDatabase(
       &st, name.c_str(), dpb.builder->getBufferLength(&st), dpb.builder->getBuffer(&st));
   return std::make_shared<Attachment>(handle, key);
@@ -185,6 +186,7 @@ void Database::createDatabase(const std::string& name, const std::vector<std::st
   dpb.builder->insertString(&st, isc_dpb_lc_ctype, "UTF8");
   dpb.builder->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
   addParams(dpb.builder, params);
+  const client::EngineConfiguration configuration(name);
   Firebird::IAttachment* handle = client::provider()->createDatabase(
       &st, name.c_str(), dpb.builder->getBufferLength(&st), dpb.builder->getBuffer(&st));
   Attachment created(handle, {});  // detached when it goes out of scope

@@ -24,12 +24,15 @@
 // password and sql_role_name (case-insensitive, an "isc_dpb_" prefix is
 // allowed); any other name is a DbError (its value is never shown).
 //
-// The embedded engine: before the client library is first used, the
-// FIREBIRD environment variable is pointed at the folder "firebird" beside
-// the running executable, or else beside the module holding this code, when
-// it holds a firebird.conf and FIREBIRD is not set already. The build puts
-// one there with ServerMode = SuperClassic, so several processes share the
-// database files.
+// The embedded engine: when the first database the process opens is an
+// embedded one and FIREBIRD is not set, the client is given the folder
+// "firebird" beside the running executable, or else beside the module
+// holding this code (an absolute path), when it holds a firebird.conf; the
+// build puts one there with ServerMode = SuperClassic, so several processes
+// share the database files. The variable is set only while the client reads
+// its configuration and removed afterwards, so the process's environment is
+// left as it was. A FIREBIRD set by the process, or a first database on a
+// server, leaves the client's own choice.
 //
 // One Database with its transactions and queries is used from one thread at
 // a time; different Database objects may be used from different threads.

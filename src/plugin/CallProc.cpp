@@ -1,9 +1,11 @@
 #include "plugin/CallProc.h"
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "platform/Module.h"
+#include "plugin/ErrorReport.h"
 #include "plugin/MainWindows.h"
 #include "plugin/PluginInterface.h"
 #include "plugin/ProcessState.h"
@@ -25,16 +27,34 @@ void AvisarHost() {
   }
 }
 
+namespace {
+
+constexpr const char* kNoApplication =
+    "A janela do Prelvanto não pode ser aberta: o programa que carregou o plug-in não tem uma "
+    "aplicação gráfica em execução (QApplication).";
+
+// A host that runs no application of the toolkit cannot show the window,
+// nor any box: the refusal goes to standard error and to the error log, and
+// nothing is created, connected or reported to the host.
+void refuseWithoutApplication(const ArgumentosCallProc& a) {
+  std::fprintf(stderr, "prelvanto: %s\n", kNoApplication);
+  std::fflush(stderr);
+  GravarLogErro(kNoApplication, "Exception", "", a.legenda);
+}
+
+}  // namespace
+
 workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& a) {
   auto& st = state();
   ui::FrontEnd* frontEnd = &ui::frontEnd();
-  if (a.dono) {
-    if (ui::FrontEndFactory fabrica = ui::frontEndFactory()) {
-      if (ui::FrontEnd* doDono = fabrica(a.dono)) {
-        ui::setFrontEnd(doDono);
-        frontEnd = doDono;
-      }
+  if (ui::FrontEndFactory fabrica = ui::frontEndFactory()) {
+    ui::FrontEnd* doHost = fabrica(a.dono);
+    if (!doHost) {
+      refuseWithoutApplication(a);
+      return nullptr;
     }
+    ui::setFrontEnd(doHost);
+    frontEnd = doHost;
   }
 
   workspace::TFormPrincipal* janela = nullptr;
@@ -72,9 +92,18 @@ workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& a) {
     janela->panCompras->setTop(2);
     janela->panCompras->setLeft(7);
   } catch (const std::exception& e) {
+    // The window is never shown: it keeps no attachment that nobody could
+    // close, and the failure is in the log as well as in the box.
+    if (janela) {
+      janela->AIBVOQ.disconnect();
+      releaseConnectionsWithoutWindows();
+    }
+    armReleaseAtUnload();
+    GravarLogErro(e.what(), NomeDaClasse(e), "", a.legenda);
     ui::dialogs().information(e.what());
     return janela;
   }
+  armReleaseAtUnload();
   // Showing activates the window: what fails there is an event's error.
   esquecerRetornoDeRelato();
   ui::runEvent([&] { frontEnd->show(*janela, a.dono); });

@@ -23,12 +23,20 @@ struct ArgumentosCallProc {
 // id back to the host (AvisarHost), connects AIBVOQ to the host's database
 // with the given credentials, selects the main store and shows the window
 // without waiting, through the front end the registered factory gives for
-// `dono` (ui::frontEndFactory), or else the process's front end. Any error
-// on the way is shown in an information box with its message and nothing
-// is logged; the window, once created, stays as far as it got, unshown.
-// Errors of the window's activation go to the error handler, as every event
-// error does. Returns the window, or nullptr when it could not be created.
-// Throws only what the dialogs service throws.
+// the host (ui::frontEndFactory), or else the process's front end.
+//
+// A factory that gives none (the host runs no application of the toolkit
+// the library was built with) refuses the call: one line on standard error,
+// an entry in "VOQError.log", and nothing else (no window, no SetLibOpen, no
+// connection); returns nullptr.
+//
+// Any other error on the way (connection refused, wrong password, missing
+// database) is written to "VOQError.log" and shown in an information box
+// with its message; the window, once created, stays as far as it got,
+// unshown and disconnected, and no attachment is kept for it. Errors of the
+// window's activation go to the error handler, as every event error does.
+// Returns the window, or nullptr when it could not be created. Throws only
+// what the dialogs service throws.
 workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& argumentos);
 
 // Calls the running executable's export SetLibOpen with IdBiblioteca, when

@@ -1,8 +1,10 @@
 #include "plugin/MainWindows.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
+#include "db/Database.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace plugin {
@@ -53,22 +55,59 @@ std::vector<workspace::TFormPrincipal*> openWindows() {
 }
 
 void destroyWindowsOf(void* owner) {
-  // Taken out first: a window's destruction may reach this registry again.
-  std::vector<OwnedWindow> going;
-  auto& owned = ownedWindows();
-  for (auto it = owned.begin(); it != owned.end();) {
-    if (it->owner == owner) {
-      going.push_back(std::move(*it));
-      it = owned.erase(it);
-    } else {
-      ++it;
+  {
+    // Taken out first: a window's destruction may reach this registry again.
+    std::vector<OwnedWindow> going;
+    auto& owned = ownedWindows();
+    for (auto it = owned.begin(); it != owned.end();) {
+      if (it->owner == owner) {
+        going.push_back(std::move(*it));
+        it = owned.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
+  releaseConnectionsWithoutWindows();
 }
 
 void destroyAllWindows() {
-  std::vector<OwnedWindow> going = std::move(ownedWindows());
-  ownedWindows().clear();
+  {
+    std::vector<OwnedWindow> going = std::move(ownedWindows());
+    ownedWindows().clear();
+  }
+  releaseConnectionsWithoutWindows();
+}
+
+void releaseConnectionsWithoutWindows() {
+  for (const workspace::TFormPrincipal* w : liveWindows())
+    if (w->AIBVOQ.connected()) return;
+  db::Database::closeAllKept();
+}
+
+namespace {
+bool releaseRequested = false;
+
+void releaseEverything() {
+  destroyAllWindows();
+  db::Database::closeAllKept();
+}
+}  // namespace
+
+void requestReleaseAtUnload() { releaseRequested = true; }
+
+void armReleaseAtUnload() {
+  if (!releaseRequested) return;
+  // Registered after the window registries and the attachment pool exist,
+  // so it runs before they go: the exit handlers and static destructors of
+  // a library run when it is unloaded, the last registered first.
+  static const bool armed = [] {
+    ownedWindows();
+    liveWindows();
+    db::Database::keptCount();
+    return std::atexit(&releaseEverything) == 0;
+  }();
+  (void)armed;
 }
 
 }  // namespace plugin

@@ -41,4 +41,17 @@ void destroyWindowsOf(void* owner);
 // Destroys every window CallProc opened.
 void destroyAllWindows();
 
+// Closes the database attachments kept for later connections
+// (db::Database::closeAllKept) when no main window is connected any more:
+// a closed or destroyed window leaves no attachment behind. Never throws.
+void releaseConnectionsWithoutWindows();
+
+// For a library that a host loads: asked once when the library loads. From
+// the next CallProc on, the windows CallProc opened and every kept
+// attachment are released when the library is unloaded (or the process
+// ends), before the database client goes with it.
+void requestReleaseAtUnload();
+// Called by CallProc: arms that release once, when it was requested.
+void armReleaseAtUnload();
+
 }  // namespace plugin

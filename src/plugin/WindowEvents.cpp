@@ -1,6 +1,7 @@
 #include "plugin/WindowEvents.h"
 
 #include "plugin/ErrorReport.h"
+#include "plugin/MainWindows.h"
 #include "plugin/ProcessState.h"
 #include "ui/ExceptionHandler.h"
 #include "workspace/TFormPrincipal.h"
@@ -63,7 +64,10 @@ void FormActivate(workspace::TFormPrincipal& janela) {
 
 void esquecerRetornoDeRelato() { retornoDoRelato = nullptr; }
 
-void FormClose(workspace::TFormPrincipal& janela) { janela.AIBVOQ.disconnect(); }
+void FormClose(workspace::TFormPrincipal& janela) {
+  janela.AIBVOQ.disconnect();
+  releaseConnectionsWithoutWindows();
+}
 
 void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
   auto& st = state();

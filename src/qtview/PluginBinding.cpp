@@ -4,6 +4,10 @@
 // as a real window owned by the host's widget; when the host destroys that
 // widget, the plug-in's windows of it are destroyed (plugin/MainWindows.h).
 //
+// A host that runs no QApplication gets no front end: CallProc then refuses
+// (plugin/CallProc.h). What the library holds (windows, database
+// attachments) is released when the host unloads it.
+//
 // One front end serves every window of the process, so two CallProc calls
 // give two windows over the same process-wide state. It is made on first
 // use, inside the host's running application, and it stays while the
@@ -32,7 +36,7 @@ void stayLoaded() {
 }
 
 ui::FrontEnd* frontEndForOwner(void*) {
-  // A host without a Qt application (the command line) keeps its own.
+  // A host without a running Qt application cannot show the window: none.
   if (!qApp || !qobject_cast<QApplication*>(qApp)) return nullptr;
   if (!qtFrontEnd) {
     stayLoaded();
@@ -51,6 +55,7 @@ ui::FrontEnd* frontEndForOwner(void*) {
 
 [[maybe_unused]] const bool registered = [] {
   ui::setFrontEndFactory(&frontEndForOwner);
+  plugin::requestReleaseAtUnload();
   return true;
 }();
 

@@ -26,11 +26,13 @@ FrontEnd& frontEnd();
 void setFrontEnd(FrontEnd* fe);  // nullptr restores the default
 Dialogs& dialogs();               // frontEnd().dialogs()
 
-// The front end for a window whose owner is a widget of the host's toolkit:
-// a library that brings its own toolkit registers a factory when it loads,
-// and the plug-in entry point asks it for the front end of an owner it is
-// given. No factory is registered by default (frontEndFactory() gives
-// nullptr); the caller then stays with frontEnd().
+// The front end for the windows of a host whose toolkit the library brings
+// (the owner is a widget of it, or nullptr): a library that brings its own
+// toolkit registers a factory when it loads, and the plug-in entry point
+// asks it at every call. The factory gives nullptr when the host runs no
+// application of that toolkit: no window can be shown there, and the entry
+// point refuses. No factory is registered by default (frontEndFactory()
+// gives nullptr); the caller then stays with frontEnd().
 using FrontEndFactory = FrontEnd* (*)(void* owner);
 namespace detail {
 inline FrontEndFactory& frontEndFactorySlot() {

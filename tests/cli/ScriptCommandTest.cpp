@@ -82,7 +82,7 @@ TEST_F(ScriptCommand, AWrongDatabaseLeavesNoWindowAndFails) {
   EXPECT_EQ(r.exit, 1);
   EXPECT_NE(r.out.find(R"j({"dialog":"message box")j"), std::string::npos) << "the client's error in its box";
   EXPECT_NE(r.err.find("the plug-in's window did not open"), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(stores.folder() / "VOQError.log")) << "nothing logged";
+  EXPECT_TRUE(std::filesystem::exists(stores.folder() / "VOQError.log")) << "the failure is logged";
 }
 
 TEST_F(ScriptCommand, WithoutDbconfigItAsksForTheDemoSetUp) {

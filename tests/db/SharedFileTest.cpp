@@ -11,6 +11,7 @@
 
 #include "SharedFile.h"
 #include "TempDatabase.h"
+#include "db/Client.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/Paths.h"
@@ -61,13 +62,17 @@ class SharedFileTest : public ::testing::Test {
   db::Database db;
 };
 
-TEST_F(SharedFileTest, FirebirdVariablePointsAtTheOwnConfiguration) {
-  if (dbtest::initialFirebirdVariable)
-    GTEST_SKIP() << "FIREBIRD was set by the caller: " << dbtest::initialFirebirdVariable;
+TEST_F(SharedFileTest, TheFirebirdVariableIsLeftAsTheProcessHadIt) {
+  // The client was given the own configuration (a second process can write,
+  // below) without the process's environment keeping it.
+  ASSERT_TRUE(db.connected());
   const char* fb = std::getenv("FIREBIRD");
-  ASSERT_NE(fb, nullptr);
-  EXPECT_EQ(std::string(fb), platform::executableFolder() + "firebird");
-  EXPECT_TRUE(platform::fileExists(std::string(fb) + "/firebird.conf"));
+  if (dbtest::initialFirebirdVariable) {
+    ASSERT_NE(fb, nullptr);
+    EXPECT_EQ(std::string(fb), dbtest::initialFirebirdVariable);
+  } else {
+    EXPECT_EQ(fb, nullptr) << fb;
+  }
 }
 
 TEST_F(SharedFileTest, SecondProcessWritesWhileTheFirstHoldsTheFile) {
@@ -86,6 +91,27 @@ TEST_F(SharedFileTest, EngineInDefaultModeIsRefusedTheHeldFile) {
   ASSERT_TRUE(db.connected());
   EXPECT_EQ(runChild(temp.path(), PRELVANTO_FIREBIRD_ROOT), 1);
   EXPECT_EQ(rowCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct NameCase {
+  const char* name;
+  bool embedded;
+};
+
+// Only an embedded first database makes the client take the own
+// configuration; a name on a server leaves the client's own choice.
+TEST(EmbeddedName, TellsAFileFromADatabaseOnAServer) {
+  const NameCase cases[] = {
+      {"/var/db/voq.fdb", true},          {"data/voq.fdb", true},
+      {"c:\\voq\\dados\\voq.fdb", true},  {"localhost:/var/db/voq.fdb", false},
+      {"127.0.0.1/3051:/db/voq.fdb", false}, {"server:d:\\voq\\voq.fdb", false},
+      {"inet://server/db", false},        {"\\\\server\\db\\voq.fdb", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db::client::isEmbeddedName(c.name), c.embedded) << c.name;
 }
 
 }  // namespace

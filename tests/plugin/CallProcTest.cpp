@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "OpenedWindow.h"
+#include "db/Database.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
 #include "plugin/PluginInterface.h"
@@ -82,10 +83,12 @@ TEST_F(CallProcTest, OpensTheWindowOnTheHostsDatabase) {
   EXPECT_FALSE(std::filesystem::exists(plugintest::errorLogPath(stores)));
 }
 
-// A failed connection: the client's error in an information box, nothing
-// logged, CallProc returns; the window stays as far as it got, not shown.
-TEST_F(CallProcTest, AFailedConnectionIsShownAndNotLogged) {
+// A failed connection: the client's error in an information box and in the
+// log, CallProc returns; the window stays as far as it got, not shown, and
+// no attachment is kept for it.
+TEST_F(CallProcTest, AFailedConnectionIsShownLoggedAndKeepsNoAttachment) {
   plugin::resetState();
+  db::Database::closeAllKept();
   ui::HeadlessFrontEnd frontEnd;
   frontEnd.scripted().setLenient(true);
   ui::setFrontEnd(&frontEnd);
@@ -105,9 +108,37 @@ TEST_F(CallProcTest, AFailedConnectionIsShownAndNotLogged) {
   EXPECT_FALSE(w->AIBVOQ.connected());
   EXPECT_EQ(plugin::state().BancoRetorno, "");
   EXPECT_EQ(frontEnd.activeForm(), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(plugintest::errorLogPath(stores)));
+  EXPECT_EQ(db::Database::keptCount(), 0u);
+  const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
+  EXPECT_NE(log.find("Tipo de Erro.........: EIBInterBaseError"), std::string::npos) << log;
+  EXPECT_NE(log.find("missing"), std::string::npos) << log;
+  EXPECT_NE(log.find("dulo...............: Prelvanto"), std::string::npos) << log;
   plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
+}
+
+// Closing the last window, or destroying the windows, leaves no attachment
+// of the window's user, kept or in use.
+TEST_F(CallProcTest, ClosingTheLastWindowReleasesEveryAttachment) {
+  const auto demoAttachments = [&] {
+    return stores.queryInt(stores.mainStorePath(), "select count(*) from MON$ATTACHMENTS where MON$USER = 'DEMO'");
+  };
+  {
+    plugintest::OpenedWindow janela(stores, "DEMO");
+    auto& w = janela.w();
+    janela.pickStore("ARVEL");
+    janela.pickStore("BRAVON");
+    EXPECT_GE(demoAttachments(), 1);
+    janela.event([&] { w.close(); });
+    EXPECT_EQ(db::Database::keptCount(), 0u);
+    EXPECT_EQ(demoAttachments(), 0);
+  }
+  {
+    plugintest::OpenedWindow janela(stores, "DEMO");
+    EXPECT_GE(demoAttachments(), 1);
+    plugin::destroyAllWindows();
+    EXPECT_EQ(demoAttachments(), 0);
+  }
 }
 
 // Two windows share the process-wide state; the newest one reports errors.

@@ -1,10 +1,12 @@
 // The built plug-in library as a host uses it: loaded with dlopen, its four
 // small exports read, CallProc called on an embedded demo database. This
-// executable has no SetLibOpen, as a host without the call-back.
+// executable has no SetLibOpen, as a host without the call-back, and no Qt
+// application.
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -45,7 +47,9 @@ TEST(PluginLibrary, ExportsExactlyTheFiveEntryPoints) {
   EXPECT_EQ(names, (std::set<std::string>{"CallProc", "Category", "CategoryIcon", "Description", "SelectIcon"}));
 }
 
-TEST(PluginLibrary, AHostLoadsItAndOpensTheWindowOnAnEmbeddedDatabase) {
+// This executable runs no Qt application: CallProc refuses (the C host of
+// NoQtHostTest shows the rest of it).
+TEST(PluginLibrary, AHostLoadsItReadsItsExportsAndWithoutAQtApplicationNothingOpens) {
   testsupport::StoreFixture stores;
   // The library's own view of the executable's folder (its dbconfig.ini and
   // error log) is the fixture's.
@@ -74,9 +78,12 @@ TEST(PluginLibrary, AHostLoadsItAndOpensTheWindowOnAnEmbeddedDatabase) {
   const std::string path = platform::utf8ToCp1252(bravon);
   callProc(caption.c_str(), nullptr, 42, 0, path.c_str(), "PVHOST", "", nullptr);
 
-  // The window's connection is on the host's database under the host's user.
-  EXPECT_GE(stores.queryInt(bravon, "select count(*) from MON$ATTACHMENTS where MON$USER = 'PVHOST'"), 1);
-  EXPECT_FALSE(std::filesystem::exists(stores.folder() / "VOQError.log"));
+  // No connection under the host's user, and the refusal is in the log.
+  EXPECT_EQ(stores.queryInt(bravon, "select count(*) from MON$ATTACHMENTS where MON$USER = 'PVHOST'"), 0);
+  std::ifstream log(stores.folder() / "VOQError.log", std::ios::binary);
+  std::stringstream logText;
+  logText << log.rdbuf();
+  EXPECT_NE(logText.str().find("QApplication"), std::string::npos) << logText.str();
   unsetenv("PRELVANTO_EXE_DIR");
 }
 

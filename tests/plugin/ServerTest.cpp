@@ -1,7 +1,7 @@
 // Through a Firebird server on loopback (started by the ctest fixture,
 // server/start.sh, with a password it makes for the run): real
 // authentication. A wrong password shows the client's error in the
-// information box, CallProc returns, nothing is logged; the password
+// information box and in the log, CallProc returns; the password
 // appears in no file, log, box or output.
 #include <filesystem>
 #include <fstream>
@@ -89,7 +89,7 @@ class ThroughServer : public ::testing::Test {
   std::string port_, password_, database_;
 };
 
-TEST_F(ThroughServer, AWrongPasswordShowsTheClientsErrorAndNothingIsLogged) {
+TEST_F(ThroughServer, AWrongPasswordShowsTheClientsErrorAndLogsItWithoutThePassword) {
   testsupport::StoreFixture stores;
   const std::string wrong = "not-" + password_.substr(0, 8);
   testing::internal::CaptureStdout();
@@ -111,7 +111,8 @@ TEST_F(ThroughServer, AWrongPasswordShowsTheClientsErrorAndNothingIsLogged) {
   EXPECT_EQ(boxes[0].buttons, ui::MsgButtons{ui::MsgButton::Ok});
   EXPECT_NE(boxes[0].text.find("Your user name and password are not defined"), std::string::npos)
       << boxes[0].text;
-  EXPECT_FALSE(fs::exists(stores.folder() / "VOQError.log")) << "nothing logged";
+  const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
+  EXPECT_NE(log.find("Your user name and password are not defined"), std::string::npos) << log;
 
   for (const std::string& secret : {password_, wrong}) {
     for (const auto& b : right) EXPECT_EQ(b.text.find(secret), std::string::npos) << "a box";
