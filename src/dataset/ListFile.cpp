@@ -1,11 +1,6 @@
 #include "dataset/ListFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -13,6 +8,7 @@
 
 #include "platform/Utf8.h"
 #include "platform/AsciiCase.h"
+#include "platform/Files.h"
 
 namespace dataset {
 
@@ -120,8 +116,13 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-std::string systemError(const std::string& what, const std::filesystem::path& path, int err) {
-  return what + " \"" + path.string() + "\": " + std::strerror(err);
+std::string systemError(const std::string& what, const std::filesystem::path& path, const std::string& reason) {
+  return what + " \"" + path.string() + "\": " + reason;
+}
+
+std::string pathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -311,62 +312,24 @@ Table decodeListFile(std::string_view bytes, const std::string& source) {
 
 void writeListFile(const std::filesystem::path& path, const Table& table) {
   const std::string bytes = encodeListFile(table);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw ListFileError(systemError("Não foi possível gravar o arquivo", path, errno));
-  auto failWith = [&](int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw ListFileError(systemError("Não foi possível gravar o arquivo", path, err));
-  };
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  if (::fchmod(fd, mode) != 0) failWith(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failWith(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) failWith(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    throw ListFileError(systemError("Não foi possível gravar o arquivo", path, err));
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    throw ListFileError(systemError("Não foi possível gravar o arquivo", path, err));
-  }
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  try {
+    platform::replaceFile(pathText(path), bytes, platform::SyncToDisk::Yes);
+  } catch (const platform::FileError& e) {
+    throw ListFileError(systemError("Não foi possível gravar o arquivo", path, e.what()));
   }
 }
 
 Table readListFile(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ListFileError(systemError("Não foi possível abrir o arquivo", path, errno));
+  platform::InputFile file;
+  if (!file.open(pathText(path))) throw ListFileError(systemError("Não foi possível abrir o arquivo", path, file.errorText()));
   std::string content;
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const long n = file.read(buffer, sizeof buffer);
     if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw ListFileError(systemError("Não foi possível ler o arquivo", path, err));
-    }
+    if (n < 0) throw ListFileError(systemError("Não foi possível ler o arquivo", path, file.errorText()));
     content.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return decodeListFile(content, path.string());
 }
 

@@ -1,13 +1,12 @@
 #include "db/Client.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/Environment.h"
+#include "platform/Module.h"
 #include "platform/Paths.h"
 
 namespace db::client {
@@ -18,10 +17,10 @@ namespace {
 // host loaded it), made absolute when the module is loaded: a host may load
 // it by a relative path, which names it only from the folder it was in then.
 std::string moduleFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&moduleFolder), &info) || !info.dli_fname) return {};
+  const std::string self = platform::moduleFileContaining(reinterpret_cast<const void*>(&moduleFolder));
+  if (self.empty()) return {};
   std::error_code ignored;
-  const std::filesystem::path file = std::filesystem::absolute(info.dli_fname, ignored);
+  const std::filesystem::path file = std::filesystem::absolute(self, ignored);
   return file.empty() ? std::string() : platform::folderOf(file.lexically_normal().string());
 }
 const std::string kModuleFolder = moduleFolder();
@@ -61,15 +60,15 @@ bool isEmbeddedName(const std::string& name) {
 EngineConfiguration::EngineConfiguration(const std::string& databaseName) {
   if (configurationChosen.exchange(true)) return;
   if (!isEmbeddedName(databaseName)) return;
-  if (std::getenv("FIREBIRD")) return;
+  if (platform::environmentVariable("FIREBIRD")) return;
   const std::string folder = ownConfigurationFolder();
   if (folder.empty()) return;
-  setenv("FIREBIRD", folder.c_str(), 1);
+  platform::setEnvironmentVariable("FIREBIRD", folder);
   restore_ = true;
 }
 
 EngineConfiguration::~EngineConfiguration() {
-  if (restore_) unsetenv("FIREBIRD");
+  if (restore_) platform::setEnvironmentVariable("FIREBIRD", std::nullopt);
 }
 
 Firebird::IMaster* master() {

@@ -1,8 +1,8 @@
 #include "platform/Beep.h"
 
-#include <unistd.h>
-
 #include <mutex>
+
+#include "platform/SystemCalls.h"
 
 namespace platform {
 
@@ -24,10 +24,7 @@ void beep() {
     }
     return;
   }
-  if (isatty(STDERR_FILENO)) {
-    const ssize_t written = ::write(STDERR_FILENO, "\a", 1);
-    (void)written;
-  }
+  system::beep();
 }
 
 void setBeepHandler(std::function<void()> handler) {

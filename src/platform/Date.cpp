@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/SystemCalls.h"
+
 namespace platform {
 
 namespace {
@@ -54,10 +56,7 @@ bool readNumber(const std::string& text, size_t& pos, int maxDigits, int& value,
 }
 
 std::tm localNow(std::chrono::system_clock::time_point tp) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(tp);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return tm;
+  return system::localCalendarTime(std::chrono::system_clock::to_time_t(tp));
 }
 
 }  // namespace

@@ -1,16 +1,10 @@
 #include "platform/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_set>
 
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 #include "platform/Utf8.h"
 
 namespace platform {
@@ -103,16 +97,13 @@ Document load(const std::string& path) {
   std::string bytes;
   // Only regular files are read (a device would never end), and of a huge
   // file only its first kMaxBytes.
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
-      char buffer[8192];
-      size_t n;
-      while (bytes.size() < kMaxBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-      doc.truncated = bytes.size() >= kMaxBytes && std::fgetc(f) != EOF;
-    }
-    std::fclose(f);
+  if (InputFile file; file.open(path) && file.isRegular()) {
+    char buffer[8192];
+    long n;
+    while (bytes.size() < kMaxBytes && (n = file.read(buffer, sizeof buffer)) > 0)
+      bytes.append(buffer, static_cast<size_t>(n));
+    char more;
+    doc.truncated = bytes.size() >= kMaxBytes && file.read(&more, 1) > 0;
   }
   std::string text;
   if (bytes.compare(0, kBom.size(), kBom) == 0) {
@@ -132,17 +123,6 @@ Document load(const std::string& path) {
   return doc;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Replaces an existing file through a temporary file in the same folder, so
 // that a failure half way never leaves a truncated file; writes in place when
 // the file is new, is a symbolic link or the folder allows no temporary file.
@@ -153,22 +133,21 @@ void save(const std::string& path, const Document& doc) {
   const std::string failure = "Unable to write to " + path;
   if (doc.truncated) throw IniFileError(failure);
 
-  struct stat st {};
-  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd >= 0) {
-      bool ok = writeAll(fd, data) && fchmod(fd, st.st_mode & 07777) == 0;
-      ok = ::close(fd) == 0 && ok;
-      if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return;
-      ::unlink(temp.c_str());
+  if (isPlainFile(path)) {
+    try {
+      replaceFile(path, data);
+      return;
+    } catch (const NoTemporaryFile&) {
+      // A folder that allows no new file: write in place below.
+    } catch (const FileError&) {
       throw IniFileError(failure);
     }
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) throw IniFileError(failure);
-  const bool ok = writeAll(fd, data);
-  if (::close(fd) != 0 || !ok) throw IniFileError(failure);
+  try {
+    writeFileInPlace(path, data);
+  } catch (const FileError&) {
+    throw IniFileError(failure);
+  }
 }
 
 // Index of the header line of the first section of that name, or -1.

@@ -33,4 +33,11 @@ class Module {
   std::string error_;
 };
 
+// The path of the module (executable or library) whose code or data holds
+// `address`; "" when none does. Never throws.
+std::string moduleFileContaining(const void* address);
+// Keeps the module holding `address` loaded until the process ends, even
+// when whoever loaded it unloads it. Never throws.
+void keepModuleLoaded(const void* address);
+
 }  // namespace platform

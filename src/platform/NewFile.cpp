@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/NewFileCalls.h"
+#include "platform/NewFileCalls.h"
 
 namespace platform {
 

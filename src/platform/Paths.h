@@ -6,7 +6,8 @@
 namespace platform {
 
 // The folder of the running executable (the host's, not the plug-in's),
-// ending in '/'. The environment variable PRELVANTO_EXE_DIR, or a folder set
+// ending in its separator ('/', or on Windows the backslash the system gives).
+// The environment variable PRELVANTO_EXE_DIR, or a folder set
 // with setExecutableFolderForTests(), takes its place (a '/' is added when
 // missing). Never throws; "./" when nothing can be found.
 std::string executableFolder();
@@ -26,8 +27,11 @@ bool createFolders(const std::string& path);
 // True when the process may write the file (or create it, when it does not
 // exist, in its folder).
 bool isWritable(const std::string& path);
-// The folder part of a path with its trailing '/' ("a/b/c.txt" gives "a/b/";
-// a name without folder gives "").
+// The folder part of a path with its trailing separator ("a/b/c.txt" gives
+// "a/b/"; a name without folder gives "").
 std::string folderOf(const std::string& path);
+// True for a character that separates folders in a path: '/', and on
+// Windows also the backslash.
+bool isPathSeparator(char c);
 
 }  // namespace platform

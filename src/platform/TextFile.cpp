@@ -1,11 +1,7 @@
 #include "platform/TextFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 
 namespace platform {
 
@@ -21,18 +17,7 @@ bool appendText(const std::string& path, const std::string& utf8Text) {
       text += c;
     }
   }
-  const std::string data = utf8ToCp1252(text);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  return ::close(fd) == 0 && ok;
+  return appendToFile(path, utf8ToCp1252(text));
 }
 
 bool appendCp1252Lines(const std::string& path, const std::vector<std::string>& utf8Lines) {

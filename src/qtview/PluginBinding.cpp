@@ -15,8 +15,8 @@
 // back to the headless front end and the Qt one is deleted (its windows
 // went with the application).
 #include <QApplication>
-#include <dlfcn.h>
 
+#include "platform/Module.h"
 #include "plugin/MainWindows.h"
 #include "qtview/QtFrontEnd.h"
 #include "ui/FrontEnd.h"
@@ -29,11 +29,7 @@ qtview::QtFrontEnd* qtFrontEnd = nullptr;
 // exists, Qt holds windows, connections and event handlers whose code lives
 // here; a host that unloads its plug-ins (dlclose) would leave them
 // pointing nowhere, and the next focus change would crash the host.
-void stayLoaded() {
-  Dl_info self;
-  if (dladdr(reinterpret_cast<void*>(&stayLoaded), &self) && self.dli_fname)
-    dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
+void stayLoaded() { platform::keepModuleLoaded(reinterpret_cast<const void*>(&stayLoaded)); }
 
 ui::FrontEnd* frontEndForOwner(void*) {
   // A host without a running Qt application cannot show the window: none.

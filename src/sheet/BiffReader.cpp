@@ -1,20 +1,16 @@
 #include "sheet/BiffReader.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
-#include "platform/Utf8.h"
+#include "platform/CodePage.h"
+#include "platform/Utf16.h"
 #include "sheet/SheetError.h"
 
 namespace sheet {
 
 namespace {
-
-using platform::appendUtf8;
 
 constexpr std::uint16_t kCodePage = 0x0042, kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kFilePass = 0x002F,
                         kBoundSheet = 0x0085, kSst = 0x00FC, kNumber = 0x0203, kRk = 0x027E, kMulRk = 0x00BD,
@@ -146,21 +142,7 @@ class Segments {
     if ((flags & 0x08) && !u16(runs)) return false;
     if ((flags & 0x04) && !u32(extra)) return false;
     bool wide = flags & 0x01;
-    char16_t pendingHigh = 0;
-    auto put = [&](char16_t unit) {
-      if (pendingHigh) {
-        if (unit >= 0xDC00 && unit <= 0xDFFF) {
-          appendUtf8(out, 0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (char32_t(unit) - 0xDC00));
-          pendingHigh = 0;
-          return;
-        }
-        appendUtf8(out, 0xFFFD);
-        pendingHigh = 0;
-      }
-      if (unit >= 0xD800 && unit <= 0xDBFF) pendingHigh = unit;
-      else if (unit >= 0xDC00 && unit <= 0xDFFF) appendUtf8(out, 0xFFFD);
-      else appendUtf8(out, unit);
-    };
+    platform::Utf16Decoder text(out);
     // Characters break at record ends; each continuing record starts with
     // a flags byte whose bit 0 says whether the rest is 16-bit. A half
     // character left at a record's end is skipped.
@@ -171,7 +153,7 @@ class Segments {
       if (n > 0) {
         std::string_view chars = parts_[index_].substr(offset_, n * unit);
         for (std::size_t i = 0; i < n; ++i)
-          put(wide ? static_cast<char16_t>(u16At(chars, 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(chars[i])));
+          text.put(wide ? static_cast<char16_t>(u16At(chars, 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(chars[i])));
         offset_ += n * unit;
         count -= static_cast<std::uint32_t>(n);
       }
@@ -182,7 +164,7 @@ class Segments {
       wide = static_cast<unsigned char>(parts_[index_][0]) & 0x01;
       offset_ = 1;
     }
-    if (pendingHigh) appendUtf8(out, 0xFFFD);
+    text.finish();
     return skip(std::uint64_t{runs} * 4) && skip(extra);
   }
 
@@ -203,31 +185,9 @@ int BiffReader::version(const std::string& stream) {
 }
 
 std::string BiffReader::text8(std::string_view bytes) const {
-  // The code page's name for iconv; Windows-1252 when the workbook names
-  // none, names ASCII (a subset) or one iconv does not know.
-  std::string name = "CP1252";
-  if (codePage_ == 10000 || codePage_ == 32768) name = "MACINTOSH";
-  else if (codePage_ != 0 && codePage_ != 367 && codePage_ != 1200) name = "CP" + std::to_string(codePage_);
-  iconv_t cd = iconv_open("UTF-8", name.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-8", "CP1252");
-  if (cd == reinterpret_cast<iconv_t>(-1)) damaged("conversão de texto indisponível");
-  std::string out;
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  char buf[1024];
-  while (inLeft > 0) {
-    char* o = buf;
-    std::size_t oLeft = sizeof buf;
-    const std::size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
-    out.append(buf, static_cast<std::size_t>(o - buf));
-    if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      out += "\xEF\xBF\xBD";  // a byte the code page does not define
-      ++in;
-      --inLeft;
-    }
-  }
-  iconv_close(cd);
-  return out;
+  // Excel 5/95 strings are in the workbook's code page; Windows-1252 when it
+  // names none.
+  return platform::codePageToUtf8(codePage_, bytes);
 }
 
 bool BiffReader::string8(std::string_view data, std::size_t at, std::string& out) const {

@@ -1,12 +1,8 @@
 #include "sheet/Workbook.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
+#include "platform/Files.h"
 #include "sheet/BiffReader.h"
 #include "sheet/CompoundFile.h"
 #include "sheet/XlsxReader.h"
@@ -20,49 +16,47 @@ constexpr unsigned char kZipMagic[4] = {'P', 'K', 0x03, 0x04};
 constexpr unsigned char kEmptyZipMagic[4] = {'P', 'K', 0x05, 0x06};
 constexpr unsigned char kOleMagic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
+std::string pathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+void openFile(platform::InputFile& file, const std::filesystem::path& path, const std::string& name) {
+  if (!file.open(pathText(path)))
+    throw SheetError("Não foi possível abrir o arquivo \"" + name + "\": " + file.errorText() + ".");
+}
+
+[[noreturn]] void failedRead(const platform::InputFile& file, const std::string& name) {
+  throw SheetError("Não foi possível ler o arquivo \"" + name + "\": " + file.errorText() + ".");
+}
+
 // The first bytes of a regular file; throws SheetError when it cannot be
 // read.
 std::string leadingBytes(const std::filesystem::path& path, const std::string& name) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw SheetError("Não foi possível abrir o arquivo \"" + name + "\": " + std::strerror(errno) + ".");
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  platform::InputFile file;
+  openFile(file, path, name);
+  if (!file.isRegular())
     throw SheetError("O arquivo \"" + name + "\" não é uma pasta de trabalho do Excel (.xlsx ou .xls).");
-  }
   char buf[8];
-  ssize_t n;
-  do {
-    n = ::read(fd, buf, sizeof buf);
-  } while (n < 0 && errno == EINTR);
-  int err = errno;
-  ::close(fd);
-  if (n < 0) throw SheetError("Não foi possível ler o arquivo \"" + name + "\": " + std::strerror(err) + ".");
+  const long n = file.read(buf, sizeof buf);
+  if (n < 0) failedRead(file, name);
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
 // The whole file, refused above `maxBytes`.
 std::string wholeFile(const std::filesystem::path& path, const std::string& name, std::uint64_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw SheetError("Não foi possível abrir o arquivo \"" + name + "\": " + std::strerror(errno) + ".");
+  platform::InputFile file;
+  openFile(file, path, name);
   std::string data;
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    const long n = file.read(buf, sizeof buf);
     if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw SheetError("Não foi possível ler o arquivo \"" + name + "\": " + std::strerror(err) + ".");
-    }
-    if (static_cast<std::uint64_t>(n) > maxBytes - data.size()) {
-      ::close(fd);
+    if (n < 0) failedRead(file, name);
+    if (static_cast<std::uint64_t>(n) > maxBytes - data.size())
       throw SheetError("O arquivo \"" + name + "\" é grande demais para ser lido.");
-    }
     data.append(buf, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return data;
 }
 

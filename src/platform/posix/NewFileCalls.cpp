@@ -1,4 +1,4 @@
-#include "platform/posix/NewFileCalls.h"
+#include "platform/NewFileCalls.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

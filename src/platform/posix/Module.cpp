@@ -51,4 +51,15 @@ void Module::close() {
   handle_ = nullptr;
 }
 
+std::string moduleFileContaining(const void* address) {
+  Dl_info info{};
+  if (!dladdr(address, &info) || !info.dli_fname) return {};
+  return info.dli_fname;
+}
+
+void keepModuleLoaded(const void* address) {
+  const std::string file = moduleFileContaining(address);
+  if (!file.empty()) dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 }  // namespace platform
