@@ -221,17 +221,17 @@ std::string ColumnValue::text() const {
 ColumnValue columnValue(const db::Field& f) {
   ColumnValue v;
   v.column = f.name();
-  v.type = f.type_;
+  v.type = f.type();
   v.isNull = f.isNull();
   if (v.isNull) return v;
-  switch (f.type_) {
+  switch (f.type()) {
     case db::Field::Type::Int:
-    case db::Field::Type::Bool: v.i = f.i_; break;
+    case db::Field::Type::Bool: v.i = f.asInt(); break;
     case db::Field::Type::Double: v.d = f.asDouble(); break;
-    case db::Field::Type::String: v.s = f.s_; break;
+    case db::Field::Type::String: v.s = f.asString(); break;
     case db::Field::Type::Date:
     case db::Field::Type::DateTime:
-    case db::Field::Type::Time: v.t = f.t_; break;
+    case db::Field::Type::Time: v.t = f.asDateTime(); break;
     case db::Field::Type::Other:
       throw UndoFileError("A coluna " + f.name() + " tem um tipo que o arquivo de desfazer não guarda");
   }

@@ -7,6 +7,7 @@
 
 #include "db/Attachment.h"
 #include "db/Client.h"
+#include "db/Handles.h"
 #include "db/Transaction.h"
 
 namespace db {
@@ -44,17 +45,11 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// An IXpbBuilder released when the scope ends.
-struct Xpb {
-  Firebird::IXpbBuilder* builder;
-  explicit Xpb(unsigned kind) {
-    client::Status st;
-    builder = client::util()->getXpbBuilder(&st, kind, nullptr, 0);
-  }
-  ~Xpb() { builder->dispose(); }
-  Xpb(const Xpb&) = delete;
-  Xpb& operator=(const Xpb&) = delete;
-};
+// A new parameter-block builder of the given kind.
+XpbHandle newXpb(unsigned kind) {
+  client::Status st;
+  return XpbHandle(client::util()->getXpbBuilder(&st, kind, nullptr, 0));
+}
 
 void addParams(Firebird::IXpbBuilder* dpb, const std::vector<std::string>& params) {
   client::Status st;
@@ -82,14 +77,14 @@ void addParams(Firebird::IXpbBuilder* dpb, const std::vector<std::string>& param
 std::shared_ptr<Attachment> attachNew(const std::string& name,
                                       const std::vector<std::string>& params,
                                       const std::string& key) {
-  Xpb dpb(Firebird::IXpbBuilder::DPB);
+  XpbHandle dpb = newXpb(Firebird::IXpbBuilder::DPB);
   client::Status st;
-  dpb.builder->insertInt(&st, isc_dpb_sql_dialect, 3);
-  dpb.builder->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-  addParams(dpb.builder, params);
+  dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+  dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+  addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
   Firebird::IAttachment* handle = client::provider()->attachDatabase(
-      &st, name.c_str(), dpb.builder->getBufferLength(&st), dpb.builder->getBuffer(&st));
+      &st, name.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
   return std::make_shared<Attachment>(handle, key);
 }
 
@@ -179,16 +174,16 @@ void Database::unregisterTransaction(Transaction* t) {
 
 void Database::createDatabase(const std::string& name, const std::vector<std::string>& params,
                               const std::string& charset) {
-  Xpb dpb(Firebird::IXpbBuilder::DPB);
+  XpbHandle dpb = newXpb(Firebird::IXpbBuilder::DPB);
   client::Status st;
-  dpb.builder->insertInt(&st, isc_dpb_page_size, 8192);
-  dpb.builder->insertInt(&st, isc_dpb_sql_dialect, 3);
-  dpb.builder->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-  dpb.builder->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
-  addParams(dpb.builder, params);
+  dpb->insertInt(&st, isc_dpb_page_size, 8192);
+  dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+  dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+  dpb->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
+  addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
   Firebird::IAttachment* handle = client::provider()->createDatabase(
-      &st, name.c_str(), dpb.builder->getBufferLength(&st), dpb.builder->getBuffer(&st));
+      &st, name.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
   Attachment created(handle, {});  // detached when it goes out of scope
 }
 

@@ -1,6 +1,9 @@
-#include <cctype>
+#include "db/NamedParams.h"
 
-#include "db/Query.h"
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <unordered_map>
 
 namespace db {
 
@@ -79,6 +82,50 @@ TranslatedSql translateNamedParams(const std::string& sql) {
     i = end;
   }
   return out;
+}
+
+namespace {
+
+ParamLayout layOut(const std::string& sql) {
+  TranslatedSql translated = translateNamedParams(sql);
+  ParamLayout layout;
+  layout.sql = std::move(translated.sql);
+  for (std::string& name : translated.names) {
+    const auto it = std::find(layout.names.begin(), layout.names.end(), name);
+    layout.positions.push_back(static_cast<size_t>(it - layout.names.begin()));
+    if (it == layout.names.end()) layout.names.push_back(std::move(name));
+  }
+  return layout;
+}
+
+// The layouts of the texts seen so far. The program sets a few hundred
+// distinct texts at most; should texts be built with values inside them,
+// the memo is emptied when it grows past its bound (layouts in use stay with
+// their queries).
+struct LayoutMemo {
+  static constexpr size_t kMaxTexts = 2048;
+  std::mutex mutex;
+  std::unordered_map<std::string, std::shared_ptr<const ParamLayout>> byText;
+};
+
+LayoutMemo& memo() {
+  static LayoutMemo* const instance = new LayoutMemo;  // outlives every query
+  return *instance;
+}
+
+}  // namespace
+
+std::shared_ptr<const ParamLayout> paramLayout(const std::string& sql) {
+  LayoutMemo& m = memo();
+  {
+    std::lock_guard lock(m.mutex);
+    const auto it = m.byText.find(sql);
+    if (it != m.byText.end()) return it->second;
+  }
+  auto layout = std::make_shared<const ParamLayout>(layOut(sql));
+  std::lock_guard lock(m.mutex);
+  if (m.byText.size() >= LayoutMemo::kMaxTexts) m.byText.clear();
+  return m.byText.emplace(sql, std::move(layout)).first->second;
 }
 
 }  // namespace db

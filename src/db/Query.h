@@ -37,96 +37,15 @@
 //
 // Fields: see Field.
 #include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "db/Field.h"
+#include "db/NamedParams.h"
+#include "db/Param.h"
 #include "db/Transaction.h"
-#include "platform/Date.h"
 
 namespace db {
-
-// The result of translating ":name" parameters to positional "?".
-struct TranslatedSql {
-  std::string sql;                  // with "?" in place of each parameter
-  std::vector<std::string> names;   // upper-cased name for each "?", in order
-};
-TranslatedSql translateNamedParams(const std::string& sql);
-
-// A field value that cannot be read as the asked type ("abc" as a number).
-class ConversionError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-  static constexpr const char* className = "EConvertError";
-};
-
-class Param {
- public:
-  void setInt(long long v);
-  void setDouble(double v);
-  void setString(const std::string& utf8);
-  void setDate(platform::Date d);
-  void setDateTime(platform::DateTime t);
-  void setNull();
-  void setBool(bool v);
-  // What was bound, for the query's own use.
-  enum class Type { Unset, Null, Int, Double, String, Date, DateTime, Bool };
-  Type type() const { return type_; }
-  long long i = 0;
-  double d = 0;
-  std::string s;
-  platform::DateTime t;
-
- private:
-  Type type_ = Type::Unset;
-};
-
-// One column of the current row.
-//
-// Types as read: SMALLINT, INTEGER, BIGINT -> Int; NUMERIC/DECIMAL with
-// decimals -> Double (the exact scaled integer is kept in i_ with scale_);
-// FLOAT, DOUBLE PRECISION -> Double; CHAR, VARCHAR, BLOB -> String (UTF-8;
-// a CHAR keeps its trailing blanks up to its declared length, as the engine
-// pads it; a blob's bytes as stored, text blobs in UTF-8); DATE -> Date,
-// TIMESTAMP -> DateTime, TIME -> Time (in t_, date part 1900-01-01);
-// BOOLEAN -> Bool (i_ 0 or 1).
-//
-// Conversions, as the original components give them:
-// - asString: integers in decimal; numbers with up to 15 significant digits,
-//   '.' as decimal point, no thousands separator, no trailing zeros
-//   ("12.5", "0.1", "1E-5", "1E20"); a NUMERIC from its exact digits; dates
-//   "dd/mm/yyyy", timestamps "dd/mm/yyyy hh:mm:ss" (just the date at
-//   midnight), times "hh:mm:ss"; booleans "True" / "False".
-// - asInt of a number rounds to the nearest integer, ties to even (2.5
-//   gives 2, 3.5 gives 4); of text parses a whole integer.
-// - asDouble of text parses it ("12,5", "12.5", "1.234,56" as for binds).
-// - asDate / asDateTime of text parses "dd/mm/yyyy[ hh:mm[:ss]]"; of a
-//   timestamp takes its date; of a date gives midnight.
-// - Text that does not parse, and a date asked as a number (or the reverse),
-//   throw ConversionError.
-// - A null reads 0, "" or 1900-01-01 00:00:00.
-class Field {
- public:
-  bool isNull() const { return null_; }
-  long long asInt() const;
-  double asDouble() const;
-  std::string asString() const;
-  platform::Date asDate() const;
-  platform::DateTime asDateTime() const;
-  bool asBool() const;  // a number not 0, or the text "true"/"1" (any case)
-  const std::string& name() const { return name_; }
-
-  // Filled by Query.
-  std::string name_;
-  bool null_ = true;
-  enum class Type { Int, Double, String, Date, DateTime, Other, Time, Bool } type_ = Type::Other;
-  long long i_ = 0;
-  double d_ = 0;
-  std::string s_;
-  platform::DateTime t_;
-  int scale_ = 0;  // decimals of a NUMERIC/DECIMAL read as Double (i_ holds its digits)
-};
 
 class Query {
  public:

@@ -4,6 +4,7 @@
 
 #include "db/Attachment.h"
 #include "db/Client.h"
+#include "db/Handles.h"
 #include "db/Query.h"
 
 namespace db {
@@ -26,24 +27,17 @@ void Transaction::start() {
   if (tra_) return;
   Attachment& att = db_.attachment();
   client::Status st;
-  Firebird::IXpbBuilder* tpb =
-      client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-  try {
-    tpb->insertTag(&st, isc_tpb_write);
-    tpb->insertTag(&st, isc_tpb_read_committed);
-    tpb->insertTag(&st, isc_tpb_rec_version);
-    if (lockTimeout_ == 0) {
-      tpb->insertTag(&st, isc_tpb_nowait);
-    } else {
-      tpb->insertTag(&st, isc_tpb_wait);
-      if (lockTimeout_ > 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout_);
-    }
-    tra_ = att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-  } catch (...) {
-    tpb->dispose();
-    throw;
+  XpbHandle tpb(client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
+  tpb->insertTag(&st, isc_tpb_write);
+  tpb->insertTag(&st, isc_tpb_read_committed);
+  tpb->insertTag(&st, isc_tpb_rec_version);
+  if (lockTimeout_ == 0) {
+    tpb->insertTag(&st, isc_tpb_nowait);
+  } else {
+    tpb->insertTag(&st, isc_tpb_wait);
+    if (lockTimeout_ > 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout_);
   }
-  tpb->dispose();
+  tra_ = att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
 }
 
 void Transaction::commit() {

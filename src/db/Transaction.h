@@ -7,8 +7,9 @@
 //
 // Lifecycle: inactive -> start() -> active -> commit() / rollback() ->
 // inactive. Ending a transaction closes the open queries on it (their
-// fields are then gone), as the original components did. commit() and
-// rollback() of an inactive transaction do nothing (not an error).
+// fields are then gone): a query's rows belong to the transaction that read
+// them. commit() and rollback() of an inactive transaction do nothing (not
+// an error).
 //
 // Lock conflicts: an update of a row that another transaction changed and
 // has not committed waits for it, at most lockTimeout() seconds (10 by

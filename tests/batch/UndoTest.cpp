@@ -33,8 +33,8 @@ Tabela tudo(const testsupport::StoreFixture& s, const std::string& banco, const 
     auto& l = out[r.asString(chave)];
     for (const db::Field& f : r.fields()) {
       char d[64];
-      std::snprintf(d, sizeof d, "%a", f.d_);
-      l[f.name()] = f.isNull() ? "null" : f.type_ == db::Field::Type::Double ? std::string(d) : f.asString();
+      std::snprintf(d, sizeof d, "%a", f.type() == db::Field::Type::Double ? f.asDouble() : 0.0);
+      l[f.name()] = f.isNull() ? "null" : f.type() == db::Field::Type::Double ? std::string(d) : f.asString();
     }
   }
   return out;
