@@ -13,6 +13,8 @@ PACKAGES=(
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils firebird3.0-server
   # Qt front end; Qt 6 Charts' CMake package asks for Qt6OpenGL
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  # Qt's own dialogs (file dialog, message box buttons) in Portuguese
+  qt6-translations-l10n
   # spreadsheet reading
   libzip-dev libpugixml-dev
   # the window under a virtual display, with the fonts the layout test measures

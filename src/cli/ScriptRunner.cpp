@@ -272,6 +272,29 @@ bool ScriptRunner::focusLikeAPerson(ui::Control& c) {
   return event([&] { c.setFocus(); });
 }
 
+// The steps of a mouse click, each an event of its own, in the order a
+// person's click brings them: the press (focus, mouse-down), the release's
+// click, then the mouse-up.
+bool ScriptRunner::clickLikeAPerson(ui::Control& c) {
+  const ui::Geometry& g = c.geometry();
+  const int x = g.width / 2, y = g.height / 2;
+  if (c.canFocus() && !c.focused() && !event([&] { c.setFocus(); })) return false;
+  if (c.onMouseDown && !event([&] { c.onMouseDown(c, ui::MouseButton::Left, {}, x, y); })) return false;
+  const bool clicked = event([&] {
+    if (auto* box = dynamic_cast<ui::CheckBox*>(&c))
+      box->click();
+    else if (auto* button = dynamic_cast<ui::Button*>(&c))
+      button->click();
+    else if (auto* label = dynamic_cast<ui::Label*>(&c))
+      label->click();
+    else if (c.onClick)
+      c.onClick(c);
+  });
+  if (!clicked) return false;
+  if (c.onMouseUp && !event([&] { c.onMouseUp(c, ui::MouseButton::Left, {}, x, y); })) return false;
+  return true;
+}
+
 bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
   auto& dialogs = frontEnd_.scripted();
   if (action == "answer") {
@@ -340,18 +363,7 @@ bool ScriptRunner::perform(const std::string& action, const std::string& rest) {
   if (action == "click") {
     if (!c->showing()) return failLine(name + " is not visible");
     if (!c->effectivelyEnabled()) return failLine(name + " is disabled");
-    if (kind == ui::ControlKind::Button) {
-      auto& button = static_cast<ui::Button&>(*c);
-      if (!event([&] { button.setFocus(); })) return false;
-      return event([&] { button.click(); });
-    }
-    if (isCheckKind(kind)) {
-      auto& box = static_cast<ui::CheckBox&>(*c);
-      if (!event([&] { box.setFocus(); })) return false;
-      return event([&] { box.click(); });
-    }
-    if (kind == ui::ControlKind::Label) return event([&] { static_cast<ui::Label&>(*c).click(); });
-    return failLine(name + " (" + ui::kindName(kind) + ") cannot be clicked");
+    return clickLikeAPerson(*c);
   }
 
   // select

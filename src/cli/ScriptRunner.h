@@ -10,7 +10,9 @@
 //                       boxes: 1/0, yes/no, true/false), then Tab
 //   key KEY             Enter, Tab, Shift+Tab, Esc, Backspace, Delete, F1 to
 //                       F12, arrows, Home, End, or one character
-//   click NAME          focus a button or check box and click it; click a label
+//   click NAME          a person's click on the control: the focus to it when
+//                       it takes the focus, then its mouse-down, its click
+//                       (a check box or radio button toggles) and its mouse-up
 //   select NAME ITEM    pick ITEM in a list (or a popup menu's item; a grid's
 //                       row by number, from 1)
 //   answer REPLY        queue the reply for the next dialog: yes, no, ok,
@@ -75,6 +77,7 @@ class ScriptRunner {
   // One event of an action (ui::runEvent), noting what escaped it.
   bool event(const std::function<void()>& action);
   bool focusLikeAPerson(ui::Control& c);
+  bool clickLikeAPerson(ui::Control& c);
   bool failLine(const std::string& message);
 
   ui::HeadlessFrontEnd& frontEnd_;

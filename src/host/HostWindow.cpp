@@ -69,7 +69,27 @@ HostWindow::~HostWindow() {
 
 HostWindow* HostWindow::instance() { return theWindow; }
 
+namespace {
+
+// The text with an Alt mnemonic on its first letter that no other menu of
+// the bar has taken ("Cálculos" becomes "&Cálculos" beside "&Arquivo");
+// without a free letter it stays as it is. A literal "&" is doubled.
+QString withMnemonic(const QString& text, QString& taken) {
+  QString escaped = text;
+  escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  for (qsizetype i = 0; i < escaped.size(); ++i) {
+    const QChar c = escaped[i].toLower();
+    if (!c.isLetterOrNumber() || taken.contains(c)) continue;
+    taken += c;
+    return escaped.left(i) + QLatin1Char('&') + escaped.mid(i);
+  }
+  return escaped;
+}
+
+}  // namespace
+
 void HostWindow::buildMenus() {
+  QString taken = QStringLiteral("a");
   QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
   file->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
   std::map<std::string, QMenu*> categories;
@@ -78,7 +98,7 @@ void HostWindow::buildMenus() {
     if (!menu) {
       // A menu bar shows an icon instead of the text: the category's icon
       // number is told in the entry's tip.
-      menu = menuBar()->addMenu(q(plugin->category()));
+      menu = menuBar()->addMenu(withMnemonic(q(plugin->category()), taken));
       menu->menuAction()->setToolTip(QStringLiteral("%1 (ícone %2)").arg(q(plugin->category())).arg(plugin->categoryIcon()));
     }
     QAction* action = menu->addAction(iconFor(plugin->selectIcon()), q(plugin->description()));

@@ -11,6 +11,7 @@
 #include "host/HostWindow.h"
 #include "host/LoginDialog.h"
 #include "host/PluginLibrary.h"
+#include "host/QtTranslations.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationName(QStringLiteral("VOQ"));
+  host::loadQtTranslations(app);
   plugins = host::loadPlugins(pluginFolder, skipped);
   for (const std::string& s : skipped) std::cerr << "voq-host: skipped " << s << '\n';
   if (options.screenshot && !options.open && !plugins.empty()) options.open = plugins.front()->description();

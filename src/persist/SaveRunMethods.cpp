@@ -8,8 +8,10 @@ namespace workspace {
 void TFormPrincipal::GravarCalculo() { persist::GravarCalculo(*this); }
 
 // The button saves whether or not a field was edited (F5 only after an edit).
+// The field being typed in is finished first, as F5 finishes it.
 void TFormPrincipal::btGravarClick(ui::Control&) {
   plugin::state().SemConfirmacao = false;
+  if (focused() != eCodigo) finishEdit();
   GravarCalculo();
 }
 

@@ -69,6 +69,19 @@ void FormClose(workspace::TFormPrincipal& janela) {
   releaseConnectionsWithoutWindows();
 }
 
+namespace {
+
+// F5 and F6 act on what the window shows once the field being typed in is
+// finished as leaving it would finish it (its exit handler recalculates,
+// and the 30-day price derives the others): a price typed and saved at once
+// is saved with the prices that follow from it. The code field is left
+// alone: leaving it empties the footer, and nothing is saved from there.
+void terminarEdicao(workspace::TFormPrincipal& janela) {
+  if (janela.PermiteCalculo && janela.focused() != janela.eCodigo) janela.finishEdit();
+}
+
+}  // namespace
+
 void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
   auto& st = state();
   switch (key) {
@@ -77,9 +90,11 @@ void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
       break;
     case ui::Key::F5:
       st.SemConfirmacao = false;
+      if (janela.btGravar->visible()) terminarEdicao(janela);
       if (janela.PermiteCalculo && st.DadosAlterados && janela.btGravar->visible()) janela.GravarCalculo();
       break;
     case ui::Key::F6:
+      terminarEdicao(janela);
       if (janela.PermiteCalculo && janela.btRepetir->onClick) janela.btRepetir->onClick(*janela.btRepetir);
       break;
     default:

@@ -127,6 +127,9 @@ void TFormPrincipal::btFlagsClick(ui::Control&) {
   st.FlagsProduto = novos;
   st.PromocaoNumericaAtual = novos.Flag2;
   st.PromocaoComissaoAtual = novos.Flag1;
+  // The two fields show the codes just written, not those of the load.
+  ePromoNumerica->setIntValue(novos.Flag2);
+  ePromoComissao->setIntValue(novos.Flag1);
 }
 
 void TFormPrincipal::ePromoNumericaExit(ui::Control&) {

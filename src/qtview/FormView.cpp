@@ -242,6 +242,9 @@ void FormView::applyModelFocus() {
   if (!form_) return;
   ui::Control* focused = form_->focused();
   RenderGuard guard(*this);
+  // The control left shows no selection any more.
+  if (ControlView* left = lastFocused_; left && &left->control() != focused) left->render();
+  lastFocused_ = focused ? viewOf(*focused) : nullptr;
   if (!focused) {
     QWidget* current = QApplication::focusWidget();
     if (current && isAncestorOf(current)) current->clearFocus();

@@ -101,6 +101,7 @@ class FormView : public QWidget, public ui::FormObserver {
   std::map<const QObject*, ControlView*> widgetViews_;
   int renderDepth_ = 0;
   QEventLoop* modalLoop_ = nullptr;
+  ControlView* lastFocused_ = nullptr;  // the view the model's focus was last in
   bool building_ = false;
   ui::Geometry placed_;  // the form's geometry the window last followed
 };

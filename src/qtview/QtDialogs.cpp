@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -96,6 +98,17 @@ void prepareFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& request
     dialog.setDefaultSuffix(ext);
   }
   if (!request.fileName.empty()) dialog.selectFile(toQString(request.fileName));
+  // The detail view, wide enough that the size, type and date columns show
+  // whole beside the names.
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.resize(860, 500);
+  if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = files->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
 }
 
 std::optional<std::string> runFileDialog(QFileDialog& dialog) {

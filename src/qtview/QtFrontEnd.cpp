@@ -8,6 +8,7 @@
 
 #include "platform/Beep.h"
 #include "qtview/FormView.h"
+#include "qtview/QtTranslations.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/Form.h"
 
@@ -16,6 +17,7 @@ namespace qtview {
 QtFrontEnd::QtFrontEnd() {
   if (!qApp) throw std::logic_error("QtFrontEnd needs a QApplication");
   platform::setBeepHandler([] { QApplication::beep(); });
+  translator_ = installQtTranslations();
   focusConnection_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
                                       [this](QWindow* window) { focusWindowChanged(window); });
 }
@@ -33,6 +35,7 @@ QtFrontEnd::~QtFrontEnd() {
   // Windows of forms already gone, still waiting for their deferred
   // deletion: they must not outlive the front end they report to.
   for (const QPointer<FormView>& view : forgotten_) delete view.data();
+  removeQtTranslations(translator_);
 }
 
 FormView* QtFrontEnd::viewOf(const ui::Form& form) const {

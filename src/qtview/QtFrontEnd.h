@@ -6,6 +6,9 @@
 // does not run the application's event loop (the host does), only the
 // nested loops of modal forms.
 //
+// Qt's own dialogs speak Brazilian Portuguese: the front end loads Qt's
+// translations when the application has none (qtview/QtTranslations.h).
+//
 // Activation: a form is activated (Form::activate, its OnActivate event)
 // each time the person comes to its window from another window of the
 // process, the host's or a dialog's, and deactivated when they leave it for
@@ -21,6 +24,7 @@
 #include "qtview/QtDialogs.h"
 #include "ui/FrontEnd.h"
 
+class QTranslator;
 class QWidget;
 class QWindow;
 
@@ -85,6 +89,7 @@ class QtFrontEnd : public ui::FrontEnd {
   std::vector<QPointer<QWidget>> owners_;
   std::vector<QPointer<FormView>> forgotten_;  // deleted later
   QMetaObject::Connection focusConnection_;
+  QTranslator* translator_ = nullptr;  // Qt's own texts, when the host gave none
 };
 
 }  // namespace qtview

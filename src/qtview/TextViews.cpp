@@ -23,10 +23,15 @@ Qt::Alignment toQtAlignment(ui::Align a) {
 
 // Writes the model's text and selection into a line edit, leaving the
 // widget alone where it already agrees (so a selection made leftwards keeps
-// its direction).
+// its direction). Only the focused control shows its selection: the model
+// keeps the selection of a field it left, and Qt would paint every one.
 void renderLineEdit(QLineEdit& e, const ui::Control& c) {
   const QString text = toQString(c.text());
   if (e.text() != text) e.setText(text);
+  if (!c.focused()) {
+    if (e.hasSelectedText()) e.deselect();
+    return;
+  }
   const int start = toQtPosition(text, c.selStart());
   const int end = toQtPosition(text, c.selStart() + c.selLength());
   const int curStart = e.hasSelectedText() ? e.selectionStart() : e.cursorPosition();

@@ -90,9 +90,11 @@ void ComboBox::applyKey(char32_t key) {
   }
 }
 
-void ComboBox::applyKeyDown(Key key, Shift) {
+void ComboBox::applyKeyDown(Key key, Shift shift) {
   const int n = static_cast<int>(items_.size());
-  if (n == 0) return;
+  // Alt+Down and Alt+Up open the list (a front end's business); the
+  // choice stays until the person picks from it.
+  if (n == 0 || shift.alt) return;
   switch (key) {
     case Key::Down: select(itemIndex_ + 1 < n ? itemIndex_ + 1 : n - 1); return;
     case Key::Up: select(itemIndex_ > 0 ? itemIndex_ - 1 : 0); return;

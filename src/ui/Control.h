@@ -119,6 +119,10 @@ class Control {
   // arrows, Home, End) after the key-down handlers let it through. The base
   // does nothing.
   virtual void applyKeyDown(Key key, Shift shift);
+  // What the control does with its text when the focus leaves it, before
+  // its onExit (a numeric edit shows its value formatted). The base does
+  // nothing.
+  virtual void finishEditing() {}
 
  protected:
   void changed();  // tells the form's observer that state changed

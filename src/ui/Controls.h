@@ -73,7 +73,8 @@ class LabeledEdit : public Edit {
 // person reading the number expects. Likewise 1.005 is written "1,01".
 //
 // Changing the type or the decimals rewrites the current value in the new
-// format. Typed text stays as typed ("12,5") until code writes the field.
+// format. Typed text stays as typed ("12,5") until code writes the field
+// or the focus leaves it.
 class NumericEdit : public Edit {
  public:
   enum class Type { Money, Float, Numeric };
@@ -96,7 +97,13 @@ class NumericEdit : public Edit {
   // Typed characters: digits, comma, minus (the dot is turned into a comma
   // by the window's key handler, not here); Numeric takes digits and minus.
   // One comma at most; the minus only in front. Other keys are dropped.
+  // In a money field a comma typed after a comma followed by groups of
+  // three digits makes that first comma a thousands dot: "1,234" then ","
+  // gives "1.234," (a person typing "1.234,56").
   void applyKey(char32_t key) override;
+  // Leaving the field writes its value back formatted ("12,5" shows
+  // "12,50", "1.234,5" "1.234,50"); a read-only field is left as it is.
+  void finishEditing() override;
 
   // Pure helpers used by value() and setValue(); exposed for tests.
   // parse: dots removed, comma as decimal separator, blanks around ignored,
@@ -115,6 +122,7 @@ class NumericEdit : public Edit {
 
  private:
   void rewrite();
+  void thousandsSeparatorBeforeComma();
   Type type_ = Type::Money;
   int decimals_ = 2;
 };
@@ -156,7 +164,8 @@ class ComboBox : public Control {
   // with it (letters compared without case).
   void applyKey(char32_t key) override;
   // Up and Down select the previous and next item, Home and End the first
-  // and the last, as a person would.
+  // and the last, as a person would; with Alt they open the list and select
+  // nothing.
   void applyKeyDown(Key key, Shift shift) override;
 
  private:

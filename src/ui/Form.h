@@ -1,7 +1,8 @@
 #pragma once
 // A window of the model: named controls, focus, tab order, key preview.
 //
-// Focus moves are synchronous: setFocus runs the old control's onExit, then
+// Focus moves are synchronous: setFocus runs the old control's own
+// finishing of its text (Control::finishEditing) and its onExit, then
 // the onExit of the containers it leaves (innermost first), the onEnter of
 // the containers the new control lies in that the old did not (outermost
 // first), then the new control's onEnter. Handlers may move the focus again;
@@ -120,6 +121,12 @@ class Form {
   void selectNext(Control* from, bool forward = true);
   // Controls in tab order: sorted by container, then tabOrder within a container.
   std::vector<Control*> tabSequence() const;
+  // Finishes the edit in progress in the focused control as leaving it
+  // would (its finishEditing, then its onExit) while the focus stays: a
+  // command key or button acts on what the window then shows. The next move
+  // away from the control does not run its onExit again unless a key
+  // reached the control in between. Does nothing without a focused control.
+  void finishEdit();
 
   // A person's input.
   void pressKey(Key key, Shift shift = {}, char32_t ch = 0);
@@ -199,6 +206,7 @@ class Form {
   bool visible_ = false, active_ = false, activating_ = false;
   bool movingFocus_ = false;
   std::vector<Control*> pendingFocus_;
+  Control* editFinished_ = nullptr;  // finishEdit ran its onExit; unchanged since
   int modalResult_ = 0;
   std::map<std::string, std::unique_ptr<Control>> byName_;
   std::vector<Control*> order_;

@@ -59,7 +59,10 @@ void Form::moveFocus(Control* target) {
   auto inside = [](const std::vector<Control*>& chain, Control* c) {
     return std::find(chain.begin(), chain.end(), c) != chain.end();
   };
-  if (old && old->onExit) old->onExit(*old);
+  const bool exitDone = old && old == editFinished_;
+  editFinished_ = nullptr;
+  if (old && !exitDone) old->finishEditing();
+  if (old && !exitDone && old->onExit) old->onExit(*old);
   for (Control* p : left) {
     if (inside(entered, p)) break;
     if (p->onExit) p->onExit(*p);
@@ -96,6 +99,17 @@ Control* Form::nextTabStop(Control* from, bool forward) const {
     if (takesTab(*seq[static_cast<std::size_t>(i)])) return seq[static_cast<std::size_t>(i)];
   } while (i != start);
   return nullptr;
+}
+
+void Form::finishEdit() {
+  Control* c = focused_;
+  if (!c) return;
+  editFinished_ = nullptr;
+  c->finishEditing();
+  if (c->onExit) c->onExit(*c);
+  // The handler may have moved the focus (a box, a reload): then the move
+  // already left the control.
+  if (focused_ == c) editFinished_ = c;
 }
 
 void Form::selectNext(Control* from, bool forward) {

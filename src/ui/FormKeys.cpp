@@ -23,6 +23,7 @@ void Form::pressKey(Key key, Shift shift, char32_t ch) {
   // The key belongs to the control focused when it was pressed, whatever
   // the handlers do with the focus meanwhile.
   Control* const target = focused_;
+  editFinished_ = nullptr;
   const bool formSees = keyPreview_ || !target;
   if (formSees && onKeyDown) {
     onKeyDown(*this, key, shift);

@@ -82,7 +82,45 @@ bool NumericEdit::accepts(char32_t ch) const {
   return false;
 }
 
-void NumericEdit::applyKey(char32_t key) { Edit::applyKey(key); }
+void NumericEdit::applyKey(char32_t key) {
+  if (key == U',' && !readOnly()) thousandsSeparatorBeforeComma();
+  Edit::applyKey(key);
+}
+
+void NumericEdit::finishEditing() {
+  if (readOnly()) return;
+  const std::string shown = format(value(), type_, decimals_);
+  if (shown != text()) setText(shown);
+}
+
+// "1.234,56" typed into a money field: the dot became a comma as it was
+// typed ("1,234"), so the second comma shows the first was a thousands
+// separator. It is one when every group after it up to the caret holds
+// three digits; the comma then turns back into a dot and the new comma
+// goes in as the decimal separator. "12,5" followed by a comma stays as it
+// is (the comma is refused).
+void NumericEdit::thousandsSeparatorBeforeComma() {
+  if (type_ != Type::Money || selLength() != 0) return;
+  std::string t = text();
+  const std::size_t comma = t.find(',');
+  const std::size_t caret = static_cast<std::size_t>(selStart());  // the text is ASCII here
+  if (comma == std::string::npos || caret > t.size() || caret <= comma) return;
+  std::size_t digits = 0;
+  for (std::size_t i = comma + 1; i < caret; ++i) {
+    if (t[i] == '.') {
+      if (digits != 3) return;
+      digits = 0;
+    } else if (t[i] >= '0' && t[i] <= '9') {
+      ++digits;
+    } else {
+      return;
+    }
+  }
+  if (digits != 3 || t.find(',', comma + 1) != std::string::npos) return;
+  t[comma] = '.';
+  storeText(t);
+  storeSelection(static_cast<int>(caret), 0);
+}
 
 double NumericEdit::parse(const std::string& text) {
   std::string s;

@@ -48,6 +48,10 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   Panel1->setVisible(false);
   eDolar->setVisible(false);
   LimparCampos();
+  // The header names the product being loaded, or none: a load that fails
+  // leaves no other product's name beside the new code (and nothing that
+  // reads the reference code acts on that other product).
+  for (ui::Label* cabecalho : {lblCodigo, lblProduto, lblItens}) cabecalho->setCaption("");
 
   st.PromocaoNumericaAtual = 0;
   st.PromocaoComissaoAtual = 0;

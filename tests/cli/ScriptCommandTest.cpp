@@ -9,6 +9,7 @@
 
 #include "cli/Commands.h"
 #include "platform/IniFile.h"
+#include "stores/StoreRegistry.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -90,6 +91,43 @@ TEST_F(ScriptCommand, WithoutDbconfigItAsksForTheDemoSetUp) {
   const ScriptRun r = script("dump\n");
   EXPECT_EQ(r.exit, 2);
   EXPECT_NE(r.err.find("run prelvanto demo-setup first"), std::string::npos) << r.err;
+}
+
+// The 366-day total of the footer in a dump line ("1.234" read as 1234).
+long long totalOf366Days(const std::string& dumpLine) {
+  const std::string key = R"j("Label43":{"kind":"Label","caption":")j";
+  const std::size_t at = dumpLine.find(key);
+  if (at == std::string::npos) return -1;
+  std::string digits;
+  for (std::size_t i = at + key.size(); i < dumpLine.size() && dumpLine[i] != '"'; ++i)
+    if (dumpLine[i] != '.') digits += dumpLine[i];
+  return std::stoll(digits);
+}
+
+TEST_F(ScriptCommand, ClickReachesEveryStoresFooterAndTheChainsTotal) {
+  // As a person does with the mouse: each store's radio button, then
+  // "TOTAL GERAL", whose figures are the chain's.
+  std::string text = "select eLojas ESTROVAL\ntype eCodigo 1104052\nkey Enter\n";
+  for (const stores::Loja& loja : stores::kLojas)
+    text += "click " + std::string(loja.radio) + "\ndump " + std::string(loja.radio) + " Label43\n";
+  text += "click cTotal\ndump cTotal Label43 Label53 Label83 Label45 Label46 Label47\n";
+  const ScriptRun r = script(text);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::vector<std::string> dumps;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(R"j({"window":"FormPrincipal")j", 0) == 0) dumps.push_back(line);
+  ASSERT_EQ(dumps.size(), stores::kLojas.size() + 1) << r.out;
+  long long sum = 0;
+  for (std::size_t i = 0; i < stores::kLojas.size(); ++i) {
+    EXPECT_NE(dumps[i].find(R"j(,"checked":true)j"), std::string::npos) << dumps[i];
+    sum += totalOf366Days(dumps[i]);
+  }
+  EXPECT_NE(dumps.back().find(R"j("cTotal":{"kind":"RadioButton","caption":"TOTAL GERAL","enabled":true,"visible":true,"checked":true)j"),
+            std::string::npos)
+      << dumps.back();
+  EXPECT_GT(sum, 0);
+  EXPECT_EQ(totalOf366Days(dumps.back()), sum);
 }
 
 TEST(CommandLine, HelpDocumentsEveryCommandAndAction) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -98,7 +99,7 @@ class HostTest : public ::testing::Test {
   // Opens the plug-in from the host's menu, as the person does.
   QWidget* openFromMenu() {
     for (QAction* menu : window->menuBar()->actions()) {
-      if (menu->text() != QStringLiteral("Cálculos") || !menu->menu()) continue;
+      if (menu->text() != QStringLiteral("&Cálculos") || !menu->menu()) continue;
       for (QAction* item : menu->menu()->actions())
         if (item->text() == QStringLiteral("Prelvanto")) item->trigger();
     }
@@ -131,10 +132,24 @@ TEST_F(HostTest, ThePluginIsListedUnderItsCategoryFromItsExportsAndALibraryWitho
   for (QAction* menu : window->menuBar()->actions())
     if (menu->menu())
       for (QAction* item : menu->menu()->actions()) entries << menu->text() + " > " + item->text();
-  EXPECT_TRUE(entries.contains(QStringLiteral("Cálculos > Prelvanto"))) << entries.join(", ").toStdString();
+  EXPECT_TRUE(entries.contains(QStringLiteral("&Cálculos > Prelvanto"))) << entries.join(", ").toStdString();
   const fs::path picture = fs::path(PRELVANTO_SCREENSHOT_DIR) / "voq-host-window.png";
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(window->grab().save(q(picture.string()), "PNG"));
+}
+
+TEST_F(HostTest, AltCOpensTheCalculosMenuAndEnterOpensThePlugin) {
+  openHost();
+  QMenu* calculos = nullptr;
+  for (QAction* menu : window->menuBar()->actions())
+    if (menu->text() == QStringLiteral("&Cálculos")) calculos = menu->menu();
+  ASSERT_NE(calculos, nullptr);
+  QTest::keyClick(window.get(), Qt::Key_C, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calculos->isVisible(); }, 2000)) << "Alt+C opens the menu";
+  QTest::keyClick(calculos, Qt::Key_Down);
+  QTest::keyClick(calculos, Qt::Key_Return);
+  QWidget* shown = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = window->pluginWindow()) != nullptr; }, 5000));
 }
 
 TEST(LoginDialogTest, StartsWithTheDemoUserAndAnEmptyPasswordAndGivesWhatWasTyped) {
