@@ -125,7 +125,9 @@ class Form {
   // would (its finishEditing, then its onExit) while the focus stays: a
   // command key or button acts on what the window then shows. The next move
   // away from the control does not run its onExit again unless a key
-  // reached the control in between. Does nothing without a focused control.
+  // reached the control in between. Does nothing without a focused control,
+  // or when its text is still what it was as the focus entered it (nothing
+  // is being edited).
   void finishEdit();
 
   // A person's input.
@@ -207,6 +209,8 @@ class Form {
   bool movingFocus_ = false;
   std::vector<Control*> pendingFocus_;
   Control* editFinished_ = nullptr;  // finishEdit ran its onExit; unchanged since
+  std::string textOnEntry_;          // the focused control's text as the focus entered it
+  Control* keyTarget_ = nullptr;     // receives the editing key being pressed
   int modalResult_ = 0;
   std::map<std::string, std::unique_ptr<Control>> byName_;
   std::vector<Control*> order_;

@@ -61,13 +61,16 @@ void Form::moveFocus(Control* target) {
   };
   const bool exitDone = old && old == editFinished_;
   editFinished_ = nullptr;
-  if (old && !exitDone) old->finishEditing();
+  // A key that moves the focus and then still edits the control it left
+  // (Backspace) finishes it once it has edited (Form::pressKey).
+  if (old && !exitDone && old != keyTarget_) old->finishEditing();
   if (old && !exitDone && old->onExit) old->onExit(*old);
   for (Control* p : left) {
     if (inside(entered, p)) break;
     if (p->onExit) p->onExit(*p);
   }
   focused_ = target;
+  textOnEntry_ = target ? target->text() : std::string();
   if (target && isEdit(*target)) target->selectAll();
   notifyFocus();
   for (auto it = entered.rbegin(); it != entered.rend(); ++it)
@@ -103,7 +106,7 @@ Control* Form::nextTabStop(Control* from, bool forward) const {
 
 void Form::finishEdit() {
   Control* c = focused_;
-  if (!c) return;
+  if (!c || c->text() == textOnEntry_) return;
   editFinished_ = nullptr;
   c->finishEditing();
   if (c->onExit) c->onExit(*c);

@@ -24,6 +24,23 @@ void Form::pressKey(Key key, Shift shift, char32_t ch) {
   // the handlers do with the focus meanwhile.
   Control* const target = focused_;
   editFinished_ = nullptr;
+  // Backspace (and any character) may move the focus in a handler and
+  // still edit the control it left: that control is finished once the key
+  // is done with it, not as the focus leaves it.
+  const char32_t c = charOf(key, ch);
+  const bool edits = target && (c == kBackspaceChar || c >= 0x20);
+  if (edits) keyTarget_ = target;
+  try {
+    deliverKey(target, key, shift, ch);
+  } catch (...) {
+    keyTarget_ = nullptr;
+    throw;
+  }
+  keyTarget_ = nullptr;
+  if (edits && focused_ != target) target->finishEditing();
+}
+
+void Form::deliverKey(Control* target, Key key, Shift shift, char32_t ch) {
   const bool formSees = keyPreview_ || !target;
   if (formSees && onKeyDown) {
     onKeyDown(*this, key, shift);

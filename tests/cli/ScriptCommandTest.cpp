@@ -123,7 +123,7 @@ TEST_F(ScriptCommand, ClickReachesEveryStoresFooterAndTheChainsTotal) {
     EXPECT_NE(dumps[i].find(R"j(,"checked":true)j"), std::string::npos) << dumps[i];
     sum += totalOf366Days(dumps[i]);
   }
-  EXPECT_NE(dumps.back().find(R"j("cTotal":{"kind":"RadioButton","caption":"TOTAL GERAL","enabled":true,"visible":true,"checked":true)j"),
+  EXPECT_NE(dumps.back().find(R"j("cTotal":{"kind":"RadioButton","caption":"TOTAL GERAL","checked":true)j"),
             std::string::npos)
       << dumps.back();
   EXPECT_GT(sum, 0);

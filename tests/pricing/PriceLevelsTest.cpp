@@ -46,26 +46,26 @@ void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 const LevelCase kLevelCases[] = {
     {"Normal", "BRAVON", 1234567, "100", Reply::None, false,
-     "VlCalculado1=95,50 VlCalculado2=100 VlCalculado3=102,50 VlCalculado4=105,00 VlBalcao5=105,00 "
+     "VlCalculado1=95,50 VlCalculado2=100,00 VlCalculado3=102,50 VlCalculado4=105,00 VlBalcao5=105,00 "
      "VlBalcao6=110,25"},
     {"Family50000", "BRAVON", kTabela50, "100", Reply::None, false,
      "VlCalculado1=97,00 VlCalculado3=101,52 VlCalculado4=103,07 VlBalcao5=103,07 VlBalcao6=108,22"},
     {"Promotion132", "BRAVON", kTabela50Promo132, "100", Reply::None, false,
-     "ePromoNumerica=132 VlCalculado1=100,00 VlCalculado2=100 VlCalculado3=100,00 VlCalculado4=100,00 "
+     "ePromoNumerica=132 VlCalculado1=100,00 VlCalculado2=100,00 VlCalculado3=100,00 VlCalculado4=100,00 "
      "VlBalcao5=100,00 VlBalcao6=100,00"},
     {"Family60000", "BRAVON", kTabela60, "100", Reply::None, false,
      "VlCalculado1=99,00 VlCalculado3=101,00 VlCalculado4=102,01 VlBalcao5=102,01 VlBalcao6=107,11"},
     {"Family70000WithinRule", "BRAVON", kTabela70, "94", Reply::None, false,
-     "VlCalculado1=90,00 VlCalculado2=94 VlCalculado3=94,94 VlCalculado4=95,89 VlBalcao5=95,89 "
+     "VlCalculado1=90,00 VlCalculado2=94,00 VlCalculado3=94,94 VlCalculado4=95,89 VlBalcao5=95,89 "
      "VlBalcao6=100,68"},
     {"Family70000OutOfRuleYes", "BRAVON", kTabela70, "95", Reply::Yes, false,
-     "VlCalculado1=94,05 VlCalculado2=95 VlCalculado3=95,95 VlCalculado4=96,91 VlBalcao5=96,91 "
+     "VlCalculado1=94,05 VlCalculado2=95,00 VlCalculado3=95,95 VlCalculado4=96,91 VlBalcao5=96,91 "
      "VlBalcao6=101,76"},
     {"Family70000OutOfRuleNo", "BRAVON", kTabela70, "95", Reply::No, false,
      "VlCalculado1=93,00 VlCalculado2=93,93 VlCalculado3=94,87 VlCalculado4=95,82 VlBalcao5=95,82 "
      "VlBalcao6=100,61"},
     {"Family70000BatchAsksNothing", "BRAVON", kTabela70, "95", Reply::None, true,
-     "VlCalculado1=94,05 VlCalculado2=95 VlCalculado3=95,95 VlCalculado4=96,91"},
+     "VlCalculado1=94,05 VlCalculado2=95,00 VlCalculado3=95,95 VlCalculado4=96,91"},
     {"Family70000Vipal", "BRAVON", kTabela70Vipal, "94", Reply::None, false,
      "VlCalculado1=94,00 VlCalculado3=94,00 VlCalculado4=94,00 VlBalcao5=94,00 VlBalcao6=98,70"},
     {"Family80000", "BRAVON", kTabela80, "100", Reply::None, false,

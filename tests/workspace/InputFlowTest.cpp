@@ -78,7 +78,7 @@ TEST_F(Focus, BackspaceInPedidoMovesToNotaFiscalAndStillDeletes) {
   win.type("123");
   win.press(ui::Key::Backspace);
   EXPECT_EQ(win.focused(), "eNF");
-  EXPECT_EQ(win.text("ePedido"), "12");
+  EXPECT_EQ(win.text("ePedido"), "12,00") << "the Backspace deleted, then the field was left";
 }
 
 TEST_F(Focus, TypedDotBecomesComma) {
