@@ -108,7 +108,7 @@ TEST_F(ScriptCommand, ClickReachesEveryStoresFooterAndTheChainsTotal) {
   // As a person does with the mouse: each store's radio button, then
   // "TOTAL GERAL", whose figures are the chain's.
   std::string text = "select eLojas ESTROVAL\ntype eCodigo 1104052\nkey Enter\n";
-  for (const stores::Loja& loja : stores::kLojas)
+  for (const stores::Store& loja : stores::kStores)
     text += "click " + std::string(loja.radio) + "\ndump " + std::string(loja.radio) + " Label43\n";
   text += "click cTotal\ndump cTotal Label43 Label53 Label83 Label45 Label46 Label47\n";
   const ScriptRun r = script(text);
@@ -117,9 +117,9 @@ TEST_F(ScriptCommand, ClickReachesEveryStoresFooterAndTheChainsTotal) {
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);)
     if (line.rfind(R"j({"window":"FormPrincipal")j", 0) == 0) dumps.push_back(line);
-  ASSERT_EQ(dumps.size(), stores::kLojas.size() + 1) << r.out;
+  ASSERT_EQ(dumps.size(), stores::kStores.size() + 1) << r.out;
   long long sum = 0;
-  for (std::size_t i = 0; i < stores::kLojas.size(); ++i) {
+  for (std::size_t i = 0; i < stores::kStores.size(); ++i) {
     EXPECT_NE(dumps[i].find(R"j(,"checked":true)j"), std::string::npos) << dumps[i];
     sum += totalOf366Days(dumps[i]);
   }
