@@ -6,6 +6,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Utf16.h"
+#include "sheet/NumberFormat.h"
 #include "sheet/SheetError.h"
 
 namespace sheet {
@@ -15,7 +16,7 @@ namespace {
 constexpr std::uint16_t kCodePage = 0x0042, kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kFilePass = 0x002F,
                         kBoundSheet = 0x0085, kSst = 0x00FC, kNumber = 0x0203, kRk = 0x027E, kMulRk = 0x00BD,
                         kLabelSst = 0x00FD, kLabel = 0x0204, kRString = 0x00D6, kBoolErr = 0x0205,
-                        kFormula = 0x0006, kString = 0x0207;
+                        kFormula = 0x0006, kString = 0x0207, kFormat = 0x041E, kXf = 0x00E0;
 
 std::uint32_t u16At(std::string_view b, std::size_t at) {
   return static_cast<unsigned char>(b[at]) | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
@@ -216,6 +217,20 @@ BiffReader::BiffReader(std::string stream, std::string displayName, const OpenOp
     if (r.type == kFilePass) throw SheetError("O arquivo \"" + displayName_ + "\" está protegido por senha.");
     if (r.type == kCodePage && r.data.size() >= 2) {
       codePage_ = u16At(r.data, 0);
+    } else if (r.type == kFormat && r.data.size() >= 3) {
+      std::string code;
+      bool ok;
+      if (version_ == 8) {
+        Segments s({r.data.substr(2)});
+        ok = s.string(code);
+      } else {
+        const std::size_t count = static_cast<unsigned char>(r.data[2]);
+        ok = r.data.size() >= 3 + count;
+        if (ok) code = std::string(r.data.substr(3, count));  // format codes are ASCII
+      }
+      if (ok) formats_.emplace_back(u16At(r.data, 0), formatCodeShows(code));
+    } else if (r.type == kXf && r.data.size() >= 4) {
+      xfFormats_.push_back(u16At(r.data, 2));
     } else if (r.type == kBoundSheet) {
       Segments s({r.data});
       std::uint32_t position = 0, state = 0, kind = 0, count = 0;
@@ -247,6 +262,14 @@ BiffReader::BiffReader(std::string stream, std::string displayName, const OpenOp
     for (auto& name : names_) name = text8(name);
 }
 
+CellValue::Shown BiffReader::shownByXf(std::uint32_t xf) const {
+  if (xf >= xfFormats_.size()) return CellValue::Shown::Plain;
+  const std::uint32_t format = xfFormats_[xf];
+  for (const auto& [id, shown] : formats_)
+    if (id == format) return shown;
+  return builtInFormatShows(static_cast<int>(format));
+}
+
 std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
   auto fail = [this](const std::string& why) { damaged(why); };
   const std::string_view all = stream_;
@@ -271,9 +294,16 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
   // Excel writes no infinity or NaN into a number (it has error values for
   // them); such bits mean a damaged record, refused as the .xlsx reader
   // refuses a number it cannot read, so no NaN reaches a price.
-  auto number = [&](double v) {
+  auto number = [&](double v, std::uint32_t xf) {
     if (!std::isfinite(v)) damaged("número inválido");
-    return CellValue::fromNumber(v);
+    return CellValue::fromNumber(v, shownByXf(xf));
+  };
+  // A BIFF5 text goes on in CONTINUE records as plain bytes (BIFF8 texts
+  // say again in each one whether they are 8- or 16-bit, see Segments).
+  auto withContinues = [&](std::string_view first) {
+    std::string joined(first);
+    while (records.peekType() == kContinue && records.next(r, fail)) joined.append(r.data);
+    return joined;
   };
   // A formula with a text result: the text comes in the STRING record
   // that follows.
@@ -293,18 +323,19 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
     switch (r.type) {
       case kNumber:
         tooShort(14);
-        add(u16At(r.data, 0), u16At(r.data, 2), number(doubleAt(r.data, 6)));
+        add(u16At(r.data, 0), u16At(r.data, 2), number(doubleAt(r.data, 6), u16At(r.data, 4)));
         break;
       case kRk:
         tooShort(10);
-        add(u16At(r.data, 0), u16At(r.data, 2), number(rkNumber(u32At(r.data, 6))));
+        add(u16At(r.data, 0), u16At(r.data, 2), number(rkNumber(u32At(r.data, 6)), u16At(r.data, 4)));
         break;
       case kMulRk: {
         tooShort(6);
         const std::uint32_t row = u16At(r.data, 0), first = u16At(r.data, 2);
         const std::size_t count = (r.data.size() - 6) / 6;
         for (std::size_t i = 0; i < count; ++i)
-          add(row, first + static_cast<std::uint32_t>(i), number(rkNumber(u32At(r.data, 4 + 6 * i + 2))));
+          add(row, first + static_cast<std::uint32_t>(i),
+              number(rkNumber(u32At(r.data, 4 + 6 * i + 2)), u16At(r.data, 4 + 6 * i)));
         break;
       }
       case kLabelSst: {
@@ -320,7 +351,7 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
         const std::uint32_t row = u16At(r.data, 0), column = u16At(r.data, 2);
         std::string text;
         if (version_ == 5) {
-          if (!string8(r.data, 6, text)) damaged("texto de célula incompleto");
+          if (!string8(withContinues(r.data), 6, text)) damaged("texto de célula incompleto");
         } else {
           std::vector<std::string_view> parts{r.data.substr(6)};
           while (records.peekType() == kContinue && records.next(r, fail)) parts.push_back(r.data);
@@ -342,7 +373,7 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
         const std::uint32_t row = u16At(r.data, 0), column = u16At(r.data, 2);
         pendingString = false;
         if (u16At(r.data, 12) != 0xFFFF) {
-          add(row, column, number(doubleAt(r.data, 6)));
+          add(row, column, number(doubleAt(r.data, 6), u16At(r.data, 4)));
         } else {
           switch (static_cast<unsigned char>(r.data[6])) {
             case 0:
@@ -360,7 +391,7 @@ std::vector<Worksheet::Cell> BiffReader::readSheet(int index) {
       case kString: {
         std::string text;
         if (version_ == 5) {
-          if (!string8(r.data, 0, text)) damaged("texto de fórmula incompleto");
+          if (!string8(withContinues(r.data), 0, text)) damaged("texto de fórmula incompleto");
         } else {
           std::vector<std::string_view> parts{r.data};
           while (records.peekType() == kContinue && records.next(r, fail)) parts.push_back(r.data);

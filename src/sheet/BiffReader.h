@@ -6,7 +6,8 @@
 // their CONTINUE records, LABEL, RSTRING), booleans and errors (BOOLERR)
 // and formulas' cached results (FORMULA, STRING); every record length and
 // offset is checked against the stream. Dates are numbers: BIFF stores
-// their serial numbers.
+// their serial numbers; the cell formats (XF, FORMAT) say which numbers
+// are shown as dates or percentages.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class BiffReader : public WorkbookSource {
   std::string text8(std::string_view bytes) const;
   // A BIFF5 string at `at`: 16-bit byte count, then the bytes.
   bool string8(std::string_view data, std::size_t at, std::string& out) const;
+  // How the cell format `xf` shows its numbers (its number format).
+  CellValue::Shown shownByXf(std::uint32_t xf) const;
 
   std::string stream_;
   std::string displayName_;
@@ -44,6 +47,8 @@ class BiffReader : public WorkbookSource {
   std::vector<std::string> names_;
   std::vector<std::uint32_t> offsets_;
   std::vector<std::string> sharedStrings_;
+  std::vector<std::uint32_t> xfFormats_;                           // number format of each XF
+  std::vector<std::pair<std::uint32_t, CellValue::Shown>> formats_;  // the workbook's own formats
 };
 
 }  // namespace sheet

@@ -6,10 +6,11 @@
 
 namespace sheet {
 
-CellValue CellValue::fromNumber(double v) {
+CellValue CellValue::fromNumber(double v, Shown shown) {
   CellValue c;
   c.kind_ = Kind::Number;
   c.number_ = v;
+  c.shown_ = shown;
   return c;
 }
 

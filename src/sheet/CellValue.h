@@ -8,12 +8,17 @@ namespace sheet {
 // nothing. Dates and times are numbers: their serial numbers in the
 // workbook's date system (1 January 1900 is 1; the fraction is the time of
 // day). Formulas give their cached result. Cheap to copy.
+//
+// A number also says how the workbook shows it, from its number format:
+// as a date or time, as a percentage (0.15 shown "15%"), or plainly (any
+// other format: general, fixed decimals, currency).
 class CellValue {
  public:
   enum class Kind { Empty, Number, Text, Boolean, Error };
+  enum class Shown { Plain, Date, Percent };
 
   CellValue() = default;  // empty
-  static CellValue fromNumber(double v);
+  static CellValue fromNumber(double v, Shown shown = Shown::Plain);
   static CellValue fromText(std::string v);
   static CellValue fromBoolean(bool v);
   static CellValue fromError(std::string code);  // "#N/A", "#DIV/0!" ...
@@ -27,6 +32,8 @@ class CellValue {
 
   // The number of a number cell; 0 for the other kinds.
   double number() const { return kind_ == Kind::Number ? number_ : 0.0; }
+  // How a number cell is shown; Plain for the other kinds.
+  Shown shown() const { return shown_; }
   // The text of a text cell, the code of an error cell; "" otherwise.
   const std::string& text() const { return text_; }
   // The value of a boolean cell; false otherwise.
@@ -44,6 +51,7 @@ class CellValue {
  private:
   Kind kind_ = Kind::Empty;
   double number_ = 0.0;
+  Shown shown_ = Shown::Plain;
   std::string text_;
 };
 

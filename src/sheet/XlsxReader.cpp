@@ -8,6 +8,7 @@
 
 #include "platform/Utf8.h"
 #include "sheet/CellAddress.h"
+#include "sheet/NumberFormat.h"
 #include "sheet/SheetError.h"
 
 namespace sheet {
@@ -276,6 +277,15 @@ XlsxReader::XlsxReader(std::unique_ptr<ZipArchive> zip, std::string displayName,
   for (const auto& r : readRelationships(*zip_, displayName_, "_rels/.rels"))
     if (endsWith(r.type, "/officeDocument")) workbookPart = resolveTarget("", r.target);
   if (workbookPart.empty()) workbookPart = "xl/workbook.xml";
+  // An OpenDocument file (LibreOffice's .ods, perhaps renamed) is a zip
+  // too; its first part names its kind.
+  if (!zip_->contains(workbookPart) && zip_->contains("mimetype")) {
+    const std::string kind = zip_->read("mimetype");
+    if (kind.rfind("application/vnd.oasis.opendocument", 0) == 0)
+      throw SheetError("O arquivo \"" + displayName_ + "\" é um documento OpenDocument" +
+                       (kind.find("spreadsheet") != std::string::npos ? " (planilha .ods)" : "") +
+                       ", não uma pasta de trabalho do Excel: salve-o como .xlsx ou .xls.");
+  }
   if (!zip_->contains(workbookPart))
     throw SheetError("O arquivo \"" + displayName_ + "\" não é uma pasta de trabalho do Excel: falta a parte " +
                      workbookPart + ".");
@@ -291,6 +301,7 @@ XlsxReader::XlsxReader(std::unique_ptr<ZipArchive> zip, std::string displayName,
   const auto rels = readRelationships(*zip_, displayName_, relationshipsPartOf(workbookPart));
   for (const auto& r : rels)
     if (endsWith(r.type, "/sharedStrings")) sharedStringsPart_ = resolveTarget(folder, r.target);
+    else if (endsWith(r.type, "/styles")) stylesPart_ = resolveTarget(folder, r.target);
 
   if (pugi::xml_node pr = child(top, "workbookPr")) {
     const char* v = pr.attribute("date1904").value();
@@ -320,6 +331,38 @@ void XlsxReader::loadSharedStrings() {
   pugi::xml_node top = parser.parse(data, sharedStringsPart_, "sst");
   for (pugi::xml_node si = top.first_child(); si; si = si.next_sibling())
     if (is(si, "si")) sharedStrings_.push_back(stringItem(si));
+}
+
+void XlsxReader::loadStyles() {
+  if (stylesLoaded_) return;
+  stylesLoaded_ = true;
+  if (stylesPart_.empty() || !zip_->contains(stylesPart_)) return;
+  std::string data = zip_->read(stylesPart_);
+  PartParser parser(displayName_);
+  pugi::xml_node top = parser.parse(data, stylesPart_, "styleSheet");
+  std::vector<std::pair<long, CellValue::Shown>> custom;
+  for (pugi::xml_node f = child(child(top, "numFmts"), "numFmt"); f; f = f.next_sibling()) {
+    long id;
+    if (is(f, "numFmt") && parseUnsigned(f.attribute("numFmtId").value(), id))
+      custom.emplace_back(id, formatCodeShows(f.attribute("formatCode").value()));
+  }
+  for (pugi::xml_node x = child(child(top, "cellXfs"), "xf"); x; x = x.next_sibling()) {
+    if (!is(x, "xf")) continue;
+    long id = 0;
+    parseUnsigned(x.attribute("numFmtId").value(), id);
+    CellValue::Shown shown = builtInFormatShows(static_cast<int>(id));
+    for (const auto& [customId, customShown] : custom)
+      if (customId == id) shown = customShown;
+    cellFormats_.push_back(shown);
+  }
+}
+
+CellValue::Shown XlsxReader::shownByStyle(std::string_view index) {
+  if (index.empty()) return CellValue::Shown::Plain;
+  loadStyles();
+  long i;
+  if (!parseUnsigned(index, i) || static_cast<std::size_t>(i) >= cellFormats_.size()) return CellValue::Shown::Plain;
+  return cellFormats_[static_cast<std::size_t>(i)];
 }
 
 std::vector<Worksheet::Cell> XlsxReader::readSheet(int index) {
@@ -392,14 +435,14 @@ std::vector<Worksheet::Cell> XlsxReader::readSheet(int index) {
       } else if (type == "d") {
         double serial;
         if (!isoDateToSerial(std::string(trimmed(text)), date1904_, serial)) bad("data");
-        value = CellValue::fromNumber(serial);
+        value = CellValue::fromNumber(serial, CellValue::Shown::Date);
       } else if (type.empty() || type == "n") {
         std::string_view t = trimmed(text);
         if (!t.empty()) {
           double d = 0;
           auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
           if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d)) bad("número");
-          value = CellValue::fromNumber(d);
+          value = CellValue::fromNumber(d, shownByStyle(c.attribute("s").value()));
         }
       } else {
         bad("tipo de célula");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sheet/Workbook.h"
@@ -21,6 +22,10 @@ class XlsxReader : public WorkbookSource {
 
  private:
   void loadSharedStrings();
+  // How each cell format (the cells' s="n") shows its numbers, from the
+  // styles part; a workbook without one shows every number plainly.
+  void loadStyles();
+  CellValue::Shown shownByStyle(std::string_view index);
 
   std::unique_ptr<ZipArchive> zip_;
   std::string displayName_;
@@ -30,6 +35,9 @@ class XlsxReader : public WorkbookSource {
   std::string sharedStringsPart_;
   bool sharedStringsLoaded_ = false;
   std::vector<std::string> sharedStrings_;
+  std::string stylesPart_;
+  bool stylesLoaded_ = false;
+  std::vector<CellValue::Shown> cellFormats_;
   bool date1904_ = false;
 };
 

@@ -43,6 +43,7 @@ std::vector<XlsSheet> priceList() {
         cell(2, 4, K::Rk, 12.34), cell(2, 5, K::SharedText, 0, "Preço ✓ 🙂"), cell(2, 6, K::Label, 0, "rótulo"),
         cell(2, 7, K::Blank), yes, no, na, div0, cell(4, 1, K::FormulaNumber, 7.75),
         cell(4, 2, K::FormulaText, 0, "fórmula"), cell(5, 1, K::Date, 45306), cell(5, 2, K::DateTime, 45306.5),
+        cell(5, 3, K::Percent, 0.15),
         cell(6, 1, K::SharedText, 0, "BRAVON"), cell(256, 256, K::Number, -3)}},
       {"Segunda", {cell(3, 4, K::Number, 1)}},
   };
@@ -76,8 +77,9 @@ TEST(Xls, ReadsEveryKindOfCell) {
       {"D3", CellValue::fromError("#DIV/0!")},
       {"A4", CellValue::fromNumber(7.75)},
       {"B4", CellValue::fromText("fórmula")},
-      {"A5", CellValue::fromNumber(45306)},
-      {"B5", CellValue::fromNumber(45306.5)},
+      {"A5", CellValue::fromNumber(45306, CellValue::Shown::Date)},
+      {"B5", CellValue::fromNumber(45306.5, CellValue::Shown::Date)},
+      {"C5", CellValue::fromNumber(0.15, CellValue::Shown::Percent)},
       {"A6", CellValue::fromText("BRAVON")},
       {"IV256", CellValue::fromNumber(-3)},
       {"A100", CellValue()},
@@ -123,9 +125,14 @@ TEST(Xls, LargeStreamsInRegularSectorsAndLongStringTablesAreRead) {
 
 TEST(Xls, Excel95WorkbooksAreReadInTheirCodePage) {
   TempDir dir;
+  // A note longer than one record (about 2 070 characters): Excel 95
+  // writes its rest in CONTINUE records.
+  std::string longNote;
+  for (int i = 0; longNote.size() < 5000; ++i) longNote += "observação " + std::to_string(i) + "; ";
   const std::vector<XlsSheet> sheets = {
       {"Lista", {cell(1, 1, K::Label, 0, "Código"), cell(2, 1, K::Rk, 1234567), cell(2, 2, K::Number, 180.5),
-                 cell(2, 3, K::Label, 0, "Preço à vista €"), cell(3, 1, K::Rk, 12.5)}},
+                 cell(2, 3, K::Label, 0, "Preço à vista €"), cell(3, 1, K::Rk, 12.5),
+                 cell(3, 4, K::Label, 0, longNote), cell(3, 5, K::Label, 0, "depois")}},
       {"Outra", {cell(2, 2, K::Number, 9)}},
   };
   writeBytes(dir / "excel95.xls", compoundFile(biff5Workbook(sheets), u"Book"));
@@ -138,6 +145,8 @@ TEST(Xls, Excel95WorkbooksAreReadInTheirCodePage) {
   EXPECT_EQ(s.cell("B2"), CellValue::fromNumber(180.5));
   EXPECT_EQ(s.cell("C2"), CellValue::fromText("Preço à vista €"));  // € is byte 80 in Windows-1252
   EXPECT_EQ(s.cell("A3"), CellValue::fromNumber(12.5));
+  EXPECT_EQ(s.cell("D3"), CellValue::fromText(longNote));
+  EXPECT_EQ(s.cell("E3"), CellValue::fromText("depois"));
   EXPECT_EQ(s.lastRow(), 3);
   EXPECT_EQ(book.sheet(2).cell("B2").number(), 9);
   EXPECT_THROW(book.sheet(3), SheetError);

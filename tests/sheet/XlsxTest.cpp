@@ -54,6 +54,9 @@ XlsxBook priceList() {
                                   "<c r=\"I3\" t=\"s\"><v>5</v></c><c r=\"J3\" t=\"n\"><v> 7 </v></c></row>"
                                   "<row r=\"9\"><c r=\"XFD9\"><v>3</v></c></row>"
                                   "<row r=\"1048576\"><c r=\"A1048576\"><v>4</v></c></row>"});
+  // s="1" a fixed-decimals format, s="2" a date of the workbook's own,
+  // s="3" a percentage.
+  book.cellFormats = {{0, ""}, {2, ""}, {0, "dd/mm/yyyy"}, {10, ""}};
   return book;
 }
 
@@ -75,7 +78,7 @@ TEST(Xlsx, ReadsEveryKindOfCell) {
       {"A2", CellValue::fromNumber(1234567)},
       {"B2", CellValue::fromText("BRAVON")},
       {"C2", CellValue::fromNumber(180.5)},
-      {"D2", CellValue::fromNumber(-1.5e-3)},
+      {"D2", CellValue::fromNumber(-1.5e-3, CellValue::Shown::Percent)},
       {"E2", CellValue::fromText("Pneu aro 18 ")},
       {"F2", CellValue()},  // formatting only
       {"G2", CellValue::fromBoolean(true)},
@@ -87,8 +90,8 @@ TEST(Xlsx, ReadsEveryKindOfCell) {
       {"D3", CellValue::fromText("ação")},
       {"E3", CellValue::fromText(" ")},
       {"F3", CellValue::fromText("linha\r\ndois _x0041_ 🙂")},
-      {"G3", CellValue::fromNumber(45306.5)},  // an ISO date as its serial number
-      {"H3", CellValue::fromNumber(45306)},    // a date cell is its serial number
+      {"G3", CellValue::fromNumber(45306.5, CellValue::Shown::Date)},  // an ISO date as its serial number
+      {"H3", CellValue::fromNumber(45306, CellValue::Shown::Date)},    // a date cell is its serial number
       {"I3", CellValue::fromText("")},
       {"J3", CellValue::fromNumber(7)},
       {"XFD9", CellValue::fromNumber(3)},
@@ -256,6 +259,10 @@ TEST(Xlsx, BrokenWorkbooksAreRefusedWithAClearMessage) {
       {"a text file", [](const auto& p) { writeBytes(p, "Codigo;Empresa\n1;BRAVON\n"); }, "não é uma pasta de trabalho", true},
       {"an empty file", [](const auto& p) { writeBytes(p, ""); }, "não é uma pasta de trabalho", true},
       {"a zip of other things", [](const auto& p) { writeZip(p, {{"readme.txt", "oi"}}); }, "falta a parte xl/workbook.xml", true},
+      {"an OpenDocument spreadsheet renamed", [](const auto& p) {
+         writeZip(p, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                      {"content.xml", "<office:document-content/>"}}, false);
+       }, "é um documento OpenDocument (planilha .ods), não uma pasta de trabalho do Excel", true},
       {"a word document", [](const auto& p) {
          writeZip(p, {{"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                                       "<Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},

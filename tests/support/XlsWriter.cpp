@@ -111,7 +111,8 @@ std::string bof(std::uint16_t kind) {
 // Cell formats: XF 0-14 style records, 15 the default cell format
 // (General), 16 a date (built-in format 14, m/d/yy), 17 a date and time
 // (built-in format 22, m/d/yy h:mm).
-constexpr std::uint16_t kXfGeneral = 15, kXfDate = 16, kXfDateTime = 17;
+// 18 a percentage (built-in format 10, 0.00%).
+constexpr std::uint16_t kXfGeneral = 15, kXfDate = 16, kXfDateTime = 17, kXfPercent = 18;
 
 std::string xf(std::uint16_t format, bool style) {
   std::string b;
@@ -174,8 +175,12 @@ std::string sheetStream(const XlsSheet& s, std::map<std::string, std::uint32_t>&
     switch (c.kind) {
       case K::Number:
       case K::Date:
-      case K::DateTime: {
-        std::string r = cellHead(c, c.kind == K::Date ? kXfDate : c.kind == K::DateTime ? kXfDateTime : kXfGeneral);
+      case K::DateTime:
+      case K::Percent: {
+        std::string r = cellHead(c, c.kind == K::Date       ? kXfDate
+                                    : c.kind == K::DateTime ? kXfDateTime
+                                    : c.kind == K::Percent  ? kXfPercent
+                                                            : kXfGeneral);
         putDouble(r, c.number);
         b += record(0x0203, r);
         break;
@@ -306,6 +311,7 @@ std::string biffWorkbook(const std::vector<XlsSheet>& sheets, bool date1904, std
   globals += xf(0, false);
   globals += xf(14, false);
   globals += xf(22, false);
+  globals += xf(10, false);
   while (paddingBytes > 0) {
     std::size_t n = std::min<std::size_t>(paddingBytes, 8000);
     globals += record(0x005C, std::string(n, ' '));  // WRITEACCESS: the user name, ignored by readers
@@ -360,9 +366,13 @@ std::string biff5Workbook(const std::vector<XlsSheet>& sheets) {
         put32(r, rkValue(c.number));
         b += record(0x027E, r);
       } else if (c.kind == XlsCell::Kind::Label) {
+        // Excel 95 records hold at most 2 080 bytes; a longer text goes on
+        // in CONTINUE records.
         const std::string text = latin1(c.text);
         put16(r, static_cast<std::uint32_t>(text.size()));
-        b += record(0x0204, r + text);
+        const std::string body = r + text;
+        b += record(0x0204, body.substr(0, 2080));
+        for (std::size_t at = 2080; at < body.size(); at += 2080) b += record(0x003C, body.substr(at, 2080));
       } else {
         throw std::runtime_error("cell kind not written in BIFF5");
       }

@@ -21,6 +21,7 @@ struct XlsCell {
     Blank,          // BLANK: formatting only
     Date,           // NUMBER with a date format (m/d/yy)
     DateTime,       // NUMBER with a date-time format
+    Percent,        // NUMBER with a percent format (0.00%)
   };
   int row;     // 1-based
   int column;  // 1-based
@@ -46,7 +47,8 @@ struct XlsSheet {
 // workbook globals (to make the stream large enough for regular sectors).
 std::string biffWorkbook(const std::vector<XlsSheet>& sheets, bool date1904 = false, std::size_t paddingBytes = 0);
 // A BIFF5 (Excel 5/95) "Book" stream: numbers, RK numbers and labels in
-// Windows-1252 only (the other kinds are not written).
+// Windows-1252 only (the other kinds are not written); a label longer than
+// one record goes on in CONTINUE records, as Excel 95 writes it.
 std::string biff5Workbook(const std::vector<XlsSheet>& sheets);
 // An OLE2 compound file (version 3, 512-byte sectors) holding one stream
 // named `streamName`; streams under 4096 bytes go to the mini stream, as

@@ -54,6 +54,8 @@ Parts xlsxParts(const XlsxBook& book) {
   for (std::size_t i = 0; i < book.sheets.size(); ++i)
     types += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i + 1) +
              ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+  if (!book.cellFormats.empty())
+    types += "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
   types += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>";
   parts.emplace_back("[Content_Types].xml", types);
 
@@ -71,6 +73,8 @@ Parts xlsxParts(const XlsxBook& book) {
     rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
   }
   workbook += "</sheets></workbook>";
+  if (!book.cellFormats.empty())
+    rels += "<Relationship Id=\"rIdY\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
   rels += "<Relationship Id=\"rIdS\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
   parts.emplace_back("xl/workbook.xml", workbook);
   parts.emplace_back("xl/_rels/workbook.xml.rels", rels);
@@ -85,6 +89,25 @@ Parts xlsxParts(const XlsxBook& book) {
   for (const auto& si : book.sharedStrings) sst += "<si>" + si + "</si>";
   sst += "</sst>";
   parts.emplace_back("xl/sharedStrings.xml", sst);
+
+  if (!book.cellFormats.empty()) {
+    std::string numFmts, xfs;
+    int custom = 0;
+    for (const XlsxCellFormat& f : book.cellFormats) {
+      int id = f.builtIn;
+      if (!f.code.empty()) {
+        id = 164 + custom++;
+        numFmts += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + xmlEscape(f.code) + "\"/>";
+      }
+      xfs += "<xf numFmtId=\"" + std::to_string(id) + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"" +
+             (id ? " applyNumberFormat=\"1\"" : "") + "/>";
+    }
+    parts.emplace_back("xl/styles.xml",
+                       head + "<styleSheet xmlns=\"" + main + "\">" +
+                           (custom ? "<numFmts count=\"" + std::to_string(custom) + "\">" + numFmts + "</numFmts>" : "") +
+                           "<cellXfs count=\"" + std::to_string(book.cellFormats.size()) + "\">" + xfs +
+                           "</cellXfs></styleSheet>");
+  }
   return parts;
 }
 
