@@ -13,7 +13,9 @@
 #include "batch/TFrmProgressoLote.h"
 #include "batch/UndoFile.h"
 #include "batch/UndoRecorder.h"
+#include "dataset/DatasetError.h"
 #include "dataset/ListFile.h"
+#include "db/DbError.h"
 #include "plugin/ProcessState.h"
 #include "promotions/ProductFlags.h"
 #include "stores/ProductFamily.h"
@@ -33,6 +35,19 @@ std::string& lastUndoFileSlot() {
 }
 
 enum class Modo { Calculo, Precos, Flags };
+
+// The error of a list row, passed on with the row and its code in front of
+// its text (the error's kind, and a database error's codes, kept).
+[[noreturn]] void relancarComALinha(int numero, long long codigo) {
+  const std::string onde = "Linha " + std::to_string(numero) + " da lista, código " + std::to_string(codigo) + ": ";
+  try {
+    throw;
+  } catch (const db::DbError& e) {
+    throw db::DbError(onde + e.what(), e.gdsCodes(), e.sqlCode());
+  } catch (const dataset::DatasetError& e) {
+    throw dataset::DatasetError(onde + e.what());
+  }
+}
 
 // Puts the connection on the database of the store picked in eLojas when it
 // is elsewhere.
@@ -182,7 +197,8 @@ void CalculoEmLote::executar() {
       // Any activation of the main window meanwhile (a box, the progress
       // window closed) has put the connection on the host's database.
       voltarParaLoja(w_);
-      gravador.beforeRow(feitas + 1, copia_->field("Codigo").asInteger());
+      const long long codigo = copia_->field("Codigo").asInteger();
+      gravador.beforeRow(feitas + 1, codigo);
       try {
         processarLinha(feitas + 1, total);
       } catch (...) {
@@ -194,7 +210,7 @@ void CalculoEmLote::executar() {
           lastUndoFileSlot() = arquivo;
         } catch (...) {
         }
-        throw;
+        relancarComALinha(feitas + 1, codigo);
       }
       gravador.afterRow();
       ++feitas;

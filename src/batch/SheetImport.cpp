@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "batch/ImportChecks.h"
 #include "batch/TFormConfig.h"
 #include "batch/TFrmLote.h"
 #include "dataset/Table.h"
@@ -47,6 +48,8 @@ class LinhaDaPlanilha {
  public:
   LinhaDaPlanilha(const sheet::Worksheet& aba, int linha) : aba_(aba), linha_(linha) {}
 
+  LugarDaCelula lugar(const std::string& letra) const { return {aba_.name(), letra, linha_}; }
+
   const sheet::CellValue& celula(const std::string& letra) const {
     const sheet::CellValue& v = aba_.cell(letra, linha_);
     if (v.isError())
@@ -79,6 +82,13 @@ struct ProdutoDaLinha {
   std::string descricao;
   double bravon[6] = {};
 };
+
+// The width of a text field of the list.
+int largura(const dataset::Table& t, const std::string& campo) {
+  for (const dataset::FieldDef& f : t.fields())
+    if (f.name == campo) return f.width;
+  return dataset::maxTextWidth;
+}
 
 const TTabela& secaoDoProduto(const MapaColunas& mapa, long long codigo) {
   static const TTabela nenhuma;
@@ -163,23 +173,42 @@ void TFrmLote::Button1Click(ui::Control&) {
             for (int i = 0; i < 6; ++i) {
               if (secao.Preco[i].empty()) continue;
               const sheet::CellValue& v = linha.celula(secao.Preco[i]);
-              if (!CelulaVazia(v)) precos[i] = dataset::parseFloat(v.asText());
+              if (CelulaVazia(v)) continue;
+              const LugarDaCelula lugar = linha.lugar(secao.Preco[i]);
+              ConferirCelulaDePreco(lugar, v);
+              precos[i] = dataset::parseFloat(v.asText());
+              ConferirPreco(lugar, precos[i], i == 1 && secao.RegraPrecoCalculo, p.codigo, EmpresaLote);
             }
           std::string marca;
-          if (!secao.EntraSaiTabela.empty() && !propria)
+          if (!secao.EntraSaiTabela.empty() && !propria) {
             marca = maiusculas(aparado(linha.texto(secao.EntraSaiTabela)));
+            ConferirLargura(linha.lugar(secao.EntraSaiTabela), marca, "Tabela", largura(csDados, "Tabela"));
+          }
           if (secao.EntraTabela) marca = "S";
           std::string flags[5];
           std::optional<std::string> abc;
           if (propria) {
-            for (int i = 0; i < 5; ++i)
-              if (!Colunas.ColunaFlag[i].empty()) flags[i] = linha.texto(Colunas.ColunaFlag[i]);
-            if (!Colunas.ColunaABC.empty()) abc = linha.texto(Colunas.ColunaABC);
+            for (int i = 0; i < 5; ++i) {
+              if (Colunas.ColunaFlag[i].empty()) continue;
+              const std::string campo = "Flag" + std::to_string(i + 1);
+              flags[i] = linha.texto(Colunas.ColunaFlag[i]);
+              ConferirFlag(linha.lugar(Colunas.ColunaFlag[i]), flags[i], campo);
+              ConferirLargura(linha.lugar(Colunas.ColunaFlag[i]), flags[i], campo, largura(csDados, campo));
+            }
+            if (!Colunas.ColunaABC.empty()) {
+              abc = linha.texto(Colunas.ColunaABC);
+              ConferirLargura(linha.lugar(Colunas.ColunaABC), *abc, "ABC", largura(csDados, "ABC"));
+            }
           }
           bool recebe = !marca.empty() || (abc && !abc->empty());
           for (double v : precos) recebe = recebe || v != 0;
           for (const std::string& f : flags) recebe = recebe || !f.empty();
           if (!recebe) continue;
+          std::string quantidade;
+          if (!secao.Quantidade.empty() && !propria) {
+            quantidade = linha.texto(secao.Quantidade);
+            ConferirLargura(linha.lugar(secao.Quantidade), quantidade, "Quantidade", largura(csDados, "Quantidade"));
+          }
 
           csDados.append();
           csDados.field("CodRef").setInteger(referencia);
@@ -196,8 +225,7 @@ void TFrmLote::Button1Click(ui::Control&) {
           csDados.field("ABC").setString(abc ? *abc : "-");
           csDados.field("Tabela").setString(marca);
           csDados.field("RegraPrecoCalculo").setBoolean(secao.RegraPrecoCalculo);
-          csDados.field("Quantidade")
-              .setString(!secao.Quantidade.empty() && !propria ? linha.texto(secao.Quantidade) : std::string());
+          csDados.field("Quantidade").setString(quantidade);
           csDados.post();
         }
       }

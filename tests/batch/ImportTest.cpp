@@ -165,7 +165,63 @@ INSTANTIATE_TEST_SUITE_P(
                    Mapa{},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", err("#N/A")}}},
                    {},
-                   {"Erro: A célula F2 contém o erro #N/A"}}),
+                   {"Erro: A célula F2 contém o erro #N/A"}},
+        ImportCase{"a flag longer than its field is refused, not cut; the rows before stay",
+                   Mapa{false},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", num(3)}},
+                    {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", txt("1234")}}},
+                   {kRefTexto + " " + kRefTexto + " 0,00 _ _ 3 _"},
+                   {"Erro: Na planilha \"Lista\", coluna C, linha 3, o texto \"1234\" tem 4 caracteres, mais do que "
+                    "os 3 que o campo Flag1 da lista guarda."}},
+        ImportCase{"an ABC class longer than one character is refused",
+                   Mapa{false},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"E", txt("A; DROP TABLE CALCULO")}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna E, linha 2, o texto \"A; DROP TABLE CALCULO\" tem 21 "
+                    "caracteres, mais do que os 1 que o campo ABC da lista guarda."}},
+        ImportCase{"a flag that is not a whole number is refused",
+                   Mapa{false},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"D", txt("S")}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna D, linha 2, o valor \"S\" não serve para o Flag2: um flag "
+                    "é um número inteiro (de -2147483648 a 2147483647)."}},
+        ImportCase{"blanks in a flag are no whole number",
+                   Mapa{false},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", txt("   ")}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna C, linha 2, o valor \"   \" não serve para o Flag1: um "
+                    "flag é um número inteiro (de -2147483648 a 2147483647)."}},
+        ImportCase{"a date in a price column is refused",
+                   Mapa{},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", data(46387)}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna F, linha 2, a célula está formatada como data (número de "
+                    "série 46387), não como um preço: formate-a como número."}},
+        ImportCase{"a percentage in a price column is refused",
+                   Mapa{},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", porcento(0.15)}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna F, linha 2, a célula está formatada como porcentagem "
+                    "(valor 0,15), não como um preço: formate-a como número."}},
+        ImportCase{"a price beyond what the prices can hold is refused",
+                   Mapa{},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(1e308)}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna F, linha 2, o preço 1E308 é grande demais: os preços "
+                    "precisam ficar abaixo de 10.000.000.000.000."}},
+        ImportCase{"a price whose rule-derived prices cannot be held is refused",
+                   Mapa{false, true},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9.99e12)}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna H, linha 2, o preço 9990000000000 é grande demais para os "
+                    "preços que a regra calcula dele: os preços precisam ficar abaixo de 10.000.000.000.000."}},
+        ImportCase{"a quantity and a table mark longer than their fields are refused",
+                   Mapa{false, true},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", txt("1234567")}},
+                    {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"I", txt("SIM")}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna J, linha 2, o texto \"1234567\" tem 7 caracteres, mais do "
+                    "que os 6 que o campo Quantidade da lista guarda."}}),
     [](const testing::TestParamInfo<ImportCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST_F(ImportTest, AFileThatIsNoWorkbookOrASheetThatIsMissingLeavesTheListAsItWas) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "BatchWindow.h"
+#include "UndoFileText.h"
 #include "Sheets.h"
 #include "batch/BatchRun.h"
 #include "batch/TFrmProgressoLote.h"
@@ -331,13 +332,42 @@ TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {
       b, importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}, {"J", txt("dez")}}}),
       Opcoes::precos());
   EXPECT_EQ(r.linhas, -1);
-  EXPECT_NE(b.shownTexts().back().find("'dez' is not a valid integer value"), std::string::npos);
+  EXPECT_NE(b.shownTexts().back().find("Linha 2 da lista, código 5000000: 'dez' is not a valid integer value"),
+            std::string::npos)
+      << b.shownTexts().back();
   EXPECT_FALSE(plugin::state().EmLote);
   EXPECT_FALSE(plugin::state().SemConfirmacao);
   EXPECT_FALSE(b.w().eRodape->checked());
   // The row before the failing one was written.
   EXPECT_EQ(precosDe(stores, banco, 3000000)[1], 100);
   EXPECT_EQ(precosDe(stores, banco, 5000000)[1], 10);
+}
+
+// A database error names the list row and the code it stopped at; what
+// the rows before wrote is in the undo file, which is whole.
+TEST_F(RunTest, ADatabaseErrorNamesTheRowAndTheCodeAndTheUndoFileKeepsTheRowsBefore) {
+  gravarMapa(stores, true);
+  const std::string banco = stores.mainStorePath();
+  produto(stores, banco, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
+  produto(stores, banco, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
+  stores.execute(banco, "create exception e_recusado 'preço recusado pelo ERP'");
+  stores.execute(banco, "grant usage on exception e_recusado to public");
+  stores.execute(banco,
+                 "create trigger produtos_recusa for produtos before update as begin "
+                 "if (new.codigo = 5000000) then exception e_recusado; end");
+  BatchWindow b(stores);
+  const Revisao r = rodar(
+      b, importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}}}),
+      Opcoes::precos());
+  EXPECT_EQ(r.linhas, -1);
+  const std::string texto = b.shownTexts().back();
+  EXPECT_NE(texto.find("Linha 2 da lista, código 5000000: "), std::string::npos) << texto;
+  EXPECT_NE(texto.find("preço recusado pelo ERP"), std::string::npos) << texto;
+  EXPECT_EQ(precosDe(stores, banco, 3000000)[1], 100);
+  ASSERT_FALSE(batch::lastUndoFile().empty());
+  const std::string desfazer = textOf(batch::lastUndoFile());
+  EXPECT_NE(desfazer.find("LINHA\t1\t3000000\nMUDA\tPRODUTOS\t3000000\t"), std::string::npos) << desfazer;
+  EXPECT_NE(desfazer.find("\nFIM\t"), std::string::npos);
 }
 
 TEST_F(RunTest, EscInTheMainWindowAsksToStopInsteadOfClearingTheRowAndNoGoesOn) {

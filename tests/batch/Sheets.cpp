@@ -25,6 +25,8 @@ void gravarXlsx(const std::filesystem::path& arquivo, const std::vector<Linha>& 
       const std::string ref = letra + std::to_string(r);
       switch (c.kind) {
         case Cel::Kind::Number: dados += "<c r=\"" + ref + "\"><v>" + numero(c.number) + "</v></c>"; break;
+        case Cel::Kind::Date: dados += "<c r=\"" + ref + "\" s=\"1\"><v>" + numero(c.number) + "</v></c>"; break;
+        case Cel::Kind::Percent: dados += "<c r=\"" + ref + "\" s=\"2\"><v>" + numero(c.number) + "</v></c>"; break;
         case Cel::Kind::Text:
           dados += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + sheettest::xmlEscape(c.text) + "</t></is></c>";
           break;
@@ -36,6 +38,7 @@ void gravarXlsx(const std::filesystem::path& arquivo, const std::vector<Linha>& 
   }
   sheettest::XlsxBook livro;
   livro.sheets.push_back({"Lista", dados});
+  livro.cellFormats = {{0, ""}, {0, "dd/mm/yyyy"}, {10, ""}};
   for (int i = 1; i < abas; ++i) livro.sheets.push_back({"Outra" + std::to_string(i), ""});
   sheettest::writeXlsx(arquivo, livro);
 }
@@ -50,6 +53,12 @@ void gravarXls(const std::filesystem::path& arquivo, const std::vector<Linha>& l
       switch (c.kind) {
         case Cel::Kind::Number:
           aba.cells.push_back(sheettest::xlsCell(r, coluna, sheettest::XlsCell::Kind::Number, c.number));
+          break;
+        case Cel::Kind::Date:
+          aba.cells.push_back(sheettest::xlsCell(r, coluna, sheettest::XlsCell::Kind::Date, c.number));
+          break;
+        case Cel::Kind::Percent:
+          aba.cells.push_back(sheettest::xlsCell(r, coluna, sheettest::XlsCell::Kind::Percent, c.number));
           break;
         case Cel::Kind::Text:
           aba.cells.push_back(sheettest::xlsCell(r, coluna, sheettest::XlsCell::Kind::SharedText, 0, c.text));

@@ -9,13 +9,17 @@
 namespace batchtest {
 
 struct Cel {
-  enum class Kind { Number, Text, Error } kind = Kind::Text;
+  // Date and Percent: a number whose cell format shows it as a date
+  // (dd/mm/yyyy) or a percentage (0.00%).
+  enum class Kind { Number, Text, Error, Date, Percent } kind = Kind::Text;
   double number = 0;
   std::string text;  // the text, or the error code ("#N/A")
 };
 inline Cel num(double v) { return {Cel::Kind::Number, v, {}}; }
 inline Cel txt(std::string t) { return {Cel::Kind::Text, 0, std::move(t)}; }
 inline Cel err(std::string code) { return {Cel::Kind::Error, 0, std::move(code)}; }
+inline Cel data(double serial) { return {Cel::Kind::Date, serial, {}}; }
+inline Cel porcento(double v) { return {Cel::Kind::Percent, v, {}}; }
 
 // One sheet line: column letter and value; letters not named are empty.
 using Linha = std::vector<std::pair<std::string, Cel>>;

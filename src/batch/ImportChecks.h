@@ -1,0 +1,41 @@
+#pragma once
+// What the spreadsheet import refuses, cell by cell, instead of cutting or
+// misreading it: each check throws ImportCellError whose text names the
+// sheet, the column letter and the row, and says what is wrong.
+#include <stdexcept>
+#include <string>
+
+#include "sheet/CellValue.h"
+
+namespace batch {
+
+class ImportCellError : public std::runtime_error {
+ public:
+  explicit ImportCellError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The bound of a price, its derived prices included (10 000 000 000 000,
+// not reached): beyond it a two-decimal amount has more digits than the
+// window's fields and the number texts carry exactly (15 significant
+// digits).
+inline constexpr double kMaiorValor = 1e13;
+
+// Where a cell is: "planilha \"Lista\", coluna C, linha 5".
+struct LugarDaCelula {
+  std::string aba;
+  std::string coluna;
+  int linha = 0;
+  std::string texto() const;
+};
+
+// A text for a list field of `largura` characters.
+void ConferirLargura(const LugarDaCelula& lugar, const std::string& texto, const std::string& campo, int largura);
+// A flag: empty, or a whole number that the flag column (INTEGER) holds.
+void ConferirFlag(const LugarDaCelula& lugar, const std::string& texto, const std::string& campo);
+// A price cell: not shown as a date or a percentage.
+void ConferirCelulaDePreco(const LugarDaCelula& lugar, const sheet::CellValue& v);
+// A price and the prices the run derives from it (price 2 by rule for
+// `codigo` at `loja`), each finite and below kMaiorValor.
+void ConferirPreco(const LugarDaCelula& lugar, double preco, bool regra, long long codigo, const std::string& loja);
+
+}  // namespace batch
