@@ -71,6 +71,7 @@ class LabeledEdit : public Edit {
 // so rounding the binary value gives 2,67. The field rounds the shortest
 // text that reads back as the same double ("2.675"), which gives 2,68, as a
 // person reading the number expects. Likewise 1.005 is written "1,01".
+// (platform/DecimalText.h, the rounding of every shown number.)
 //
 // Changing the type or the decimals rewrites the current value in the new
 // format. Typed text stays as typed ("12,5") until code writes the field

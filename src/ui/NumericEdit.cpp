@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/DecimalText.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
@@ -12,19 +13,6 @@ namespace ui {
 namespace {
 
 constexpr int kMaxDecimals = 15;
-
-// Adds one unit in the last place of a string of decimal digits; returns
-// the carry out of the first digit.
-bool incrementDigits(std::string& digits) {
-  for (std::size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return false;
-    }
-    digits[i] = '0';
-  }
-  return true;
-}
 
 std::string groupThousands(const std::string& digits) {
   std::string out;
@@ -152,38 +140,11 @@ double NumericEdit::parse(const std::string& text) {
 }
 
 std::string NumericEdit::format(double v, Type type, int decimals) {
-  if (!std::isfinite(v)) v = 0;
   const int d = type == Type::Numeric ? 0 : std::clamp(decimals, 0, kMaxDecimals);
-  // The shortest text that reads back as v, in plain decimal notation.
-  char buf[400];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  std::string shortest = ec == std::errc() ? std::string(buf, end) : std::string("0");
-  bool negative = false;
-  if (!shortest.empty() && shortest[0] == '-') {
-    negative = true;
-    shortest.erase(0, 1);
-  }
-  const std::size_t point = shortest.find('.');
-  std::string intPart = shortest.substr(0, point);
-  std::string fracPart = point == std::string::npos ? std::string() : shortest.substr(point + 1);
-  if (fracPart.size() > static_cast<std::size_t>(d)) {
-    // Half away from zero: the first dropped digit decides.
-    const bool up = fracPart[static_cast<std::size_t>(d)] >= '5';
-    fracPart.resize(static_cast<std::size_t>(d));
-    if (up) {
-      std::string all = intPart + fracPart;
-      if (incrementDigits(all)) all.insert(all.begin(), '1');
-      intPart = all.substr(0, all.size() - fracPart.size());
-      fracPart = all.substr(all.size() - fracPart.size());
-    }
-  }
-  fracPart.resize(static_cast<std::size_t>(d), '0');
-  const std::size_t firstNonZero = intPart.find_first_not_of('0');
-  intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
-  const bool zero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
-  std::string out = negative && !zero ? "-" : "";
-  out += type == Type::Money ? groupThousands(intPart) : intPart;
-  if (d > 0) out += "," + fracPart;
+  const platform::RoundedDecimal r = platform::roundShortestDecimal(v, d);
+  std::string out = r.negative ? "-" : "";
+  out += type == Type::Money ? groupThousands(r.whole) : r.whole;
+  if (d > 0) out += "," + r.fraction;
   return out;
 }
 

@@ -10,9 +10,9 @@ namespace workspace {
 // always shown, '#' digits only when significant, a ',' anywhere before the
 // decimal point asks for thousands dots, and the digits after '.' give the
 // decimals (a comma is written). Rounds half away from zero on the value's
-// shortest decimal form, as the field writes do (2.675 with "0.00" gives
-// "2,68"). A picture without any '0' writes "" for a value that rounds to 0
-// ("#,###,###,###" with 0 gives "").
+// shortest decimal form, as the field writes do (platform/DecimalText.h;
+// 2.675 with "0.00" gives "2,68"). A picture without any '0' writes "" for a
+// value that rounds to 0 ("#,###,###,###" with 0 gives "").
 std::string FormatarNumero(double value, const std::string& picture);
 
 }  // namespace workspace

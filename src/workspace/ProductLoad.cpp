@@ -2,13 +2,13 @@
 // store's prices, the product row with its reference product and table
 // products, the origin notices, the previous calculation's inputs, then the
 // footer, the promotion row and a recalculation.
-#include <cmath>
 #include <string>
 
 #include "db/Restart.h"
 #include "platform/AsciiCase.h"
 #include "platform/Date.h"
 #include "plugin/ProcessState.h"
+#include "pricing/Rounding.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
@@ -25,9 +25,6 @@ namespace {
 // Database names are compared as the database server compares file names
 // on the chain's Windows server: without regard to case.
 bool mesmoBanco(const std::string& a, const std::string& b) { return platform::sameAsciiText(a, b); }
-
-// Delphi's Round: to the nearest integer, ties to even.
-long long arredondar(double v) { return static_cast<long long>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -192,7 +189,7 @@ bool TFormPrincipal::CarregarProduto() {
   st.PromocaoComissaoAtual = st.FlagsProduto.Flag1;
   ePromoComissao->setIntValue(st.FlagsProduto.Flag1);
   pr.Custo_Filial = F("Custo_Filial").asDouble();
-  eDespesas->setIntValue(arredondar(F("despesa").asDouble()));
+  eDespesas->setIntValue(static_cast<long long>(pricing::roundHalfEvenWhole(F("despesa").asDouble())));
 
   btGravar->setEnabled(PermiteCalculo && chCalculado->checked());
   btRepetir->setEnabled(PermiteCalculo && chCalculado->checked());
