@@ -4,7 +4,7 @@
 // own fields and handlers, priced straight into Produtos, or flagged only,
 // and the processed list shown row by row in a second list window.
 //
-// Besides the run as it always was:
+// Besides the run itself:
 // - the run leaves an undo file in the list folder with every table row
 //   each list row changed, before and after (UndoFile.h, UndoRecorder.h),
 //   written as the rows go and put in place when the run ends (an error

@@ -28,7 +28,7 @@ std::string pastaListas();
 std::string criarPastaListas();
 
 // The path of the list file a person names for "Salvar": folder + name +
-// ".xml". An empty name gives ".xml" (as it always has). Throws
+// ".xml". An empty name gives ".xml" (not refused). Throws
 // ListFolderError when the name holds '/', '\' or "..", which would write
 // outside the folder; nothing is checked on disk.
 std::string arquivoDaLista(const std::string& nome);

@@ -7,8 +7,7 @@
 //                         places it after the last row, insert before the
 //                         current row.
 //   edit()                state Edit: a copy of the current row. On an
-//                         empty table edit() appends, as the original
-//                         toolkit does.
+//                         empty table edit() appends.
 //   field(..).setX(..)    writes into the buffer (only in Insert or Edit).
 //   post()                stores the buffer; back to Browse; runs afterPost.
 //   cancel()              drops the buffer; back to Browse.
@@ -17,7 +16,7 @@
 // it otherwise.
 //
 // Text is UTF-8. A text longer than its field's width (counted in
-// characters) is cut to the width, as the original text fields do; text
+// characters) is cut to the width, as a fixed-width text field keeps it; text
 // that is not valid UTF-8 is refused.
 //
 // Navigation follows the client dataset: after first() bof() is true;

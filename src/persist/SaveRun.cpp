@@ -53,7 +53,7 @@ constexpr DadosDaTabela kTabelas[] = {
 
 class Gravacao {
  public:
-  explicit Gravacao(TFormPrincipal& w) : w_(w), st_(plugin::state()), C_(w.CodigoDigitado()) {}
+  explicit Gravacao(TFormPrincipal& w) : w_(w), st_(plugin::state()), code_(w.CodigoDigitado()) {}
 
   void executar();
 
@@ -63,9 +63,9 @@ class Gravacao {
   Quantidades quantidadesDe(Tabela t) const;
   Quantidades quantidades80() const { return {q(w_.eQde80), q(w_.eQde80), q(w_.eQde80), q(w_.eQde80)}; }
   static int q(const ui::NumericEdit* campo) { return static_cast<int>(campo->intValue()); }
-  void gravarProdutoERegistro(long long codigo, const Quantidades& quant, const Precos& p, double k) {
-    GravarProduto(w_, codigo, quant, p, k);
-    GravarRegistroCalculo(w_, codigo, p, k);
+  void gravarProdutoERegistro(long long codigo, const Quantidades& quant, const Precos& p, double cost) {
+    GravarProduto(w_, codigo, quant, p, cost);
+    GravarRegistroCalculo(w_, codigo, p, cost);
   }
   bool vipal() const { return w_.lblProduto->caption().find("VIPAL") != std::string::npos; }
   void retirarTabela90000();
@@ -74,10 +74,10 @@ class Gravacao {
 
   TFormPrincipal& w_;
   plugin::ProcessState& st_;
-  const long long C_;
-  std::string S_;
+  const long long code_;
+  std::string store_;
   // The window's prices and cost, as the run starts writing.
-  Precos P_{};
+  Precos prices_{};
   double custo_ = 0;
   // Level-2 prices of this run's 50 000 and 70 000 steps (0 until they run).
   double nivel2_50000_ = 0, nivel2_70000_ = 0;
@@ -85,7 +85,7 @@ class Gravacao {
 
 bool Gravacao::recusada() {
   auto& d = ui::dialogs();
-  if (!st_.PermiteCalculo50000 && stores::inFamily(C_, stores::Family::T50000)) {
+  if (!st_.PermiteCalculo50000 && stores::inFamily(code_, stores::Family::T50000)) {
     d.information(kSemPermissao50000);
     w_.eCodigo->setFocus();
     return true;
@@ -94,7 +94,7 @@ bool Gravacao::recusada() {
   // The check boxes of the promotion row act only on a seven-digit label.
   for (const auto& t : kTabelas)
     if ((st_.produto.*t.codigo).size() != 7) (w_.*t.rotulo)->setCaption("0");
-  if (C_ == stores::firstCode(stores::Family::T70000) || C_ == stores::firstCode(stores::Family::T90000)) {
+  if (code_ == stores::firstCode(stores::Family::T70000) || code_ == stores::firstCode(stores::Family::T90000)) {
     ui::MessageBoxRequest caixa;
     caixa.text = kTabelaInexistente;
     caixa.caption = kTabelaInexistenteTitulo;
@@ -128,35 +128,35 @@ Quantidades Gravacao::quantidadesDe(Tabela t) const {
 // computed, without rounding.
 void Gravacao::gravarTabela(const DadosDaTabela& t) {
   const std::string& texto = st_.produto.*t.codigo;
-  const bool propria = stores::inFamily(C_, t.familia);
-  if (!(propria || (stores::isOrdinary(C_) && texto.size() == 7))) return;
+  const bool propria = stores::inFamily(code_, t.familia);
+  if (!(propria || (stores::isOrdinary(code_) && texto.size() == 7))) return;
 
   Precos p{};
-  double k = 0;
+  double cost = 0;
   if (propria) {
     // The window shows the table product itself.
-    p = P_;
-    k = custo_;
+    p = prices_;
+    cost = custo_;
   } else {
-    const double P1 = P_[0];
-    const double b = P1 - pricing::percentOf(7, P1);
+    const double level1 = prices_[0];
+    const double base = level1 - pricing::percentOf(7, level1);
     switch (t.tabela) {
       case Tabela::T50000: {
-        const double p1 = b - pricing::percentOf(3, b);
+        const double p1 = base - pricing::percentOf(3, base);
         const double p2 = p1 * 1.01, p3 = p2 * 1.01, p4 = p3 * 1.01;
         p = {p1, p2, p3, p4, p4, p4 * 1.1};
-        k = w_.CalcularCustoTabela("50000", p[1]);
+        cost = w_.CalcularCustoTabela("50000", p[1]);
         break;
       }
       case Tabela::T60000: {
-        const double v = b * 0.99;
+        const double v = base * 0.99;
         p = {v, v, v, v, v, v};
-        k = w_.CalcularCustoTabela("60000", p[1]);
+        cost = w_.CalcularCustoTabela("60000", p[1]);
         break;
       }
       case Tabela::T70000:
-        p = {b, b * 1.01, b * 1.02, b * 1.03, b * 1.03, b * 1.13};
-        k = w_.CalcularCustoTabela("70000", p[1]);
+        p = {base, base * 1.01, base * 1.02, base * 1.03, base * 1.03, base * 1.13};
+        cost = w_.CalcularCustoTabela("70000", p[1]);
         break;
       case Tabela::T80000:
         // Follows the 50 000 table when this run priced both it and the
@@ -164,54 +164,54 @@ void Gravacao::gravarTabela(const DadosDaTabela& t) {
         if (nivel2_50000_ > 0 && nivel2_70000_ > 0) {
           const double v = nivel2_50000_;
           p = {v, v, v, v, v, v};
-          k = w_.CalcularCustoTabela("70000", nivel2_70000_);
+          cost = w_.CalcularCustoTabela("70000", nivel2_70000_);
         } else {
-          const double v = b * 0.99 * 0.99;
+          const double v = base * 0.99 * 0.99;
           p = {v, v, v, v, v, v};
-          k = w_.CalcularCustoTabela("80000", p[1]);
+          cost = w_.CalcularCustoTabela("80000", p[1]);
         }
         break;
       case Tabela::T90000:
-        p = P_;
-        k = w_.CalcularCustoTabela("90000", P_[1]);
+        p = prices_;
+        cost = w_.CalcularCustoTabela("90000", prices_[1]);
         break;
     }
   }
 
-  const long long T = codigoDoTexto(texto);
+  const long long tableProduct = codigoDoTexto(texto);
   const Quantidades quant = quantidadesDe(t.tabela);
   switch (t.tabela) {
     case Tabela::T50000:
       nivel2_50000_ = p[1];
-      gravarProdutoERegistro(T, quant, p, k);
-      if (w_.AtualizarTabela) GravarTabelaPromocao(w_, T, quant, p, "50000");
+      gravarProdutoERegistro(tableProduct, quant, p, cost);
+      if (w_.AtualizarTabela) GravarTabelaPromocao(w_, tableProduct, quant, p, "50000");
       break;
     case Tabela::T60000:
-      gravarProdutoERegistro(T, quant, p, k);
+      gravarProdutoERegistro(tableProduct, quant, p, cost);
       // A 60 000 product saved by itself carries its 80 000 product along.
-      if (stores::inFamily(C_, stores::Family::T60000) && !st_.produto.cod60.empty())
-        gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), p, k);
+      if (stores::inFamily(code_, stores::Family::T60000) && !st_.produto.cod60.empty())
+        gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), p, cost);
       break;
     case Tabela::T70000:
       nivel2_70000_ = p[1];
       if (!vipal()) {
-        gravarProdutoERegistro(T, quant, p, k);
+        gravarProdutoERegistro(tableProduct, quant, p, cost);
       } else {
         // VIPAL products sell at the level-2 price on every level, in the
         // 70 000 and the 80 000 table alike.
         const Precos nivelUnico{p[1], p[1], p[1], p[1], p[4], p[5]};
-        gravarProdutoERegistro(T, quant, nivelUnico, k);
-        gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), nivelUnico, k);
+        gravarProdutoERegistro(tableProduct, quant, nivelUnico, cost);
+        gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), nivelUnico, cost);
       }
       if (w_.AtualizarTabela || w_.eAutomatico->text() == "SIM")
-        GravarTabelaPromocao(w_, T, quant, p, "70000");
+        GravarTabelaPromocao(w_, tableProduct, quant, p, "70000");
       break;
     case Tabela::T80000:
-      if (!vipal()) gravarProdutoERegistro(T, quant, p, k);
-      if (w_.AtualizarTabela) GravarTabelaPromocao(w_, T, quant, p, "80000");
+      if (!vipal()) gravarProdutoERegistro(tableProduct, quant, p, cost);
+      if (w_.AtualizarTabela) GravarTabelaPromocao(w_, tableProduct, quant, p, "80000");
       break;
     case Tabela::T90000:
-      gravarProdutoERegistro(T, quant, p, k);
+      gravarProdutoERegistro(tableProduct, quant, p, cost);
       break;
   }
 }
@@ -219,7 +219,7 @@ void Gravacao::gravarTabela(const DadosDaTabela& t) {
 void Gravacao::retirarTabela90000() {
   w_.MostrarStatus("Retirando as tabelas 90000 das Promoções");
   db::restart(w_.qryGeral, w_.traGeral);
-  w_.qryGeral.setSql(S_ == "RDP-1" ? kRetirarNuloRdp1 : kRetirar90000);
+  w_.qryGeral.setSql(store_ == "RDP-1" ? kRetirarNuloRdp1 : kRetirar90000);
   w_.qryGeral.execute();
   w_.traGeral.commit();
 }
@@ -272,20 +272,20 @@ void Gravacao::terminar() {
 void Gravacao::executar() {
   if (recusada()) return;
 
-  S_ = w_.eLojas->text();
-  w_.MostrarStatus("Aguarde.... Gravando Produtos na loja " + S_);
-  P_ = {w_.VlCalculado1->value(), w_.VlCalculado2->value(), w_.VlCalculado3->value(),
+  store_ = w_.eLojas->text();
+  w_.MostrarStatus("Aguarde.... Gravando Produtos na loja " + store_);
+  prices_ = {w_.VlCalculado1->value(), w_.VlCalculado2->value(), w_.VlCalculado3->value(),
         w_.VlCalculado4->value(), w_.VlBalcao5->value(),    w_.VlBalcao6->value()};
   custo_ = w_.eCusto->value();
 
-  if (stores::isOrdinary(C_)) {
-    const int Q = static_cast<int>(w_.eQuantMaxima->intValue());
-    gravarProdutoERegistro(C_, {Q, Q, Q, Q}, P_, custo_);
+  if (stores::isOrdinary(code_)) {
+    const int quantity = static_cast<int>(w_.eQuantMaxima->intValue());
+    gravarProdutoERegistro(code_, {quantity, quantity, quantity, quantity}, prices_, custo_);
   }
   for (const auto& t : kTabelas) gravarTabela(t);
   retirarTabela90000();
 
-  if (S_ == "ESTROVAL" && !st_.ForaEstadoFeito) {
+  if (store_ == "ESTROVAL" && !st_.ForaEstadoFeito) {
     st_.ForaEstadoFeito = true;
     const auto& pr = st_.produto;
     if (pr.CST_ICMS == "60" && (pr.CST_PIS == "04" || pr.CST_PIS == "01")) {

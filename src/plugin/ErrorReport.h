@@ -14,8 +14,8 @@ class TFormPrincipal;
 
 namespace plugin {
 
-// The error's type as the log prints it: the class name the error of that
-// kind had in the original ("EIBInterBaseError" for the database client's
+// The error's type as the log prints it: the class name the log's readers
+// know for that kind of error ("EIBInterBaseError" for the database client's
 // errors, "EConvertError" for a value that does not convert, ...), and
 // "Exception" for any other error.
 std::string NomeDaClasse(const std::exception& e);

@@ -34,7 +34,7 @@ void LiberarCampo(ui::Control& campo) {
 
 void CalcularIpiEntrada(RunContext& r) {
   auto& w = r.w;
-  const auto& p = r.produto;
+  const auto& p = r.product;
   LiberarCampo(*w.eIPI_Entrada);
   writeField(w.vIPI_Entrada, 0);
   if (p.ProdutoBikeUsada ||
@@ -42,18 +42,18 @@ void CalcularIpiEntrada(RunContext& r) {
     TravarCampo(*w.eIPI_Entrada);
     writeField(w.eIPI_Entrada, 0);
   }
-  applyTypedValue(r.digitado.IPI_Entrada, w.eIPI_Entrada);
+  applyTypedValue(r.typed.IPI_Entrada, w.eIPI_Entrada);
   if (w.eIPI_Entrada->value() > 0)
     writeField(w.vIPI_Entrada, percentOf(w.eIPI_Entrada->value(), w.eNF->value()));
 }
 
 void CalcularSubstituicao(RunContext& r) {
   auto& w = r.w;
-  const auto& p = r.produto;
+  const auto& p = r.product;
   if (p.ProdutoBikeUsada) writeField(w.eSubstituicao, 0);
   if (r.isStore("RD-QUIRO") && r.captionHas("BICICLETA") && !p.ProdutoBikeEletrica)
     writeField(w.eSubstituicao, 0);
-  applyTypedValue(r.digitado.Substituicao, w.eSubstituicao);
+  applyTypedValue(r.typed.Substituicao, w.eSubstituicao);
   if (w.eSubstituicao->value() > 0)
     writeField(w.vSubstituicao, percentOf(w.eSubstituicao->value(), w.eNF->value()));
   else
@@ -64,7 +64,7 @@ void CalcularPisCofinsEntrada(RunContext& r) {
   auto& w = r.w;
   writeField(w.vPIS_Entrada, 0);
   writeField(w.vCofins_Entrada, 0);
-  if (r.produto.ProdutoBikeUsada) {
+  if (r.product.ProdutoBikeUsada) {
     writeField(w.ePIS_Entrada, 0);
     writeField(w.eCofins_Entrada, 0);
   }
@@ -76,7 +76,7 @@ void CalcularPisCofinsEntrada(RunContext& r) {
 
 void CalcularFrete(RunContext& r) {
   auto& w = r.w;
-  if (r.produto.ProdutoBikeUsada) writeField(w.eFrete, 0);
+  if (r.product.ProdutoBikeUsada) writeField(w.eFrete, 0);
   // Freight goes on the order value, not the invoice value.
   const double base = w.ePedido->value() + w.vSubstituicao->value() + w.vIPI_Entrada->value();
   try {
@@ -88,13 +88,13 @@ void CalcularFrete(RunContext& r) {
 
 void CalcularIcmsEntrada(RunContext& r) {
   auto& w = r.w;
-  const auto& p = r.produto;
+  const auto& p = r.product;
   writeField(w.vICMS_Entrada, 0);
   if (r.isStore("BRAVON") && !r.lineIs("M") && !p.ProdutoGraxaOleo && w.eICMS_Entrada->value() > 0)
     writeField(w.eICMS_Entrada, 3.5);
   if (r.isStore("ESTROVAL") && p.ProdutoGraxaOleo) writeField(w.eICMS_Entrada, 0);
   if (p.ProdutoBikeUsada || w.eSubstituicao->value() != 0) writeField(w.eICMS_Entrada, 0);
-  applyTypedValue(r.digitado.ICMS_Entrada, w.eICMS_Entrada);
+  applyTypedValue(r.typed.ICMS_Entrada, w.eICMS_Entrada);
   if (w.eICMS_Entrada->value() > 0)
     writeField(w.vICMS_Entrada,
                percentOf(w.eICMS_Entrada->value(), w.eNF->value() + w.vIPI_Entrada->value()));
@@ -118,9 +118,9 @@ void CalcularIpiSaida(RunContext& r) {
   TravarCampo(*w.eIPI_Saida);
   writeField(w.eIPI_Saida, 0);
   writeField(w.vIPI_Saida, 0);
-  if (r.isStore("ARVEL") && r.produto.Origem == 1) {
+  if (r.isStore("ARVEL") && r.product.Origem == 1) {
     // The unrounded half rate is used for the amount, not the field's text.
-    const double rate = r.produto.Ipi_Saida / 2;
+    const double rate = r.product.Ipi_Saida / 2;
     writeField(w.eIPI_Saida, rate);
     if (rate > 0) {
       writeField(w.vIPI_Saida, percentOf(rate, w.VlCalculado2->value()));
@@ -146,7 +146,7 @@ constexpr double kUsedBicycleExpense = 10;
 
 void CalcularDespesas(RunContext& r) {
   auto& w = r.w;
-  const auto& p = r.produto;
+  const auto& p = r.product;
   TravarCampo(*w.eDespesas);
   writeField(w.vDespesas, 0);
   const bool reduced = p.ProdutoPneu || r.captionStartsWith("OLEO") || r.captionStartsWith("BICICLETA");
@@ -186,7 +186,7 @@ void CalcularFilial(RunContext& r) {
   auto& w = r.w;
   TravarCampo(*w.eFilial);
   double icms = w.vICMS_Saida->value();
-  if (r.isStore("ESTROVAL") && r.lineIs("M") && r.produto.Origem == 1) icms = 0;
+  if (r.isStore("ESTROVAL") && r.lineIs("M") && r.product.Origem == 1) icms = 0;
   // Expenses do not enter the branch value.
   writeField(w.eFilial, w.eValorFabrica->value() +
                             (w.vIPI_Saida->value() + w.vPIS_Saida->value() + w.vCofins_Saida->value() +

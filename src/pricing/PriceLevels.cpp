@@ -58,7 +58,7 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
     writeField(P4, P3->value() + P3->value() * 0.01);
   }
   if (stores::inFamily(r.code, Family::T70000)) {
-    const double preco1 = r.produto.Preco1_NR;
+    const double preco1 = r.product.Preco1_NR;
     const double referencia = roundHalfEvenWhole(preco1 - preco1 * 0.06);
     if (!s.SemConfirmacao && roundHalfEvenWhole(P2()) != referencia) {
       if (ui::dialogs().confirm("Valor fora da regra, deseja continuar?")) {

@@ -16,8 +16,8 @@ namespace pricing {
 
 struct RunContext {
   workspace::TFormPrincipal& w;
-  const plugin::ProductAttributes& produto;
-  plugin::TypedValues& digitado;
+  const plugin::ProductAttributes& product;
+  plugin::TypedValues& typed;
   std::string store;    // text of eLojas
   std::string caption;  // lblProduto: name, a blank, manufacturer
   long long code = 0;   // the integer in eCodigo
@@ -26,7 +26,7 @@ struct RunContext {
   // Case-sensitive substring and prefix tests on the caption.
   bool captionHas(std::string_view text) const { return caption.find(text) != std::string::npos; }
   bool captionStartsWith(std::string_view text) const { return caption.starts_with(text); }
-  bool lineIs(std::string_view filo) const { return produto.Filo == filo; }
+  bool lineIs(std::string_view filo) const { return product.Filo == filo; }
 };
 
 RunContext contextOf(workspace::TFormPrincipal& w);

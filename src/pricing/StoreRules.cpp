@@ -12,13 +12,13 @@ namespace pricing {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Factory value (step 6): sums of the fields read back, into eValorFabrica.
+// Factory value: sums of the fields read back, into eValorFabrica.
 
 enum class FactoryValue { Bravon, Estroval, WithIcmsCredit };
 
 void valorFabrica(RunContext& r, FactoryValue kind) {
   auto& w = r.w;
-  const auto& p = r.produto;
+  const auto& p = r.product;
   const double pedido = w.ePedido->value(), ipi = w.vIPI_Entrada->value(), icms = w.vICMS_Entrada->value(),
                pis = w.vPIS_Entrada->value(), cofins = w.vCofins_Entrada->value(),
                st = w.vSubstituicao->value(), frete = w.vFrete->value();
@@ -43,14 +43,14 @@ void valorFabrica(RunContext& r, FactoryValue kind) {
 }
 
 // ---------------------------------------------------------------------------
-// ICMS (step 9): vICMS_Saida := 0; the store's rate; then, when the rate
+// ICMS: vICMS_Saida := 0; the store's rate; then, when the rate
 // read back is above 0, the rate on the base, less the entry credit where
 // the store deducts it.
 
-bool usedOrSt(const RunContext& r) { return r.produto.ProdutoBikeUsada || r.w.eSubstituicao->value() != 0; }
+bool usedOrSt(const RunContext& r) { return r.product.ProdutoBikeUsada || r.w.eSubstituicao->value() != 0; }
 
 double icmsBravon(const RunContext& r) {
-  const auto& p = r.produto;
+  const auto& p = r.product;
   const bool m = r.lineIs("M");
   double rate = r.w.eICMS_Saida->value();
   if (!m && !p.ProdutoGraxaOleo) rate = 6.1;
@@ -65,7 +65,7 @@ double icmsBravon(const RunContext& r) {
 }
 double icmsKeldanor(const RunContext& r) { return usedOrSt(r) ? 0 : 9; }
 double icmsEstroval(const RunContext& r) {
-  const auto& p = r.produto;
+  const auto& p = r.product;
   double rate = 0;
   if (!r.lineIs("M") && !p.ProdutoGraxaOleo) rate = 4;
   if (r.lineIs("M") && p.Origem == 1) rate = 18.91;
@@ -76,7 +76,7 @@ double icmsRdEstrova(const RunContext& r) { return usedOrSt(r) ? 0 : 10.7; }
 double icmsOstrela(const RunContext& r) { return usedOrSt(r) ? 0 : 7.3; }
 double icmsArvel(const RunContext& r) {
   double rate = 19;
-  if (r.produto.CST_ICMS == "60") rate = 0;
+  if (r.product.CST_ICMS == "60") rate = 0;
   if (usedOrSt(r)) rate = 0;
   return rate;
 }
@@ -85,7 +85,7 @@ double icmsRd(const RunContext& r) {
   double rate = 10.7;
   if (r.isStore("RDP-1")) rate = 9.5;
   // Only a positive ST zeroes the rate here; a negative one does not.
-  if (r.produto.ProdutoBikeUsada || r.w.eSubstituicao->value() > 0) rate = 0;
+  if (r.product.ProdutoBikeUsada || r.w.eSubstituicao->value() > 0) rate = 0;
   return rate;
 }
 
@@ -112,7 +112,7 @@ void icms(RunContext& r, const IcmsRule& rule) {
 }
 
 // ---------------------------------------------------------------------------
-// PIS and Cofins (step 10): the store's rates, set as a pair (or left as
+// PIS and Cofins: the store's rates, set as a pair (or left as
 // loaded); then each rate above 0 on the price, less its entry credit.
 
 void setPisCofins(RunContext& r, double pis, double cofins) {
@@ -125,7 +125,7 @@ void lockPisCofins(RunContext& r) {
 }
 
 void pisCofinsBravonArvel(RunContext& r) {
-  const auto& p = r.produto;
+  const auto& p = r.product;
   lockPisCofins(r);
   if (p.ProdutoPneuCamara || p.ProdutoGraxaOleo || p.ProdutoBikeUsada)
     setPisCofins(r, 0, 0);
@@ -133,7 +133,7 @@ void pisCofinsBravonArvel(RunContext& r) {
     setPisCofins(r, 0.65, 3);
 }
 void pisCofinsEstroval(RunContext& r) {
-  const auto& p = r.produto;
+  const auto& p = r.product;
   lockPisCofins(r);
   setPisCofins(r, 1.65, 7.6);
   const bool bicycleOutsideM = !r.lineIs("M") && r.captionHas("BICICLETA");
@@ -143,7 +143,7 @@ void pisCofinsEstroval(RunContext& r) {
 }
 // The product's own rates, as loaded, unless the rule zeroes them.
 void pisCofinsOwnRates(RunContext& r) {
-  const auto& p = r.produto;
+  const auto& p = r.product;
   lockPisCofins(r);
   if ((r.lineIs("M") && p.ProdutoPneuCamara) || p.ProdutoGraxaOleo || p.ProdutoBikeUsada) setPisCofins(r, 0, 0);
 }
@@ -151,7 +151,7 @@ void pisCofinsOwnRates(RunContext& r) {
 // caption, CST ICMS other than "00" and not used keeps its loaded rates, and
 // the fields stay editable.
 void pisCofinsOstrela(RunContext& r) {
-  const auto& p = r.produto;
+  const auto& p = r.product;
   if (!p.ProdutoPneuCamara && !p.ProdutoGraxaOleo) {
     lockPisCofins(r);
     setPisCofins(r, 0, 0);
@@ -185,12 +185,12 @@ void pisCofins(RunContext& r, void (*rates)(RunContext&)) {
 }
 
 // ---------------------------------------------------------------------------
-// IRPJ, CSLL (steps 11, 12) and Previdência (step 14): a rate on the price,
+// IRPJ, CSLL and Previdência: a rate on the price,
 // no credit deducted; 0 for a used bicycle.
 
 // Condition A: the products on which the profit taxes are set.
 bool conditionA(const RunContext& r) {
-  const auto& p = r.produto;
+  const auto& p = r.product;
   const bool m = r.lineIs("M");
   return (!m && !p.ProdutoGraxaOleo) || (m && !p.ProdutoPneuCamara && !p.ProdutoGraxaOleo) ||
          (m && p.ProdutoPneuCamara && p.ProdutoGraxaOleo);
@@ -210,10 +210,10 @@ constexpr RateRule underA(double rate) { return {RateRule::When::UnderConditionA
 void rateOnPrice(RunContext& r, const RateRule& rule, ui::NumericEdit* rateField, ui::NumericEdit* amount) {
   writeField(amount, 0);
   if (rule.when == RateRule::When::Always || conditionA(r)) {
-    writeField(rateField, r.produto.CST_ICMS == "00" ? rule.rateCst00 : rule.rate);
+    writeField(rateField, r.product.CST_ICMS == "00" ? rule.rateCst00 : rule.rate);
     TravarCampo(*rateField);
   }
-  if (r.produto.ProdutoBikeUsada) writeField(rateField, 0);
+  if (r.product.ProdutoBikeUsada) writeField(rateField, 0);
   if (rateField->value() > 0) writeField(amount, percentOf(rateField->value(), r.w.VlCalculado2->value()));
 }
 

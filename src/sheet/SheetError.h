@@ -11,8 +11,8 @@ namespace sheet {
 class SheetError : public std::runtime_error {
  public:
   explicit SheetError(const std::string& message) : std::runtime_error(message) {}
-  // The error's type as the error log prints it (the spreadsheet
-  // application's errors reached the original as OLE exceptions).
+  // The error's type as the error log prints it: the class name the log's
+  // readers know for spreadsheet errors.
   static constexpr const char* className = "EOleException";
 };
 

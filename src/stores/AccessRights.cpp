@@ -58,9 +58,9 @@ long posicao(const std::u32string& texto, char32_t c) {
   return p == std::u32string::npos ? 0 : static_cast<long>(p) + 1;
 }
 
-// The original string copy: 1-based start (below 1 taken as 1), a count of
-// 0 or less or a start past the end gives nothing, the count is cut at the
-// end.
+// A 1-based string copy, the way the rights text is cut: start below 1
+// taken as 1, a count of 0 or less or a start past the end gives nothing,
+// the count is cut at the end.
 std::u32string copiar(const std::u32string& texto, long inicio, long quantos) {
   if (inicio < 1) inicio = 1;
   const long tamanho = static_cast<long>(texto.size());

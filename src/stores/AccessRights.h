@@ -41,7 +41,7 @@ bool NomeiaUsuario(std::string_view valor, std::string_view usuario);
 // The list is the part from three characters after the first ':' up to two
 // characters before the first ',' (length: position of ',' minus position of
 // ':' minus 4, counted in characters, 1-based, 0 for a missing character),
-// taken as the original string copy takes it: a length of 0 or less, or a
+// taken as a 1-based string copy: a length of 0 or less, or a
 // start past the end, gives nothing; a length past the end stops at the end.
 // The part is split at ';' and at line breaks; empty pieces are dropped; a
 // piece that starts with a single or double quote runs to its closing quote

@@ -174,8 +174,8 @@ class ComboBox : public Control {
   int itemIndex_ = -1;
 };
 
-// Setting `checked` to a new value runs onClick, by a person or by code, as
-// the original toolkit does; `setCheckedSilently` does not.
+// Setting `checked` to a new value runs onClick, by a person or by code (the
+// handlers rely on it); `setCheckedSilently` does not.
 class CheckBox : public Control {
  public:
   CheckBox(Form& form, std::string name, ControlKind kind = ControlKind::CheckBox);

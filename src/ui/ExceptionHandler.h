@@ -1,6 +1,6 @@
 #pragma once
 // The application-wide handler of exceptions that escape an event handler
-// (the original toolkit's application exception event).
+// (one for the whole program, as a message loop has).
 //
 // Whatever delivers events to the model as a message loop would (a person's
 // key, click or focus change, a window's activation, also inside the loop of

@@ -225,7 +225,7 @@ class Form {
   std::vector<FormObserver*> observers_;
 };
 
-// Modal results, as the original toolkit numbers them.
+// Modal results; the numbers are the ones the host and the dialogs pass.
 namespace modal {
 constexpr int None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
 }

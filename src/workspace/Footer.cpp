@@ -109,7 +109,8 @@ std::vector<Venda> lerVendas(TFormPrincipal& w, long long referencia, Date hoje)
   return vendas;
 }
 
-// Steps 3.1 to 3.5 of the fill for every row, and the chart.
+// The sales of every row summed into the period, transfer and month cells,
+// and the chart.
 void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date hoje) {
   Celula periodos[3][9];
   for (int p = 0; p < 3; ++p)
@@ -158,7 +159,7 @@ void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date 
   if (c.grafico) c.grafico->form().notifyChanged(*c.grafico);
 }
 
-// Steps 4 and 5: the last arrival. In the chain's total the latest arrival
+// The last arrival and the stock. In the chain's total the latest arrival
 // of the stores read so far is shown.
 void lerChegada(TFormPrincipal& w, long long referencia, Preenchimento modo) {
   w.MostrarStatus("Rodapé... Última Chegada e estoque");

@@ -38,7 +38,7 @@ ui::Container* GraficoPrincipal(TFormPrincipal& janela);
 // without a block.
 CelulasRodape CelulasDoBloco(TFormPrincipal& janela, std::string_view loja);
 
-// Step 6 of the fill while the general footer shows: copies the main
+// The end of a footer fill while the general footer shows: copies the main
 // footer's cells into the block of the store whose radio button is checked
 // (nothing for a store without a block), computes the block's percentages,
 // and fills the block's promotion row from that store's table products of

@@ -323,7 +323,7 @@ struct Conversion {
 
 class FieldConversion : public QueryTest, public ::testing::WithParamInterface<Conversion> {};
 
-TEST_P(FieldConversion, ReadsAsTheOriginalComponents) {
+TEST_P(FieldConversion, ReadsAsTheContractSays) {
   db::Transaction tra(db);
   db::Query q(tra);
   q.setSql(std::string("select ") + GetParam().select + " as v from rdb$database");
