@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/AsciiCase.h"
+#include "platform/Utf8.h"
 #include "plugin/ProcessState.h"
 #include "pricing/StoreRules.h"
 #include "stores/StoreRegistry.h"
@@ -44,9 +45,7 @@ constexpr Row kTableRows[] = {
 };
 
 // Display width of UTF-8 text (code points).
-std::size_t width(const std::string& s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
+std::size_t width(const std::string& s) { return platform::utf8Length(s); }
 
 std::string pad(const std::string& s, std::size_t w, bool right) {
   const std::size_t n = width(s);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/Restart.h"
+#include "platform/Utf8.h"
 #include "plugin/ProcessState.h"
 #include "promotions/PromotionStatements.h"
 #include "stores/ProductFamily.h"
@@ -24,13 +25,6 @@ using workspace::TabelasPromocao;
 using workspace::TFormPrincipal;
 
 namespace {
-
-// Characters (code points) of a UTF-8 text.
-std::size_t caracteres(const std::string& texto) {
-  std::size_t n = 0;
-  for (unsigned char c : texto) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 const TabelaPromocao& tabela(const std::string& nome) {
   for (const TabelaPromocao& t : TabelasPromocao())
@@ -82,7 +76,7 @@ void excluir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
   try {
     db::restart(w.Qry_Geral, w.Tra_Geral);
     const std::string cod80 = w.Label118->caption();
-    if (t.nome == "60000" && caracteres(cod80) == 7) {
+    if (t.nome == "60000" && platform::utf8Length(cod80) == 7) {
       // The 80000 table follows the 60000 one out.
       w.Qry_Geral.setSql("delete from Tabela Where Codigo in (:Codigo, :Cod80)");
       w.Qry_Geral.param("Cod80").setString(cod80);
@@ -118,7 +112,7 @@ void CliqueTabela(TFormPrincipal& w, const TabelaPromocao& t) {
   if (!plugin::state().ProdutoCarregado) return;
   w.MostrarStatus("Gravando dados na loja " + w.eLojas->text() + t.legenda);
   const std::string codigo = w.label(t.rotulo).caption();
-  if (w.check(t.caixa).checked() && caracteres(codigo) == 7) {
+  if (w.check(t.caixa).checked() && platform::utf8Length(codigo) == 7) {
     inserir(w, t, codigo);
     habilitarCampos(w, t, true);
     if (t.nome == "50000") {
