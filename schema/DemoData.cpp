@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -13,9 +14,16 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "persist/TablePrices.h"
+#include "platform/DecimalText.h"
+#include "pricing/Commission.h"
+#include "pricing/CostBuildUp.h"
+#include "pricing/PriceLevels.h"
 #include "schema/DemoCatalogue.h"
 #include "schema/DemoRng.h"
 #include "schema/DemoStores.h"
+#include "stores/ProductFamily.h"
+#include "workspace/ProductKind.h"
 
 namespace schema {
 namespace {
@@ -28,22 +36,12 @@ using Rng = DemoRng;
 // What the key of a generator is for, so that sequences do not repeat.
 enum Salt : int { kStock = 1, kCalc, kCalcDay, kTabela, kFlags, kOrder, kArrival, kQuant, kLog };
 
-// Demo amounts are kept at two decimals, as a price list shows them.
-double round2(double x) { return std::round(x * 100.0) / 100.0; }
+// Demo amounts are kept at two decimals, as a two-decimal field shows them.
+double round2(double x) { return platform::roundedShortestDecimal(x, 2); }
 
 // Price level of each store against the main store.
 constexpr std::array<double, kStoreCount> kStorePriceFactor{
     1.00, 1.02, 0.99, 1.01, 1.03, 0.98, 1.02, 1.04, 1.01, 0.97, 1.00, 1.02, 0.99};
-
-// Counter price factor by the 30-day price, used by three stores.
-double counterFactor(double p2) {
-  static const std::array<std::pair<double, double>, 10> bands{{
-      {1, 2.0}, {5, 1.5}, {10, 1.3}, {18, 1.2}, {25, 1.13},
-      {35, 1.1}, {55, 1.05}, {70, 1.03}, {80, 1.02}, {90, 1.01}}};
-  for (const auto& [below, factor] : bands)
-    if (p2 < below) return factor;
-  return 1.0;
-}
 
 struct Prices {
   std::array<double, 6> p{};
@@ -54,7 +52,7 @@ void counterPrices(Prices& prices, int storeIndex) {
   std::string_view store = kStores[storeIndex].code;
   double p2 = prices.p[1];
   if (store == "ROLDAMIR" || store == "RDP-1" || store == "RD-QUIRO") {
-    prices.p[4] = round2(p2 * counterFactor(p2));
+    prices.p[4] = round2(p2 * pricing::fatorBalcao(p2));
     prices.p[5] = round2(prices.p[4] * 1.1);
   } else if (store == "RD-ESTROVA") {
     prices.p[4] = prices.p[2];
@@ -78,80 +76,37 @@ Prices ordinaryPrices(const DemoProduct& product, int storeIndex) {
 
 // The prices a save of the ordinary product gives its table product.
 Prices tablePrices(const DemoProduct& product, const Prices& ordinary, int familyFirstCode) {
+  const std::optional<stores::Family> family = stores::familyOf(familyFirstCode);
+  if (!family) return ordinary;
+  // The save run prices the 80 000 table after the 50 000 one, from its
+  // level 2, when it priced both the 50 000 and the 70 000 table.
+  std::optional<double> nivel2Da50000;
+  if (*family == stores::Family::T80000 && (product.families & kFamily50000) && (product.families & kFamily70000))
+    nivel2Da50000 = persist::PrecosDaTabela(stores::Family::T50000, ordinary.p, std::nullopt)[1];
   Prices prices;
-  double p1 = ordinary.p[0];
-  double b = p1 - p1 * 0.07;
-  auto all = [&](double v) { prices.p.fill(round2(v)); };
-  switch (familyFirstCode) {
-    case 5000000: {
-      double q1 = b - b * 0.03, q2 = q1 * 1.01, q3 = q2 * 1.01, q4 = q3 * 1.01;
-      prices.p = {round2(q1), round2(q2), round2(q3), round2(q4), round2(q4), round2(q4 * 1.1)};
-      break;
-    }
-    case 6000000:
-      all(b * 0.99);
-      break;
-    case 7000000:
-      prices.p = {round2(b),        round2(b * 1.01), round2(b * 1.02),
-                  round2(b * 1.03), round2(b * 1.03), round2(b * 1.13)};
-      break;
-    case 8000000:
-      if ((product.families & kFamily50000) && (product.families & kFamily70000)) {
-        double q1 = b - b * 0.03;
-        all(q1 * 1.01);
-      } else {
-        all(b * 0.99 * 0.99);
-      }
-      break;
-    default:
-      prices = ordinary;
-      break;
-  }
+  prices.p = persist::PrecosDaTabela(*family, ordinary.p, nivel2Da50000);
+  for (double& v : prices.p) v = round2(v);
   return prices;
 }
 
 std::array<int, 4> tableQuantities(int familyFirstCode) {
   switch (familyFirstCode) {
-    case 5000000: return {3, 6, 12, 12};
-    case 6000000: return {10, 10, 10, 10};
-    case 7000000: return {2, 4, 6, 8};
-    case 8000000: return {5, 5, 5, 5};
+    case stores::firstCode(stores::Family::T50000): return {3, 6, 12, 12};
+    case stores::firstCode(stores::Family::T60000): return {10, 10, 10, 10};
+    case stores::firstCode(stores::Family::T70000): return {2, 4, 6, 8};
+    case stores::firstCode(stores::Family::T80000): return {5, 5, 5, 5};
     default: return {1, 1, 1, 1};
   }
 }
 
-bool isTyreOrBicycle(const DemoProduct& p) {
-  return p.nome.find("PNEU") != std::string::npos ||
-         (p.nome.find("BICICLETA") != std::string::npos &&
-          (p.classe.find("BICICLETA") != std::string::npos ||
-           p.classe.find("KIT") != std::string::npos));
+// The expense percentage of a row's price table, as the save run takes it.
+double expenseRate(const DemoProduct& p, int codigo) {
+  plugin::ProductAttributes kind;
+  workspace::ClassificarProduto(p.nome + " " + p.fabricante, p.nome, p.classeId, kind);
+  return pricing::DespesaTabela(std::string(stores::priceTableOf(codigo)), kind);
 }
 
-// Reduced expense rate for tyres, tubes, lubricants and bicycles.
-bool reducedExpenses(const DemoProduct& p) {
-  return p.nome.rfind("PNEU", 0) == 0 || p.nome.rfind("CAMARA", 0) == 0 ||
-         p.nome.find("OLEO") != std::string::npos || p.nome.find("GRAXA") != std::string::npos ||
-         p.nome.find("BICICLETA") != std::string::npos || p.nome.find("KIT MONT") != std::string::npos;
-}
-
-double expenseRate(const DemoProduct& p, int familyFirstCode) {
-  static const std::array<double, 6> normal{17, 13, 14, 15, 16, 17};
-  static const std::array<double, 6> reduced{15, 10, 12, 13, 13, 14};
-  size_t index = familyFirstCode == 0 ? 0 : static_cast<size_t>(familyFirstCode / 1000000 - 4);
-  return reducedExpenses(p) ? reduced[index] : normal[index];
-}
-
-double commission(const DemoProduct& p, int codigo) {
-  bool special = isTyreOrBicycle(p);
-  double rate;
-  if (codigo < 5000000) rate = special ? 3 : 5;
-  else if (codigo < 6000000) rate = special ? 0.5 : 1;
-  else if (codigo < 8000000) rate = special ? 1 : 3;
-  else rate = special ? 3 : 5;
-  if (p.nome.find("CAMARA") != std::string::npos)
-    rate = codigo < 5000000 ? 3 : codigo < 6000000 ? 0.5 : codigo < 7000000 ? 1 : 2;
-  return rate;
-}
+double commission(const DemoProduct& p, int codigo) { return pricing::CalcularComissao(codigo, p.nome, p.classe); }
 
 // One row of Produtos as the store holds it.
 struct ProductRow {
@@ -220,7 +175,7 @@ class Seeder {
         ProductRow table{&p, tableProductCode(family.firstCode, p.codigo), family.firstCode,
                          tablePrices(p, ordinary.prices, family.firstCode)};
         counterPrices(table.prices, store_);
-        if (family.firstCode == 9000000) table.prices = ordinary.prices;
+        if (family.firstCode == stores::firstCode(stores::Family::T90000)) table.prices = ordinary.prices;
         table.quant = tableQuantities(family.firstCode);
         double t2 = table.prices.p[1];
         table.custoSaida = round2(t2 * 0.78);
@@ -286,7 +241,7 @@ class Seeder {
       q.param("Cat").setInt(0);
       q.param("Custo_Filial").setDouble(r.custoFilial);
       q.param("Custo_Saida").setDouble(r.custoSaida);
-      q.param("Despesa").setDouble(expenseRate(p, r.familyFirstCode));
+      q.param("Despesa").setDouble(expenseRate(p, r.codigo));
       q.param("Preco_Fabrica").setDouble(r.precoFabrica);
       q.param("Obs").setNull();
       q.param("Desconto").setDouble(0);
@@ -326,9 +281,9 @@ class Seeder {
     for (const ProductRow& r : rows_) {
       if (r.familyFirstCode == 0) continue;
       bool walkThrough = r.product->codigo == demo::kWalkThrough;
-      bool inPromotion = walkThrough ? r.familyFirstCode == 5000000 ||
-                                           r.familyFirstCode == 8000000 ||
-                                           r.familyFirstCode == 9000000
+      bool inPromotion = walkThrough ? r.familyFirstCode == stores::firstCode(stores::Family::T50000) ||
+                                           r.familyFirstCode == stores::firstCode(stores::Family::T80000) ||
+                                           r.familyFirstCode == stores::firstCode(stores::Family::T90000)
                                      : Rng(store_, r.codigo, kTabela).chance(40);
       if (!inPromotion) continue;
       for (const DemoFamilyInfo& f : demoFamilies())
@@ -434,7 +389,7 @@ class Seeder {
       calc.param("ICM_Entrada").setDouble(icmEntrada);
       calc.param("CAT").setInt(0);
       calc.param("ICM_Saida").setDouble(icmSaida);
-      calc.param("Despesa").setDouble(expenseRate(p, r.familyFirstCode));
+      calc.param("Despesa").setDouble(expenseRate(p, r.codigo));
       calc.param("Custo_Saida").setDouble(r.custoSaida);
       calc.param("Lucro").setDouble(lucro);
       calc.param("Vlr_AVista").setDouble(r.prices.p[0]);
@@ -549,7 +504,7 @@ class Seeder {
       addLine(1, *walk, 1 + rng.below(3), transfer, rng);
       // A cash sale of its 90 000 table product.
       if (walkAges[i] == 9)
-        if (const ProductRow* t90 = row(tableProductCode(9000000, demo::kWalkThrough)))
+        if (const ProductRow* t90 = row(tableProductCode(stores::firstCode(stores::Family::T90000), demo::kWalkThrough)))
           addLine(2, *t90, 1, false, rng);
     }
 

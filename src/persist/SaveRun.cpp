@@ -1,14 +1,15 @@
 #include "persist/SaveRun.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "db/Restart.h"
 #include "persist/RecordStatements.h"
 #include "persist/Records.h"
+#include "persist/TablePrices.h"
 #include "plugin/ProcessState.h"
-#include "pricing/Arithmetic.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
@@ -138,44 +139,12 @@ void Gravacao::gravarTabela(const DadosDaTabela& t) {
     p = prices_;
     cost = custo_;
   } else {
-    const double level1 = prices_[0];
-    const double base = level1 - pricing::percentOf(7, level1);
-    switch (t.tabela) {
-      case Tabela::T50000: {
-        const double p1 = base - pricing::percentOf(3, base);
-        const double p2 = p1 * 1.01, p3 = p2 * 1.01, p4 = p3 * 1.01;
-        p = {p1, p2, p3, p4, p4, p4 * 1.1};
-        cost = w_.CalcularCustoTabela("50000", p[1]);
-        break;
-      }
-      case Tabela::T60000: {
-        const double v = base * 0.99;
-        p = {v, v, v, v, v, v};
-        cost = w_.CalcularCustoTabela("60000", p[1]);
-        break;
-      }
-      case Tabela::T70000:
-        p = {base, base * 1.01, base * 1.02, base * 1.03, base * 1.03, base * 1.13};
-        cost = w_.CalcularCustoTabela("70000", p[1]);
-        break;
-      case Tabela::T80000:
-        // Follows the 50 000 table when this run priced both it and the
-        // 70 000 table, with the cost of the 70 000 level-2 price.
-        if (nivel2_50000_ > 0 && nivel2_70000_ > 0) {
-          const double v = nivel2_50000_;
-          p = {v, v, v, v, v, v};
-          cost = w_.CalcularCustoTabela("70000", nivel2_70000_);
-        } else {
-          const double v = base * 0.99 * 0.99;
-          p = {v, v, v, v, v, v};
-          cost = w_.CalcularCustoTabela("80000", p[1]);
-        }
-        break;
-      case Tabela::T90000:
-        p = prices_;
-        cost = w_.CalcularCustoTabela("90000", prices_[1]);
-        break;
-    }
+    // The 80 000 table follows the 50 000 table when this run priced both it
+    // and the 70 000 table, with the cost of the 70 000 level-2 price.
+    const bool follows50000 = t.tabela == Tabela::T80000 && nivel2_50000_ > 0 && nivel2_70000_ > 0;
+    p = PrecosDaTabela(t.familia, prices_, follows50000 ? std::optional<double>(nivel2_50000_) : std::nullopt);
+    cost = follows50000 ? w_.CalcularCustoTabela("70000", nivel2_70000_)
+                        : w_.CalcularCustoTabela(std::string(stores::rangeOf(t.familia).table), p[1]);
   }
 
   const long long tableProduct = codigoDoTexto(texto);

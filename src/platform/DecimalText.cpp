@@ -37,4 +37,12 @@ RoundedDecimal roundShortestDecimal(double value, int decimals) {
   return r;
 }
 
+double roundedShortestDecimal(double value, int decimals) {
+  const RoundedDecimal r = roundShortestDecimal(value, decimals);
+  const std::string text = (r.negative ? "-" : "") + r.whole + (r.fraction.empty() ? "" : "." + r.fraction);
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+  return v;
+}
+
 }  // namespace platform

@@ -21,4 +21,8 @@ struct RoundedDecimal {
 // roundShortestDecimal(-0.004, 2) gives {false, "0", "00"}.
 RoundedDecimal roundShortestDecimal(double value, int decimals);
 
+// The same rounding as a number: the double nearest the rounded decimal, the
+// value a field shows and reads back (2.675 at two decimals gives 2.68).
+double roundedShortestDecimal(double value, int decimals);
+
 }  // namespace platform

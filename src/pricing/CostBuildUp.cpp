@@ -247,8 +247,11 @@ constexpr TableExpense kTableExpenses[] = {
 }  // namespace
 
 double DespesaTabela(workspace::TFormPrincipal& w, const std::string& tabela) {
-  const auto& p = plugin::state().produto;
   TravarCampo(*w.eDespesas);
+  return DespesaTabela(tabela, plugin::state().produto);
+}
+
+double DespesaTabela(const std::string& tabela, const plugin::ProductAttributes& p) {
   const TableExpense* row = nullptr;
   for (const auto& t : kTableExpenses)
     if (tabela == t.tabela) row = &t;

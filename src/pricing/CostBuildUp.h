@@ -58,6 +58,9 @@ void HabilitarPrecos(workspace::TFormPrincipal& w);
 // Expense percentage of a price table ("NORMAL", "50000" ... "90000"; any
 // other name counts as 17, or 10 for a used bicycle). Locks eDespesas.
 double DespesaTabela(workspace::TFormPrincipal& w, const std::string& tabela);
+// The same percentage for a product of these kinds, without a window (the
+// demo set-up prices its rows with it).
+double DespesaTabela(const std::string& tabela, const plugin::ProductAttributes& produto);
 
 // Output cost of the product at `preco` under a price table, from the rates
 // and amounts the last run left on the window; unrounded, writes nothing
