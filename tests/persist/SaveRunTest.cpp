@@ -119,10 +119,22 @@ void precificar(SaveWindow& win, int codigo, const char* p2, const char* p1) {
 struct WorkedCase {
   const char* name;
   bool com50000;
-  double preco80;        // all six prices of the 80 000 product
-  const char* tabela80;  // its cost: under this table ...
-  double base80;         // ... at this price
+  double preco80;  // all six prices of the 80 000 product
+  double custo80;  // its cost
 };
+
+// The walk-through product at TABRELIO, worked out by hand. Its sheet after
+// P2 = 180,00 and P1 = 100,00: factory value 97,314; IRPJ 1,8 %, CSLL 1,2 %,
+// Previdência 1,02 %; no IPI, ICMS, PIS or Cofins; CAT 100 (factor 1). So a
+// table's cost at price x is 97,314 + x * (expense + 4,02) / 100, with the
+// expense of the table for a product of no reduced kind (NORMAL 17, 50 000
+// 13, 60 000 14, 70 000 15, 80 000 16, 90 000 17). The commission of
+// "KIT RELACAO ..." (no tyre, no bicycle) by family: 5, 1, 3, 3, 5, 5.
+constexpr double kCustoNormal = 135.15;      // 97,314 + 180 * 21,02 / 100
+constexpr double kCusto50 = 112.82127942;    // 97,314 + 91,1121 * 17,02 / 100
+constexpr double kCusto60 = 113.905014;      // 97,314 + 92,07 * 18,02 / 100
+constexpr double kCusto70 = 115.179486;      // 97,314 + 93,93 * 19,02 / 100
+constexpr double kCusto90 = 135.15;          // 97,314 + 180 * 21,02 / 100
 
 class WorkedExample : public testsupport::StoreTest, public ::testing::WithParamInterface<WorkedCase> {};
 
@@ -147,28 +159,29 @@ TEST_P(WorkedExample, TableProductsGetTheirDerivedPricesAndCosts) {
   const int Q = static_cast<int>(win.value("eQuantMaxima"));
   const Quantidades q70 = quantidades(win, "eQde701", "eQde702", "eQde703", "eQde704");
   const Quantidades q80 = quantidades(win, "eQde80", "eQde80", "eQde80", "eQde80");
+  ASSERT_EQ(win.value("eCusto"), kCustoNormal);
   std::vector<Expected> expected{
-      {demo::kWalkThrough, P, win.value("eCusto"), {Q, Q, Q, Q}},
-      {kCod60, seis(92.07), w.CalcularCustoTabela("60000", 92.07), quantidades(win, "eQde60", "eQde60", "eQde60", "eQde60")},
-      {kCod70, {93, 93.93, 94.86, 95.79, 95.79, 105.09}, w.CalcularCustoTabela("70000", 93.93), q70},
-      {kCod80, seis(c.preco80), w.CalcularCustoTabela(c.tabela80, c.base80), q80},
-      {kCod90, P, w.CalcularCustoTabela("90000", P[1]), {1, 1, 1, 1}},
+      {demo::kWalkThrough, P, kCustoNormal, {Q, Q, Q, Q}},
+      {kCod60, seis(92.07), kCusto60, quantidades(win, "eQde60", "eQde60", "eQde60", "eQde60")},
+      {kCod70, {93, 93.93, 94.86, 95.79, 95.79, 105.09}, kCusto70, q70},
+      {kCod80, seis(c.preco80), c.custo80, q80},
+      {kCod90, P, kCusto90, {1, 1, 1, 1}},
   };
-  if (c.com50000)
+  // Expense and commission of each row, in the order of `expected`.
+  std::vector<std::pair<double, double>> despesaComissao{{17, 5}, {14, 3}, {15, 3}, {16, 5}, {17, 5}};
+  if (c.com50000) {
     expected.push_back({kCod50,
                         {90.21, 91.1121, 92.023221, 92.94345321, 92.94345321, 102.237798531},
-                        w.CalcularCustoTabela("50000", 91.1121),
+                        kCusto50,
                         quantidades(win, "eQde501", "eQde502", "eQde503", "eQde503")});
+    despesaComissao.emplace_back(13, 1);
+  }
   const auto& produto = plugin::state().produto;
   const std::string nome = produto.Nome, classe = produto.Classe, filo = produto.Filo;
   // Every row gets the loaded product's current prices as its previous
   // ones, and the expense and commission of its own code.
   const std::array<double, 4> atuais{win.value("vlAtual1"), win.value("vlAtual2"), win.value("vlAtual3"),
                                      win.value("vlAtual4")};
-  std::vector<std::pair<double, double>> despesaComissao;
-  for (const Expected& e : expected)
-    despesaComissao.emplace_back(w.DespesaTabela(persist::TabelaDePreco(e.codigo)),
-                                 w.CalcularComissao(e.codigo, produto.Nome, produto.Classe));
 
   win.press(ui::Key::F5);
   ASSERT_TRUE(win.dialogs().failures().empty());
@@ -209,9 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
     P1Of100, WorkedExample,
     ::testing::Values(
         // 80 000 follows the 50 000 level-2 price, costed at the 70 000 one.
-        WorkedCase{"AllFiveTables", true, 91.1121, "70000", 93.93},
-        // Without a 50 000 product: b x 0,99 x 0,99 under its own table.
-        WorkedCase{"Without50000", false, 91.1493, "80000", 91.1493}),
+        WorkedCase{"AllFiveTables", true, 91.1121, kCusto70},
+        // Without a 50 000 product: b x 0,99 x 0,99 under its own table:
+        // 97,314 + 91,1493 * 20,02 / 100.
+        WorkedCase{"Without50000", false, 91.1493, 115.56208986}),
     [](const ::testing::TestParamInfo<WorkedCase>& info) { return std::string(info.param.name); });
 
 using TableSteps = testsupport::StoreTest;
@@ -229,7 +243,8 @@ TEST_F(TableSteps, VipalTablesTakeTheLevel2PriceOnAllFourLevels) {
   precificar(win, kVipal, "180,00", "100,00");
   auto& w = win.w();
   ASSERT_NE(w.lblProduto->caption().find("VIPAL"), std::string::npos);
-  const double custo = w.CalcularCustoTabela("70000", 93.93);
+  // Its factory value is 0: the cost is 93,93 * (15 + 4,02) / 100.
+  const double custo = 17.865486;
   const Precos vipal{93.93, 93.93, 93.93, 93.93, 95.79, 105.09};
   const Expected e70{kVipal70, vipal, custo, quantidades(win, "eQde701", "eQde702", "eQde703", "eQde704")};
   const Expected e80{kVipal80, vipal, custo, quantidades(win, "eQde80", "eQde80", "eQde80", "eQde80")};
