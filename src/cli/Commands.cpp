@@ -51,8 +51,10 @@ const std::vector<Command>& commands() {
        "and make the exit code 1 at the end.",
        &scriptCommand},
       {"sheet",
-       "prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--user USER]\n"
-       "  prelvanto sheet --all-stores --code CODE [--set ...]... [--answer ...]... [--json] [--user USER]",
+       "prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--margin M] [--answer REPLY]...\n"
+       "  [--user USER]\n"
+       "  prelvanto sheet --all-stores --code CODE [--set ...]... [--margin M] [--answer ...]... [--json]\n"
+       "  [--user USER]",
        "A what-if calculation: opens the plug-in as `script` does, picks the store, loads\n"
        "the product as a person would, types each --set into its field in order (the\n"
        "30-day price VlCalculado2 last, so that leaving it derives the other prices),\n"
@@ -63,7 +65,10 @@ const std::vector<Command>& commands() {
        "                 database, printed as one table with a column per store (factory\n"
        "                 value, each sale-side rate and amount, output cost, branch value,\n"
        "                 margin, the six prices); with --json a JSON array of the sheets\n"
-       "Exit code 1 when the product is not found at a store.",
+       "  --margin M     after the sets, the smallest 30-day price whose margin is at least\n"
+       "                 M % under the store's rules, searched with the window's own\n"
+       "                 calculation and derived as leaving the 30-day price derives it\n"
+       "Exit code 1 when the product is not found at a store, or no price gives the margin.",
        &sheetCommand},
       {"batch", kBatchUsage, kBatchDetails, &batchCommand},
   };

@@ -3,6 +3,7 @@
 // runner drives it. Nothing is saved.
 #include "cli/SheetCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 #include <stdexcept>
@@ -23,12 +24,30 @@ long long parseCode(const std::string& text) {
   return code;
 }
 
+// A margin in percent: digits with an optional decimal comma or point.
+double parseMargin(const std::string& text) {
+  std::string t = text;
+  std::replace(t.begin(), t.end(), ',', '.');
+  double value = 0;
+  const auto res = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size() || !(value < 100) || !(value > -1000))
+    throw std::invalid_argument("--margin needs a margin in percent below 100, such as 20 or 12,5: '" + text + "'");
+  return value;
+}
+
+// A sheet with a wanted margin found its price (one without needs none).
+bool marginFound(const pricing::WhatIfSheet& sheet) {
+  return sheet.marginOutcome.empty() || sheet.marginOutcome == "found";
+}
+
 }  // namespace
 
 const char* sheetUsage() {
-  return "usage: prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--user USER]\n"
-         "       prelvanto sheet --all-stores --code CODE [--set FIELD=TEXT]... [--answer REPLY]... [--json]\n"
-         "                       [--user USER]\n";
+  return "usage: prelvanto sheet --store STORE --code CODE [--set FIELD=TEXT]... [--margin M] [--answer REPLY]...\n"
+         "                       [--user USER]\n"
+         "       prelvanto sheet --all-stores --code CODE [--set FIELD=TEXT]... [--margin M] [--answer REPLY]...\n"
+         "                       [--json] [--user USER]\n"
+         "  --margin M   after the sets, the smallest 30-day price whose margin is at least M %\n";
 }
 
 SheetArguments parseSheetArguments(const std::vector<std::string>& args) {
@@ -50,6 +69,8 @@ SheetArguments parseSheetArguments(const std::vector<std::string>& args) {
       const auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--set needs FIELD=TEXT: '" + v + "'");
       a.request.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (opt == "--margin") {
+      a.request.targetMargin = parseMargin(value());
     } else if (opt == "--answer") {
       a.request.answers.push_back(value());
     } else if (opt == "--all-stores") {
@@ -78,11 +99,11 @@ int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments,
   if (!arguments.allStores) {
     const pricing::WhatIfSheet sheet = pricing::runWhatIf(window, arguments.request, dialogs);
     out << pricing::toJson(sheet) << '\n';
-    return sheet.found ? 0 : 1;
+    return sheet.found && marginFound(sheet) ? 0 : 1;
   }
   const std::vector<pricing::WhatIfSheet> sheets = pricing::runWhatIfAtEveryStore(window, arguments.request, dialogs);
   bool allFound = true;
-  for (const auto& sheet : sheets) allFound = allFound && sheet.found;
+  for (const auto& sheet : sheets) allFound = allFound && sheet.found && marginFound(sheet);
   if (arguments.json) {
     out << '[';
     for (std::size_t i = 0; i < sheets.size(); ++i) out << (i ? ",\n" : "") << pricing::toJson(sheets[i]);
@@ -113,7 +134,11 @@ int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;
   }
   const int code = runSheet(*session.window(), sheet, session.frontEnd().scripted(), out);
-  if (code != 0) err << "prelvanto sheet: product " << sheet.request.code << " not found at every store\n";
+  if (code != 0) {
+    err << "prelvanto sheet: product " << sheet.request.code << " not found at every store";
+    if (sheet.request.targetMargin) err << ", or no 30-day price gives the margin";
+    err << "\n";
+  }
   return code;
 }
 

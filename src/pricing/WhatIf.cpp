@@ -9,6 +9,7 @@
 #include "platform/Utf8.h"
 #include "plugin/ProcessState.h"
 #include "pricing/StoreRules.h"
+#include "pricing/TargetMargin.h"
 #include "stores/StoreRegistry.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/ScriptedDialogs.h"
@@ -145,6 +146,12 @@ WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& [field, text] : request.sets)
       if ((field == "VlCalculado2") == (pass == 1)) setLikeTheScript(w, w.control(field), text);
+  if (request.targetMargin) {
+    MarginSearch search;
+    search.outcome = MarginSearch::Outcome::NoProduct;
+    ui::runEvent([&] { search = applyTargetMargin(w, *request.targetMargin); });
+    sheet.marginOutcome = outcomeName(search.outcome);
+  }
 
   if (sheet.found) sheet.product = w.lblProduto->caption();
   for (const auto& name : sheetFields()) sheet.fields.emplace_back(name, w.control(name).text());
@@ -192,7 +199,13 @@ std::string toJson(const WhatIfSheet& sheet) {
     jsonString(out, sheet.boxes[i].answer);
     out << '}';
   }
-  out << "]}";
+  out << ']';
+  if (!sheet.marginOutcome.empty()) {
+    out << ",\"targetMargin\":{\"outcome\":";
+    jsonString(out, sheet.marginOutcome);
+    out << '}';
+  }
+  out << '}';
   return out.str();
 }
 

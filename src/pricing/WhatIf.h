@@ -4,6 +4,7 @@
 // back, with the boxes the window showed meanwhile. Nothing is saved: only
 // fields of the calculation can be set, and none of their handlers writes to
 // the database.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ struct WhatIfRequest {
   // Replies to the boxes, in order ("yes", "no", "ok", "sim", "não" ...);
   // a box with only an OK button needs none.
   std::vector<std::string> answers;
+  // A wanted margin in percent: after the sets, the 30-day price that gives
+  // it is searched and derived as the window's "Margem desejada" does.
+  std::optional<double> targetMargin;
 };
 
 struct ShownBox {
@@ -44,6 +48,9 @@ struct WhatIfSheet {
   // Every field of the calculation with the text it shows, in sheet order.
   std::vector<std::pair<std::string, std::string>> fields;
   std::vector<ShownBox> boxes;
+  // With a wanted margin: "found", "no product", "no purchase", "unreachable"
+  // or "price locked"; empty without one.
+  std::string marginOutcome;
 
   const std::string& field(const std::string& name) const;  // "" when absent
 };
@@ -77,6 +84,7 @@ std::vector<WhatIfSheet> runWhatIfAtEveryStore(workspace::TFormPrincipal& w, con
 // The sheet as one JSON object:
 // {"store":..,"code":..,"found":true,"product":..,"ruleSet":..,"fields":{"eNF":"100,00",..},
 //  "dialogs":[{"text":..,"caption":..,"answer":..}]}
+// With a wanted margin, also "targetMargin":{"target":20,"outcome":"found"}.
 std::string toJson(const WhatIfSheet& sheet);
 
 // One row per figure (factory value, each sale-side rate and amount, output

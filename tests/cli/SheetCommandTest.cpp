@@ -8,6 +8,7 @@
 #include "PricingWindow.h"
 #include "TestProducts.h"
 #include "cli/SheetCommand.h"
+#include "pricing/TargetMargin.h"
 
 namespace pricingtest {
 namespace {
@@ -24,6 +25,8 @@ TEST(SheetArgumentsTest, WrongArgumentsAreRefusedBeforeAnythingRuns) {
       {"--store", "ESTROVAL", "--code", "1234567", "--set", "ePromoNumerica=5"},  // writes at once
       {"--store", "ESTROVAL", "--code", "1234567", "--answer", "talvez"},
       {"--store", "ESTROVAL", "--code", "1234567", "--frobnicate"},
+      {"--store", "ESTROVAL", "--code", "1234567", "--margin", "vinte"},
+      {"--store", "ESTROVAL", "--code", "1234567", "--margin", "100"},  // never reachable
   };
   for (const auto& args : wrong) EXPECT_THROW(cli::parseSheetArguments(args), std::invalid_argument) << args.back();
 
@@ -34,6 +37,9 @@ TEST(SheetArgumentsTest, WrongArgumentsAreRefusedBeforeAnythingRuns) {
   ASSERT_EQ(a.request.sets.size(), 2u);
   EXPECT_EQ(a.request.sets[1], (std::pair<std::string, std::string>{"eNF", "10"}));
   EXPECT_FALSE(a.allStores);
+  EXPECT_FALSE(a.request.targetMargin);
+  EXPECT_EQ(cli::parseSheetArguments({"--store", "RDP-1", "--code", "1", "--margin", "12,5"}).request.targetMargin,
+            12.5);
 }
 
 class SheetCommandTest : public testsupport::StoreTest {};
@@ -58,6 +64,33 @@ TEST_F(SheetCommandTest, OneStorePrintsTheSheetAsJson) {
   EXPECT_EQ(stores.queryInt(stores.storePath("KELDANOR"), "select count(*) from Calculo where Codigo = " +
                                                               std::to_string(kNormal)),
             0);
+}
+
+// --margin gives the price the window's "Margem desejada" gives.
+TEST_F(SheetCommandTest, AWantedMarginPricesAsTheWindowDoes) {
+  insertTestProducts(stores, stores.storePath("KELDANOR"));
+  std::string price;
+  {
+    PricingWindow window(stores, "KELDANOR");
+    window.load(kNormal);
+    window.type("eNF", "100");
+    window.type("ePedido", "100");
+    ASSERT_EQ(pricing::applyTargetMargin(window.w(), 15).outcome, pricing::MarginSearch::Outcome::Found);
+    price = window.text("VlCalculado2");
+  }
+  PricingWindow window(stores, "");
+  std::ostringstream out;
+  const auto args = cli::parseSheetArguments({"--store", "KELDANOR", "--code", std::to_string(kNormal), "--set",
+                                              "eNF=100", "--set", "ePedido=100", "--margin", "15"});
+  EXPECT_EQ(cli::runSheet(window.w(), args, window.dialogs(), out), 0);
+  EXPECT_NE(out.str().find("\"VlCalculado2\":\"" + price + "\""), std::string::npos) << price << " in " << out.str();
+  EXPECT_NE(out.str().find("\"targetMargin\":{\"outcome\":\"found\"}"), std::string::npos);
+
+  std::ostringstream unreachable;
+  const auto tooHigh = cli::parseSheetArguments({"--store", "KELDANOR", "--code", std::to_string(kNormal),
+                                                 "--set", "eNF=100", "--margin", "99"});
+  EXPECT_EQ(cli::runSheet(window.w(), tooHigh, window.dialogs(), unreachable), 1);
+  EXPECT_NE(unreachable.str().find("\"outcome\":\"unreachable\""), std::string::npos);
 }
 
 TEST_F(SheetCommandTest, OutOfRuleQuestionIsAnsweredFromTheReplies) {

@@ -1,0 +1,116 @@
+// Pricing from a wanted margin: at the price found the window's own margin
+// reaches the target and one cent less it does not, for stores of different
+// rule sets and products of different kinds; the found price is derived as
+// leaving "30 dias" derives it; no purchase, no product and an unreachable
+// margin leave the window as it was.
+#include "pricing/TargetMargin.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PricingWindow.h"
+#include "TestProducts.h"
+
+namespace pricingtest {
+namespace {
+
+using pricing::MarginSearch;
+
+class TargetMarginTest : public testsupport::StoreTest {
+ protected:
+  // A product loaded at `store` with a typed purchase: invoice and order
+  // 100, IPI 10, freight 2.
+  std::unique_ptr<PricingWindow> purchase(const std::string& store, int code) {
+    if (withProducts_.insert(store).second) insertTestProducts(stores, stores.storePath(store));
+    auto window = std::make_unique<PricingWindow>(stores, store);
+    window->load(code);
+    window->type("eNF", "100");
+    window->type("ePedido", "100");
+    window->type("eIPI_Entrada", "10");
+    window->type("eFrete", "2");
+    return window;
+  }
+
+ private:
+  std::set<std::string> withProducts_;
+};
+
+struct Case {
+  const char* store;
+  int code;
+  double target;
+};
+
+TEST_F(TargetMarginTest, TheFoundPriceIsTheSmallestCentReachingTheTarget) {
+  const Case cases[] = {
+      {"BRAVON", kNormal, 20},     {"ESTROVAL", kNormal, 15},   {"ROLDAMIR", kLinhaM60, 30},
+      {"ARVEL", kPneuM, 12.5},     {"KELDANOR", kGraxa, 25},    {"RDP-1", kBicicleta, 18},
+      {"RD-ESTROVA", kTinta, 22},  {"DUNAVERA", kImportado, 10}, {"BRAVON", kTabela50, 8},
+      {"ESTROVAL", kCamaraM, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.store) + " " + std::to_string(c.code) + " target " + std::to_string(c.target));
+    auto window = purchase(c.store, c.code);
+    const MarginSearch found = pricing::applyTargetMargin(window->w(), c.target);
+    ASSERT_EQ(found.outcome, MarginSearch::Outcome::Found);
+    // The window shows the price found and its own margin for it.
+    EXPECT_DOUBLE_EQ(window->w().VlCalculado2->value(), found.price);
+    EXPECT_GE(window->w().eLucro->value(), c.target);
+    EXPECT_DOUBLE_EQ(window->w().eLucro->value(), found.margin);
+    // Typed by hand, the same price gives the same margin; one cent less
+    // gives less than the target.
+    auto cents = [](double p) {
+      std::string s = std::to_string(std::llround(p * 100));
+      while (s.size() < 3) s.insert(0, "0");
+      return s.insert(s.size() - 2, ",");
+    };
+    window->type("VlCalculado2", cents(found.price - 0.01));
+    EXPECT_LT(window->w().eLucro->value(), c.target);
+    window->type("VlCalculado2", cents(found.price));
+    EXPECT_DOUBLE_EQ(window->w().eLucro->value(), found.margin);
+  }
+}
+
+TEST_F(TargetMarginTest, TheFoundPriceDerivesTheOtherPricesAsLeavingThirtyDaysDoes) {
+  const char* const fields[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4", "VlBalcao5",
+                                "VlBalcao6",    "eCusto",       "eLucro",       "eFilial"};
+  std::map<std::string, std::string> byMargin;
+  {
+    auto window = purchase("ESTROVAL", kNormal);
+    ASSERT_EQ(pricing::applyTargetMargin(window->w(), 20).outcome, MarginSearch::Outcome::Found);
+    for (const char* field : fields) byMargin[field] = window->text(field);
+  }
+  auto byHand = purchase("ESTROVAL", kNormal);
+  byHand->type("VlCalculado2", byMargin["VlCalculado2"]);
+  for (const char* field : fields) EXPECT_EQ(byMargin[field], byHand->text(field)) << field;
+}
+
+TEST_F(TargetMarginTest, NothingToSearchLeavesTheWindowAsItWas) {
+  auto window = purchase("BRAVON", kNormal);
+  window->type("VlCalculado2", "200");
+  const std::string margin = window->text("eLucro");
+  // No price reaches a margin of 99 %: the sale's own taxes take more.
+  EXPECT_EQ(pricing::applyTargetMargin(window->w(), 99).outcome, MarginSearch::Outcome::Unreachable);
+  EXPECT_EQ(window->text("VlCalculado2"), "200,00");
+  EXPECT_EQ(window->text("eLucro"), margin);
+
+  // Disabled as a protected promotion's prices are for a user without the
+  // right: nothing is searched or written.
+  window->w().VlCalculado2->setEnabled(false);
+  EXPECT_EQ(pricing::applyTargetMargin(window->w(), 20).outcome, MarginSearch::Outcome::PriceLocked);
+  EXPECT_EQ(window->text("VlCalculado2"), "200,00");
+
+  PricingWindow empty(stores, "BRAVON");
+  EXPECT_EQ(pricing::applyTargetMargin(empty.w(), 20).outcome, MarginSearch::Outcome::NoProduct);
+
+  PricingWindow noPurchase(stores, "BRAVON");
+  noPurchase.load(kNormal);
+  EXPECT_EQ(pricing::applyTargetMargin(noPurchase.w(), 20).outcome, MarginSearch::Outcome::NoPurchase);
+}
+
+}  // namespace
+}  // namespace pricingtest
