@@ -8,6 +8,7 @@
 #include "batch/ListFolder.h"
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
+#include "db/Restart.h"
 #include "plugin/ProcessState.h"
 #include "stores/ProductFamily.h"
 #include "ui/FormFile.h"
@@ -236,8 +237,7 @@ bool TFrmLote::InserirCodigo() {
   bool achou = false;
   if (codigoDoTexto(eCodigo->text(), codigo)) {
     Qry_Geral.close();
-    if (Tra_Geral.active()) Tra_Geral.commit();
-    Tra_Geral.start();
+    db::restartForReading(Qry_Geral, Tra_Geral);
     Qry_Geral.setSql("SELECT CODIGO, NOME, TIPO, COR, FABRICANTE, BRAVON2 FROM PRODUTOS WHERE CODIGO = :Codigo");
     Qry_Geral.param("Codigo").setInt(codigo);
     Qry_Geral.open();

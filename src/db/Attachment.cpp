@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "db/Client.h"
+#include "db/Handles.h"
+#include "db/StatementCache.h"
 
 namespace db {
 
@@ -11,17 +13,39 @@ std::atomic<std::uint64_t> nextSerial{1};
 }
 
 Attachment::Attachment(Firebird::IAttachment* handle, std::string poolKey)
-    : handle_(handle), poolKey_(std::move(poolKey)), serial_(nextSerial++) {}
+    : handle_(handle),
+      poolKey_(std::move(poolKey)),
+      serial_(nextSerial++),
+      statements_(StatementCache::create()) {}
 
 Attachment::~Attachment() {
+  statements_->close();
   if (!handle_) return;
   try {
     client::QuietStatus st;
+    if (reading_) {
+      // A transaction left open would make the detach fail.
+      reading_->commit(&st);
+      if (st.failed()) reading_->release();
+      st.init();
+    }
     handle_->detach(&st);
     // A failed detach (lost server) leaves the interface to be released.
     if (st.failed()) handle_->release();
   } catch (...) {
   }
+}
+
+Firebird::ITransaction* Attachment::readingTransaction() {
+  if (reading_) return reading_;
+  client::Status st;
+  XpbHandle tpb(client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
+  tpb->insertTag(&st, isc_tpb_read);
+  tpb->insertTag(&st, isc_tpb_read_committed);
+  tpb->insertTag(&st, isc_tpb_rec_version);
+  tpb->insertTag(&st, isc_tpb_nowait);
+  reading_ = handle_->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  return reading_;
 }
 
 bool Attachment::alive() const noexcept {

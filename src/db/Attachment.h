@@ -2,16 +2,21 @@
 // Inside db/ only: one attachment of the client to a database, kept in the
 // process-wide pool between connections (see Database).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <firebird/Interface.h>
 
 namespace db {
 
+class StatementCache;
+
 class Attachment {
  public:
   Attachment(Firebird::IAttachment* handle, std::string poolKey);
-  ~Attachment();  // detaches; never throws
+  // Frees the statements kept on it, ends its reading transaction, detaches.
+  // Never throws.
+  ~Attachment();
   Attachment(const Attachment&) = delete;
   Attachment& operator=(const Attachment&) = delete;
 
@@ -25,6 +30,17 @@ class Attachment {
   // A cheap round trip; false when the attachment is lost (server stopped,
   // database shut down). Never throws.
   bool alive() const noexcept;
+  // The statements kept prepared on this attachment (see StatementCache).
+  // Never null; closed when the attachment ends.
+  const std::shared_ptr<StatementCache>& statements() const { return statements_; }
+  // A read-only, read-committed transaction kept open on this attachment
+  // for reads that only need to see what others have committed (see
+  // Transaction::startReading): a read-committed transaction sees each
+  // commit as it happens, and a read-only one does not hold back the
+  // engine's clean-up of old record versions, so one transaction serves every
+  // such read of the attachment's life. Started at the first call; throws
+  // DbError when it cannot be started.
+  Firebird::ITransaction* readingTransaction();
   // Gives up the client's interface without detaching (after dropDatabase,
   // which releases it).
   void forget() noexcept { handle_ = nullptr; }
@@ -33,6 +49,8 @@ class Attachment {
   Firebird::IAttachment* handle_;
   std::string poolKey_;
   std::uint64_t serial_;
+  std::shared_ptr<StatementCache> statements_;
+  Firebird::ITransaction* reading_ = nullptr;
 };
 
 }  // namespace db

@@ -7,6 +7,7 @@
 #include "db/Client.h"
 #include "db/Message.h"
 #include "db/Statement.h"
+#include "db/StatementCache.h"
 #include "db/ValueText.h"
 
 namespace db {
@@ -35,7 +36,11 @@ bool sameName(const std::string& name, const std::string& upperKey) {
 struct Query::Impl {
   std::shared_ptr<const ParamLayout> layout = paramLayout({});
   std::vector<Param> params;  // by index in layout->names
+  // The statement for the text while the query executes or reads; taken from
+  // the cache of the attachment it was prepared on (`home`) and given back
+  // when done.
   std::unique_ptr<Statement> statement;
+  std::shared_ptr<StatementCache> home;
 
   CursorHandle cursor;
   bool active = false;
@@ -44,8 +49,15 @@ struct Query::Impl {
   long long rows = 0;
   bool transactionGone = false;
 
-  // The statement for the current text on the transaction's attachment.
+  // The statement for the current text on the transaction's attachment:
+  // the one kept there, else prepared now.
   Statement& prepare(Transaction& tra);
+  // The statement back to its attachment's cache. Never throws.
+  void giveBack() noexcept {
+    if (statement && !statement->isDdl() && home) home->giveBack(std::move(statement));
+    statement.reset();
+    home.reset();
+  }
   // Binds the parameters into the statement's input message.
   void bind(Statement& s, Transaction& tra);
   void readRow(Statement& s, Transaction& tra) {
@@ -73,9 +85,6 @@ void Query::setSql(const std::string& sql) {
   Impl& m = *impl_;
   m.layout = paramLayout(sql);
   m.params.assign(m.layout->names.size(), Param{});
-  // The prepared statement stays when the text is the same (loops that set
-  // the same SQL for every row do not prepare it again).
-  if (m.statement && m.statement->sql() != m.layout->sql) m.statement.reset();
 }
 
 Param& Query::param(const std::string& name) {
@@ -96,10 +105,14 @@ std::vector<std::string> Query::paramNames() const { return impl_->layout->names
 
 Statement& Query::Impl::prepare(Transaction& tra) {
   Attachment& att = tra.database().attachment();
-  if (!statement || statement->attachmentSerial() != att.serial() || statement->sql() != layout->sql) {
-    statement.reset();
-    statement = std::make_unique<Statement>(att, handleOf(tra), layout->sql);
+  if (statement && (home != att.statements() || statement->sql() != layout->sql)) giveBack();
+  if (!statement) {
+    statement = att.statements()->take(layout->sql);
+    if (!statement) statement = std::make_unique<Statement>(att, handleOf(tra), layout->sql);
+    home = att.statements();
   }
+  // Kept statements would hold the objects a metadata change alters in use.
+  if (statement->isDdl()) StatementCache::forgetKeptEverywhere();
   const size_t count = statement->inputs().size();
   if (count != layout->positions.size())
     throw DbError("The statement has " + std::to_string(count) + " parameters, but its text names " +
@@ -114,11 +127,36 @@ void Query::Impl::bind(Statement& s, Transaction& tra) {
   s.input().bind(values, s.inputs(), s.inputMetadata(), blobsOf(tra));
 }
 
+namespace {
+
+// Gives the query's statement back when the scope ends, unless kept.
+template <typename Impl>
+class GiveBackAtEnd {
+ public:
+  explicit GiveBackAtEnd(Impl& m) : m_(m) {}
+  ~GiveBackAtEnd() {
+    if (!keep_) {
+      m_.cursor.reset();
+      m_.giveBack();
+    }
+  }
+  GiveBackAtEnd(const GiveBackAtEnd&) = delete;
+  GiveBackAtEnd& operator=(const GiveBackAtEnd&) = delete;
+  void keep() { keep_ = true; }
+
+ private:
+  Impl& m_;
+  bool keep_ = false;
+};
+
+}  // namespace
+
 void Query::execute() {
   close();
   Impl& m = *impl_;
   m.rows = 0;
   tra_.start();
+  GiveBackAtEnd done(m);
   Statement& s = m.prepare(tra_);
   m.bind(s, tra_);
   m.fields = RowReader::emptyFields(s.outputs());
@@ -143,6 +181,7 @@ void Query::open() {
   close();
   Impl& m = *impl_;
   tra_.start();
+  GiveBackAtEnd done(m);
   Statement& s = m.prepare(tra_);
   m.bind(s, tra_);
   m.fields = RowReader::emptyFields(s.outputs());
@@ -160,6 +199,7 @@ void Query::open() {
   }
   m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
                                         s.outputMetadata(), 0));
+  done.keep();  // until the last row is read, or the query is closed
   m.active = true;
   m.eof = true;
   next();
@@ -181,12 +221,14 @@ void Query::next() {
     // The last row's values stay readable after the end.
     m.eof = true;
     m.cursor.reset();
+    m.giveBack();
   }
 }
 
 void Query::close() {
   Impl& m = *impl_;
   m.cursor.reset();
+  m.giveBack();
   m.active = false;
   m.eof = true;
   m.fields.clear();

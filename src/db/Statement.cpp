@@ -6,7 +6,7 @@
 namespace db {
 
 Statement::Statement(Attachment& attachment, Firebird::ITransaction* transaction, std::string sql)
-    : sql_(std::move(sql)), attachmentSerial_(attachment.serial()) {
+    : sql_(std::move(sql)) {
   client::Status st;
   stmt_.reset(attachment.handle()->prepare(&st, transaction, 0, sql_.c_str(), 3,
                                            Firebird::IStatement::PREPARE_PREFETCH_METADATA));

@@ -3,7 +3,6 @@
 // of its messages. Its text has positional "?" parameters (see
 // NamedParams.h). A statement may be executed in any transaction of its
 // attachment, one execution or open cursor at a time.
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,6 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
 
   const std::string& sql() const { return sql_; }
-  // The attachment it was prepared on (Attachment::serial()).
-  std::uint64_t attachmentSerial() const { return attachmentSerial_; }
   Firebird::IStatement* handle() const { return stmt_.get(); }
   bool hasCursor() const { return hasCursor_; }
   // A statement that changes the database's metadata (create, alter, drop).
@@ -45,7 +42,6 @@ class Statement {
 
  private:
   std::string sql_;
-  std::uint64_t attachmentSerial_;
   StatementHandle stmt_;
   MetadataHandle inMeta_, outMeta_;
   bool hasCursor_ = false;

@@ -40,8 +40,21 @@ void Transaction::start() {
   tra_ = att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
 }
 
+void Transaction::startReading() {
+  if (tra_) return;
+  tra_ = db_.attachment().readingTransaction();
+  reading_ = true;
+}
+
+void Transaction::stopReading() noexcept {
+  closeQueries();
+  tra_ = nullptr;
+  reading_ = false;
+}
+
 void Transaction::commit() {
   if (!tra_) return;
+  if (reading_) return stopReading();
   closeQueries();
   client::Status st;
   tra(tra_)->commit(&st);  // on failure the transaction stays active
@@ -50,6 +63,7 @@ void Transaction::commit() {
 
 void Transaction::rollback() {
   if (!tra_) return;
+  if (reading_) return stopReading();
   closeQueries();
   client::QuietStatus st;
   Firebird::ITransaction* t = tra(tra_);
@@ -63,13 +77,14 @@ void Transaction::rollback() {
 }
 
 void Transaction::commitRetaining() {
-  if (!tra_) return;
+  if (!tra_ || reading_) return;
   client::Status st;
   tra(tra_)->commitRetaining(&st);
 }
 
 void Transaction::abandon() noexcept {
   if (!tra_) return;
+  if (reading_) return stopReading();
   closeQueries();
   try {
     client::QuietStatus st;

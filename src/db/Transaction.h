@@ -35,6 +35,17 @@ class Transaction {
   Database& database() const { return db_; }
   bool active() const;
   void start();      // throws DbError; starting an active one does nothing
+  // Makes this transaction the attachment's kept reading transaction
+  // (read-only, read committed; see Attachment::readingTransaction) until
+  // it ends, for reads that only need to see what others have committed:
+  // every commit made before a statement runs is seen, as in a transaction
+  // started just before it, without a transaction of its own to start and
+  // commit. Writing in it fails with the client's read-only error. Ending
+  // it (commit, rollback, abandon) closes its queries and leaves the kept
+  // transaction open for the next reader. Throws DbError; does nothing when
+  // active (in either way).
+  void startReading();
+  bool reading() const { return reading_; }
   void commit();     // throws DbError; commits the open queries' work
   void rollback();   // throws DbError (the transaction is ended even then)
   void commitRetaining();
@@ -56,9 +67,12 @@ class Transaction {
  private:
   friend class Database;
   void closeQueries() noexcept;
+  // Leaves the attachment's reading transaction.
+  void stopReading() noexcept;
 
   Database& db_;
   void* tra_ = nullptr;
+  bool reading_ = false;  // tra_ is the attachment's, not ours to end
   int lockTimeout_ = 10;
   bool databaseAlive_ = true;  // cleared when the Database ends first
   std::vector<Query*> queries_;

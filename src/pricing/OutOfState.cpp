@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "db/Restart.h"
 #include "pricing/Rounding.h"
 #include "stores/ProductFamily.h"
 #include "workspace/TFormPrincipal.h"
@@ -39,9 +40,8 @@ long long referenceCode(const std::string& caption) {
 
 void chForaClick(workspace::TFormPrincipal& w) {
   const bool fora = w.chFora->checked();
-  // A new transaction, so that the query sees what others committed.
-  if (w.Tra_Geral.active()) w.Tra_Geral.commit();
-  w.Tra_Geral.start();
+  // So that the query sees what others committed.
+  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
 
   auto& q = w.Qry_Geral;
   q.setSql(fora ? kSqlForaEstado : kSqlBravon);

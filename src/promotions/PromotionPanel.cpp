@@ -38,7 +38,7 @@ void habilitarCampos(TFormPrincipal& w, const TabelaPromocao& t, bool habilitar)
 }
 
 void inserir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codigo) {
-  db::restart(w.Qry_Geral, w.Tra_Geral);
+  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(
       "select codigo, Bravon1, Bravon2, Bravon3, Bravon4, quant1, quant2, quant3, quant4, Codigo_Referencia "
       "from Produtos where Codigo = :Codigo");
@@ -99,7 +99,7 @@ void excluir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
 }  // namespace
 
 bool ProdutoEmPromocao(TFormPrincipal& w, long long codigo) {
-  db::restart(w.qry_Geral2, w.tra_Geral2);
+  db::restartForReading(w.qry_Geral2, w.tra_Geral2);
   w.qry_Geral2.setSql(kEmPromocao);
   w.qry_Geral2.param("Codigo").setInt(codigo);
   w.qry_Geral2.open();
@@ -200,7 +200,7 @@ void TFormPrincipal::CarregarPromocoes() {
     long long quant[4];
     long long estoque;
   };
-  db::restart(Qry_Geral, Tra_Geral);
+  db::restartForReading(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(promotions::kProdutosDaReferencia);
   Qry_Geral.param("Codigo").setInt(CodigoReferencia(*this));
   Qry_Geral.open();

@@ -94,7 +94,7 @@ int colunaDaFamilia(Familia f) {
 }
 
 std::vector<Venda> lerVendas(TFormPrincipal& w, long long referencia, Date hoje) {
-  db::restart(w.Qry_Geral, w.Tra_Geral);
+  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(kSqlVendasRodape);
   w.Qry_Geral.param("Codigo").setInt(referencia);
   w.Qry_Geral.param("Desde").setDate(hoje.addDays(-kLimitesPeriodos[2]));
@@ -163,7 +163,7 @@ void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date 
 // of the stores read so far is shown.
 void lerChegada(TFormPrincipal& w, long long referencia, Preenchimento modo) {
   w.MostrarStatus("Rodapé... Última Chegada e estoque");
-  db::restart(w.Qry_Geral, w.Tra_Geral);
+  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(kSqlChegadaRodape);
   w.Qry_Geral.param("codigo").setInt(referencia);
   w.Qry_Geral.open();
@@ -201,7 +201,7 @@ void lerChegada(TFormPrincipal& w, long long referencia, Preenchimento modo) {
 // The chain's stock: each store's current stock of the reference product
 // added to Label15.
 void somarEstoque(TFormPrincipal& w, long long referencia) {
-  db::restart(w.Qry_Geral, w.Tra_Geral);
+  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql("select Estoque_Atual from Produtos where Codigo = :Codigo");
   w.Qry_Geral.param("Codigo").setInt(referencia);
   w.Qry_Geral.open();

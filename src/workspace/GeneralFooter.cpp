@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "db/Restart.h"
 #include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
 #include "ui/Form.h"
@@ -70,8 +71,7 @@ void CopiarParaBloco(TFormPrincipal& w, long long referencia) {
       for (const CampoTabela& c : *campos) w.num(noBloco(c.campo, loja)).setValue(0);
   }
   w.Qry_Geral.close();
-  if (w.Tra_Geral.active()) w.Tra_Geral.commit();
-  w.Tra_Geral.start();
+  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(
       "select Codigo, Bravon1, Bravon2, Quant1, Quant2, Quant3, Quant4, Estoque_Atual from Produtos "
       "where Codigo_Referencia = :Codigo");

@@ -101,7 +101,7 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
 
 void TFormPrincipal::MostrarUltimoCalculo() {
   MostrarStatus("Verificando último cálculo do produto");
-  db::restart(Qry_Geral, Tra_Geral);
+  db::restartForReading(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kUltimoCalculo);
   Qry_Geral.param("codigo").setInt(CodigoDigitado());
   Qry_Geral.open();
@@ -121,7 +121,7 @@ void TFormPrincipal::CarregarPrecosBravon() {
   st.BancoRetorno = AIBVOQ.databaseName();
   MostrarStatus("Colhendo informações da Bravon");
   if (!mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(principal);
-  db::restart(Qry_Geral, Tra_Geral);
+  db::restartForReading(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kPrecosBravon);
   Qry_Geral.param("Codigo").setInt(CodigoDigitado());
   Qry_Geral.open();
@@ -145,7 +145,7 @@ bool TFormPrincipal::CarregarProduto() {
   const long long codigo = CodigoDigitado();
   if (codigo <= 0) return false;
   MostrarStatus("Obtendo informações do produto");
-  db::restart(Qry_Geral, Tra_Geral);
+  db::restartForReading(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kDadosDoProduto);
   Qry_Geral.param("Codigo").setInt(codigo);
   Qry_Geral.open();
@@ -256,7 +256,7 @@ void TFormPrincipal::AvisarOrigem() {
 void TFormPrincipal::CarregarCalculoAnterior() {
   auto& st = plugin::state();
   MostrarStatus("Verificando último cálculo do produto");
-  db::restart(Qry_Geral, Tra_Geral);
+  db::restartForReading(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kCalculoAnterior);
   const std::string referencia = SoDigitos(lblCodigo->caption());
   Qry_Geral.param("Codigo").setInt(referencia.empty() || referencia.size() > 18 ? 0 : std::stoll(referencia));
