@@ -73,7 +73,8 @@ UndoRecorder::Snapshot UndoRecorder::read(const std::vector<long long>& keys, co
 void UndoRecorder::beforeRow(int number, long long code) {
   number_ = number;
   code_ = code;
-  tra_.start();
+  // Reads only: what others committed is seen without a transaction of its own.
+  tra_.startReading();
   keys_ = keysOf(code);
   purgedKeys_.clear();
   for (purged_.open(); !purged_.eof(); purged_.next()) purgedKeys_.push_back(purged_.field("CODIGO").asInt());
@@ -83,7 +84,7 @@ void UndoRecorder::beforeRow(int number, long long code) {
 }
 
 void UndoRecorder::afterRow() {
-  tra_.start();
+  tra_.startReading();
   const Snapshot after = read(keys_, purgedKeys_);
   tra_.commit();
 

@@ -58,4 +58,17 @@ const TranslationCase kTranslationCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NamedParamTranslation, ::testing::ValuesIn(kTranslationCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ParamLayout, EachNameOnceWithThePositionsOfItsOccurrences) {
+  const auto layout = db::paramLayout("where a = :p or b = :Q or c = :P");
+  EXPECT_EQ(layout->sql, "where a = ? or b = ? or c = ?");
+  EXPECT_EQ(layout->names, (std::vector<std::string>{"P", "Q"}));
+  EXPECT_EQ(layout->positions, (std::vector<std::size_t>{0, 1, 0}));
+}
+
+TEST(ParamLayout, ATextIsTranslatedOnceAndSharedFromThenOn) {
+  const std::string sql = "select * from t where a = :a and b = :b";
+  EXPECT_EQ(db::paramLayout(sql).get(), db::paramLayout(std::string(sql)).get());
+  EXPECT_NE(db::paramLayout(sql).get(), db::paramLayout(sql + " ").get());
+}
+
 }  // namespace
