@@ -1,4 +1,5 @@
 #include "schema/DemoCatalogue.h"
+#include "stores/ProductFamily.h"
 
 #include <algorithm>
 #include <array>
@@ -173,7 +174,7 @@ std::vector<DemoProduct> build() {
   // Table product codes are built from the last six digits: they must differ.
   std::set<int> tails;
   for (const DemoProduct& p : all) {
-    if (p.codigo < 1000000 || p.codigo > 4999999 || !tails.insert(p.codigo % 1000000).second)
+    if (!stores::isOrdinary(p.codigo) || !tails.insert(p.codigo % 1000000).second)
       throw std::logic_error("demo catalogue: bad or clashing code " + std::to_string(p.codigo));
   }
   return all;
@@ -182,10 +183,12 @@ std::vector<DemoProduct> build() {
 }  // namespace
 
 const std::vector<DemoFamilyInfo>& demoFamilies() {
+  using stores::Family;
+  auto first = [](Family f) { return static_cast<int>(stores::firstCode(f)); };
   static const std::vector<DemoFamilyInfo> families{
-      {kFamily50000, 5000000, "50000", "50"}, {kFamily60000, 6000000, "60000", "60"},
-      {kFamily70000, 7000000, "70000", "70"}, {kFamily80000, 8000000, "80000", "80"},
-      {kFamily90000, 9000000, "90000", "90"},
+      {kFamily50000, first(Family::T50000), "50000", "50"}, {kFamily60000, first(Family::T60000), "60000", "60"},
+      {kFamily70000, first(Family::T70000), "70000", "70"}, {kFamily80000, first(Family::T80000), "80000", "80"},
+      {kFamily90000, first(Family::T90000), "90000", "90"},
   };
   return families;
 }

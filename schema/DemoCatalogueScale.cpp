@@ -12,9 +12,11 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/DecimalText.h"
 #include "schema/DemoCatalogue.h"
 #include "schema/DemoRng.h"
 #include "schema/DemoStores.h"
+#include "stores/ProductFamily.h"
 
 namespace schema {
 namespace {
@@ -36,7 +38,7 @@ constexpr int kLinesPerScale = 10000;
 constexpr int kFirstOrder = 1000000;
 constexpr const char* kLoja = "PELUNDA";
 
-double round2(double x) { return std::round(x * 100.0) / 100.0; }
+double round2(double x) { return platform::roundedShortestDecimal(x, 2); }
 
 // Commits the rows of a long fill every kRowsPerCommit rows.
 class Batches {
@@ -90,7 +92,10 @@ const std::array<const char*, 4> kVendedores{{"ANDRÉ", "PATRÍCIA", "MARCOS", "
 const std::array<const char*, 4> kFornecedores{{"DISTRIBUIDORA SÃO CRISTÓVÃO LTDA", "MOTOPEÇAS TRÊS RIOS",
                                                 "CICLO NORTE COMÉRCIO", "ATACADO DUAS RODAS S.A."}};
 // Families of the table products, by the product's number.
-const std::array<int, 4> kTableFamilies{{5000000, 6000000, 7000000, 8000000}};
+const std::array<int, 4> kTableFamilies{{static_cast<int>(stores::firstCode(stores::Family::T50000)),
+                                          static_cast<int>(stores::firstCode(stores::Family::T60000)),
+                                          static_cast<int>(stores::firstCode(stores::Family::T70000)),
+                                          static_cast<int>(stores::firstCode(stores::Family::T80000))}};
 
 // One generated product row (ordinary or table product).
 struct Row {
@@ -152,7 +157,7 @@ class ScaledSeeder {
     walk_.push_back({demo::kWalkThrough, demo::kWalkThrough, 179.90, 122.30});
     for (const DemoFamilyInfo& f : demoFamilies())
       walk_.push_back({tableProductCode(f.firstCode, demo::kWalkThrough), demo::kWalkThrough,
-                       f.firstCode == 9000000 ? 179.90 : 164.50, 128.00});
+                       f.firstCode == stores::firstCode(stores::Family::T90000) ? 179.90 : 164.50, 128.00});
   }
 
   void insertProducts(Batches& batches) {
@@ -206,7 +211,7 @@ class ScaledSeeder {
           tabela.param("Loja").setString(kLoja);
           for (int i = 1; i <= 4; ++i) {
             tabela.param("Valor" + std::to_string(i)).setDouble(t.preco);
-            tabela.param("Quant" + std::to_string(i)).setInt(family == 7000000 ? 2 * i : 5);
+            tabela.param("Quant" + std::to_string(i)).setInt(family == stores::firstCode(stores::Family::T70000) ? 2 * i : 5);
           }
           tabela.param("Classe").setString(part.classe);
           tabela.param("Nome").setString(nome);
@@ -279,7 +284,7 @@ class ScaledSeeder {
     const std::array<double, 6> precos{round2(p2 * 0.955), p2, round2(p2 * 1.025), round2(p2 * 1.05),
                                        round2(p2 * 1.05), round2(p2 * 1.1)};
     for (int i = 0; i < 6; ++i) q.param("Bravon" + std::to_string(i + 1)).setDouble(precos[static_cast<size_t>(i)]);
-    for (int i = 1; i <= 4; ++i) q.param("Quant" + std::to_string(i)).setInt(r.codigo < 5000000 ? 0 : 5);
+    for (int i = 1; i <= 4; ++i) q.param("Quant" + std::to_string(i)).setInt(stores::isOrdinary(r.codigo) ? 0 : 5);
     q.param("Custo_Filial").setDouble(round2(p2 * 0.61));
     q.param("Custo_Saida").setDouble(r.custo);
     q.param("Despesa").setDouble(17);
