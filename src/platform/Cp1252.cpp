@@ -30,12 +30,10 @@ int unicodeToCp1252(char32_t cp) {
 std::string utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    const long cp = decodeUtf8(utf8, pos);
+  forEachCodePoint(utf8, [&](long cp) {
     const int byte = cp < 0 ? -1 : unicodeToCp1252(static_cast<char32_t>(cp));
     out += byte < 0 ? '?' : static_cast<char>(byte);
-  }
+  });
   return out;
 }
 

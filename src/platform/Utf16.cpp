@@ -36,9 +36,7 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
 std::u16string utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    const long decoded = decodeUtf8(utf8, pos);
+  forEachCodePoint(utf8, [&](long decoded) {
     const char32_t cp = decoded < 0 ? U'\uFFFD' : static_cast<char32_t>(decoded);
     if (cp < 0x10000) {
       out += static_cast<char16_t>(cp);
@@ -46,7 +44,7 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
       out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
       out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     }
-  }
+  });
   return out;
 }
 

@@ -68,11 +68,7 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 std::u32string utf8CodePoints(std::string_view utf8) {
   std::u32string r;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const long c = decodeUtf8(utf8, pos);
-    r.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-  }
+  forEachCodePoint(utf8, [&](long c) { r.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c)); });
   return r;
 }
 

@@ -24,6 +24,14 @@ long decodeUtf8(std::string_view text, std::size_t& pos);
 // U+10FFFF as U+FFFD).
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Calls f(code point) for each code point of `utf8` in order, f(-1) for
+// each malformed byte.
+template <class F>
+void forEachCodePoint(std::string_view utf8, F&& f) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) f(decodeUtf8(utf8, pos));
+}
+
 // The code points of UTF-8 text, each malformed byte as U+FFFD.
 std::u32string utf8CodePoints(std::string_view utf8);
 // True when `text` has no malformed byte.

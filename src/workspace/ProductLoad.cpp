@@ -136,7 +136,7 @@ void TFormPrincipal::CarregarPrecosBravon() {
                                  FormatarNumero(Qry_Geral.field("Lucro").asDouble(), "#,##0.00"));
   }
   Qry_Geral.close();
-  if (eLojas->text() != "BRAVON" && mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(st.BancoRetorno);
+  if (eLojas->text() != stores::kStores[stores::kMainStore].code && mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(st.BancoRetorno);
 }
 
 bool TFormPrincipal::CarregarProduto() {
