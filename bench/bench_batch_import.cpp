@@ -26,7 +26,7 @@
 #include "platform/IniFile.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "sheet/Workbook.h"
 #include "support/StoreFixture.h"
 #include "support/XlsxWriter.h"
@@ -74,7 +74,7 @@ double lerPlanilha(const std::filesystem::path& arquivo, std::size_t& celulas) {
 }
 
 double importar(const testsupport::StoreFixture& fixture, const std::filesystem::path& arquivo, int& linhas) {
-  plugin::resetState();
+  workspace::resetState();
   ui::HeadlessFrontEnd fe;
   ui::setFrontEnd(&fe);
   fe.scripted().setLenient(true);

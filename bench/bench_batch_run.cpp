@@ -39,7 +39,7 @@
 #include "persist/RecordStatements.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "promotions/PromotionStatements.h"
 #include "schema/DemoCatalogueScale.h"
 #include "support/StoreFixture.h"
@@ -258,7 +258,7 @@ int main() {
     cpuBare.push_back(cpu() - c0);
 
     salvas = revisadas = 0;
-    plugin::resetState();
+    workspace::resetState();
     ui::HeadlessFrontEnd fe;
     ui::setFrontEnd(&fe);
     fe.scripted().setLenient(true);

@@ -41,7 +41,7 @@
 #include "platform/Paths.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 #include "schema/DemoCatalogueScale.h"
 #include "schema/DemoSetup.h"
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     janela->eCodigo->setText(std::to_string(kProduto));
     janela->eData->setFocus();
   });
-  if (!plugin::state().ProdutoCarregado) {
+  if (!workspace::state().ProdutoCarregado) {
     std::fprintf(stderr, "the product did not load\n");
     return 1;
   }

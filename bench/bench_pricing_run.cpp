@@ -8,7 +8,7 @@
 #include <string>
 
 #include "RatioReporter.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace {
@@ -16,8 +16,8 @@ namespace {
 // The purchase of the run: invoice and order 100, IPI 10, PIS 1, Cofins 5,
 // freight 2, ICMS credit 6, 30-day price 200.
 void setUp(workspace::TFormPrincipal& w) {
-  plugin::resetState();
-  auto& p = plugin::state().produto;
+  workspace::resetState();
+  auto& p = workspace::state().produto;
   p.Filo = "O";
   p.CST_ICMS = "00";
   for (std::size_t i = 0; i < w.eLojas->items().size(); ++i)

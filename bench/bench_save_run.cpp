@@ -32,7 +32,7 @@
 #include "platform/Date.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "support/StoreFixture.h"
 #include "ui/HeadlessFrontEnd.h"
 #include "workspace/TFormPrincipal.h"
@@ -140,7 +140,7 @@ double windowMedian = 0, bareMedian = 0;
 void BM_SaveRun(benchmark::State& state) {
   ui::HeadlessFrontEnd frontEnd;
   ui::setFrontEnd(&frontEnd);
-  plugin::resetState();
+  workspace::resetState();
   plugin::ArgumentosCallProc a;
   a.legenda = "Prelvanto";
   a.banco = fixture->mainStorePath();
@@ -174,7 +174,7 @@ void BM_SaveRun(benchmark::State& state) {
   state.counters["bare_median_ms"] = bareMedian * 1e3;
   plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
-  plugin::resetState();
+  workspace::resetState();
 }
 
 BENCHMARK(BM_SaveRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);

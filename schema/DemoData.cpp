@@ -101,7 +101,7 @@ std::array<int, 4> tableQuantities(int familyFirstCode) {
 
 // The expense percentage of a row's price table, as the save run takes it.
 double expenseRate(const DemoProduct& p, int codigo) {
-  plugin::ProductAttributes kind;
+  workspace::ProductAttributes kind;
   workspace::ClassificarProduto(p.nome + " " + p.fabricante, p.nome, p.classeId, kind);
   return pricing::DespesaTabela(std::string(stores::priceTableOf(codigo)), kind);
 }

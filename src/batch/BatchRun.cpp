@@ -16,11 +16,11 @@
 #include "dataset/DatasetError.h"
 #include "dataset/ListFile.h"
 #include "db/DbError.h"
-#include "plugin/ProcessState.h"
 #include "promotions/ProductFlags.h"
 #include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace batch {
@@ -54,7 +54,7 @@ enum class Modo { Calculo, Precos, Flags };
 void voltarParaLoja(TFormPrincipal& w) {
   const int i = stores::storeIndex(w.eLojas->text());
   if (i < 0) return;
-  const std::string& banco = plugin::state().storePaths[i];
+  const std::string& banco = workspace::state().storePaths[i];
   if (banco.empty() || (w.AIBVOQ.connected() && w.AIBVOQ.databaseName() == banco)) return;
   w.ConectarLoja();
 }
@@ -99,7 +99,7 @@ class JanelaDeProgresso {
 
 class CalculoEmLote {
  public:
-  explicit CalculoEmLote(TFormPrincipal& w) : w_(w), st_(plugin::state()) {}
+  explicit CalculoEmLote(TFormPrincipal& w) : w_(w), st_(workspace::state()) {}
   void executar();
 
  private:
@@ -111,7 +111,7 @@ class CalculoEmLote {
   double valor(const char* campo) { return copia_->field(campo).asFloat(); }
 
   TFormPrincipal& w_;
-  plugin::ProcessState& st_;
+  workspace::ProcessState& st_;
   std::unique_ptr<dataset::Table> copia_;
   Modo modo_ = Modo::Flags;
   bool naoCalcular_ = false, lucroNegativo_ = false;
@@ -373,8 +373,8 @@ void CalcularEmLote(TFormPrincipal& w) {
     CalculoEmLote(w).executar();
   } catch (...) {
     // Every way out by an error leaves the batch flags clear.
-    plugin::state().EmLote = false;
-    plugin::state().SemConfirmacao = false;
+    workspace::state().EmLote = false;
+    workspace::state().SemConfirmacao = false;
     throw;
   }
 }

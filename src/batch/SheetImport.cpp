@@ -12,7 +12,7 @@
 #include "batch/TFormConfig.h"
 #include "batch/TFrmLote.h"
 #include "dataset/Table.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "sheet/Workbook.h"
 #include "ui/FrontEnd.h"
 
@@ -115,7 +115,7 @@ std::string sqlDosProdutos(const MapaColunas& mapa) {
 }  // namespace
 
 void TFrmLote::Button1Click(ui::Control&) {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   auto& d = ui::dialogs();
 
   LerColunas();

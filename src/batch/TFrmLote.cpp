@@ -9,10 +9,10 @@
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
 #include "db/Restart.h"
-#include "plugin/ProcessState.h"
 #include "stores/ProductFamily.h"
 #include "ui/FormFile.h"
 #include "ui/FrontEnd.h"
+#include "workspace/ProcessState.h"
 
 namespace batch {
 
@@ -129,7 +129,7 @@ void TFrmLote::RemoverDaTabela(const std::string& familia) {
   const std::optional<std::string> condicao = condicaoDaFamilia(familia);
   if (!condicao) return;
   auto& d = ui::dialogs();
-  if (!d.confirm("Deseja remover estes produtos da tabela " + familia + " na empresa " + plugin::state().LojaAtual +
+  if (!d.confirm("Deseja remover estes produtos da tabela " + familia + " na empresa " + workspace::state().LojaAtual +
                  "?"))
     return;
   int contador = 0;
@@ -223,12 +223,12 @@ void TFrmLote::Button4Click(ui::Control&) {
 }
 
 void TFrmLote::btCalcularClick(ui::Control&) {
-  plugin::state().LoteExecutar = true;
+  workspace::state().LoteExecutar = true;
   close();
 }
 
 void TFrmLote::btFecharClick(ui::Control&) {
-  plugin::state().LoteExecutar = false;
+  workspace::state().LoteExecutar = false;
   close();
 }
 
@@ -281,7 +281,7 @@ void TFrmLote::eCodigoKeyPress(ui::Control&, char32_t& Key) {
     if (!InserirCodigo()) return;
   }
   AtualizarExecutar();
-  plugin::state().LoteCalcular = true;
+  workspace::state().LoteCalcular = true;
 }
 
 void TFrmLote::DBGrid1Enter(ui::Control&) { panInserir->setVisible(false); }

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/FrontEnd.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -73,7 +73,7 @@ void teclaQuantidade(TFormPrincipal& w, const Destinos& d, char32_t key) {
 
 void GravarQuantidades(TFormPrincipal& w, long long codigo, long long q1, long long q2, long long q3,
                        long long q4) {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   w.Label8->setCaption("Atualizando o Código:  " + std::to_string(codigo));
   ui::dialogs().processMessages();
   st.BancoRetorno = w.AIBVOQ.databaseName();

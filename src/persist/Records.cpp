@@ -7,7 +7,7 @@
 #include "db/Restart.h"
 #include "persist/RecordStatements.h"
 #include "platform/Date.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "pricing/Rounding.h"
 #include "stores/ProductFamily.h"
 #include "workspace/TFormPrincipal.h"
@@ -44,7 +44,7 @@ std::string TabelaDePreco(long long codigo) { return std::string(stores::priceTa
 
 void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
                    const Precos& precos, double custo) {
-  const auto& st = plugin::state();
+  const auto& st = workspace::state();
   const std::string tabela = TabelaDePreco(codigo);
   const double comissao = w.CalcularComissao(codigo, st.produto.Nome, st.produto.Classe);
   db::restart(w.Qry_Geral, w.Tra_Geral);
@@ -143,7 +143,7 @@ void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const
 
 void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
                           const Precos& valores, const std::string& tabela) {
-  const auto& produto = plugin::state().produto;
+  const auto& produto = workspace::state().produto;
   db::restart(w.qryGeral, w.traGeral);
 
   auto& q = w.qryGeral;

@@ -9,9 +9,9 @@
 #include "persist/RecordStatements.h"
 #include "persist/Records.h"
 #include "persist/TablePrices.h"
-#include "plugin/ProcessState.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace persist {
@@ -40,21 +40,21 @@ enum class Tabela { T50000, T60000, T70000, T80000, T90000 };
 struct DadosDaTabela {
   Tabela tabela;
   stores::Family familia;
-  std::string plugin::ProductAttributes::*codigo;  // cod50 ... cod90
+  std::string workspace::ProductAttributes::*codigo;  // cod50 ... cod90
   ui::Label* TFormPrincipal::*rotulo;              // its code label
 };
 
 constexpr DadosDaTabela kTabelas[] = {
-    {Tabela::T50000, stores::Family::T50000, &plugin::ProductAttributes::cod50, &TFormPrincipal::Label84},
-    {Tabela::T60000, stores::Family::T60000, &plugin::ProductAttributes::cod60, &TFormPrincipal::Label90},
-    {Tabela::T70000, stores::Family::T70000, &plugin::ProductAttributes::cod70, &TFormPrincipal::Label106},
-    {Tabela::T80000, stores::Family::T80000, &plugin::ProductAttributes::cod80, &TFormPrincipal::Label118},
-    {Tabela::T90000, stores::Family::T90000, &plugin::ProductAttributes::cod90, &TFormPrincipal::Label121},
+    {Tabela::T50000, stores::Family::T50000, &workspace::ProductAttributes::cod50, &TFormPrincipal::Label84},
+    {Tabela::T60000, stores::Family::T60000, &workspace::ProductAttributes::cod60, &TFormPrincipal::Label90},
+    {Tabela::T70000, stores::Family::T70000, &workspace::ProductAttributes::cod70, &TFormPrincipal::Label106},
+    {Tabela::T80000, stores::Family::T80000, &workspace::ProductAttributes::cod80, &TFormPrincipal::Label118},
+    {Tabela::T90000, stores::Family::T90000, &workspace::ProductAttributes::cod90, &TFormPrincipal::Label121},
 };
 
 class Gravacao {
  public:
-  explicit Gravacao(TFormPrincipal& w) : w_(w), st_(plugin::state()), code_(w.CodigoDigitado()) {}
+  explicit Gravacao(TFormPrincipal& w) : w_(w), st_(workspace::state()), code_(w.CodigoDigitado()) {}
 
   void executar();
 
@@ -74,7 +74,7 @@ class Gravacao {
   void terminar();
 
   TFormPrincipal& w_;
-  plugin::ProcessState& st_;
+  workspace::ProcessState& st_;
   const long long code_;
   std::string store_;
   // The window's prices and cost, as the run starts writing.

@@ -8,7 +8,7 @@
 #include "plugin/ErrorReport.h"
 #include "plugin/MainWindows.h"
 #include "plugin/PluginInterface.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "plugin/WindowEvents.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/FrontEnd.h"
@@ -21,7 +21,7 @@ void AvisarHost() {
     platform::Module host;
     if (!host.open("")) return;
     if (void* simbolo = host.symbol("SetLibOpen"))
-      reinterpret_cast<PvSetLibOpenProc>(simbolo)(state().IdBiblioteca);
+      reinterpret_cast<PvSetLibOpenProc>(simbolo)(workspace::state().IdBiblioteca);
   } catch (...) {
     // A host without the call-back, or one that fails in it, is no error.
   }
@@ -45,7 +45,7 @@ void refuseWithoutApplication(const ArgumentosCallProc& a) {
 }  // namespace
 
 workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& a) {
-  auto& st = state();
+  auto& st = workspace::state();
   ui::FrontEnd* frontEnd = &ui::frontEnd();
   if (ui::FrontEndFactory fabrica = ui::frontEndFactory()) {
     ui::FrontEnd* doHost = fabrica(a.dono);

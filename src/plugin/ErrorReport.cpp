@@ -13,10 +13,10 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
-#include "plugin/MainWindows.h"
 #include "sheet/SheetError.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/FrontEnd.h"
+#include "workspace/MainWindowLink.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace plugin {
@@ -106,7 +106,7 @@ std::uint64_t ErrosRelatados() { return relatados; }
 const std::string& UltimoErroRelatado() { return ultimoRelatado; }
 
 void InstalarTratarErro() {
-  ui::setExceptionHandler([](const std::exception& e) { relatar(currentMainWindow(), e); });
+  ui::setExceptionHandler([](const std::exception& e) { relatar(workspace::currentMainWindow(), e); });
 }
 
 }  // namespace plugin

@@ -5,16 +5,12 @@
 #include <utility>
 
 #include "db/Database.h"
+#include "workspace/MainWindowLink.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace plugin {
 
 namespace {
-
-std::vector<workspace::TFormPrincipal*>& liveWindows() {
-  static std::vector<workspace::TFormPrincipal*> windows;
-  return windows;
-}
 
 struct OwnedWindow {
   void* owner;
@@ -27,20 +23,6 @@ std::vector<OwnedWindow>& ownedWindows() {
 }
 
 }  // namespace
-
-MainWindowLink::MainWindowLink(workspace::TFormPrincipal& window) : window_(window) {
-  liveWindows().push_back(&window_);
-}
-
-MainWindowLink::~MainWindowLink() {
-  auto& live = liveWindows();
-  live.erase(std::remove(live.begin(), live.end(), &window_), live.end());
-}
-
-workspace::TFormPrincipal* currentMainWindow() {
-  const auto& live = liveWindows();
-  return live.empty() ? nullptr : live.back();
-}
 
 workspace::TFormPrincipal& adoptWindow(std::unique_ptr<workspace::TFormPrincipal> window, void* owner) {
   auto& owned = ownedWindows();
@@ -80,7 +62,7 @@ void destroyAllWindows() {
 }
 
 void releaseConnectionsWithoutWindows() {
-  for (const workspace::TFormPrincipal* w : liveWindows())
+  for (const workspace::TFormPrincipal* w : workspace::liveMainWindows())
     if (w->AIBVOQ.connected()) return;
   db::Database::closeAllKept();
 }
@@ -103,7 +85,7 @@ void armReleaseAtUnload() {
   // a library run when it is unloaded, the last registered first.
   static const bool armed = [] {
     ownedWindows();
-    liveWindows();
+    workspace::liveMainWindows();
     db::Database::keptCount();
     return std::atexit(&releaseEverything) == 0;
   }();

@@ -1,14 +1,10 @@
 #pragma once
-// The main windows of the process.
-//
-// Every TFormPrincipal registers itself while it exists (MainWindowLink, a
-// member of the window), so the error handler always reaches the most
-// recently created window that still exists, never one that is gone.
-//
-// The windows that CallProc opens are owned here, by the owner the host gave
-// (an opaque pointer, nullptr for none): they live until destroyWindowsOf
-// that owner, or destroyAllWindows, is called (a front end does so when the
-// host destroys the owner; the command line and the tests at their end).
+// The main windows that CallProc opens, owned here by the owner the host
+// gave (an opaque pointer, nullptr for none): they live until
+// destroyWindowsOf that owner, or destroyAllWindows, is called (a front end
+// does so when the host destroys the owner; the command line and the tests
+// at their end). The windows that exist, however made, are in
+// workspace/MainWindowLink.h.
 #include <memory>
 #include <vector>
 
@@ -17,20 +13,6 @@ class TFormPrincipal;
 }
 
 namespace plugin {
-
-class MainWindowLink {
- public:
-  explicit MainWindowLink(workspace::TFormPrincipal& window);
-  ~MainWindowLink();
-  MainWindowLink(const MainWindowLink&) = delete;
-  MainWindowLink& operator=(const MainWindowLink&) = delete;
-
- private:
-  workspace::TFormPrincipal& window_;
-};
-
-// The most recently created main window that still exists, or nullptr.
-workspace::TFormPrincipal* currentMainWindow();
 
 // Takes a window CallProc made; returns it.
 workspace::TFormPrincipal& adoptWindow(std::unique_ptr<workspace::TFormPrincipal> window, void* owner);

@@ -2,7 +2,7 @@
 
 #include "plugin/ErrorReport.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/ExceptionHandler.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -30,7 +30,7 @@ const workspace::TFormPrincipal* retornoDoRelato = nullptr;
 
 void ativar(workspace::TFormPrincipal& janela) {
   janela.LerConfiguracao();
-  state().PermiteCalculo50000 = janela.VerificarPermissao50000();
+  workspace::state().PermiteCalculo50000 = janela.VerificarPermissao50000();
   janela.PermiteCalculo = janela.VerificarPermissaoCalculo();
   janela.PermitePromocoes = janela.VerificarPermissaoPromocoes();
   janela.PermiteNegativo = janela.VerificarPermissaoNegativo();
@@ -83,7 +83,7 @@ void terminarEdicao(workspace::TFormPrincipal& janela) {
 }  // namespace
 
 void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
-  auto& st = state();
+  auto& st = workspace::state();
   switch (key) {
     case ui::Key::Escape:
       janela.eCodigo->setFocus();

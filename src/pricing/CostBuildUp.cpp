@@ -14,7 +14,7 @@ namespace {
 
 // A typed value wins over the rules of its step once the user left the
 // field with another value than the one it had on entry.
-void applyTypedValue(const plugin::ValorDigitado& pair, ui::NumericEdit* field) {
+void applyTypedValue(const workspace::ValorDigitado& pair, ui::NumericEdit* field) {
   if (pair.AoSair != pair.AoEntrar) writeField(field, pair.AoSair);
 }
 
@@ -248,10 +248,10 @@ constexpr TableExpense kTableExpenses[] = {
 
 double DespesaTabela(workspace::TFormPrincipal& w, const std::string& tabela) {
   TravarCampo(*w.eDespesas);
-  return DespesaTabela(tabela, plugin::state().produto);
+  return DespesaTabela(tabela, workspace::state().produto);
 }
 
-double DespesaTabela(const std::string& tabela, const plugin::ProductAttributes& p) {
+double DespesaTabela(const std::string& tabela, const workspace::ProductAttributes& p) {
   const TableExpense* row = nullptr;
   for (const auto& t : kTableExpenses)
     if (tabela == t.tabela) row = &t;

@@ -60,7 +60,7 @@ void HabilitarPrecos(workspace::TFormPrincipal& w);
 double DespesaTabela(workspace::TFormPrincipal& w, const std::string& tabela);
 // The same percentage for a product of these kinds, without a window (the
 // demo set-up prices its rows with it).
-double DespesaTabela(const std::string& tabela, const plugin::ProductAttributes& produto);
+double DespesaTabela(const std::string& tabela, const workspace::ProductAttributes& produto);
 
 // Output cost of the product at `preco` under a price table, from the rates
 // and amounts the last run left on the window; unrounded, writes nothing

@@ -1,6 +1,6 @@
 #include "pricing/PriceLevels.h"
 
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "pricing/Rounding.h"
 #include "pricing/RunContext.h"
 #include "stores/ProductFamily.h"
@@ -31,7 +31,7 @@ double fatorBalcao(double p2) {
 
 void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
   const RunContext r = contextOf(w);
-  const auto& s = plugin::state();
+  const auto& s = workspace::state();
   auto P2 = [&w] { return w.VlCalculado2->value(); };  // read again at every use
   ui::NumericEdit *P1 = w.VlCalculado1, *P3 = w.VlCalculado3, *P4 = w.VlCalculado4, *B5 = w.VlBalcao5,
                   *B6 = w.VlBalcao6;

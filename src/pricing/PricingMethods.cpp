@@ -1,7 +1,7 @@
 // The pricing methods and handlers of the main window. Each delegates to
 // the pricing functions; the handlers keep the memory of typed values and
 // mark the workspace as edited before a run.
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "pricing/Commission.h"
 #include "pricing/CostBuildUp.h"
 #include "pricing/OutOfState.h"
@@ -14,8 +14,8 @@ namespace workspace {
 
 namespace {
 
-plugin::TypedValues& digitado() { return plugin::state().digitado; }
-void marcarAlterado() { plugin::state().DadosAlterados = true; }
+workspace::TypedValues& digitado() { return workspace::state().digitado; }
+void marcarAlterado() { workspace::state().DadosAlterados = true; }
 
 }  // namespace
 
@@ -98,7 +98,7 @@ void TFormPrincipal::eICMS_SaidaExit(ui::Control&) {
 // substituição loaded with the last calculation is pinned right after. A new
 // purchase entry starts here, so the out-of-state step may run again.
 void TFormPrincipal::eDataEntradaEnter(ui::Control&) {
-  plugin::state().ForaEstadoFeito = false;
+  workspace::state().ForaEstadoFeito = false;
   digitado().Substituicao.AoSair = eSubstituicao->value();
 }
 

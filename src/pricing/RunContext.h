@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 
 namespace workspace {
 class TFormPrincipal;
@@ -16,8 +16,8 @@ namespace pricing {
 
 struct RunContext {
   workspace::TFormPrincipal& w;
-  const plugin::ProductAttributes& product;
-  plugin::TypedValues& typed;
+  const workspace::ProductAttributes& product;
+  workspace::TypedValues& typed;
   std::string store;    // text of eLojas
   std::string caption;  // lblProduto: name, a blank, manufacturer
   long long code = 0;   // the integer in eCodigo

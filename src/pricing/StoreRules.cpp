@@ -321,7 +321,7 @@ void CalcularPrecos(workspace::TFormPrincipal& w) {
 }
 
 RunContext contextOf(workspace::TFormPrincipal& w) {
-  auto& s = plugin::state();
+  auto& s = workspace::state();
   return RunContext{w, s.produto, s.digitado, w.eLojas->text(), w.lblProduto->caption(), w.CodigoDigitado()};
 }
 

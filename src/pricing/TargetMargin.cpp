@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "plugin/ProcessState.h"
 #include "pricing/Rounding.h"
 #include "pricing/StoreRules.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {
@@ -22,7 +22,7 @@ double marginAt(workspace::TFormPrincipal& w, long long cents) {
 
 MarginSearch findPriceForMargin(workspace::TFormPrincipal& w, double target) {
   MarginSearch result;
-  if (!plugin::state().ProdutoCarregado || w.CodigoDigitado() <= 0 || !ruleSetNameOf(w.eLojas->text())) {
+  if (!workspace::state().ProdutoCarregado || w.CodigoDigitado() <= 0 || !ruleSetNameOf(w.eLojas->text())) {
     result.outcome = MarginSearch::Outcome::NoProduct;
     return result;
   }

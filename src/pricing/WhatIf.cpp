@@ -7,12 +7,12 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
-#include "plugin/ProcessState.h"
 #include "pricing/StoreRules.h"
 #include "pricing/TargetMargin.h"
 #include "stores/StoreRegistry.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/ScriptedDialogs.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {
@@ -140,7 +140,7 @@ WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request
   ui::runEvent([&] { w.eCodigo->setFocus(); });
   ui::runEvent([&] { w.typeText(std::to_string(request.code)); });
   ui::runEvent([&] { w.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
-  sheet.found = plugin::state().ProdutoCarregado;
+  sheet.found = workspace::state().ProdutoCarregado;
 
   // Leaving the 30-day price derives the other prices: it goes last.
   for (int pass = 0; pass < 2; ++pass)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/Restart.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "promotions/TFormFlags.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
@@ -94,7 +94,7 @@ void GravarFlags(TFormPrincipal& w, long long produto, const std::string& flag1,
 namespace workspace {
 
 void TFormPrincipal::btFlagsClick(ui::Control&) {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   promotions::TFormFlags dialogo;
   ui::LabeledEdit* const edits[] = {dialogo.eFlag1, dialogo.eFlag2, dialogo.eFlag3, dialogo.eFlag4,
                                     dialogo.eFlag5};
@@ -109,7 +109,7 @@ void TFormPrincipal::btFlagsClick(ui::Control&) {
 
   if (dialogo.showModal() != ui::modal::Ok) return;
 
-  plugin::ProductFlags novos;
+  workspace::ProductFlags novos;
   int* const destinos[] = {&novos.Flag1, &novos.Flag2, &novos.Flag3, &novos.Flag4, &novos.Flag5};
   for (int i = 0; i < 5; ++i) *destinos[i] = promotions::numeroOuZero(edits[i]->text());
   novos.FlagAbc = dialogo.eFlagAbc->itemIndex() > 0 ? dialogo.eFlagAbc->text() : "";
@@ -133,14 +133,14 @@ void TFormPrincipal::btFlagsClick(ui::Control&) {
 }
 
 void TFormPrincipal::ePromoNumericaExit(ui::Control&) {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   if (promotions::gravarCodigo(*this, promotions::kPromocaoNumerica, *ePromoNumerica, st.PromocaoNumericaAtual))
     st.PromocaoComissaoAtual = static_cast<int>(ePromoComissao->intValue());
 }
 
 void TFormPrincipal::ePromoComissaoExit(ui::Control&) {
   promotions::gravarCodigo(*this, promotions::kPromocaoComissao, *ePromoComissao,
-                           plugin::state().PromocaoComissaoAtual);
+                           workspace::state().PromocaoComissaoAtual);
 }
 
 void TFormPrincipal::ePromoComissaoKeyPress(ui::Control& Sender, char32_t& Key) {

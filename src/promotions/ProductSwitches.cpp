@@ -2,7 +2,7 @@
 #include "promotions/ProductSwitches.h"
 
 #include "db/Restart.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace promotions {
@@ -35,7 +35,7 @@ void TFormPrincipal::eAutomaticoClick(ui::Control&) {
   if (eAutomatico->text() != "SIM") {
     // With the flag set every box's handler acts: the product's table
     // products leave Tabela.
-    plugin::state().ProdutoCarregado = true;
+    workspace::state().ProdutoCarregado = true;
     DesativarPromocoes();
   } else {
     AtivarPromocoes();

@@ -8,12 +8,12 @@
 
 #include "db/Restart.h"
 #include "platform/Utf8.h"
-#include "plugin/ProcessState.h"
 #include "promotions/PromotionStatements.h"
 #include "stores/ProductFamily.h"
 #include "ui/Form.h"
 #include "workspace/Footer.h"
 #include "workspace/NumberText.h"
+#include "workspace/ProcessState.h"
 #include "workspace/PromotionTables.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -109,7 +109,7 @@ bool ProdutoEmPromocao(TFormPrincipal& w, long long codigo) {
 }
 
 void CliqueTabela(TFormPrincipal& w, const TabelaPromocao& t) {
-  if (!plugin::state().ProdutoCarregado) return;
+  if (!workspace::state().ProdutoCarregado) return;
   w.MostrarStatus("Gravando dados na loja " + w.eLojas->text() + t.legenda);
   const std::string codigo = w.label(t.rotulo).caption();
   if (w.check(t.caixa).checked() && platform::utf8Length(codigo) == 7) {
@@ -141,19 +141,19 @@ void TFormPrincipal::cb90000Click(ui::Control&) { CliqueTabela(*this, promotions
 
 // A mouse press on a box: the click that follows is a person's and acts.
 void TFormPrincipal::cb50000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  plugin::state().ProdutoCarregado = true;
+  workspace::state().ProdutoCarregado = true;
 }
 void TFormPrincipal::cb60000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  plugin::state().ProdutoCarregado = true;
+  workspace::state().ProdutoCarregado = true;
 }
 void TFormPrincipal::cb70000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  plugin::state().ProdutoCarregado = true;
+  workspace::state().ProdutoCarregado = true;
 }
 void TFormPrincipal::cb80000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  plugin::state().ProdutoCarregado = true;
+  workspace::state().ProdutoCarregado = true;
 }
 void TFormPrincipal::cb90000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  plugin::state().ProdutoCarregado = true;
+  workspace::state().ProdutoCarregado = true;
 }
 
 // A code label (in the row or in a block of the general footer): the code
@@ -184,7 +184,7 @@ void TFormPrincipal::DesativarPromocoes() {
 }
 
 void TFormPrincipal::AtivarPromocoes() {
-  plugin::state().ProdutoCarregado = false;
+  workspace::state().ProdutoCarregado = false;
   for (const TabelaPromocao& t : TabelasPromocao()) {
     for (const auto* campos : {&t.precos, &t.quantidades})
       for (const CampoTabela& c : *campos) control(c.campo).setEnabled(true);
@@ -215,7 +215,7 @@ void TFormPrincipal::CarregarPromocoes() {
   }
   Qry_Geral.close();
 
-  plugin::state().ProdutoCarregado = false;
+  workspace::state().ProdutoCarregado = false;
   for (const Linha& l : linhas) {
     MostrarStatus("Rodapé... Informações do código " + std::to_string(l.codigo));
     if (l.codigo < stores::firstCode(stores::Family::T50000)) {

@@ -8,7 +8,7 @@
 
 #include "db/Restart.h"
 #include "platform/Date.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
@@ -235,7 +235,7 @@ void preencher(TFormPrincipal& w, Preenchimento modo) {
 std::string bancoDoRadio(const TFormPrincipal& w) {
   for (int i = 0; i < stores::kStoreCount; ++i)
     if (w.get<ui::RadioButton>(std::string(stores::kStores[i].radio)).checked())
-      return plugin::state().storePaths[i];
+      return workspace::state().storePaths[i];
   return w.AIBVOQ.databaseName();
 }
 
@@ -293,7 +293,7 @@ void CalcularPercentuais(const CelulasRodape& c) {
 void PreencherRodape(TFormPrincipal& janela) { preencher(janela, Preenchimento::Loja); }
 
 void TFormPrincipal::ExibirRodape() {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   ui::dialogs().setWaitCursor(true);
   const std::string lembrado = AIBVOQ.databaseName();
   LimparRodape();

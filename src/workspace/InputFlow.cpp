@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Date.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/FrontEnd.h"
 #include "workspace/FooterChart.h"
 #include "workspace/TFormPrincipal.h"
@@ -30,7 +30,7 @@ long long TFormPrincipal::CodigoDigitado() const {
 }
 
 void TFormPrincipal::eCodigoEnter(ui::Control&) {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   ui::dialogs().setWaitCursor(false);
   st.ProdutoCarregado = false;
   DesativarPromocoes();
@@ -43,10 +43,10 @@ void TFormPrincipal::eCodigoEnter(ui::Control&) {
   }
   Button7->setEnabled(false);
   btCalcular->setEnabled(false);
-  st.digitado = plugin::TypedValues{};
+  st.digitado = workspace::TypedValues{};
   Panel1->setVisible(false);
   btFlags->setEnabled(false);
-  st.FlagsProduto = plugin::ProductFlags{};
+  st.FlagsProduto = workspace::ProductFlags{};
   LimparRodape();
   eBikeUsada->setCaption("");
   Label57->setCaption("");
@@ -67,7 +67,7 @@ void TFormPrincipal::eCodigoKeyPress(ui::Control&, char32_t& Key) {
   if (Key == ui::kEscapeChar) {
     eCodigo->selectAll();
   } else if (Key == ui::kEnterChar) {
-    plugin::state().produto.IcmsEntradaPadrao = 0;
+    workspace::state().produto.IcmsEntradaPadrao = 0;
     eData->setDate(platform::Date::today());
     eData->setFocus();
   }
@@ -89,7 +89,7 @@ void TFormPrincipal::eDataKeyPress(ui::Control& Sender, char32_t& Key) {
 
 void TFormPrincipal::eDataExit(ui::Control&) {
   AtualizarBotoes();
-  plugin::state().DadosAlterados = true;
+  workspace::state().DadosAlterados = true;
   if (chCalculado->checked()) CalcularPrecos();
 }
 

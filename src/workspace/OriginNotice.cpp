@@ -20,7 +20,7 @@ std::string lubricantNotice() { return notice({"Dentro UF - 0,00%", "N/NE - 35,4
 
 }  // namespace
 
-std::vector<std::string> AvisosDeOrigem(const std::string& loja, const plugin::ProductAttributes& p,
+std::vector<std::string> AvisosDeOrigem(const std::string& loja, const workspace::ProductAttributes& p,
                                         const std::string& caption) {
   const bool m = p.Filo == "M";
   const bool graxa = p.ProdutoGraxaOleo;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 
 namespace workspace {
 
@@ -12,7 +12,7 @@ namespace workspace {
 // the order they are shown; empty for stores without notices. Each text is
 // "ORIGEM DO PRODUTO", a blank line, then its lines separated by line breaks.
 // `caption` is the product caption (name, blank, manufacturer).
-std::vector<std::string> AvisosDeOrigem(const std::string& loja, const plugin::ProductAttributes& produto,
+std::vector<std::string> AvisosDeOrigem(const std::string& loja, const workspace::ProductAttributes& produto,
                                         const std::string& caption);
 
 }  // namespace workspace

@@ -8,7 +8,7 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 }  // namespace
 
 void ClassificarProduto(const std::string& caption, const std::string& nome, long long classeId,
-                        plugin::ProductAttributes& p) {
+                        workspace::ProductAttributes& p) {
   p.ProdutoBikeUsada = classeId == kClasseBikeUsada;
   p.ProdutoGraxaOleo = contains(caption, "GRAXA") || contains(caption, "OLEO");
   p.ProdutoBikeEletrica = contains(caption, "BICICLETA") && contains(caption, "ELETRICA");

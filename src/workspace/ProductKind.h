@@ -4,7 +4,7 @@
 // notices read these flags.
 #include <string>
 
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 
 namespace workspace {
 
@@ -14,6 +14,6 @@ constexpr long long kClasseBikeUsada = 1016;
 // Sets the eight kind flags of `produto` (all of them: flags not matched are
 // cleared). Text tests are case-sensitive: "GRAXA" matches, "Graxa" does not.
 void ClassificarProduto(const std::string& caption, const std::string& nome, long long classeId,
-                        plugin::ProductAttributes& produto);
+                        workspace::ProductAttributes& produto);
 
 }  // namespace workspace

@@ -7,13 +7,13 @@
 #include "db/Restart.h"
 #include "platform/AsciiCase.h"
 #include "platform/Date.h"
-#include "plugin/ProcessState.h"
 #include "pricing/Rounding.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
 #include "workspace/NumberText.h"
 #include "workspace/OriginNotice.h"
+#include "workspace/ProcessState.h"
 #include "workspace/ProductKind.h"
 #include "workspace/ProductStatements.h"
 #include "workspace/TFormPrincipal.h"
@@ -33,7 +33,7 @@ void TFormPrincipal::TrocarBanco(const std::string& databaseName) {
 }
 
 void TFormPrincipal::eDataEnter(ui::Control&) {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   if (CodigoDigitado() <= 0) {
     eCodigo->setFocus();
     return;
@@ -92,8 +92,8 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   }
   if (eAutomatico->text() == "SIM") AtivarPromocoes();
   CarregarPromocoes();
-  st.digitado.Substituicao = plugin::ValorDigitado{};
-  st.digitado.ICMS_Entrada = plugin::ValorDigitado{};
+  st.digitado.Substituicao = workspace::ValorDigitado{};
+  st.digitado.ICMS_Entrada = workspace::ValorDigitado{};
   CalcularLucroBalcao();
   if (chCalculado->checked()) CalcularPrecos();
   st.ProdutoCarregado = true;
@@ -112,11 +112,11 @@ void TFormPrincipal::MostrarUltimoCalculo() {
   }
   Qry_Geral.close();
   Label57->setCaption("Último Cálculo: " + usuario + " em " + dataHora);
-  plugin::state().DadosAlterados = false;
+  workspace::state().DadosAlterados = false;
 }
 
 void TFormPrincipal::CarregarPrecosBravon() {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   const std::string& principal = st.storePaths[0];
   st.BancoRetorno = AIBVOQ.databaseName();
   MostrarStatus("Colhendo informações da Bravon");
@@ -140,7 +140,7 @@ void TFormPrincipal::CarregarPrecosBravon() {
 }
 
 bool TFormPrincipal::CarregarProduto() {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   auto& pr = st.produto;
   const long long codigo = CodigoDigitado();
   if (codigo <= 0) return false;
@@ -249,12 +249,12 @@ bool TFormPrincipal::CarregarProduto() {
 }
 
 void TFormPrincipal::AvisarOrigem() {
-  for (const std::string& aviso : AvisosDeOrigem(eLojas->text(), plugin::state().produto, lblProduto->caption()))
+  for (const std::string& aviso : AvisosDeOrigem(eLojas->text(), workspace::state().produto, lblProduto->caption()))
     ui::dialogs().information(aviso);
 }
 
 void TFormPrincipal::CarregarCalculoAnterior() {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   MostrarStatus("Verificando último cálculo do produto");
   db::restartForReading(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kCalculoAnterior);

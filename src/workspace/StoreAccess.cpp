@@ -1,6 +1,6 @@
 // The window's store routing and rights checks: stores/ does the work over
 // the window's connection, store combo and the process's store table.
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "stores/AccessRights.h"
 #include "stores/StoreRouting.h"
 #include "workspace/TFormPrincipal.h"
@@ -12,21 +12,21 @@ namespace {
 stores::StorePick escolhaDeLoja(TFormPrincipal& w) { return {w.AIBVOQ, *w.eLojas, *w.eCodigo}; }
 
 stores::RightsCheck verificacao(TFormPrincipal& w) {
-  const auto& st = plugin::state();
+  const auto& st = workspace::state();
   return {w.AIBVOQ, w.Tra_Geral, w.Qry_Geral, w.UsuarioAtual, st.supportPath, st.BancoRetorno};
 }
 
 }  // namespace
 
 void TFormPrincipal::LerConfiguracao() {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   stores::LerConfiguracao(st.storePaths, st.supportPath);
 }
 
-void TFormPrincipal::ConectarLoja() { stores::ConectarLoja(escolhaDeLoja(*this), plugin::state().storePaths); }
+void TFormPrincipal::ConectarLoja() { stores::ConectarLoja(escolhaDeLoja(*this), workspace::state().storePaths); }
 
 void TFormPrincipal::eLojasClick() {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   stores::eLojasClick(escolhaDeLoja(*this), st.storePaths, st.LojaAtual);
 }
 

@@ -18,9 +18,9 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "plugin/MainWindows.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "workspace/MainWindowLink.h"
 #include "workspace/TFormPrincipalControls.h"
 
 namespace workspace {
@@ -215,9 +215,9 @@ class TFormPrincipal : public ui::Form {
   double DolarNegociadoAoEntrar = 0, DolarCalculadoAoEntrar = 0, DolarPagoAoEntrar = 0,
          DolarRecalculadoAoEntrar = 0;
 
-  // Keeps this window known to the error handler while it exists (plugin/);
+  // Keeps this window known to the error handler while it exists;
   // declared last, so it is the first member to go.
-  plugin::MainWindowLink mainWindowLink_{*this};
+  MainWindowLink mainWindowLink_{*this};
 };
 
 }  // namespace workspace

@@ -9,7 +9,7 @@
 #include "UndoFileText.h"
 #include "cli/Commands.h"
 #include "platform/IniFile.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "support/StoreFixture.h"
 
 namespace batchtest {
@@ -21,7 +21,7 @@ class BatchCommandTest : public testsupport::StoreTest {
     banco = stores.mainStorePath();
     listas = stores.folder() / "ListaCalculo";
     ::setenv("PRELVANTO_LISTAS", listas.c_str(), 1);
-    plugin::resetState();
+    workspace::resetState();
     platform::IniFile ini((stores.folder() / "config_columns.ini").string());
     ini.writeString("COLUNA", "Codigo", "A");
     ini.writeString("COLUNA", "Empresa", "B");
@@ -33,7 +33,7 @@ class BatchCommandTest : public testsupport::StoreTest {
   }
   void TearDown() override {
     ::unsetenv("PRELVANTO_LISTAS");
-    plugin::resetState();
+    workspace::resetState();
   }
   int run(std::vector<std::string> args) {
     out.str("");

@@ -5,14 +5,14 @@
 
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/ExceptionHandler.h"
 
 namespace batchtest {
 
 BatchWindow::BatchWindow(testsupport::StoreFixture& stores, const std::string& store)
     : stores_(stores), listas_(stores.folder() / "ListaCalculo") {
-  plugin::resetState();
+  workspace::resetState();
   ::setenv("PRELVANTO_LISTAS", listas_.c_str(), 1);
   ui::setFrontEnd(&frontEnd_);
   frontEnd_.setModalPump([this](ui::Form& f) {
@@ -35,7 +35,7 @@ BatchWindow::BatchWindow(testsupport::StoreFixture& stores, const std::string& s
 BatchWindow::~BatchWindow() {
   plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
-  plugin::resetState();
+  workspace::resetState();
   ::unsetenv("PRELVANTO_LISTAS");
 }
 

@@ -8,7 +8,7 @@
 #include "Sheets.h"
 #include "batch/TFormConfig.h"
 #include "platform/IniFile.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 
 namespace batchtest {
@@ -351,8 +351,8 @@ TEST_F(ImportTest, AMapWithPricesEnablesNaoCalcularWhichLocksNegativeMargins) {
     b.onModal([&](ui::Form& c) { BatchWindow::click(c, "btOk"); });
     b.dialogs().queue(Reply::ofText(arquivo.string()));
     BatchWindow::click(lote, "Button1");
-    EXPECT_TRUE(plugin::state().LoteCalcular);
-    EXPECT_EQ(plugin::state().UltimaPlanilha, arquivo.string());
+    EXPECT_TRUE(workspace::state().LoteCalcular);
+    EXPECT_EQ(workspace::state().UltimaPlanilha, arquivo.string());
     EXPECT_TRUE(lote.eNaoCalcular->enabled());
     ui::runEvent([&] { lote.eNaoCalcular->click(); });
     EXPECT_FALSE(lote.eLucroNegativo->enabled());

@@ -10,7 +10,7 @@
 #include "ui/ExceptionHandler.h"
 #include "batch/ListFolder.h"
 #include "dataset/ListFile.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 
 namespace batchtest {
@@ -155,7 +155,7 @@ TEST_F(ListWindowTest, ATypedCodeAddsItsRowAndAnUnknownOneIsReported) {
     EXPECT_FALSE(lote.btCalcular->enabled());
     BatchWindow::typeCode(lote, kProduto);
     EXPECT_TRUE(lote.btCalcular->enabled());
-    EXPECT_TRUE(plugin::state().LoteCalcular);
+    EXPECT_TRUE(workspace::state().LoteCalcular);
     EXPECT_EQ(lote.eQtd->caption(), "Qtd.: 1");
     lote.csDados.first();
     EXPECT_EQ(lote.csDados.field("Preco2").asFloat(), bravon2);
@@ -261,8 +261,8 @@ TEST_F(ListWindowTest, RemovingAFamilyCountsTheListRowsAndKeepsTheOtherFamilies)
 TEST_F(ListWindowTest, ClosingSavesTheListAsCalcTempAndFecharRunsNothing) {
   BatchWindow b(stores);
   inListWindow(b, [&](TFrmLote& lote) { BatchWindow::typeCode(lote, kProduto); });
-  EXPECT_FALSE(plugin::state().LoteExecutar);
-  EXPECT_FALSE(plugin::state().EmLote);
+  EXPECT_FALSE(workspace::state().LoteExecutar);
+  EXPECT_FALSE(workspace::state().EmLote);
   const dataset::Table t = dataset::readListFile(b.listFolder() / "CalcTemp.xml");
   EXPECT_EQ(t.recordCount(), 1);
   EXPECT_EQ(b.modalForms(), std::vector<std::string>{"FrmLote"});

@@ -13,7 +13,7 @@
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
 #include "platform/IniFile.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 
 namespace batchtest {
@@ -316,7 +316,7 @@ TEST_F(RunTest, NoRunWithoutExecutarOrYesOrForAnotherStore) {
     b.onModal([&](ui::Form& f) { BatchWindow::typeCode(dynamic_cast<TFrmLote&>(f), codigo); });
     b.clickAutomatico();
     EXPECT_EQ(b.modalForms(), std::vector<std::string>{"FrmLote"});
-    EXPECT_FALSE(plugin::state().EmLote);
+    EXPECT_FALSE(workspace::state().EmLote);
   }
   EXPECT_EQ(precosDe(stores, banco, codigo), antes);
   EXPECT_TRUE(batch::lastUndoFile().empty());
@@ -335,8 +335,8 @@ TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {
   EXPECT_NE(b.shownTexts().back().find("Linha 2 da lista, código 5000000: 'dez' is not a valid integer value"),
             std::string::npos)
       << b.shownTexts().back();
-  EXPECT_FALSE(plugin::state().EmLote);
-  EXPECT_FALSE(plugin::state().SemConfirmacao);
+  EXPECT_FALSE(workspace::state().EmLote);
+  EXPECT_FALSE(workspace::state().SemConfirmacao);
   EXPECT_FALSE(b.w().eRodape->checked());
   // The row before the failing one was written.
   EXPECT_EQ(precosDe(stores, banco, 3000000)[1], 100);

@@ -12,7 +12,7 @@
 #include "FooterSales.h"
 #include "WorkspaceWindow.h"
 #include "platform/Date.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "promotions/PersonClicks.h"
 #include "schema/DemoCatalogue.h"
 #include "stores/StoreRegistry.h"
@@ -278,7 +278,7 @@ TEST_F(Footer, AFailingStoreDatabaseLeavesTheConnectionWhereItWasAndReportsTheEr
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
-  plugin::state().storePaths[1] = (stores.folder() / "missing" / "voq.fdb").string();
+  workspace::state().storePaths[1] = (stores.folder() / "missing" / "voq.fdb").string();
   const std::size_t boxes = win.dialogs().shown().size();
   clickWithMouse(*w.cZandrio);
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.mainStorePath());

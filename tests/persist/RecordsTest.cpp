@@ -11,7 +11,7 @@
 
 #include "SaveWindow.h"
 #include "platform/Date.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "pricing/Rounding.h"
 #include "schema/DemoCatalogue.h"
 
@@ -104,7 +104,7 @@ TEST_P(SavedRows, HoldTheWindowsValuesColumnByColumn) {
   const platform::Date entrada = w.eDataEntrada->date();
   std::map<std::string, platform::Date> quoteDates;
   for (const Quote& q : kQuotes) quoteDates[q.date] = w.get<ui::DatePicker>(q.date).date();
-  const auto& produto = plugin::state().produto;
+  const auto& produto = workspace::state().produto;
   const double comissao = w.CalcularComissao(c.code, produto.Nome, produto.Classe);
   const double despesa = w.DespesaTabela("NORMAL");
   if (c.catQuebrado) {
@@ -146,7 +146,7 @@ TEST_P(SavedRows, HoldTheWindowsValuesColumnByColumn) {
   // The run ends in the code field with the workspace cleared.
   EXPECT_EQ(win.focused(), "eCodigo");
   for (const char* field : {"eNF", "ePedido", "eIPI_Entrada"}) EXPECT_EQ(win.value(field), 0.0) << field;
-  EXPECT_FALSE(plugin::state().DadosAlterados);
+  EXPECT_FALSE(workspace::state().DadosAlterados);
   EXPECT_FALSE(w.Panel1->visible());
   EXPECT_EQ(win.dialogs().beeps(), 1);
 }

@@ -17,8 +17,8 @@
 #include "db/Transaction.h"
 #include "persist/Records.h"
 #include "plugin/ErrorReport.h"
-#include "plugin/ProcessState.h"
 #include "schema/DemoCatalogue.h"
+#include "workspace/ProcessState.h"
 
 namespace persisttest {
 namespace {
@@ -176,7 +176,7 @@ TEST_P(WorkedExample, TableProductsGetTheirDerivedPricesAndCosts) {
                         quantidades(win, "eQde501", "eQde502", "eQde503", "eQde503")});
     despesaComissao.emplace_back(13, 1);
   }
-  const auto& produto = plugin::state().produto;
+  const auto& produto = workspace::state().produto;
   const std::string nome = produto.Nome, classe = produto.Classe, filo = produto.Filo;
   // Every row gets the loaded product's current prices as its previous
   // ones, and the expense and commission of its own code.
@@ -443,7 +443,7 @@ TEST_F(OutOfState, EstrovalLoadsThe50000ProductAndItsSaveKeepsTheProductRows) {
   win.typeInto("VlCalculado2", "300,00");
   win.press(ui::Key::F5);
   ASSERT_TRUE(win.dialogs().failures().empty());
-  EXPECT_TRUE(plugin::state().ForaEstadoFeito);
+  EXPECT_TRUE(workspace::state().ForaEstadoFeito);
   EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kForaEstado}}),
             300.0);
 
@@ -470,7 +470,7 @@ TEST_F(OutOfState, EstrovalLoadsThe50000ProductAndItsSaveKeepsTheProductRows) {
   // A new purchase entry (the focus in eDataEntrada) saves product rows again.
   win.load(demo::kForaEstado);
   win.focus("eDataEntrada");
-  EXPECT_FALSE(plugin::state().ForaEstadoFeito);
+  EXPECT_FALSE(workspace::state().ForaEstadoFeito);
   win.typeInto("VlCalculado2", "310,00");
   win.press(ui::Key::F5);
   EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kForaEstado}}),
@@ -494,9 +494,9 @@ TEST_F(OutOfState, Without50000ProductThePricesLandInAnEmptyWorkspace) {
 
   win.press(ui::Key::F5);
   ASSERT_TRUE(win.dialogs().failures().empty());
-  EXPECT_TRUE(plugin::state().ForaEstadoFeito);
+  EXPECT_TRUE(workspace::state().ForaEstadoFeito);
   EXPECT_EQ(win.w().eCodigo->text(), "0");
-  EXPECT_FALSE(plugin::state().ProdutoCarregado) << "no product loaded";
+  EXPECT_FALSE(workspace::state().ProdutoCarregado) << "no product loaded";
   EXPECT_EQ(win.value("vlAtual2"), 0.0) << "the workspace was cleared";
   EXPECT_EQ(win.focused(), "VlCalculado2");
   EXPECT_EQ(win.value("eICMS_Saida"), 0.0);

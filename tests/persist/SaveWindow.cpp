@@ -4,13 +4,13 @@
 
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/ExceptionHandler.h"
 
 namespace persisttest {
 
 SaveWindow::SaveWindow(testsupport::StoreFixture& stores, const std::string& store, const std::string& user) {
-  plugin::resetState();
+  workspace::resetState();
   ui::setFrontEnd(&frontEnd_);
   plugin::ArgumentosCallProc a;
   a.legenda = "Prelvanto";
@@ -26,7 +26,7 @@ SaveWindow::SaveWindow(testsupport::StoreFixture& stores, const std::string& sto
 SaveWindow::~SaveWindow() {
   plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
-  plugin::resetState();
+  workspace::resetState();
 }
 
 void SaveWindow::load(long long code) {

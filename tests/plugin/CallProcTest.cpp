@@ -11,7 +11,8 @@
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
 #include "plugin/PluginInterface.h"
-#include "plugin/ProcessState.h"
+#include "workspace/MainWindowLink.h"
+#include "workspace/ProcessState.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(CallProcTest, OpensTheWindowOnTheHostsDatabase) {
   libOpenCalls.clear();
   plugintest::OpenedWindow janela(stores, "DEMO");
   auto& w = janela.w();
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   EXPECT_EQ(libOpenCalls, std::vector<std::int32_t>{7}) << "SetLibOpen with the library id";
   EXPECT_EQ(st.IdBiblioteca, 7);
   EXPECT_EQ(w.caption(), "Prelvanto - Cálculo de Preços");
@@ -87,7 +88,7 @@ TEST_F(CallProcTest, OpensTheWindowOnTheHostsDatabase) {
 // log, CallProc returns; the window stays as far as it got, not shown, and
 // no attachment is kept for it.
 TEST_F(CallProcTest, AFailedConnectionIsShownLoggedAndKeepsNoAttachment) {
-  plugin::resetState();
+  workspace::resetState();
   db::Database::closeAllKept();
   ui::HeadlessFrontEnd frontEnd;
   frontEnd.scripted().setLenient(true);
@@ -106,7 +107,7 @@ TEST_F(CallProcTest, AFailedConnectionIsShownLoggedAndKeepsNoAttachment) {
   EXPECT_EQ(box.text.find("Administrador"), std::string::npos);
   EXPECT_FALSE(box.failed);
   EXPECT_FALSE(w->AIBVOQ.connected());
-  EXPECT_EQ(plugin::state().BancoRetorno, "");
+  EXPECT_EQ(workspace::state().BancoRetorno, "");
   EXPECT_EQ(frontEnd.activeForm(), nullptr);
   EXPECT_EQ(db::Database::keptCount(), 0u);
   const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
@@ -154,8 +155,8 @@ TEST_F(CallProcTest, TwoCallsGiveTwoWindowsSharingTheState) {
   ASSERT_NE(segunda, nullptr);
   EXPECT_NE(segunda, &primeira);
   EXPECT_EQ(plugin::openWindows().size(), 2u);
-  EXPECT_EQ(plugin::currentMainWindow(), segunda);
-  EXPECT_EQ(plugin::state().LojaAtual, "BRAVON") << "the second CallProc set it again";
+  EXPECT_EQ(workspace::currentMainWindow(), segunda);
+  EXPECT_EQ(workspace::state().LojaAtual, "BRAVON") << "the second CallProc set it again";
   EXPECT_TRUE(primeira.AIBVOQ.connected());
   janela.event([] { throw std::runtime_error("na segunda"); });
   const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));

@@ -7,13 +7,13 @@
 #include "platform/IniFile.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/ExceptionHandler.h"
 
 namespace plugintest {
 
 OpenedWindow::OpenedWindow(const testsupport::StoreFixture& stores, const std::string& user) {
-  plugin::resetState();
+  workspace::resetState();
   frontEnd_.scripted().setLenient(true);
   ui::setFrontEnd(&frontEnd_);
   plugin::ArgumentosCallProc a;
@@ -33,7 +33,7 @@ OpenedWindow::~OpenedWindow() {
   plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
   ui::setExceptionHandler({});
-  plugin::resetState();
+  workspace::resetState();
 }
 
 bool OpenedWindow::event(const std::function<void()>& action) const { return ui::runEvent(action); }

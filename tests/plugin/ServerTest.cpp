@@ -15,7 +15,7 @@
 #include "db/Database.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "support/StoreFixture.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/HeadlessFrontEnd.h"
@@ -66,7 +66,7 @@ class ThroughServer : public ::testing::Test {
 
   // CallProc as the host calls it; the boxes it showed.
   std::vector<ui::ShownDialog> callProc(const std::string& password, bool& opened) {
-    plugin::resetState();
+    workspace::resetState();
     ui::HeadlessFrontEnd frontEnd;
     frontEnd.scripted().setLenient(true);
     ui::setFrontEnd(&frontEnd);

@@ -25,7 +25,7 @@
 
 #include "PricingWindow.h"
 #include "TestProducts.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 
 namespace pricingtest {
 namespace {
@@ -92,7 +92,7 @@ TEST_P(PriceLevelTest, LeavingThe30DayPriceDerivesTheOtherLevels) {
   insertTestProducts(stores, stores.storePath(c.store));
   PricingWindow window(stores, c.store);
   window.load(c.code);
-  plugin::state().SemConfirmacao = c.batch;
+  workspace::state().SemConfirmacao = c.batch;
   if (c.reply != Reply::None) window.dialogs().queue(c.reply == Reply::Yes ? ui::MsgButton::Yes : ui::MsgButton::No);
   window.type("VlCalculado2", c.p2);
   expectFields(window, c.expected);

@@ -6,13 +6,13 @@
 
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/ExceptionHandler.h"
 
 namespace pricingtest {
 
 PricingWindow::PricingWindow(testsupport::StoreFixture& stores, const std::string& store, const std::string& user) {
-  plugin::resetState();
+  workspace::resetState();
   // A box nobody expected is recorded in failures() and answered as closed.
   frontEnd_.scripted().setLenient(true);
   ui::setFrontEnd(&frontEnd_);
@@ -31,7 +31,7 @@ PricingWindow::PricingWindow(testsupport::StoreFixture& stores, const std::strin
 PricingWindow::~PricingWindow() {
   plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
-  plugin::resetState();
+  workspace::resetState();
 }
 
 int PricingWindow::shownCount(const std::string& text) {

@@ -8,7 +8,7 @@
 
 #include "PricingWindow.h"
 #include "TestProducts.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/ExceptionHandler.h"
 
 namespace pricingtest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "WorkspaceWindow.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "promotions/PersonClicks.h"
 #include "promotions/ProductFlags.h"
 #include "promotions/TFormFlags.h"
@@ -83,8 +83,8 @@ TEST_F(ProductFlags, EmptiedEditsAndTheEmptyClassWriteZerosAndNoClass) {
     clickWithMouse(*d.btOk);
   });
   EXPECT_EQ(stored(kProduto), (Flags{0, 0, 0, 0, 0, ""}));
-  EXPECT_EQ(plugin::state().FlagsProduto.Flag3, 0);
-  EXPECT_EQ(plugin::state().PromocaoNumericaAtual, 0);
+  EXPECT_EQ(workspace::state().FlagsProduto.Flag3, 0);
+  EXPECT_EQ(workspace::state().PromocaoNumericaAtual, 0);
 }
 
 TEST_F(ProductFlags, LettersAreDroppedAndEnterWalksTheTabOrder) {
@@ -108,7 +108,7 @@ TEST_F(ProductFlags, LettersAreDroppedAndEnterWalksTheTabOrder) {
   });
   EXPECT_EQ(walk, (std::vector<std::string>{"eFlag2", "eFlag3", "eFlagAbc", "btOk"}));
   EXPECT_EQ(stored(kProduto), (Flags{789, 2, 3, 4, 5, "C"}));
-  EXPECT_EQ(plugin::state().PromocaoComissaoAtual, 789);
+  EXPECT_EQ(workspace::state().PromocaoComissaoAtual, 789);
 }
 
 TEST_F(ProductFlags, CancelWritesNothing) {
@@ -122,7 +122,7 @@ TEST_F(ProductFlags, CancelWritesNothing) {
     clickWithMouse(*d.Button2);
   });
   EXPECT_EQ(stored(kProduto), (Flags{1, 2, 3, 4, 5, "B"}));
-  EXPECT_EQ(plugin::state().FlagsProduto.Flag2, 2);
+  EXPECT_EQ(workspace::state().FlagsProduto.Flag2, 2);
 }
 
 TEST_F(ProductFlags, TheNumericPromotionAsksAgainAfterNoAndWritesOnlyFlag2AfterYes) {
@@ -147,7 +147,7 @@ TEST_F(ProductFlags, TheNumericPromotionAsksAgainAfterNoAndWritesOnlyFlag2AfterY
   clickWithMouse(*w.eNF);
   EXPECT_EQ(win.dialogs().shown().size(), 2u) << "asked again";
   EXPECT_EQ(stored(kProduto), (Flags{4, 5, 7, 8, 9, "A"}));
-  EXPECT_EQ(plugin::state().PromocaoNumericaAtual, 5);
+  EXPECT_EQ(workspace::state().PromocaoNumericaAtual, 5);
 }
 
 TEST_F(ProductFlags, TheCommissionPromotionWritesOnlyFlag1) {
@@ -164,7 +164,7 @@ TEST_F(ProductFlags, TheCommissionPromotionWritesOnlyFlag1) {
   ASSERT_EQ(win.dialogs().shown().size(), 1u);
   EXPECT_EQ(win.dialogs().shown()[0].text, "Confirma a altaração da promoção de comissão?");
   EXPECT_EQ(stored(kProduto), (Flags{6, 3, 7, 8, 9, "A"}));
-  EXPECT_EQ(plugin::state().PromocaoComissaoAtual, 6);
+  EXPECT_EQ(workspace::state().PromocaoComissaoAtual, 6);
 }
 
 struct WriterCase {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "WorkspaceWindow.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "promotions/PersonClicks.h"
 #include "promotions/PromotionPanel.h"
 #include "schema/DemoCatalogue.h"
@@ -99,7 +99,7 @@ TEST_F(PromotionPanel, ABoxChangedWithoutAMousePressAfterTheSwitchWritesNothing)
   // "NAO", then "SIM" again: the panel is open and ProdutoCarregado clear.
   ui::runEvent([&] { w.eAutomatico->selectText("NAO"); });
   ui::runEvent([&] { w.eAutomatico->selectText("SIM"); });
-  ASSERT_FALSE(plugin::state().ProdutoCarregado);
+  ASSERT_FALSE(workspace::state().ProdutoCarregado);
   win.focus(*w.cb50000);
   win.type(" ");
   EXPECT_TRUE(w.cb50000->checked());

@@ -23,7 +23,7 @@
 #include "batch/TFrmLote.h"
 #include "platform/IniFile.h"
 #include "plugin/ErrorReport.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 #include "stores/StoreRegistry.h"
 #include "support/StoreFixture.h"
@@ -86,7 +86,7 @@ TEST_P(StoreDatabaseFault, PickingTheStoreReportsItAndPickingItAgainOnceRepaired
   ASSERT_GE(boxes.size(), 1u);
   EXPECT_EQ(plugin::ErrosRelatados(), erros + boxes.size()) << "every box came from TratarErro";
   EXPECT_NE(log().find("Tipo de Erro.........: EIBInterBaseError"), std::string::npos);
-  EXPECT_EQ(plugin::state().LojaAtual, "BRAVON") << "a failed switch keeps the previous store";
+  EXPECT_EQ(workspace::state().LojaAtual, "BRAVON") << "a failed switch keeps the previous store";
   // Regression: the list stayed on the failed store while the connection
   // went back to BRAVON, so the next save wrote TABRELIO's prices into
   // BRAVON's database. The list now shows the store the window is on.
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileFault, AMissingSupportDatabaseIsReportedAtActivationAndTheRightsComeBackWithIt) {
   Clerk clerk(stores);
-  const std::string suporte = plugin::state().supportPath;
+  const std::string suporte = workspace::state().supportPath;
   ASSERT_TRUE(clerk.w().btGravar->visible());
   plugintest::setDbConfig(stores, "SUPORTE", (stores.folder() / "sem-suporte.fdb").string());
   clerk.boxesSinceLastLook();
@@ -157,7 +157,7 @@ TEST_F(FileFault, WithoutDbconfigTheWindowReportsTheEmptyPathsAndWorksOnceTheFil
   fs::rename(ini, guardado);
   Clerk clerk(stores);  // CallProc connects to the host's database; the activation fails
   EXPECT_GE(clerk.boxesSinceLastLook().size(), 1u);
-  EXPECT_TRUE(plugin::state().supportPath.empty() || plugin::state().supportPath == stores::defaultSupportPath());
+  EXPECT_TRUE(workspace::state().supportPath.empty() || workspace::state().supportPath == stores::defaultSupportPath());
   clerk.pickStore("TABRELIO");
   EXPECT_GE(clerk.boxesSinceLastLook().size(), 1u) << "a store without a path is reported";
 
@@ -178,7 +178,7 @@ TEST_F(FileFault, AMalformedDbconfigIsReadAsFarAsItGoesAndUnreadableKeysTakeThei
                                        "\"\r\nSUPORTE=" + suporte + "\r\nlinha sem igual\r\n[outra\r\n");
   Clerk clerk(stores);
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
-  const auto& st = plugin::state();
+  const auto& st = workspace::state();
   EXPECT_EQ(st.storePaths[stores::storeIndex("TABRELIO")], tabrelio);
   EXPECT_EQ(st.storePaths[stores::storeIndex("ESTROVAL")], stores::defaultStorePath(stores::storeIndex("ESTROVAL")));
   EXPECT_TRUE(pricesAndSaves(clerk, "TABRELIO", "195,00", 195));

@@ -30,7 +30,7 @@
 #include "batch/UndoFile.h"
 #include "batch/UndoRun.h"
 #include "db/Database.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 #include "support/StoreFixture.h"
 #include "workspace/TFormPrincipal.h"

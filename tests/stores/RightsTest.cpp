@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "OpenedWindow.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_P(RightsMatching, PermissaoCalculo) {
   EXPECT_EQ(w.btGravar->visible(), c.holds);
   // Back where it was, connected.
   EXPECT_TRUE(w.AIBVOQ.connected());
-  EXPECT_EQ(w.AIBVOQ.databaseName(), plugin::state().BancoRetorno);
+  EXPECT_EQ(w.AIBVOQ.databaseName(), workspace::state().BancoRetorno);
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.mainStorePath());
 }
 
@@ -82,7 +82,7 @@ TEST(Rights, EachCheckReadsItsOwnRight) {
     plugintest::OpenedWindow janela(stores, e.user);
     auto& w = janela.w();
     EXPECT_EQ(w.PermiteCalculo, e.calculo) << e.user;
-    EXPECT_EQ(plugin::state().PermiteCalculo50000, e.cinquenta) << e.user;
+    EXPECT_EQ(workspace::state().PermiteCalculo50000, e.cinquenta) << e.user;
     EXPECT_EQ(w.PermiteNegativo, e.negativo) << e.user;
     EXPECT_EQ(w.PermitePromocoes, e.promocoes) << e.user;
   }
@@ -175,11 +175,11 @@ TEST_P(SaveKeys, F5SavesOnlyWithTheRight) {
   digitar(*w.eNF, "100");
   digitar(*w.ePedido, "100");
   digitar(*w.VlCalculado2, "180");
-  ASSERT_TRUE(plugin::state().DadosAlterados);
-  plugin::state().SemConfirmacao = true;
+  ASSERT_TRUE(workspace::state().DadosAlterados);
+  workspace::state().SemConfirmacao = true;
   janela.event([&] { w.pressKey(ui::Key::F6); });
   janela.event([&] { w.pressKey(ui::Key::F5); });
-  EXPECT_FALSE(plugin::state().SemConfirmacao) << "F5 clears it in any case";
+  EXPECT_FALSE(workspace::state().SemConfirmacao) << "F5 clears it in any case";
   const double depois = stores.queryDouble(bravon, "select Bravon2 from Produtos where Codigo = :c", {{"c", codigo}});
   EXPECT_EQ(depois, c.permitido ? 180.0 : antes);
 }

@@ -11,7 +11,7 @@
 #include "OpenedWindow.h"
 #include "db/DbError.h"
 #include "platform/Cp1252.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/StoreRegistry.h"
 #include "stores/StoreRouting.h"
@@ -39,7 +39,7 @@ class ServerSetting {
 
 // Reads dbconfig.ini into the process's store table, as the window does.
 void lerConfiguracao() {
-  auto& st = plugin::state();
+  auto& st = workspace::state();
   stores::LerConfiguracao(st.storePaths, st.supportPath);
 }
 
@@ -51,9 +51,9 @@ TEST(LerConfiguracao, MissingKeysGiveTheBuiltInPathsOnTheServer) {
   testsupport::StoreFixture stores;
   ServerSetting server("dbhost");
   writeFile(stores.dbconfigPath(), "[DB]\r\nSUPORTE=/srv/suporte.fdb\r\n");
-  plugin::resetState();
+  workspace::resetState();
   lerConfiguracao();
-  const auto& st = plugin::state();
+  const auto& st = workspace::state();
   EXPECT_EQ(st.supportPath, "/srv/suporte.fdb");
   for (int i = 0; i < stores::kStoreCount; ++i)
     EXPECT_EQ(st.storePaths[i], "dbhost:" + std::string(stores::kStores[i].path)) << stores::kStores[i].code;
@@ -64,19 +64,19 @@ TEST(LerConfiguracao, EmptyServerLeavesThePathAsItStands) {
   testsupport::StoreFixture stores;
   ServerSetting server("");
   writeFile(stores.dbconfigPath(), "[DB]\r\n");
-  plugin::resetState();
+  workspace::resetState();
   lerConfiguracao();
-  EXPECT_EQ(plugin::state().supportPath, R"(d:\voq\dados\voqsuporte.fdb)");
-  EXPECT_EQ(plugin::state().storePaths[0], R"(d:\voq\dados\voq.fdb)");
+  EXPECT_EQ(workspace::state().supportPath, R"(d:\voq\dados\voqsuporte.fdb)");
+  EXPECT_EQ(workspace::state().storePaths[0], R"(d:\voq\dados\voq.fdb)");
 }
 
 TEST(LerConfiguracao, KeysAsWrittenAndEstrovalFromKeyEstrova) {
   testsupport::StoreFixture stores;
   writeFile(stores.dbconfigPath(),
             "[db]\r\nestrova=/dados/estroval.fdb\r\nESTROVAL=/wrong.fdb\r\nKELDANOR=\r\nBRAVON = srv:/b.fdb \r\n");
-  plugin::resetState();
+  workspace::resetState();
   lerConfiguracao();
-  const auto& st = plugin::state();
+  const auto& st = workspace::state();
   EXPECT_EQ(st.storePaths[stores::storeIndex("ESTROVAL")], "/dados/estroval.fdb");
   EXPECT_EQ(st.storePaths[stores::storeIndex("KELDANOR")], "") << "present and empty";
   EXPECT_EQ(st.storePaths[0], "srv:/b.fdb");
@@ -84,13 +84,13 @@ TEST(LerConfiguracao, KeysAsWrittenAndEstrovalFromKeyEstrova) {
 
 TEST(LerConfiguracao, WithoutTheFileTheTableKeepsItsPaths) {
   testsupport::StoreFixture stores;
-  plugin::resetState();
+  workspace::resetState();
   lerConfiguracao();
-  const std::string bravon = plugin::state().storePaths[0];
+  const std::string bravon = workspace::state().storePaths[0];
   EXPECT_EQ(bravon, stores.mainStorePath());
   std::filesystem::remove(stores.dbconfigPath());
   lerConfiguracao();
-  EXPECT_EQ(plugin::state().storePaths[0], bravon);
+  EXPECT_EQ(workspace::state().storePaths[0], bravon);
   EXPECT_FALSE(std::filesystem::exists(stores.dbconfigPath())) << "never created";
 }
 
@@ -102,7 +102,7 @@ TEST_F(StoreSwitching, EmptyKeyFailsThroughTheErrorHandlerAndPickingAgainRetries
   plugintest::setDbConfig(stores, "KELDANOR", "");
   plugintest::OpenedWindow janela(stores, "DEMO");
   auto& w = janela.w();
-  auto& st = plugin::state();
+  auto& st = workspace::state();
 
   const auto antes = stores::storePickConnects();
   janela.pickStore("KELDANOR");
@@ -173,7 +173,7 @@ TEST_F(StoreSwitching, ArrowKeysThroughTheListReconnectOncePerStep) {
     janela.stepStore(true);
     const std::string codigo(stores::kStores[i].code);
     EXPECT_EQ(stores::storePickConnects(), antes + 1) << codigo;
-    EXPECT_EQ(plugin::state().LojaAtual, codigo);
+    EXPECT_EQ(workspace::state().LojaAtual, codigo);
     EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath(codigo));
     EXPECT_NE(w.AIBVOQ.attachmentId(), ultima) << codigo;
     ultima = w.AIBVOQ.attachmentId();
@@ -192,7 +192,7 @@ TEST_F(StoreSwitching, ActivationReturnsTheConnectionToBancoRetorno) {
   janela.reactivate();
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.mainStorePath());
   EXPECT_EQ(w.eLojas->text(), "ESTROVAL");
-  EXPECT_EQ(plugin::state().LojaAtual, "ESTROVAL");
+  EXPECT_EQ(workspace::state().LojaAtual, "ESTROVAL");
 }
 
 // The temporary switch returns in every case, and reports the first failure.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkspaceWindow.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 
 namespace workspacetest {
@@ -114,18 +114,18 @@ TEST_F(Focus, EnteringTheCodeFieldResetsTheWorkspace) {
   EXPECT_FALSE(w.btRepetir->enabled());
   EXPECT_FALSE(w.btFlags->enabled());
   EXPECT_FALSE(w.cb60000->enabled());
-  EXPECT_FALSE(plugin::state().DadosAlterados);
-  EXPECT_FALSE(plugin::state().ProdutoCarregado);
+  EXPECT_FALSE(workspace::state().DadosAlterados);
+  EXPECT_FALSE(workspace::state().ProdutoCarregado);
 }
 
 TEST_F(Focus, LeavingAReadOnlyPriceMarksTheWorkspaceEdited) {
   WorkspaceWindow win(stores);
   win.load(demo::kWalkThrough);
-  EXPECT_FALSE(plugin::state().DadosAlterados);
+  EXPECT_FALSE(workspace::state().DadosAlterados);
   win.focus("vlBravon3");  // leaving eData already marks it
-  plugin::state().DadosAlterados = false;
+  workspace::state().DadosAlterados = false;
   win.focus("VlCalculado2");
-  EXPECT_TRUE(plugin::state().DadosAlterados);
+  EXPECT_TRUE(workspace::state().DadosAlterados);
 }
 
 TEST_F(Focus, UncheckingExibirCalculadoShowsCalcularAndReturnsToTheCode) {

@@ -10,7 +10,7 @@
 #include "WorkspaceWindow.h"
 #include "platform/Date.h"
 #include "platform/IniFile.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 #include "ui/Controls.h"
 #include "workspace/NumberText.h"
@@ -82,8 +82,8 @@ TEST_F(Load, AtEstrovalShowsItsPricesTheMainStoresAndReturnsTheConnection) {
   EXPECT_EQ(w.eDataEntrada->date(), chegadas.empty() ? platform::Date::today() : chegadas[0].asDate("data"));
   EXPECT_EQ(w.eAutomatico->text(), "SIM");
   EXPECT_TRUE(w.btGravar->visible());
-  EXPECT_TRUE(plugin::state().ProdutoCarregado);
-  EXPECT_FALSE(plugin::state().DadosAlterados);
+  EXPECT_TRUE(workspace::state().ProdutoCarregado);
+  EXPECT_FALSE(workspace::state().DadosAlterados);
 }
 
 TEST_F(Load, PreviousCalculationFillsThePurchaseInputs) {
@@ -110,7 +110,7 @@ TEST_F(Load, PreviousCalculationFillsThePurchaseInputs) {
   EXPECT_EQ(w.vIPI_Entrada->text(), ui::NumericEdit::format(c.asDouble("Vlr_IPI"), ui::NumericEdit::Type::Float, 4));
   EXPECT_EQ(w.vICMS_Saida->text(), ui::NumericEdit::format(c.asDouble("Vlr_ICMS"), ui::NumericEdit::Type::Float, 4));
   EXPECT_EQ(w.eCAT->intValue(), c.asInt("CAT"));
-  EXPECT_DOUBLE_EQ(plugin::state().produto.Custo_Filial, w.eFilial->value());
+  EXPECT_DOUBLE_EQ(workspace::state().produto.Custo_Filial, w.eFilial->value());
 }
 
 TEST_F(Load, UnknownCodeBeepsAndReturnsToAnEmptyWorkspace) {
@@ -124,7 +124,7 @@ TEST_F(Load, UnknownCodeBeepsAndReturnsToAnEmptyWorkspace) {
   EXPECT_EQ(win.focused(), "eCodigo");
   EXPECT_EQ(w.lblProduto->caption(), "");
   EXPECT_EQ(w.VlCalculado2->text(), "0,01");
-  EXPECT_FALSE(plugin::state().ProdutoCarregado);
+  EXPECT_FALSE(workspace::state().ProdutoCarregado);
 }
 
 TEST_F(Load, WithoutAStoreAsksForOne) {
@@ -151,12 +151,12 @@ TEST_F(Load, TableProductShowsItsOwnPricesWithTheReferenceProductsData) {
   const auto ref = stores.queryRow(stores.mainStorePath(), "select Nome, Fabricante, Bravon1 from Produtos where Codigo = :c",
                                    {{"c", demo::kWalkThrough}});
   EXPECT_EQ(w.lblProduto->caption(), ref.asString("Nome") + " " + ref.asString("Fabricante"));
-  EXPECT_DOUBLE_EQ(plugin::state().produto.Preco1_NR, ref.asDouble("Bravon1"));
+  EXPECT_DOUBLE_EQ(workspace::state().produto.Preco1_NR, ref.asDouble("Bravon1"));
   const double nota = stores.queryDouble(stores.mainStorePath(), "select Nota_Fiscal from Calculo where Codigo = :c",
                                          {{"c", demo::kWalkThrough}});
   EXPECT_EQ(w.eNF->text(), money(nota));
-  EXPECT_EQ(plugin::state().produto.cod70, std::to_string(code));
-  EXPECT_EQ(plugin::state().produto.cod50, std::to_string(schema::tableProductCode(5000000, demo::kWalkThrough)));
+  EXPECT_EQ(workspace::state().produto.cod70, std::to_string(code));
+  EXPECT_EQ(workspace::state().produto.cod50, std::to_string(schema::tableProductCode(5000000, demo::kWalkThrough)));
 }
 
 TEST_F(Load, ImportedProductShowsTheDollarQuotes) {
@@ -254,7 +254,7 @@ struct KindCase {
   const char* flags;  // the flags set, in this order: GraxaOleo BicicletaKit BikeEletrica Tinta Pneu Camara PneuCamara BikeUsada
 };
 
-std::string kindFlags(const plugin::ProductAttributes& p) {
+std::string kindFlags(const workspace::ProductAttributes& p) {
   std::string s;
   auto add = [&](bool on, const char* name) {
     if (on) s += std::string(s.empty() ? "" : " ") + name;
@@ -276,7 +276,7 @@ TEST_P(KindFlags, FollowTheCaptionTheNameAndTheClass) {
   WorkspaceWindow win(stores, "KELDANOR");  // a store without origin notices
   win.load(GetParam().code);
   ASSERT_EQ(win.focused(), "eData");
-  EXPECT_EQ(kindFlags(plugin::state().produto), GetParam().flags) << win.w().lblProduto->caption();
+  EXPECT_EQ(kindFlags(workspace::state().produto), GetParam().flags) << win.w().lblProduto->caption();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -393,7 +393,7 @@ TEST_F(Load, FailureOnTheMainStoreLeavesTheConnectionOnTheChosenStore) {
   EXPECT_TRUE(win.w().AIBVOQ.connected());
   ASSERT_FALSE(win.dialogs().shown().empty());
   EXPECT_NE(win.dialogs().shown().back().text.find("CALCULO"), std::string::npos) << win.dialogs().shown().back().text;
-  EXPECT_FALSE(plugin::state().ProdutoCarregado);
+  EXPECT_FALSE(workspace::state().ProdutoCarregado);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 #include "ui/ExceptionHandler.h"
 
 namespace workspacetest {
@@ -25,7 +25,7 @@ void grantTables(const testsupport::StoreFixture& stores, const std::string& pat
 WorkspaceWindow::WorkspaceWindow(testsupport::StoreFixture& stores, const std::string& store) : stores_(stores) {
   grantTables(stores, stores.mainStorePath());
   grantTables(stores, stores.supportPath());
-  plugin::resetState();
+  workspace::resetState();
   ui::setFrontEnd(&frontEnd_);
   plugin::ArgumentosCallProc a;
   a.legenda = "Prelvanto";
@@ -41,7 +41,7 @@ WorkspaceWindow::WorkspaceWindow(testsupport::StoreFixture& stores, const std::s
 WorkspaceWindow::~WorkspaceWindow() {
   plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
-  plugin::resetState();
+  workspace::resetState();
 }
 
 std::vector<std::string> WorkspaceWindow::shownTexts() const {

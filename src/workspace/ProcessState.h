@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace plugin {
+namespace workspace {
 
 // What a product load keeps of the loaded product (read by pricing, save
 // run, promotions).
@@ -74,4 +74,4 @@ ProcessState& state();
 // Back to the state of a freshly loaded library (tests).
 void resetState();
 
-}  // namespace plugin
+}  // namespace workspace

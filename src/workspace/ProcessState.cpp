@@ -1,6 +1,6 @@
-#include "plugin/ProcessState.h"
+#include "workspace/ProcessState.h"
 
-namespace plugin {
+namespace workspace {
 
 namespace {
 ProcessState& instance() {
@@ -13,4 +13,4 @@ ProcessState& state() { return instance(); }
 
 void resetState() { instance() = ProcessState{}; }
 
-}  // namespace plugin
+}  // namespace workspace
