@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "qtview/ControlView.h"
 #include "qtview/ControlViews.h"
@@ -69,6 +72,20 @@ FormView::FormView(QtFrontEnd& frontEnd, ui::Form& form, QWidget* owner)
   Qt::WindowFlags flags = form.dialogBorder() ? (Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) : Qt::Window;
   if (form.borderless()) flags |= Qt::FramelessWindowHint;
   setWindowFlags(flags);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("formScrollArea"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(false);
+  scroll_->setAlignment(Qt::AlignCenter);
+  canvas_ = new QWidget;
+  canvas_->setObjectName(QStringLiteral("formCanvas"));
+  canvas_->setFocusPolicy(Qt::NoFocus);
+  canvas_->setAutoFillBackground(true);
+  scroll_->setWidget(canvas_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
   build();
   renderAll();
   placed_ = form.geometry();
@@ -113,7 +130,7 @@ void FormView::build() {
 
 void FormView::buildControl(ui::Control& control) {
   if (views_.count(&control)) return;
-  QWidget* parent = this;
+  QWidget* parent = canvas_;
   if (ui::Control* container = control.parent()) {
     buildControl(*container);
     if (QWidget* area = views_.at(container)->childArea()) parent = area;
@@ -155,6 +172,8 @@ void FormView::renderCaptionAndColour() {
   QPalette p = palette();
   p.setColor(QPalette::Window, toQColor(form_->color()));
   setPalette(p);
+  canvas_->setPalette(p);
+  scroll_->viewport()->setPalette(p);
 }
 
 void FormView::renderAll() {
@@ -163,6 +182,7 @@ void FormView::renderAll() {
   renderCaptionAndColour();
   setAutoFillBackground(true);
   const ui::Geometry g = form_->geometry();
+  if (g.width > 0 && g.height > 0) canvas_->resize(g.width, g.height);
   if (!isVisible() && g.width > 0 && g.height > 0) resize(g.width, g.height);
   for (ui::Control* c : form_->controls())
     if (ControlView* v = viewOf(*c)) v->render();
@@ -194,14 +214,10 @@ void FormView::showWindow() {
   if (!isVisible()) {
     const QRect screen =
         (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    const ui::Geometry g = form_->geometry();
-    if (form_->maximized() && screen.width() >= g.width && screen.height() >= g.height) {
+    if (form_->maximized()) {
+      // The whole screen, whatever its size: a smaller one scrolls.
+      setGeometry(screen);
       showMaximized();
-    } else if (form_->maximized()) {
-      // A screen smaller than the window's design (a small virtual screen)
-      // would cut it: the window keeps its designed size instead.
-      setGeometry(screen.x(), screen.y(), g.width, g.height);
-      show();
     } else {
       placeWindow();
       show();
@@ -212,9 +228,20 @@ void FormView::showWindow() {
   applyModelFocus();
 }
 
+QSize FormView::fitted(QSize designed, QSize available) {
+  return designed.boundedTo(available);
+}
+
 void FormView::placeWindow() {
   const ui::Geometry g = form_->geometry();
-  if (form_->dialogBorder() && g.width > 0 && g.height > 0) setFixedSize(g.width, g.height);
+  const QScreen* screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen());
+  const QSize size = fitted(QSize(g.width, g.height), screen->availableGeometry().size());
+  if (g.width > 0 && g.height > 0) {
+    if (form_->dialogBorder())
+      setFixedSize(size);
+    else
+      resize(size);
+  }
   if (!form_->centered()) {
     move(g.left, g.top);
     return;
@@ -269,9 +296,11 @@ void FormView::formChanged() {
   const ui::Geometry g = form_->geometry();
   if (g.left != placed_.left || g.top != placed_.top || g.width != placed_.width || g.height != placed_.height) {
     placed_ = g;
+    if (g.width > 0 && g.height > 0) canvas_->resize(g.width, g.height);
     if (isVisible() && !isMaximized() && g.width > 0 && g.height > 0) {
-      if (form_->dialogBorder()) setFixedSize(g.width, g.height);
-      setGeometry(g.left, g.top, g.width, g.height);
+      const QSize size = fitted(QSize(g.width, g.height), screen()->availableGeometry().size());
+      if (form_->dialogBorder()) setFixedSize(size);
+      setGeometry(g.left, g.top, size.width(), size.height());
     }
   }
   if (modalLoop_ && (!form_->visible() || form_->modalResult() != ui::modal::None)) modalLoop_->quit();
@@ -293,7 +322,7 @@ void FormView::popupRequested(ui::PopupMenu& menu, int x, int y) {
     action->setEnabled(item.enabled);
     action->setData(toQString(item.name));
   }
-  QAction* chosen = qmenu.exec(mapToGlobal(QPoint(x, y)));
+  QAction* chosen = qmenu.exec(canvas_->mapToGlobal(QPoint(x, y)));
   if (!chosen || !form_) return;
   const std::string name = toUtf8(chosen->data().toString());
   act([&menu, name] { menu.pick(name); });
@@ -323,20 +352,40 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
       return handleMousePress(view, static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:
       return handleMouseRelease(view, watched, *static_cast<QMouseEvent*>(event));
-    case QEvent::Wheel:
-      // A list or a date under the mouse changes only while it has the focus.
-      return form_->focused() != &view.control();
+    case QEvent::Wheel: {
+      // A list, a date or a spin edit under the mouse changes only while it
+      // has the focus; otherwise, and over every other control, the wheel
+      // scrolls what holds the control.
+      const ui::ControlKind kind = view.control().kind();
+      const bool turnsValue = kind == ui::ControlKind::ComboBox || kind == ui::ControlKind::DatePicker ||
+                              kind == ui::ControlKind::SpinEdit;
+      if (!turnsValue || form_->focused() == &view.control()) return false;
+      if (view.widget()) scrollAround(*view.widget(), *static_cast<QWheelEvent*>(event));
+      return true;
+    }
     case QEvent::ContextMenu:
       // The control's own menu, if the model gives it one; never the
       // widget's (a paste from it would bypass the model).
       if (ui::PopupMenu* menu = view.control().popupMenu()) {
-        const QPoint at = static_cast<QWidget*>(watched)->mapTo(this, static_cast<QContextMenuEvent*>(event)->pos());
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(canvas_, static_cast<QContextMenuEvent*>(event)->pos());
         act([menu, at] { menu->popup(at.x(), at.y()); });
       }
       return true;
     case QEvent::DragEnter:
     case QEvent::Drop: return true;
     default: return QWidget::eventFilter(watched, event);
+  }
+}
+
+void FormView::scrollAround(QWidget& widget, const QWheelEvent& event) {
+  for (QWidget* p = widget.parentWidget(); p; p = p->parentWidget()) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(p);
+    if (!area) continue;
+    QWidget* viewport = area->viewport();
+    QWheelEvent wheel(viewport->mapFromGlobal(event.globalPosition()), event.globalPosition(), event.pixelDelta(),
+                      event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted());
+    QApplication::sendEvent(viewport, &wheel);
+    return;
   }
 }
 

@@ -9,6 +9,10 @@
 // selections call the control's own click and select. Qt never moves the
 // focus by itself: control widgets take no focus of their own, and the Qt
 // focus follows the model's.
+//
+// The controls lie on a canvas of the form's designed size inside a scroll
+// area: a screen smaller than the design scrolls (the wheel too), a larger
+// one shows the design in its middle.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -22,6 +26,8 @@
 class QEventLoop;
 class QKeyEvent;
 class QMouseEvent;
+class QScrollArea;
+class QWheelEvent;
 
 namespace qtview {
 
@@ -44,6 +50,10 @@ class FormView : public QWidget, public ui::FormObserver {
   ControlView* viewOf(const ui::Control& control) const;
   // The widget of the control named `name`, or nullptr.
   QWidget* widgetOf(const std::string& name) const;
+  // The scroll area around the controls, and the canvas they lie on (the
+  // form's client area as designed).
+  QScrollArea* scrollArea() const { return scroll_; }
+  QWidget* canvas() const { return canvas_; }
 
   // Renders every control and the form itself from the model.
   void renderAll();
@@ -94,9 +104,17 @@ class FormView : public QWidget, public ui::FormObserver {
   bool handleMousePress(ControlView& view, QWidget* watched, QMouseEvent& event);
   bool handleMouseRelease(ControlView& view, QObject* watched, QMouseEvent& event);
   void typeIntoModel(const QString& text);
+  // The wheel over a control it does not move: the nearest scroll area
+  // around the control scrolls instead.
+  void scrollAround(QWidget& widget, const QWheelEvent& event);
+  // The window's size for a design of `designed` on a screen whose
+  // available area is `available`: the design, no larger than the screen.
+  static QSize fitted(QSize designed, QSize available);
 
   QtFrontEnd& frontEnd_;
   ui::Form* form_;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* canvas_ = nullptr;
   std::map<const ui::Control*, std::unique_ptr<ControlView>> views_;
   std::map<const QObject*, ControlView*> widgetViews_;
   int renderDepth_ = 0;

@@ -1,0 +1,94 @@
+// The main window with a loaded product, maximized on the screen of this
+// run: the offscreen platform's screen as the test's configuration sizes
+// it, at the scale of QT_SCALE_FACTOR (CMakeLists.txt runs this suite at
+// 1024x768, 1280x800 and 1920x1080 at 150 %). It writes a screenshot under
+// the build folder and checks what a clerk would find wrong: a window
+// larger than the screen, a control cut by the edge of what holds it, or
+// one that scrolling cannot bring whole into view.
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "QtMainWindow.h"
+#include "qtview/FormView.h"
+#include "qtview/Screenshot.h"
+#include "schema/DemoCatalogue.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace qtwindowtest {
+namespace {
+
+namespace demo = schema::demo;
+
+// "main-window-1024x768.png", "main-window-1920x1080-150.png": the screen's
+// size in device pixels and the scale when it is not 100 %.
+std::string screenshotName(const QScreen& screen) {
+  const double scale = screen.devicePixelRatio();
+  const QSize pixels = screen.geometry().size() * scale;
+  std::string name = "main-window-" + std::to_string(pixels.width()) + "x" + std::to_string(pixels.height());
+  if (std::abs(scale - 1.0) > 0.01) name += "-" + std::to_string(static_cast<int>(std::lround(scale * 100)));
+  return name + ".png";
+}
+
+using ScreenLayout = testsupport::StoreTest;
+
+TEST_F(ScreenLayout, TheMainWindowFitsTheScreenAndEveryControlCanBeSeenWhole) {
+  QtMainWindow win(stores, "KELDANOR");
+  win.load(demo::kWalkThrough);
+  ASSERT_EQ(win.w().lblCodigo->caption(), std::to_string(demo::kWalkThrough) + " ");
+  qtview::FormView& view = win.view();
+  QApplication::processEvents();
+  const QScreen& screen = *view.screen();
+  EXPECT_TRUE(screen.availableGeometry().contains(view.frameGeometry()))
+      << "the window lies within the screen";
+
+  const std::filesystem::path path = std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / screenshotName(screen);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(qtview::saveScreenshot(view, path.string()));
+
+  QScrollArea& area = *view.scrollArea();
+  const QWidget& viewport = *area.viewport();
+  const QSize design = view.canvas()->size();
+  // The design scrolls where the screen is smaller and is centred where
+  // it is larger.
+  if (viewport.width() < design.width()) {
+    EXPECT_EQ(area.horizontalScrollBar()->maximum(), design.width() - viewport.width());
+  }
+  if (viewport.height() < design.height()) {
+    EXPECT_EQ(area.verticalScrollBar()->maximum(), design.height() - viewport.height());
+  }
+  if (viewport.width() > design.width()) {
+    EXPECT_NEAR(view.canvas()->x(), (viewport.width() - design.width()) / 2, 1) << "centred";
+  }
+
+  int checked = 0;
+  for (const ui::Control* c : win.w().controls()) {
+    if (!c->showing()) continue;
+    QWidget* widget = view.widgetOf(c->name());
+    if (!widget || !widget->isVisible()) continue;
+    ++checked;
+    const QWidget* holder = widget->parentWidget();
+    EXPECT_TRUE(holder->rect().contains(widget->geometry()))
+        << c->name() << " is cut by the edge of " << holder->objectName().toStdString();
+    // A container larger than the screen is seen a part at a time; what it
+    // holds is checked on its own.
+    if (!c->children().empty() || widget->width() > viewport.width() || widget->height() > viewport.height()) continue;
+    // Scrolled as a person scrolls to it: the whole control into view.
+    const QRect onCanvas(widget->mapTo(view.canvas(), QPoint(0, 0)), widget->size());
+    area.ensureVisible(onCanvas.center().x(), onCanvas.center().y(), onCanvas.width() / 2 + 1, onCanvas.height() / 2 + 1);
+    const QRect shown(widget->mapTo(&viewport, QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(viewport.rect().contains(shown))
+        << c->name() << " cannot be scrolled whole into view: at " << shown.x() << "," << shown.y() << " "
+        << shown.width() << "x" << shown.height() << " in " << viewport.width() << "x" << viewport.height();
+  }
+  EXPECT_GT(checked, 200);
+}
+
+}  // namespace
+}  // namespace qtwindowtest
