@@ -61,7 +61,13 @@ void ControlView::renderCommon() {
     const QColor back = toQColor(control_.color());
     p.setColor(QPalette::Base, back);
     p.setColor(QPalette::Window, back);
+    // A disabled control looks disabled: its background greyed (a white
+    // field otherwise looks as if it took typing) and its text dimmed.
+    p.setColor(QPalette::Disabled, QPalette::Base, back.darker(112));
+    p.setColor(QPalette::Disabled, QPalette::Window, back.darker(112));
   }
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
   w.setPalette(p);
   w.setAutoFillBackground(paintsBackground());
 

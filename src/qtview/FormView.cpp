@@ -84,7 +84,10 @@ FormView::FormView(QtFrontEnd& frontEnd, ui::Form& form, QWidget* owner)
   canvas_->setAutoFillBackground(true);
   scroll_->setWidget(canvas_);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // A window without the system's border (a dialog without a title) gets
+  // a frame of its own, so it stands apart from the window behind it.
+  const int frame = frameWidth();
+  layout->setContentsMargins(frame, frame, frame, frame);
   layout->addWidget(scroll_);
   build();
   renderAll();
@@ -167,13 +170,20 @@ void FormView::adoptWidget(QWidget* widget, ControlView& view) {
   }
 }
 
+int FormView::frameWidth() const { return form_ && form_->borderless() ? 2 : 0; }
+
+QSize FormView::windowSize(const ui::Geometry& g) const {
+  return QSize(g.width, g.height) + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
 void FormView::renderCaptionAndColour() {
   setWindowTitle(toQString(form_->caption()));
   QPalette p = palette();
   p.setColor(QPalette::Window, toQColor(form_->color()));
-  setPalette(p);
   canvas_->setPalette(p);
   scroll_->viewport()->setPalette(p);
+  if (frameWidth() > 0) p.setColor(QPalette::Window, QColor(90, 90, 90));
+  setPalette(p);
 }
 
 void FormView::renderAll() {
@@ -183,7 +193,7 @@ void FormView::renderAll() {
   setAutoFillBackground(true);
   const ui::Geometry g = form_->geometry();
   if (g.width > 0 && g.height > 0) canvas_->resize(g.width, g.height);
-  if (!isVisible() && g.width > 0 && g.height > 0) resize(g.width, g.height);
+  if (!isVisible() && g.width > 0 && g.height > 0) resize(windowSize(g));
   for (ui::Control* c : form_->controls())
     if (ControlView* v = viewOf(*c)) v->render();
   for (ui::Control* c : form_->controls())
@@ -235,7 +245,7 @@ QSize FormView::fitted(QSize designed, QSize available) {
 void FormView::placeWindow() {
   const ui::Geometry g = form_->geometry();
   const QScreen* screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen());
-  const QSize size = fitted(QSize(g.width, g.height), screen->availableGeometry().size());
+  const QSize size = fitted(windowSize(g), screen->availableGeometry().size());
   if (g.width > 0 && g.height > 0) {
     if (form_->dialogBorder())
       setFixedSize(size);
@@ -281,6 +291,10 @@ void FormView::applyModelFocus() {
   if (!view || !view->widget()) return;
   QWidget* w = view->widget();
   if (QApplication::focusWidget() != w && focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+  // The style draws the focus frame of lists, buttons and check boxes only
+  // after a focus change by keyboard: in this keyboard-first window every
+  // focused control shows it.
+  setAttribute(Qt::WA_KeyboardFocusChange, true);
   // The control's caret and selection as the model has them.
   view->render();
 }
@@ -298,7 +312,7 @@ void FormView::formChanged() {
     placed_ = g;
     if (g.width > 0 && g.height > 0) canvas_->resize(g.width, g.height);
     if (isVisible() && !isMaximized() && g.width > 0 && g.height > 0) {
-      const QSize size = fitted(QSize(g.width, g.height), screen()->availableGeometry().size());
+      const QSize size = fitted(windowSize(g), screen()->availableGeometry().size());
       if (form_->dialogBorder()) setFixedSize(size);
       setGeometry(g.left, g.top, size.width(), size.height());
     }
@@ -357,9 +371,10 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
       // has the focus; otherwise, and over every other control, the wheel
       // scrolls what holds the control.
       const ui::ControlKind kind = view.control().kind();
+      if (kind == ui::ControlKind::ScrollBox || kind == ui::ControlKind::DataGrid) return false;  // they scroll
       const bool turnsValue = kind == ui::ControlKind::ComboBox || kind == ui::ControlKind::DatePicker ||
                               kind == ui::ControlKind::SpinEdit;
-      if (!turnsValue || form_->focused() == &view.control()) return false;
+      if (turnsValue && form_->focused() == &view.control()) return false;
       if (view.widget()) scrollAround(*view.widget(), *static_cast<QWheelEvent*>(event));
       return true;
     }

@@ -110,6 +110,10 @@ class FormView : public QWidget, public ui::FormObserver {
   // The window's size for a design of `designed` on a screen whose
   // available area is `available`: the design, no larger than the screen.
   static QSize fitted(QSize designed, QSize available);
+  // The width of the frame drawn around a window without the system's
+  // border, and the window's size for the form's geometry with it.
+  int frameWidth() const;
+  QSize windowSize(const ui::Geometry& g) const;
 
   QtFrontEnd& frontEnd_;
   ui::Form* form_;

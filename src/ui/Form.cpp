@@ -57,6 +57,10 @@ void Form::setVisible(bool v) {
   notifyForm();
   if (!v) deactivate();
   if (v && onShow) onShow(*this);
+  // A window opens with the focus on its first field, unless its showing
+  // put the focus somewhere: the first key typed goes there.
+  if (v && visible_ && !focused_)
+    if (Control* first = nextTabStop(nullptr)) setFocus(first);
 }
 
 void Form::activate() {

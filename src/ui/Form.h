@@ -137,6 +137,8 @@ class Form {
 
   // Visibility and activation; the front end calls activate() when the
   // window becomes the active one. Hiding an active form deactivates it.
+  // Showing a form runs onShow, then gives the focus to its first tab stop
+  // when nothing has the focus yet.
   bool visible() const { return visible_; }
   void setVisible(bool v);
   bool active() const { return active_; }

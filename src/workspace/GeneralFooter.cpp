@@ -100,8 +100,17 @@ void TFormPrincipal::Button7Click(ui::Control&) {
   panCompras->setTop(2);
   panCompras->setVisible(true);
   grVendas->setVisible(false);
+  const platform::Date entrada = eDataEntrada->date();
   for (std::string_view loja : kLojasRodapeGeral) {
     get<ui::RadioButton>(std::string(stores::kStores[stores::storeIndex(loja)].radio)).setChecked(true);
+    ExibirRodape();
+  }
+  // Under the panel, the main footer and the arrival date it wrote are the
+  // window's own store's again, not those of the last block filled: they
+  // show when the panel goes.
+  eDataEntrada->setDate(entrada);
+  if (const int propria = stores::storeIndex(eLojas->text()); propria >= 0) {
+    get<ui::RadioButton>(std::string(stores::kStores[propria].radio)).setChecked(true);
     ExibirRodape();
   }
   ui::dialogs().setWaitCursor(false);

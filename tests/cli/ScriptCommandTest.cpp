@@ -37,7 +37,7 @@ TEST_F(ScriptCommand, DumpShowsTheOpenedWindow) {
   EXPECT_EQ(r.out.rfind(R"j({"window":"FormPrincipal","caption":"Prelvanto","focused":"eCodigo","controls":{)j", 0), 0u)
       << r.out;
   EXPECT_NE(r.out.find(R"j("selected":"BRAVON")j"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(R"j("btGravar":{"kind":"Button","caption":"Gravar (F5)","enabled":false,"visible":true)j"),
+  EXPECT_NE(r.out.find(R"j("btGravar":{"kind":"Button","caption":"&Gravar (F5)","enabled":false,"visible":true)j"),
             std::string::npos)
       << r.out;
 }
@@ -58,7 +58,7 @@ TEST_F(ScriptCommand, PicksAStoreAndLoadsAProductFromItsDatabase) {
 TEST_F(ScriptCommand, AUserWithoutTheRightCannotClickSave) {
   const ScriptRun r = script("dump btGravar\nclick btGravar\n", "VISITANTE");
   EXPECT_EQ(r.exit, 1);
-  EXPECT_NE(r.out.find(R"j("btGravar":{"kind":"Button","caption":"Gravar (F5)","enabled":false,"visible":false)j"),
+  EXPECT_NE(r.out.find(R"j("btGravar":{"kind":"Button","caption":"&Gravar (F5)","enabled":false,"visible":false)j"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.err.find("line 2: btGravar is not visible"), std::string::npos) << r.err;

@@ -47,33 +47,7 @@ std::vector<std::string> savedPrices(const testsupport::StoreFixture& stores, co
   return out;
 }
 
-class MainWindow : public testsupport::StoreTest {
- protected:
-  // Runs `inside` once the modal window `formName` is up, then waits for
-  // `opener` (which opens it) to return.
-  static void withModal(const char* formName, const std::function<void(qtview::FormView&)>& inside,
-                        const std::function<void()>& opener) {
-    bool ran = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = dynamic_cast<qtview::FormView*>(QApplication::activeModalWidget());
-      if (ran || !dialog || dialog->objectName() != QLatin1String(formName)) return;
-      ran = true;
-      inside(*dialog);
-    });
-    poll.start();
-    // A window that never comes up, or never closes, does not hold the run.
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    giveUp.start(20000);
-    opener();
-    EXPECT_TRUE(ran) << formName << " did not open";
-  }
-};
+using MainWindow = testsupport::StoreTest;
 
 TEST(MainWindowSave, F5InTheThirtyDayPriceSavesThePricesThatFollowFromIt) {
   // The same typing, once finished with Enter before F5 and once with F5
@@ -171,7 +145,7 @@ TEST_F(MainWindow, ACodeNotFoundLeavesNoOtherProductsNameInTheHeader) {
 TEST_F(MainWindow, SavingTheFlagsShowsTheNewPromotionCodesAtOnce) {
   QtMainWindow win(stores, "ESTROVAL");
   win.load(kProduto);
-  withModal(
+  EXPECT_TRUE(withModal(
       "FormFlags",
       [](qtview::FormView& dialog) {
         for (auto [edit, value] : {std::pair{"eFlag1", "3"}, {"eFlag2", "7"}}) {
@@ -181,7 +155,7 @@ TEST_F(MainWindow, SavingTheFlagsShowsTheNewPromotionCodesAtOnce) {
         }
         QtMainWindow::clickWidget(dialog.widgetOf("btOk"));
       },
-      [&] { win.click("btFlags"); });
+      [&] { win.click("btFlags"); }));
   EXPECT_EQ(win.text("ePromoNumerica"), "7");
   EXPECT_EQ(win.text("ePromoComissao"), "3");
   EXPECT_EQ(win.widgetAs<QLineEdit>("ePromoNumerica")->text(), QStringLiteral("7"));

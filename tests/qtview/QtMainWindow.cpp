@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 #include "Typing.h"
@@ -73,6 +74,28 @@ void QtMainWindow::load(long long code) {
   key(Qt::Key_A, Qt::ControlModifier);
   type(QString::number(code));
   key(Qt::Key_Return);
+}
+
+bool withModal(const char* formName, const std::function<void(qtview::FormView&)>& inside,
+               const std::function<void()>& opener) {
+  bool ran = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = dynamic_cast<qtview::FormView*>(QApplication::activeModalWidget());
+    if (ran || !dialog || dialog->objectName() != QLatin1String(formName)) return;
+    ran = true;
+    inside(*dialog);
+  });
+  poll.start();
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  giveUp.start(10000);
+  opener();
+  return ran;
 }
 
 }  // namespace qtwindowtest

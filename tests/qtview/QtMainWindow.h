@@ -6,6 +6,7 @@
 // dialogs().failures()), so a run never waits for a person.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,5 +60,12 @@ class QtMainWindow {
   workspacetest::WorkspaceWindow model_;
   std::unique_ptr<ScriptedQtFrontEnd> qt_;
 };
+
+// Runs `inside` on the modal window of form `formName` once it is up, while
+// `opener` (which opens it and returns once it has closed) runs. A window
+// that does not come up, or does not close, is closed after a while so the
+// run goes on; returns whether `inside` ran.
+bool withModal(const char* formName, const std::function<void(qtview::FormView&)>& inside,
+               const std::function<void()>& opener);
 
 }  // namespace qtwindowtest

@@ -91,7 +91,7 @@ TEST_F(QtViewTest, ClickingAnotherFieldRunsTheExitThenTheEnterHandler) {
 
 TEST_F(QtViewTest, EnterAndTabMoveTheFocusInTheModelsTabOrder) {
   open();
-  key("eNome", Qt::Key_Tab);  // the model's focus was nowhere: Tab enters the first field
+  ASSERT_EQ(form->focused(), &form->eNome) << "the window opens on its first field";
   key("eNome", Qt::Key_Tab);  // entering by a focus move selects the whole text
   ASSERT_EQ(form->focused(), &form->eValor);
   type("eValor", "7");
@@ -132,7 +132,8 @@ TEST_F(QtViewTest, ClicksReachCheckBoxesButtonsLabelsAndRadioButtons) {
   EXPECT_TRUE(widget<QCheckBox>("chAtivo")->isChecked());
   click("btGravar");
   click("lblStatus");
-  EXPECT_EQ(form->log, (Log{"click chAtivo", "click btGravar", "click lblStatus"}));
+  // The window opened on eNome; the click on the check box leaves it.
+  EXPECT_EQ(form->log, (Log{"exit eNome", "click chAtivo", "click btGravar", "click lblStatus"}));
   EXPECT_EQ(widget<QLabel>("lblStatus")->text(), QStringLiteral("Gravado"));
   click("rbDois");
   EXPECT_TRUE(form->rbDois.checked());

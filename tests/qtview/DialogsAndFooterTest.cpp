@@ -1,0 +1,245 @@
+// The main window's dialogs and its footers in the Qt front end, driven by
+// real key presses and mouse clicks: where the focus is when a dialog
+// opens, how a dialog stands out from the window behind it, Qt's own file
+// dialog, the mnemonics, the progress line and the general footer. Each
+// dialog's screenshot is written under the build folder.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "QtMainWindow.h"
+#include "qtview/FormView.h"
+#include "qtview/QtDialogs.h"
+#include "qtview/QtFrontEnd.h"
+#include "qtview/Screenshot.h"
+#include "ui/Form.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace qtwindowtest {
+namespace {
+
+constexpr long long kProduto = 1104052;
+
+std::filesystem::path screenshot(const std::string& name) {
+  return std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
+}
+
+QWidget* focusedWidgetOf(qtview::FormView& dialog) {
+  ui::Control* c = dialog.form() ? dialog.form()->focused() : nullptr;
+  return c ? dialog.widgetOf(c->name()) : nullptr;
+}
+
+// The letter after "&" in a caption (0 for none; "&&" is a literal "&").
+char32_t mnemonicOf(const std::string& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i)
+    if (caption[i] == '&') {
+      if (caption[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      return static_cast<unsigned char>(caption[i + 1]) | 0x20;
+    }
+  return 0;
+}
+
+// The buttons of a form whose mnemonic another button of it has too.
+std::vector<std::string> clashingMnemonics(const ui::Form& form) {
+  std::map<char32_t, std::vector<std::string>> byLetter;
+  for (const ui::Control* c : form.controls())
+    if (c->kind() == ui::ControlKind::Button || c->kind() == ui::ControlKind::CheckBox)
+      if (const char32_t m = mnemonicOf(c->caption())) byLetter[m].push_back(c->name());
+  std::vector<std::string> out;
+  for (const auto& [letter, names] : byLetter)
+    if (names.size() > 1)
+      for (const std::string& n : names) out.push_back(n);
+  return out;
+}
+
+bool isWhite(QRgb pixel) { return qRed(pixel) > 250 && qGreen(pixel) > 250 && qBlue(pixel) > 250; }
+
+using DialogsAndFooter = testsupport::StoreTest;
+
+TEST_F(DialogsAndFooter, TheFlagsDialogOpensWithTheFocusOnItsFirstFlagAndTakesTheFirstKey) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(kProduto);
+  EXPECT_TRUE(withModal(
+      "FormFlags",
+      [&](qtview::FormView& dialog) {
+        ASSERT_EQ(dialog.form()->focused()->name(), "eFlag1");
+        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_4);
+        EXPECT_EQ(dialog.form()->control("eFlag1").text(), "4") << "the typed key replaced the selected flag";
+        EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-flags.png").string()));
+        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
+        QtMainWindow::clickWidget(dialog.widgetOf("Button2"));
+      },
+      [&] { win.click("btFlags"); }));
+}
+
+TEST_F(DialogsAndFooter, TheBatchListAndTheColumnMapOpenFocusedAndTheColumnMapStandsApart) {
+  QtMainWindow win(stores, "ESTROVAL");
+  EXPECT_TRUE(withModal(
+      "FrmLote",
+      [&](qtview::FormView& lote) {
+        ASSERT_NE(lote.form()->focused(), nullptr) << "the list window opens with a field focused";
+        EXPECT_TRUE(qtview::saveScreenshot(lote, screenshot("dialog-batch-list.png").string()));
+        EXPECT_TRUE(withModal(
+            "FormConfig",
+            [&](qtview::FormView& config) {
+              ui::Control* first = config.form()->focused();
+              ASSERT_NE(first, nullptr) << "the column map opens with its first field focused";
+              EXPECT_EQ(first, config.form()->nextTabStop(nullptr));
+              const QImage picture = config.grab().toImage();
+              EXPECT_TRUE(qtview::saveScreenshot(config, screenshot("dialog-column-map.png").string()));
+              // A frame of its own around the dialog without a title.
+              EXPECT_FALSE(isWhite(picture.pixel(0, 0)));
+              EXPECT_FALSE(isWhite(picture.pixel(picture.width() / 2, picture.height() - 1)));
+              // A price the rule "Cálculo" switches off does not look like
+              // a field that takes typing: the normal table's rule set to
+              // "Cálculo" with the keyboard.
+              QtMainWindow::clickWidget(config.widgetOf("cbRegraNormal"));
+              if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
+              QTest::keyClick(config.widgetOf("cbRegraNormal"), Qt::Key_Up);
+              ASSERT_EQ(config.form()->control("cbRegraNormal").text(), "Cálculo");
+              int disabled = 0;
+              for (const ui::Control* c : config.form()->controls()) {
+                if (!c->showing() || c->effectivelyEnabled() || c->kind() != ui::ControlKind::Edit) continue;
+                const QImage field = config.widgetOf(c->name())->grab().toImage();
+                EXPECT_FALSE(isWhite(field.pixel(field.width() / 2, field.height() / 2))) << c->name();
+                ++disabled;
+              }
+              EXPECT_GT(disabled, 0);
+              QtMainWindow::clickWidget(config.widgetOf("btCancelar"));
+            },
+            [&] { QtMainWindow::clickWidget(lote.widgetOf("Button1")); }));
+        QtMainWindow::clickWidget(lote.widgetOf("btFechar"));
+      },
+      [&] { win.click("Button5"); }));
+}
+
+TEST_F(DialogsAndFooter, TheStoreListShowsAFocusFrameWhenTabbedInto) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.click("eCodigo");
+  const QImage unfocused = win.widget("eLojas")->grab().toImage();
+  win.key(Qt::Key_Tab);
+  ASSERT_EQ(win.focused(), "eLojas");
+  const QImage focused = win.widget("eLojas")->grab().toImage();
+  EXPECT_NE(focused, unfocused);
+}
+
+TEST_F(DialogsAndFooter, TheFileDialogSpeaksPortugueseAndShowsItsColumnsWhole) {
+  QtMainWindow win(stores, "ESTROVAL");
+  qtview::QtDialogs dialogs;
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (seen || !dialog) return;
+    seen = true;
+    QApplication::processEvents();
+    EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("Look in:"));
+    EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text(), QStringLiteral("File &name:"));
+    QStringList buttons;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) buttons << b->text();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("&Open"))) << buttons.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel"))) << buttons.join(QLatin1Char(',')).toStdString();
+    QHeaderView* header = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))->header();
+    for (int column = 1; column < header->count(); ++column)
+      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << "column " << column;
+    EXPECT_TRUE(qtview::saveScreenshot(*dialog, screenshot("dialog-open-file.png").string()));
+    dialog->reject();
+  });
+  poll.start();
+  ui::FileDialogRequest request;
+  request.title = "Abrir planilha";
+  request.filter = "Planilhas (*.xlsx;*.xls)|*.xlsx;*.xls";
+  request.initialDir = stores.folder().string();
+  EXPECT_FALSE(dialogs.openFile(request).has_value());
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(DialogsAndFooter, AltAndALetterPressesTheButtonAndNoTwoButtonsShareALetter) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(kProduto);
+  bool opened = false;
+  EXPECT_TRUE(withModal(
+      "FormFlags",
+      [&](qtview::FormView& dialog) {
+        opened = true;
+        EXPECT_TRUE(clashingMnemonics(*dialog.form()).empty());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_C, Qt::AltModifier);  // "&Cancelar"
+      },
+      [&] {
+        win.key(Qt::Key_F, Qt::AltModifier);  // "&Flags"
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget(); }, 5000));
+      }));
+  EXPECT_FALSE(QApplication::activeModalWidget()) << "Alt+C closed the dialog";
+  EXPECT_EQ(clashingMnemonics(win.w()), std::vector<std::string>{});
+  for (const char* button : {"btFlags", "Button7", "Button5", "btGravar", "btRepetir", "btCalcular"})
+    EXPECT_NE(mnemonicOf(win.w().control(button).caption()), 0u) << button;
+}
+
+TEST_F(DialogsAndFooter, TheProgressLineIsReadBesideTheButtons) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(kProduto);
+  // The text a quantity update writes for a long code.
+  ui::runEvent([&] { win.w().Label8->setCaption("Atualizando o Código:  8110405"); });
+  auto* line = win.widgetAs<QLabel>("Label8");
+  ASSERT_NE(line, nullptr);
+  EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width());
+  const QRect drawn = line->geometry();
+  for (QWidget* other : line->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other == line || !other->isVisible()) continue;
+    EXPECT_FALSE(drawn.intersects(other->geometry())) << other->objectName().toStdString() << " covers it";
+  }
+}
+
+TEST_F(DialogsAndFooter, TheGeneralFooterScrollsWithTheWheelAndLeavesTheWindowsOwnStoreBehind) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(kProduto);
+  auto& w = win.w();
+  const std::string total = w.Label43->caption(), arrival = w.Label12->caption();
+  const platform::Date entrada = w.eDataEntrada->date();
+  win.click("Button7");
+  ASSERT_TRUE(w.panCompras->visible());
+  EXPECT_TRUE(qtview::saveScreenshot(win.view(), screenshot("general-footer-qt.png").string()));
+
+  auto* blocks = win.widgetAs<QScrollArea>("sbCompras");
+  ASSERT_NE(blocks, nullptr);
+  QWidget* cell = win.widget("Label43_BRAVON");
+  const QPoint at = cell->mapToGlobal(QPoint(cell->width() / 2, cell->height() / 2));
+  QWheelEvent wheel(cell->rect().center(), at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(cell, &wheel);
+  EXPECT_GT(blocks->verticalScrollBar()->value(), 0) << "the wheel over a block scrolls the blocks";
+
+  EXPECT_TRUE(w.cEstrova->checked());
+  EXPECT_EQ(w.Label43->caption(), total);
+  EXPECT_EQ(w.Label12->caption(), arrival);
+  EXPECT_EQ(w.eDataEntrada->date(), entrada);
+  win.key(Qt::Key_Escape);
+  EXPECT_FALSE(w.panCompras->visible());
+  EXPECT_EQ(win.focused(), "eDataEntrada");
+  EXPECT_EQ(w.eDataEntrada->date(), entrada) << "the date of the window's own store";
+}
+
+}  // namespace
+}  // namespace qtwindowtest
