@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -136,9 +137,11 @@ void Database::connect() {
   const std::string key = poolKey(name_, params_);
   attachment_ = takeKept(key);
   if (!attachment_) attachment_ = attachNew(name_, params_, key);
+  lost_ = false;
 }
 
 void Database::disconnect() {
+  lost_ = false;
   for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
   if (!attachment_) return;
   try {
@@ -157,6 +160,32 @@ void Database::reconnectFresh() {
   dropKept(poolKey(name_, params_));
   connect();
 }
+
+namespace {
+std::atomic<std::uint64_t> reattaches{0};
+}
+
+bool Database::reattachAfterLoss() {
+  if (!attachment_) return false;
+  for (const Transaction* t : transactions_)
+    if (t->active() && t->holdsWrites()) return false;
+  for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
+  const std::string key = attachment_->poolKey();
+  attachment_.reset();
+  dropKept(key);
+  lost_ = true;
+  attachment_ = attachNew(name_, params_, poolKey(name_, params_));
+  lost_ = false;
+  ++reattaches;
+  return true;
+}
+
+Attachment& Database::attachmentToStartOn() {
+  if (!attachment_ && lost_) connect();
+  return attachment();
+}
+
+std::uint64_t Database::reattachCount() { return reattaches; }
 
 std::uint64_t Database::attachmentId() const { return attachment_ ? attachment_->serial() : 0; }
 

@@ -70,6 +70,24 @@ class Database {
   bool connected() const { return attachment_ != nullptr; }
   // Disconnects, drops the kept attachment for this name and user, connects.
   void reconnectFresh();
+  // After a statement failed because the attachment in use was lost (the
+  // server restarted, the network dropped: DbError::connectionFailure):
+  // attaches again, once, with the same name and parameters. Refused (false,
+  // nothing done) when one of this connection's transactions holds writes
+  // that were not committed: they went with the lost attachment, and that
+  // must be reported, not covered. Otherwise every transaction of this
+  // connection is ended (their open queries closed), the lost attachment
+  // and the kept ones of the same key are dropped, and true is returned
+  // once the new attachment is in use. Throws DbError when the new attach
+  // fails (the server is still away); the connection is then disconnected,
+  // and the next transaction start on it connects again (so it reports the
+  // client's own message while the server is away, and works once it is
+  // back).
+  // Statements prepared on the lost attachment are prepared again on first
+  // use (attachmentId() changes).
+  bool reattachAfterLoss();
+  // How many times reattachAfterLoss attached again, in the whole process.
+  static std::uint64_t reattachCount();
   // Identifies the attachment in use (unique in the process, never reused);
   // 0 when disconnected. Two connects that give the same number used the same
   // kept attachment.
@@ -77,6 +95,9 @@ class Database {
 
   // For Transaction and Query.
   Attachment& attachment() const;  // throws DbError when not connected
+  // For Transaction::start: attachment(), connecting first when the
+  // connection was left disconnected by a failed reattachAfterLoss.
+  Attachment& attachmentToStartOn();
   void registerTransaction(Transaction* t);
   void unregisterTransaction(Transaction* t);
 
@@ -102,6 +123,7 @@ class Database {
   std::vector<std::string> params_;
   std::shared_ptr<Attachment> attachment_;
   std::vector<Transaction*> transactions_;
+  bool lost_ = false;  // disconnected by a failed reattachAfterLoss
 };
 
 }  // namespace db

@@ -29,6 +29,11 @@ class DbError : public std::runtime_error {
   DbError(const std::string& message, std::vector<long> gdsCodes = {}, int sqlCode = 0);
   const std::vector<long>& gdsCodes() const { return gdsCodes_; }
   int sqlCode() const { return sqlCode_; }
+  // The connection to the database is gone or cannot be made: the server
+  // stopped or restarted, the network dropped, the server does not answer,
+  // the database or the attachment was shut down ("Error reading data from
+  // the connection.", "Unable to complete network request to host ...").
+  bool connectionFailure() const;
   static constexpr const char* className = "EIBInterBaseError";
 
  private:

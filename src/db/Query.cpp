@@ -149,60 +149,89 @@ class GiveBackAtEnd {
   bool keep_ = false;
 };
 
+// Runs a statement that only reads: when it fails because the attachment in
+// use was lost, and neither the transaction start nor anything else attached
+// again meanwhile, the connection attaches again once and the statement
+// runs once more on the new attachment, in the same kind of transaction.
+template <class Run>
+void readingOnce(Transaction& tra, Run run) {
+  Database& db = tra.database();
+  const std::uint64_t before = db.attachmentId();
+  const bool reading = tra.reading();
+  try {
+    run();
+  } catch (const DbError& e) {
+    if (!e.connectionFailure() || db.attachmentId() != before || tra.holdsWrites() || !db.reattachAfterLoss())
+      throw;
+    if (reading) tra.startReading();
+    run();
+  }
+}
+
 }  // namespace
 
 void Query::execute() {
-  close();
-  Impl& m = *impl_;
-  m.rows = 0;
-  tra_.start();
-  GiveBackAtEnd done(m);
-  Statement& s = m.prepare(tra_);
-  m.bind(s, tra_);
-  m.fields = RowReader::emptyFields(s.outputs());
-  client::Status st;
-  InputMessage& in = s.input();
-  if (s.hasCursor()) {
-    // A select run as a statement: its first row becomes the fields.
-    m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
-                                          s.outputMetadata(), 0));
-    if (m.cursor->fetchNext(&st, s.outputBuffer()) == Firebird::IStatus::RESULT_OK) m.readRow(s, tra_);
-    m.cursor.reset();
-  } else {
-    const bool output = !s.outputs().empty();
-    s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(),
-                        output ? s.outputMetadata() : nullptr, output ? s.outputBuffer() : nullptr);
-    if (output) m.readRow(s, tra_);
-  }
-  m.rows = static_cast<long long>(s.handle()->getAffectedRecords(&st));
+  // Only a select is run again after a lost attachment: every other
+  // statement marks the transaction (noteWrite) before it is sent, so its
+  // failure is reported and never repeated.
+  readingOnce(tra_, [this] {
+    close();
+    Impl& m = *impl_;
+    m.rows = 0;
+    tra_.start();
+    GiveBackAtEnd done(m);
+    Statement& s = m.prepare(tra_);
+    m.bind(s, tra_);
+    m.fields = RowReader::emptyFields(s.outputs());
+    client::Status st;
+    InputMessage& in = s.input();
+    if (s.hasCursor()) {
+      // A select run as a statement: its first row becomes the fields.
+      m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
+                                            s.outputMetadata(), 0));
+      if (m.cursor->fetchNext(&st, s.outputBuffer()) == Firebird::IStatus::RESULT_OK) m.readRow(s, tra_);
+      m.cursor.reset();
+    } else {
+      tra_.noteWrite();
+      const bool output = !s.outputs().empty();
+      s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(),
+                          output ? s.outputMetadata() : nullptr, output ? s.outputBuffer() : nullptr);
+      if (output) m.readRow(s, tra_);
+    }
+    m.rows = static_cast<long long>(s.handle()->getAffectedRecords(&st));
+  });
 }
 
 void Query::open() {
-  close();
-  Impl& m = *impl_;
-  tra_.start();
-  GiveBackAtEnd done(m);
-  Statement& s = m.prepare(tra_);
-  m.bind(s, tra_);
-  m.fields = RowReader::emptyFields(s.outputs());
-  client::Status st;
-  InputMessage& in = s.input();
-  if (!s.hasCursor()) {
-    if (s.outputs().empty()) throw DbError("The statement does not return a result set");
-    // An execute procedure (or "returning") gives its one row.
-    s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(), s.outputMetadata(),
-                        s.outputBuffer());
-    m.readRow(s, tra_);
+  readingOnce(tra_, [this] {
+    close();
+    Impl& m = *impl_;
+    tra_.start();
+    GiveBackAtEnd done(m);
+    Statement& s = m.prepare(tra_);
+    m.bind(s, tra_);
+    m.fields = RowReader::emptyFields(s.outputs());
+    client::Status st;
+    InputMessage& in = s.input();
+    if (!s.hasCursor()) {
+      if (s.outputs().empty()) throw DbError("The statement does not return a result set");
+      // An execute procedure (or "returning") gives its one row; it may
+      // change data, so it is sent once.
+      tra_.noteWrite();
+      s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(), s.outputMetadata(),
+                          s.outputBuffer());
+      m.readRow(s, tra_);
+      m.active = true;
+      m.eof = false;
+      return;
+    }
+    m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
+                                          s.outputMetadata(), 0));
+    done.keep();  // until the last row is read, or the query is closed
     m.active = true;
-    m.eof = false;
-    return;
-  }
-  m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
-                                        s.outputMetadata(), 0));
-  done.keep();  // until the last row is read, or the query is closed
-  m.active = true;
-  m.eof = true;
-  next();
+    m.eof = true;
+    next();
+  });
 }
 
 void Query::next() {

@@ -14,6 +14,12 @@
 // Inside an EXECUTE BLOCK body ":variable" is taken as a parameter too, so
 // such blocks need their variables written without ':' where possible.
 // Fields are found by name (the column alias) without regard to case.
+// A lost attachment (DbError::connectionFailure): a select, by open() or
+// execute(), that fails so is run once more on a new attachment
+// (Database::reattachAfterLoss) when nothing attached again meanwhile and
+// the transaction holds no writes; any other statement (which may change
+// data: update, insert, delete, execute procedure) is sent once and its
+// failure reported, never repeated. A failing fetch (next()) is reported.
 // open() and execute() start the transaction when it is not active. Errors
 // are DbError with the client's message.
 //

@@ -25,7 +25,15 @@ bool Transaction::active() const { return tra_ != nullptr; }
 
 void Transaction::start() {
   if (tra_) return;
-  Attachment& att = db_.attachment();
+  try {
+    startOn(db_.attachmentToStartOn());
+  } catch (const DbError& e) {
+    if (!e.connectionFailure() || !db_.reattachAfterLoss()) throw;
+    startOn(db_.attachment());
+  }
+}
+
+void Transaction::startOn(Attachment& att) {
   client::Status st;
   XpbHandle tpb(client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
   tpb->insertTag(&st, isc_tpb_write);
@@ -38,12 +46,19 @@ void Transaction::start() {
     if (lockTimeout_ > 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout_);
   }
   tra_ = att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  wrote_ = false;
 }
 
 void Transaction::startReading() {
   if (tra_) return;
-  tra_ = db_.attachment().readingTransaction();
+  try {
+    tra_ = db_.attachmentToStartOn().readingTransaction();
+  } catch (const DbError& e) {
+    if (!e.connectionFailure() || !db_.reattachAfterLoss()) throw;
+    tra_ = db_.attachment().readingTransaction();
+  }
   reading_ = true;
+  wrote_ = false;
 }
 
 void Transaction::stopReading() noexcept {
@@ -56,9 +71,23 @@ void Transaction::commit() {
   if (!tra_) return;
   if (reading_) return stopReading();
   closeQueries();
-  client::Status st;
-  tra(tra_)->commit(&st);  // on failure the transaction stays active
+  client::QuietStatus st;
+  Firebird::ITransaction* t = tra(tra_);
+  t->commit(&st);
+  if (!st.failed()) {
+    tra_ = nullptr;
+    wrote_ = false;
+    return;
+  }
+  DbError error = client::toError(&st);
+  if (!error.connectionFailure()) throw error;  // the transaction stays active
+  // Gone with the connection: what it read was delivered, what it wrote is
+  // reported.
+  t->release();
   tra_ = nullptr;
+  const bool wrote = wrote_;
+  wrote_ = false;
+  if (wrote) throw error;
 }
 
 void Transaction::rollback() {
@@ -68,6 +97,7 @@ void Transaction::rollback() {
   client::QuietStatus st;
   Firebird::ITransaction* t = tra(tra_);
   tra_ = nullptr;
+  wrote_ = false;
   t->rollback(&st);
   if (st.failed()) {
     // Nothing more can be done with it (lost connection): let it go.
@@ -80,6 +110,7 @@ void Transaction::commitRetaining() {
   if (!tra_ || reading_) return;
   client::Status st;
   tra(tra_)->commitRetaining(&st);
+  wrote_ = false;
 }
 
 void Transaction::abandon() noexcept {
@@ -90,6 +121,7 @@ void Transaction::abandon() noexcept {
     client::QuietStatus st;
     Firebird::ITransaction* t = tra(tra_);
     tra_ = nullptr;
+    wrote_ = false;
     t->rollback(&st);
     if (st.failed()) t->release();
   } catch (...) {

@@ -11,6 +11,13 @@
 // them. commit() and rollback() of an inactive transaction do nothing (not
 // an error).
 //
+// A lost connection (DbError::connectionFailure: the server restarted, the
+// network dropped): start() on a kept attachment found broken attaches
+// again once (Database::reattachAfterLoss) and starts on the new one; a
+// commit() that fails so ends the transaction and reports the error when
+// the transaction had written (its work may be lost), and ends it quietly
+// when it had only read. Nothing written is ever sent again on its own.
+//
 // Lock conflicts: an update of a row that another transaction changed and
 // has not committed waits for it, at most lockTimeout() seconds (10 by
 // default). When the other commits, or the time runs out, the statement
@@ -18,6 +25,8 @@
 // "deadlock"; when the other rolls back, the update goes through. Waiting
 // without limit would freeze the window while another user holds a row.
 #include <vector>
+
+#include "db/DbError.h"
 
 #include "db/Database.h"
 
@@ -59,6 +68,10 @@ class Transaction {
   int lockTimeout() const { return lockTimeout_; }
 
   void* handle() const;  // the client's ITransaction*, for Query
+  // Since it started, a statement that may have changed data ran on it
+  // (Query::execute of anything but a select).
+  bool holdsWrites() const { return wrote_; }
+  void noteWrite() { wrote_ = true; }
 
   // For Query: the queries on this transaction, closed when it ends.
   void registerQuery(Query* q);
@@ -69,12 +82,14 @@ class Transaction {
   void closeQueries() noexcept;
   // Leaves the attachment's reading transaction.
   void stopReading() noexcept;
+  void startOn(Attachment& att);
 
   Database& db_;
   void* tra_ = nullptr;
   bool reading_ = false;  // tra_ is the attachment's, not ours to end
   int lockTimeout_ = 10;
   bool databaseAlive_ = true;  // cleared when the Database ends first
+  bool wrote_ = false;
   std::vector<Query*> queries_;
 };
 

@@ -27,6 +27,7 @@ constexpr const char* kAdministrador = "Para mais informações fale com o Admin
 
 std::uint64_t relatados = 0;
 std::string ultimoRelatado;
+bool falhaDeConexaoMostrada = false;
 
 struct Relato {
   std::string mensagem;
@@ -44,6 +45,7 @@ void relatar(workspace::TFormPrincipal* janela, const std::exception& e) {
   const Relato erro{e.what(), NomeDaClasse(e)};
   ++relatados;
   ultimoRelatado = erro.mensagem;
+  falhaDeConexaoMostrada = isConnectionFailure(e);
 
   // The connection of a deadlocked transaction is of no more use: work that
   // was not committed goes with it, and the person can repeat the action.
@@ -101,6 +103,22 @@ void GravarLogErro(const std::string& mensagem, const std::string& classe, const
 }
 
 void TratarErro(workspace::TFormPrincipal& janela, const std::exception& e) { relatar(&janela, e); }
+
+bool isConnectionFailure(const std::exception& e) {
+  const auto* db = dynamic_cast<const db::DbError*>(&e);
+  return db && db->connectionFailure();
+}
+
+bool connectionFailureShown() { return falhaDeConexaoMostrada; }
+void noteActivationSucceeded() { falhaDeConexaoMostrada = false; }
+
+void logOnly(workspace::TFormPrincipal* janela, const std::exception& e) {
+  try {
+    const std::string foco = janela && janela->focused() ? janela->focused()->name() : std::string();
+    GravarLogErro(e.what(), NomeDaClasse(e), foco, janela ? janela->caption() : std::string());
+  } catch (...) {
+  }
+}
 
 std::uint64_t ErrosRelatados() { return relatados; }
 const std::string& UltimoErroRelatado() { return ultimoRelatado; }

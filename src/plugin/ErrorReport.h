@@ -43,6 +43,22 @@ void TratarErro(workspace::TFormPrincipal& janela, const std::exception& e);
 // reconnect, empty focus and caption).
 void InstalarTratarErro();
 
+// While the database server is away, every action fails with the lost
+// connection, and the activation that follows its box would fail with it
+// again at the rights re-check: that second failure is written to the log
+// only, without a second box. connectionFailureShown() is true from a
+// reported error that is a lost or unreachable connection
+// (db::DbError::connectionFailure) until an activation succeeds
+// (noteActivationSucceeded) or another error is reported.
+bool connectionFailureShown();
+void noteActivationSucceeded();
+// Appends the error to "VOQError.log" as TratarErro does (focus and caption
+// of `janela`, which may be nullptr), without showing it or counting it in
+// ErrosRelatados. Never throws.
+void logOnly(workspace::TFormPrincipal* janela, const std::exception& e);
+// True for a db::DbError that is a lost or unreachable connection.
+bool isConnectionFailure(const std::exception& e);
+
 // How many errors TratarErro has reported since the library was loaded, and
 // the message of the last one (for front ends that must tell that an error
 // reached the handler, and for tests).

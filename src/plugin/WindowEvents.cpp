@@ -1,5 +1,7 @@
 #include "plugin/WindowEvents.h"
 
+#include <exception>
+
 #include "plugin/ErrorReport.h"
 #include "plugin/MainWindows.h"
 #include "workspace/ProcessState.h"
@@ -39,6 +41,18 @@ void ativar(workspace::TFormPrincipal& janela) {
   janela.AtualizarTabela = false;
 }
 
+void relatarFalhaDeAtivacao(workspace::TFormPrincipal& janela, std::exception_ptr erro) {
+  relatandoFalhaDeAtivacao = true;
+  try {
+    ui::handleException(erro);
+  } catch (...) {
+    relatandoFalhaDeAtivacao = false;
+    throw;
+  }
+  relatandoFalhaDeAtivacao = false;
+  if (!janela.active()) retornoDoRelato = &janela;
+}
+
 }  // namespace
 
 void FormActivate(workspace::TFormPrincipal& janela) {
@@ -49,16 +63,17 @@ void FormActivate(workspace::TFormPrincipal& janela) {
   }
   try {
     ativar(janela);
-  } catch (...) {
-    relatandoFalhaDeAtivacao = true;
-    try {
-      ui::handleException(std::current_exception());
-    } catch (...) {
-      relatandoFalhaDeAtivacao = false;
-      throw;
+    noteActivationSucceeded();
+    return;
+  } catch (const std::exception& e) {
+    // The box of the lost connection was just shown: this is the same.
+    if (isConnectionFailure(e) && connectionFailureShown()) {
+      logOnly(&janela, e);
+      return;
     }
-    relatandoFalhaDeAtivacao = false;
-    if (!janela.active()) retornoDoRelato = &janela;
+    relatarFalhaDeAtivacao(janela, std::current_exception());
+  } catch (...) {
+    relatarFalhaDeAtivacao(janela, std::current_exception());
   }
 }
 

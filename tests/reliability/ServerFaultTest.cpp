@@ -96,6 +96,7 @@ TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItI
   // The client's text for a connection that went away.
   bool rede = false;
   for (const char* texto : {"Error reading data from the connection", "Error writing data to the connection",
+                            "Unable to complete network request to host",
                             "connection shutdown", "Connection lost to database"})
     rede = rede || primeira.find(texto) != std::string::npos;
   EXPECT_TRUE(rede) << boxes[0];
