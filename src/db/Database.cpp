@@ -135,13 +135,15 @@ void Database::setDatabaseName(const std::string& name) {
 void Database::connect() {
   if (attachment_) return;
   const std::string key = poolKey(name_, params_);
+  // Until disconnect(): a failed connect is tried again by the next
+  // transaction start, which then reports the client's own message.
+  wanted_ = true;
   attachment_ = takeKept(key);
   if (!attachment_) attachment_ = attachNew(name_, params_, key);
-  lost_ = false;
 }
 
 void Database::disconnect() {
-  lost_ = false;
+  wanted_ = false;
   for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
   if (!attachment_) return;
   try {
@@ -173,15 +175,13 @@ bool Database::reattachAfterLoss() {
   const std::string key = attachment_->poolKey();
   attachment_.reset();
   dropKept(key);
-  lost_ = true;
   attachment_ = attachNew(name_, params_, poolKey(name_, params_));
-  lost_ = false;
   ++reattaches;
   return true;
 }
 
 Attachment& Database::attachmentToStartOn() {
-  if (!attachment_ && lost_) connect();
+  if (!attachment_ && wanted_) connect();
   return attachment();
 }
 

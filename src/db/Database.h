@@ -79,10 +79,11 @@ class Database {
   // connection is ended (their open queries closed), the lost attachment
   // and the kept ones of the same key are dropped, and true is returned
   // once the new attachment is in use. Throws DbError when the new attach
-  // fails (the server is still away); the connection is then disconnected,
-  // and the next transaction start on it connects again (so it reports the
-  // client's own message while the server is away, and works once it is
-  // back).
+  // fails (the server is still away); the connection is then disconnected.
+  // A connection left disconnected so, or by a failed connect(), connects
+  // again at its next transaction start (so it reports the client's own
+  // message while the server is away, and works once it is back), until
+  // disconnect() is called.
   // Statements prepared on the lost attachment are prepared again on first
   // use (attachmentId() changes).
   bool reattachAfterLoss();
@@ -95,8 +96,8 @@ class Database {
 
   // For Transaction and Query.
   Attachment& attachment() const;  // throws DbError when not connected
-  // For Transaction::start: attachment(), connecting first when the
-  // connection was left disconnected by a failed reattachAfterLoss.
+  // For Transaction::start: attachment(), connecting first when a
+  // connect() or reattachAfterLoss failed and no disconnect() came since.
   Attachment& attachmentToStartOn();
   void registerTransaction(Transaction* t);
   void unregisterTransaction(Transaction* t);
@@ -123,7 +124,7 @@ class Database {
   std::vector<std::string> params_;
   std::shared_ptr<Attachment> attachment_;
   std::vector<Transaction*> transactions_;
-  bool lost_ = false;  // disconnected by a failed reattachAfterLoss
+  bool wanted_ = false;  // connect() was called and disconnect() not since
 };
 
 }  // namespace db

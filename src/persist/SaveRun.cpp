@@ -1,6 +1,7 @@
 #include "persist/SaveRun.h"
 
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "db/Restart.h"
 #include "persist/RecordStatements.h"
 #include "persist/Records.h"
+#include "persist/SaveRunLedger.h"
+#include "plugin/ErrorReport.h"
 #include "persist/TablePrices.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
@@ -65,9 +68,19 @@ class Gravacao {
   Quantidades quantidades80() const { return {q(w_.eQde80), q(w_.eQde80), q(w_.eQde80), q(w_.eQde80)}; }
   static int q(const ui::NumericEdit* campo) { return static_cast<int>(campo->intValue()); }
   void gravarProdutoERegistro(long long codigo, const Quantidades& quant, const Precos& p, double cost) {
+    if (planejando_) {
+      livro_.plan(codigo);
+      return;
+    }
     GravarProduto(w_, codigo, quant, p, cost);
+    livro_.productWritten(codigo);
     GravarRegistroCalculo(w_, codigo, p, cost);
+    livro_.recordWritten(codigo);
   }
+  void gravarTabelaPromocao(long long codigo, const Quantidades& quant, const Precos& p, const char* tabela) {
+    if (!planejando_) GravarTabelaPromocao(w_, codigo, quant, p, tabela);
+  }
+  void gravarProdutos();
   bool vipal() const { return w_.lblProduto->caption().find("VIPAL") != std::string::npos; }
   void retirarTabela90000();
   void valoresForaDoEstado();
@@ -82,6 +95,10 @@ class Gravacao {
   double custo_ = 0;
   // Level-2 prices of this run's 50 000 and 70 000 steps (0 until they run).
   double nivel2_50000_ = 0, nivel2_70000_ = 0;
+  // The writes are first walked through without writing, to know the
+  // products the run is going to write.
+  bool planejando_ = false;
+  SaveRunLedger livro_;
 };
 
 bool Gravacao::recusada() {
@@ -153,7 +170,7 @@ void Gravacao::gravarTabela(const DadosDaTabela& t) {
     case Tabela::T50000:
       nivel2_50000_ = p[1];
       gravarProdutoERegistro(tableProduct, quant, p, cost);
-      if (w_.AtualizarTabela) GravarTabelaPromocao(w_, tableProduct, quant, p, "50000");
+      if (w_.AtualizarTabela) gravarTabelaPromocao(tableProduct, quant, p, "50000");
       break;
     case Tabela::T60000:
       gravarProdutoERegistro(tableProduct, quant, p, cost);
@@ -173,16 +190,24 @@ void Gravacao::gravarTabela(const DadosDaTabela& t) {
         gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), nivelUnico, cost);
       }
       if (w_.AtualizarTabela || w_.eAutomatico->text() == "SIM")
-        GravarTabelaPromocao(w_, tableProduct, quant, p, "70000");
+        gravarTabelaPromocao(tableProduct, quant, p, "70000");
       break;
     case Tabela::T80000:
       if (!vipal()) gravarProdutoERegistro(tableProduct, quant, p, cost);
-      if (w_.AtualizarTabela) GravarTabelaPromocao(w_, tableProduct, quant, p, "80000");
+      if (w_.AtualizarTabela) gravarTabelaPromocao(tableProduct, quant, p, "80000");
       break;
     case Tabela::T90000:
       gravarProdutoERegistro(tableProduct, quant, p, cost);
       break;
   }
+}
+
+void Gravacao::gravarProdutos() {
+  if (stores::isOrdinary(code_)) {
+    const int quantity = static_cast<int>(w_.eQuantMaxima->intValue());
+    gravarProdutoERegistro(code_, {quantity, quantity, quantity, quantity}, prices_, custo_);
+  }
+  for (const auto& t : kTabelas) gravarTabela(t);
 }
 
 void Gravacao::retirarTabela90000() {
@@ -247,12 +272,19 @@ void Gravacao::executar() {
         w_.VlCalculado4->value(), w_.VlBalcao5->value(),    w_.VlBalcao6->value()};
   custo_ = w_.eCusto->value();
 
-  if (stores::isOrdinary(code_)) {
-    const int quantity = static_cast<int>(w_.eQuantMaxima->intValue());
-    gravarProdutoERegistro(code_, {quantity, quantity, quantity, quantity}, prices_, custo_);
+  planejando_ = true;
+  gravarProdutos();
+  planejando_ = false;
+  nivel2_50000_ = nivel2_70000_ = 0;
+  try {
+    gravarProdutos();
+    retirarTabela90000();
+    livro_.purgeDone();
+  } catch (const db::DbError& e) {
+    throw db::DbError(std::string(e.what()) + "\n\n" + livro_.report(store_), e.gdsCodes(), e.sqlCode());
+  } catch (const std::exception& e) {
+    throw plugin::ExtendedError(std::string(e.what()) + "\n\n" + livro_.report(store_), plugin::NomeDaClasse(e));
   }
-  for (const auto& t : kTabelas) gravarTabela(t);
-  retirarTabela90000();
 
   if (store_ == "ESTROVAL" && !st_.ForaEstadoFeito) {
     st_.ForaEstadoFeito = true;

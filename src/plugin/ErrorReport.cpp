@@ -69,6 +69,7 @@ void relatar(workspace::TFormPrincipal* janela, const std::exception& e) {
 
 std::string NomeDaClasse(const std::exception& e) {
   // Most derived first.
+  if (const auto* extended = dynamic_cast<const ExtendedError*>(&e)) return extended->className();
   if (dynamic_cast<const db::DbError*>(&e)) return db::DbError::className;
   if (dynamic_cast<const db::ConversionError*>(&e)) return db::ConversionError::className;
   if (dynamic_cast<const dataset::ListFileError*>(&e)) return dataset::ListFileError::className;

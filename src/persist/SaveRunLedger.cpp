@@ -1,0 +1,40 @@
+#include "persist/SaveRunLedger.h"
+
+#include <algorithm>
+
+namespace persist {
+
+SaveRunLedger::Product& SaveRunLedger::entry(long long code) {
+  const auto it = std::find_if(products_.begin(), products_.end(), [&](const Product& p) { return p.code == code; });
+  if (it != products_.end()) return *it;
+  products_.push_back({code});
+  return products_.back();
+}
+
+void SaveRunLedger::plan(long long code) { entry(code); }
+void SaveRunLedger::productWritten(long long code) { entry(code).product = true; }
+void SaveRunLedger::recordWritten(long long code) { entry(code).record = true; }
+
+std::string SaveRunLedger::report(const std::string& store) const {
+  std::string whole, productOnly, none;
+  const auto add = [](std::string& list, long long code) {
+    list += (list.empty() ? "" : ", ") + std::to_string(code);
+  };
+  for (const Product& p : products_) {
+    if (p.product && p.record)
+      add(whole, p.code);
+    else if (p.product)
+      add(productOnly, p.code);
+    else
+      add(none, p.code);
+  }
+  std::string r = "Gravação interrompida na loja " + store + ".";
+  if (!whole.empty()) r += "\nGravados (produto e cálculo): " + whole;
+  if (!productOnly.empty()) r += "\nGravado só o produto, sem o registro de cálculo: " + productOnly;
+  if (!none.empty()) r += "\nNão gravados: " + none;
+  r += std::string("\nRetirada das tabelas 90000: ") + (purged_ ? "feita" : "não feita");
+  r += "\nRepita a gravação (F5) para completar.";
+  return r;
+}
+
+}  // namespace persist
