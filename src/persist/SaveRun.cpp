@@ -9,8 +9,8 @@
 #include "db/Restart.h"
 #include "persist/RecordStatements.h"
 #include "persist/Records.h"
+#include "persist/SaveRunError.h"
 #include "persist/SaveRunLedger.h"
-#include "plugin/ErrorReport.h"
 #include "persist/TablePrices.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
@@ -283,7 +283,7 @@ void Gravacao::executar() {
   } catch (const db::DbError& e) {
     throw db::DbError(std::string(e.what()) + "\n\n" + livro_.report(store_), e.gdsCodes(), e.sqlCode());
   } catch (const std::exception& e) {
-    throw plugin::ExtendedError(std::string(e.what()) + "\n\n" + livro_.report(store_), plugin::NomeDaClasse(e));
+    throw SaveRunError(std::string(e.what()) + "\n\n" + livro_.report(store_), std::current_exception());
   }
 
   if (store_ == "ESTROVAL" && !st_.ForaEstadoFeito) {

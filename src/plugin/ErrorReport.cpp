@@ -9,6 +9,7 @@
 #include "dataset/ListFile.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "persist/SaveRunError.h"
 #include "platform/Date.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -69,7 +70,14 @@ void relatar(workspace::TFormPrincipal* janela, const std::exception& e) {
 
 std::string NomeDaClasse(const std::exception& e) {
   // Most derived first.
-  if (const auto* extended = dynamic_cast<const ExtendedError*>(&e)) return extended->className();
+  if (const auto* run = dynamic_cast<const persist::SaveRunError*>(&e)) {
+    try {
+      std::rethrow_exception(run->original());
+    } catch (const std::exception& original) {
+      return NomeDaClasse(original);
+    } catch (...) {
+    }
+  }
   if (dynamic_cast<const db::DbError*>(&e)) return db::DbError::className;
   if (dynamic_cast<const db::ConversionError*>(&e)) return db::ConversionError::className;
   if (dynamic_cast<const dataset::ListFileError*>(&e)) return dataset::ListFileError::className;

@@ -6,7 +6,6 @@
 // window (the interrupted operation is not resumed).
 #include <cstdint>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 namespace workspace {
@@ -14,18 +13,6 @@ class TFormPrincipal;
 }
 
 namespace plugin {
-
-// An error passed on with more said after its message (what a stopped save
-// run wrote): the log prints the class name of the error it came from.
-class ExtendedError : public std::runtime_error {
- public:
-  ExtendedError(const std::string& message, std::string className)
-      : std::runtime_error(message), className_(std::move(className)) {}
-  const std::string& className() const { return className_; }
-
- private:
-  std::string className_;
-};
 
 // The error's type as the log prints it: the class name the log's readers
 // know for that kind of error ("EIBInterBaseError" for the database client's
