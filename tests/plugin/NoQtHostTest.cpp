@@ -190,6 +190,12 @@ TEST_P(NoQtHostTest, CallProcRefusesVisiblyAndLeavesNothingBehind) {
   const std::string libraryArg = c.relativeLibraryPath ? "./" + library.filename().string() : library.string();
   std::map<std::string, std::string> env{{"PRELVANTO_EXE_DIR", stores.folderWithSlash()}};
   if (c.hostFirebird) env["FIREBIRD"] = c.hostFirebird;
+  // In the sanitizer build the host unloads the library before it exits, so
+  // LeakSanitizer can no longer name the libraries that keep memory for the
+  // life of the process (the Firebird client, ICU), and its suppressions
+  // cannot match. The plug-in's own leaks are checked by the suites that
+  // keep it loaded.
+  if (const char* asan = std::getenv("ASAN_OPTIONS")) env["ASAN_OPTIONS"] = std::string(asan) + ":detect_leaks=0";
   const fs::path errFile = stores.folder() / "host-stderr.txt";
   CHost host({PRELVANTO_C_HOST, libraryArg, database, kUser, password, std::to_string(c.calls)}, env,
              library.parent_path().string(), errFile.string());
@@ -218,7 +224,7 @@ TEST_P(NoQtHostTest, CallProcRefusesVisiblyAndLeavesNothingBehind) {
   EXPECT_EQ(host.values["firebird_after_unload"], expectedFirebird);
   EXPECT_EQ(attachmentsOf(database, adminParams), 0) << "after the library is unloaded";
   host.goOn();
-  EXPECT_EQ(host.exitCode(), 0);
+  EXPECT_EQ(host.exitCode(), 0) << readFile(errFile);
   db::Database::closeAllKept();
 }
 
