@@ -95,15 +95,23 @@ SheetArguments parseSheetArguments(const std::vector<std::string>& args) {
 }
 
 int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments, ui::ScriptedDialogs& dialogs,
-             std::ostream& out) {
+             std::ostream& out, std::ostream* err) {
+  const auto tellError = [&](const pricing::WhatIfSheet& sheet) {
+    if (err && !sheet.error.empty())
+      *err << "prelvanto sheet: " << sheet.store << ": " << sheet.error.substr(0, sheet.error.find('\n')) << "\n";
+  };
   if (!arguments.allStores) {
     const pricing::WhatIfSheet sheet = pricing::runWhatIf(window, arguments.request, dialogs);
     out << pricing::toJson(sheet) << '\n';
+    tellError(sheet);
     return sheet.found && marginFound(sheet) ? 0 : 1;
   }
   const std::vector<pricing::WhatIfSheet> sheets = pricing::runWhatIfAtEveryStore(window, arguments.request, dialogs);
   bool allFound = true;
-  for (const auto& sheet : sheets) allFound = allFound && sheet.found && marginFound(sheet);
+  for (const auto& sheet : sheets) {
+    allFound = allFound && sheet.found && marginFound(sheet);
+    tellError(sheet);
+  }
   if (arguments.json) {
     out << '[';
     for (std::size_t i = 0; i < sheets.size(); ++i) out << (i ? ",\n" : "") << pricing::toJson(sheets[i]);
@@ -133,7 +141,7 @@ int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "prelvanto sheet: the plug-in's window did not open\n";
     return 1;
   }
-  const int code = runSheet(*session.window(), sheet, session.frontEnd().scripted(), out);
+  const int code = runSheet(*session.window(), sheet, session.frontEnd().scripted(), out, &err);
   if (code != 0) {
     err << "prelvanto sheet: product " << sheet.request.code << " not found at every store";
     if (sheet.request.targetMargin) err << ", or no 30-day price gives the margin";

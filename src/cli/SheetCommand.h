@@ -41,9 +41,11 @@ const char* sheetUsage();
 
 // Runs the sheet on an open main window (connected as the host connects it)
 // whose boxes go to `dialogs`, and prints it to `out`. Returns the exit
-// code: 0, or 1 when the product was not found at a store (the sheet is
-// printed all the same).
+// code: 0, or 1 when the product was not found at a store or a store's
+// database could not be read (the sheet is printed all the same: that
+// store's column empty with the error, "found": false and "error" in JSON;
+// a line per such store goes to `err` when given).
 int runSheet(workspace::TFormPrincipal& window, const SheetArguments& arguments, ui::ScriptedDialogs& dialogs,
-             std::ostream& out);
+             std::ostream& out, std::ostream* err = nullptr);
 
 }  // namespace cli

@@ -4,8 +4,10 @@
 
 #include "plugin/ErrorReport.h"
 #include "plugin/MainWindows.h"
-#include "workspace/ProcessState.h"
+#include "stores/SharedDatabases.h"
 #include "ui/ExceptionHandler.h"
+#include "ui/FrontEnd.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace plugin {
@@ -30,8 +32,20 @@ namespace {
 bool relatandoFalhaDeAtivacao = false;
 const workspace::TFormPrincipal* retornoDoRelato = nullptr;
 
+// Two stores on one database: said once for each new set of such stores
+// (the box's closing activates the window again).
+std::string avisoMostrado;
+
+void avisarBancosRepetidos() {
+  const std::string aviso = stores::sharedDatabaseWarning(stores::storesSharingADatabase(workspace::state().storePaths));
+  if (aviso == avisoMostrado) return;
+  avisoMostrado = aviso;
+  if (!aviso.empty()) ui::dialogs().warning(aviso, "Configuração dos bancos de dados");
+}
+
 void ativar(workspace::TFormPrincipal& janela) {
   janela.LerConfiguracao();
+  avisarBancosRepetidos();
   workspace::state().PermiteCalculo50000 = janela.VerificarPermissao50000();
   janela.PermiteCalculo = janela.VerificarPermissaoCalculo();
   janela.PermitePromocoes = janela.VerificarPermissaoPromocoes();

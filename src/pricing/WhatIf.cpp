@@ -73,6 +73,25 @@ void jsonString(std::ostringstream& out, const std::string& s) {
   out << '"';
 }
 
+// The store's own database is the one the window's connection is on, and
+// it answered: else why not. A failed switch leaves the connection off the
+// store's database, or back on another one after the error box.
+std::string storeDatabaseError(const workspace::TFormPrincipal& w, const std::string& store,
+                               const ui::ScriptedDialogs& dialogs, std::size_t shownBefore) {
+  const int index = stores::storeIndex(store);
+  if (index < 0) return {};
+  const std::string& path = workspace::state().storePaths[static_cast<std::size_t>(index)];
+  if (w.AIBVOQ.connected() && w.AIBVOQ.databaseName() == path) return {};
+  // The client's message of the failed connection, as its box showed it.
+  const auto& shown = dialogs.shown();
+  for (std::size_t i = shownBefore; i < shown.size(); ++i) {
+    const std::string& text = shown[i].text;
+    const std::string message = text.substr(0, text.find("\r\r"));
+    if (!message.empty()) return message;
+  }
+  return "the window's connection is not on the database of " + store + " (" + path + ")";
+}
+
 }  // namespace
 
 const std::string& WhatIfSheet::field(const std::string& name) const {
@@ -141,6 +160,17 @@ WhatIfSheet runWhatIf(workspace::TFormPrincipal& w, const WhatIfRequest& request
   ui::runEvent([&] { w.typeText(std::to_string(request.code)); });
   ui::runEvent([&] { w.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
   sheet.found = workspace::state().ProdutoCarregado;
+  sheet.error = storeDatabaseError(w, request.store, dialogs, shownBefore);
+  if (!sheet.error.empty()) {
+    sheet.found = false;
+    sheet.fields.clear();
+    for (const auto& name : sheetFields()) sheet.fields.emplace_back(name, "");
+    const auto& shown = dialogs.shown();
+    for (std::size_t i = shownBefore; i < shown.size(); ++i)
+      sheet.boxes.push_back({shown[i].text, shown[i].caption, shown[i].answer});
+    dialogs.clearReplies();
+    return sheet;
+  }
 
   // Leaving the 30-day price derives the other prices: it goes last.
   for (int pass = 0; pass < 2; ++pass)
@@ -177,7 +207,12 @@ std::string toJson(const WhatIfSheet& sheet) {
   std::ostringstream out;
   out << "{\"store\":";
   jsonString(out, sheet.store);
-  out << ",\"code\":" << sheet.code << ",\"found\":" << (sheet.found ? "true" : "false") << ",\"product\":";
+  out << ",\"code\":" << sheet.code << ",\"found\":" << (sheet.found ? "true" : "false");
+  if (!sheet.error.empty()) {
+    out << ",\"error\":";
+    jsonString(out, sheet.error);
+  }
+  out << ",\"product\":";
   jsonString(out, sheet.product);
   out << ",\"ruleSet\":";
   jsonString(out, sheet.ruleSet);
@@ -212,10 +247,17 @@ std::string toJson(const WhatIfSheet& sheet) {
 std::string sideBySide(const std::vector<WhatIfSheet>& sheets) {
   std::size_t labelWidth = 0;
   for (const auto& r : kTableRows) labelWidth = std::max(labelWidth, width(r.label));
+  // A store whose database could not be read shows the first line of the
+  // error in its column, in a last row.
+  const auto errorLine = [](const WhatIfSheet& s) { return s.error.substr(0, s.error.find('\n')); };
+  const bool anyError = std::any_of(sheets.begin(), sheets.end(), [](const WhatIfSheet& s) { return !s.error.empty(); });
+  constexpr const char* kErrorLabel = "Erro";
+  if (anyError) labelWidth = std::max(labelWidth, width(kErrorLabel));
   std::vector<std::size_t> widths;
   for (const auto& s : sheets) {
     std::size_t wdt = width(s.store);
     for (const auto& r : kTableRows) wdt = std::max(wdt, width(s.field(r.field)));
+    wdt = std::max(wdt, width(errorLine(s)));
     widths.push_back(wdt);
   }
   std::ostringstream out;
@@ -225,6 +267,11 @@ std::string sideBySide(const std::vector<WhatIfSheet>& sheets) {
   for (const auto& r : kTableRows) {
     out << pad(r.label, labelWidth, false);
     for (std::size_t i = 0; i < sheets.size(); ++i) out << "  " << pad(sheets[i].field(r.field), widths[i], true);
+    out << '\n';
+  }
+  if (anyError) {
+    out << pad(kErrorLabel, labelWidth, false);
+    for (std::size_t i = 0; i < sheets.size(); ++i) out << "  " << pad(errorLine(sheets[i]), widths[i], true);
     out << '\n';
   }
   return out.str();

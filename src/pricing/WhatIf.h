@@ -44,6 +44,11 @@ struct WhatIfSheet {
   long long code = 0;
   bool found = false;   // the product loaded
   std::string product;  // the caption of lblProduto; empty when not found
+  // Why the store's own database could not be read (the client's message of
+  // the failed connection, or that the window's connection is not on the
+  // store's database); "" when it was read. With an error the sheet is not
+  // found and its fields are empty: no column shows another store's data.
+  std::string error;
   std::string ruleSet;  // "CalcularEstroval" ...; empty for an unknown store
   // Every field of the calculation with the text it shows, in sheet order.
   std::vector<std::pair<std::string, std::string>> fields;

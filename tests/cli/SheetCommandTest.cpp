@@ -1,6 +1,8 @@
 // The what-if sheet of the command line on a window opened as the host
 // opens it: arguments, one store as JSON, the thirteen stores side by side,
 // the out-of-rule question answered from the replies.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "PricingWindow.h"
 #include "TestProducts.h"
 #include "cli/SheetCommand.h"
+#include "platform/IniFile.h"
 #include "pricing/TargetMargin.h"
 
 namespace pricingtest {
@@ -154,6 +157,35 @@ TEST_F(SheetCommandTest, ProductMissingAtTheStoreIsReportedAsNotFound) {
   EXPECT_NE(pricing::toJson(sheet).find("\"found\":false"), std::string::npos);
   std::ostringstream again;
   EXPECT_EQ(cli::runSheet(window.w(), missing, window.dialogs(), again), 1);
+}
+
+// KELDANOR's entry names a file that is no database: its column shows the
+// error, never another store's product, and the command fails.
+TEST_F(SheetCommandTest, AStoreWhoseDatabaseCannotBeReadShowsTheErrorInItsColumn) {
+  insertTestProducts(stores, stores.mainStorePath());
+  const std::filesystem::path notADatabase = stores.folder() / "not-a-database.fdb";
+  std::ofstream(notADatabase) << "this is not a database";
+  platform::IniFile(stores.dbconfigPath().string()).writeString("DB", "KELDANOR", notADatabase.string());
+  PricingWindow window(stores, "");
+  const auto json = cli::parseSheetArguments({"--all-stores", "--code", std::to_string(kNormal), "--json"});
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::runSheet(window.w(), json, window.dialogs(), out, &err), 1);
+  const std::string text = out.str();
+  const auto keldanor = text.find("{\"store\":\"KELDANOR\"");
+  ASSERT_NE(keldanor, std::string::npos) << text;
+  const std::string column = text.substr(keldanor, text.find('\n', keldanor) - keldanor);
+  EXPECT_NE(column.find("\"found\":false,\"error\":"), std::string::npos) << column;
+  EXPECT_EQ(column.find("FAROL"), std::string::npos) << "BRAVON's product in KELDANOR's column: " << column;
+  EXPECT_NE(column.find("\"VlCalculado2\":\"\""), std::string::npos) << "its fields empty: " << column;
+  EXPECT_NE(err.str().find("prelvanto sheet: KELDANOR: "), std::string::npos) << err.str();
+  // BRAVON's column is BRAVON's own.
+  const auto bravon = text.find("{\"store\":\"BRAVON\"");
+  EXPECT_NE(text.substr(bravon, text.find('\n', bravon) - bravon).find("\"found\":true"), std::string::npos);
+
+  const auto table = cli::parseSheetArguments({"--all-stores", "--code", std::to_string(kNormal)});
+  std::ostringstream side;
+  EXPECT_EQ(cli::runSheet(window.w(), table, window.dialogs(), side), 1);
+  EXPECT_NE(side.str().find("\nErro "), std::string::npos) << side.str();
 }
 
 }  // namespace

@@ -85,4 +85,33 @@ TEST_F(Activation, AFailedActivationIsReportedOnceHeadless) {
   EXPECT_EQ(janela.dialogs().shown().size(), 2u) << "each activation of the person's fails the same way";
 }
 
+// Two stores whose entries name the same database: the activation warns
+// once, naming both; a new such pair warns again.
+TEST_F(Activation, TwoStoresOnOneDatabaseAreWarnedOfOnceNamingBoth) {
+  plugintest::OpenedWindow janela(stores);
+  auto& w = janela.w();
+  // The same file, written another way.
+  const std::filesystem::path bravon = stores.mainStorePath();
+  const std::string sameFile = (bravon.parent_path() / "." / bravon.filename()).string();
+  plugintest::setDbConfig(stores, "KELDANOR", sameFile);
+  janela.dialogs().clearShown();
+  janela.reactivate();
+  ASSERT_EQ(janela.dialogs().shown().size(), 1u);
+  const auto& box = janela.dialogs().shown()[0];
+  EXPECT_EQ(box.icon, ui::MsgIcon::Warning);
+  EXPECT_NE(box.text.find("As lojas BRAVON e KELDANOR"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find("mesmo banco de dados"), std::string::npos) << box.text;
+  EXPECT_TRUE(w.PermiteCalculo) << "the activation went on";
+  janela.reactivate();
+  janela.reactivate();
+  EXPECT_EQ(janela.dialogs().shown().size(), 1u) << "once";
+
+  plugintest::setDbConfig(stores, "OSTRELA", stores.storePath("ARVEL"));
+  janela.reactivate();
+  ASSERT_EQ(janela.dialogs().shown().size(), 2u);
+  const std::string& second = janela.dialogs().shown()[1].text;
+  EXPECT_NE(second.find("As lojas ARVEL e OSTRELA"), std::string::npos) << second;
+  EXPECT_NE(second.find("As lojas BRAVON e KELDANOR"), std::string::npos) << "still both pairs: " << second;
+}
+
 }  // namespace
