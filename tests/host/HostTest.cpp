@@ -222,6 +222,22 @@ TEST_F(HostTest, AnUnknownCodeShowsARealBoxAndTheFocusGoesBackToTheCode) {
   EXPECT_EQ(QApplication::focusWidget(), codigo);
 }
 
+// The plug-in's attachments of the window's user, kept or in use, go when
+// its last window is closed.
+TEST_F(HostTest, ClosingThePluginsWindowReleasesEveryAttachment) {
+  ASSERT_EQ(plugins.size(), 1u);
+  const auto demoAttachments = [&] {
+    return stores.queryInt(stores.mainStorePath(), "select count(*) from MON$ATTACHMENTS where MON$USER = 'DEMO'");
+  };
+  openHost();
+  QPointer<QWidget> shown = openFromMenu();
+  ASSERT_TRUE(shown);
+  EXPECT_GE(demoAttachments(), 1);
+  shown->close();
+  QTest::qWait(20);
+  EXPECT_EQ(demoAttachments(), 0);
+}
+
 TEST_F(HostTest, AClosedWindowLivesUntilItsOwnerGoesAndASecondCallProcMakesAnother) {
   ASSERT_EQ(plugins.size(), 1u);
   openHost();
