@@ -286,9 +286,16 @@ void TFrmLote::eCodigoKeyPress(ui::Control&, char32_t& Key) {
 
 void TFrmLote::DBGrid1Enter(ui::Control&) { panInserir->setVisible(false); }
 
+// A failed autosave (a full disk, a folder without the right) does not keep
+// the window open: it says why and the window closes; the list itself goes
+// on to the batch command as always.
 void TFrmLote::FormClose() {
-  criarPastaListas();
-  dataset::writeListFile(arquivoCalcTemp(), csDados);
+  try {
+    criarPastaListas();
+    dataset::writeListFile(arquivoCalcTemp(), csDados);
+  } catch (const std::exception& e) {
+    ui::dialogs().error("A lista não foi guardada em \"" + arquivoCalcTemp() + "\" ao fechar a janela: " + e.what());
+  }
 }
 
 }  // namespace batch

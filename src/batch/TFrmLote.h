@@ -6,7 +6,8 @@
 // command for each use, on the main window's connection.
 //
 // Closing the window, whichever way, saves the list as "CalcTemp.xml" in the
-// list folder (ListFolder.h). LoteExecutar (process-wide) tells the batch
+// list folder (ListFolder.h); when that fails the window says why and
+// closes all the same. LoteExecutar (process-wide) tells the batch
 // command whether it was closed with "Executar".
 #include <string>
 

@@ -374,7 +374,22 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         clicar(*lote->Button8);
         ui::runEvent([&] { lote->pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
       } else {
+        const std::size_t antes = dialogos.shown().size();
         clicar(*lote->Button1);
+        // An import that stopped at an error keeps the rows read before it
+        // (and "Executar" as it was): the list is partial, not empty, and
+        // is not run.
+        for (std::size_t i = antes; i < dialogos.shown().size(); ++i) {
+          const std::string& texto = dialogos.shown()[i].text;
+          if (texto.rfind("Erro: ", 0) != 0) continue;
+          const int lidas = lote->csDados.recordCount();
+          problema = lidas == 0 ? "the import stopped at an error before any row was read; nothing was run: " + texto
+                                : "the import stopped at an error; the list holds " +
+                                      (lidas == 1 ? std::string("the row") : "the " + std::to_string(lidas) + " rows") +
+                                      " read before it, which " + (lidas == 1 ? "was" : "were") + " not run: " + texto;
+          clicar(*lote->btFechar);
+          return;
+        }
       }
       if (a.has("nao-calcular")) {
         if (!lote->eNaoCalcular->enabled()) {

@@ -158,6 +158,55 @@ TEST_F(BatchCommandTest, AnUndoFileWhoseStoreOrDatabaseWasChangedIsRefused) {
             keldanorAntes);
 }
 
+TEST_F(BatchCommandTest, AnImportThatStoppedAtAnErrorIsToldApartFromAnEmptyListAndNotRun) {
+  const std::string antes = estado();
+  struct Case {
+    const char* name;
+    std::vector<Linha> linhas;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"partial",
+       {{{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(199.9)}},
+        {{"A", num(1310011)}, {"B", txt("BRAVON")}, {"C", txt("S")}}},
+       "the import stopped at an error; the list holds the row read before it, which was not run: Erro: Na "
+       "planilha \"Lista\", coluna C, linha 3"},
+      {"nothing read",
+       {{{"A", num(1310011)}, {"B", txt("BRAVON")}, {"C", txt("S")}}},
+       "the import stopped at an error before any row was read; nothing was run: Erro: Na planilha \"Lista\", "
+       "coluna C, linha 2"},
+      {"empty", {{{"A", num(1310011)}, {"B", txt("ROLDAMIR")}, {"F", num(3)}}}, "the list is empty: nothing to run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gravarXlsx(planilha, c.linhas);
+    EXPECT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string()}), 1);
+    EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
+    EXPECT_EQ(estado(), antes);
+  }
+}
+
+// Prices written back as they were, but through the rounding to two
+// decimals (37.73 becomes 37.730000000000004), are no change to list.
+TEST_F(BatchCommandTest, ADryRunListsOnlyValuesThatChanged) {
+  stores.execute(banco, "update Produtos set Bravon1 = 37.73, Bravon2 = 37.73, Bravon3 = 37.73, Bravon4 = 37.73, "
+                        "Bravon5 = 37.73, Bravon6 = 37.73 where Codigo = 1310011");
+  platform::IniFile((stores.folder() / "config_columns.ini").string()).writeBool("NORMAL", "RegraPrecoCalculo", false);
+  gravarXlsx(planilha, {{{"A", num(1310011)}, {"B", txt("BRAVON")}, {"F", num(37.73)}},
+                        {{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(199.9)}}});
+  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string(), "--nao-calcular", "--dry-run"}), 0) << err.str();
+  std::istringstream linhas(out.str());
+  int mudancas = 0;
+  for (std::string l; std::getline(linhas, l);) {
+    if (l.rfind("{\"table\":", 0) != 0) continue;
+    ++mudancas;
+    EXPECT_EQ(l.find("\"key\":1310011"), std::string::npos) << l;
+    const auto antes = l.find("\"before\":"), depois = l.find(",\"after\":");
+    EXPECT_NE(l.substr(antes + 9, depois - antes - 9), l.substr(depois + 9, l.size() - depois - 10)) << l;
+  }
+  EXPECT_GT(mudancas, 0) << out.str();
+}
+
 TEST_F(BatchCommandTest, WrongUsageIsRefusedBeforeAnythingOpens) {
   EXPECT_EQ(run({"--store", "BRAVON"}), 2);
   EXPECT_EQ(run({"--store", "NENHUMA", "--sheet", planilha.string()}), 2);

@@ -268,5 +268,42 @@ TEST_F(ListWindowTest, ClosingSavesTheListAsCalcTempAndFecharRunsNothing) {
   EXPECT_EQ(b.modalForms(), std::vector<std::string>{"FrmLote"});
 }
 
+// The autosave cannot write "CalcTemp.xml" (here a folder holds its name,
+// as a full disk would refuse it): "Fechar" and the close box still close
+// the window, which says why the list was not kept.
+TEST_F(ListWindowTest, TheWindowClosesWhenTheAutosaveFails) {
+  struct Way {
+    const char* name;
+    std::function<void(TFrmLote&)> close;
+  };
+  const Way ways[] = {
+      {"Fechar", [](TFrmLote& l) { BatchWindow::click(l, "btFechar"); }},
+      {"the close box", [](TFrmLote& l) { ui::runEvent([&] { l.close(); }); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    BatchWindow b(stores);
+    std::filesystem::create_directories(b.listFolder() / "CalcTemp.xml" / "ocupado");
+    b.dialogs().setLenient(true);
+    bool fechada = false;
+    b.onModal([&](ui::Form& f) {
+      auto& lote = dynamic_cast<TFrmLote&>(f);
+      BatchWindow::typeCode(lote, kProduto);
+      way.close(lote);
+      fechada = !lote.visible();
+      if (lote.visible()) lote.close();
+    });
+    b.clickAutomatico();
+    EXPECT_TRUE(fechada);
+    const std::vector<std::string> textos = b.shownTexts();
+    ASSERT_FALSE(textos.empty());
+    EXPECT_NE(textos.back().find("A lista não foi guardada em"), std::string::npos) << textos.back();
+    EXPECT_NE(textos.back().find("CalcTemp.xml"), std::string::npos) << textos.back();
+    EXPECT_NE(textos.back().find("o caminho é uma pasta"), std::string::npos) << textos.back();
+    EXPECT_FALSE(plugin::state().EmLote);
+    std::filesystem::remove_all(b.listFolder() / "CalcTemp.xml");
+  }
+}
+
 }  // namespace
 }  // namespace batchtest

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/NewFile.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -27,7 +28,8 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-std::string reason(int err) { return std::strerror(err); }
+// In the program's own words ("sem espaço no disco"), as users read them.
+std::string reason(int err) { return fileErrorReason(err); }
 
 }  // namespace
 
