@@ -16,12 +16,17 @@
 // peak memory of the process is printed too.
 //
 //   cmake --build build --target bench_batch_run && build/bin/bench_batch_run
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +35,7 @@
 #include "batch/BatchRun.h"
 #include "batch/TFrmLote.h"
 #include "batch/UndoStatements.h"
+#include "cli/Commands.h"
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
 #include "db/Database.h"
@@ -43,6 +49,7 @@
 #include "promotions/PromotionStatements.h"
 #include "schema/DemoCatalogueScale.h"
 #include "support/StoreFixture.h"
+#include "support/XlsxWriter.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/HeadlessFrontEnd.h"
 #include "workspace/ProductStatements.h"
@@ -208,9 +215,98 @@ long picoKb() {
   return u.ru_maxrss;
 }
 
+// The peak memory of whole batch runs of a long sheet, each in a process of
+// its own (so that each peak is its own): `prelvanto batch --sheet ...
+// --nao-calcular` (price-setting mode, every line a new price 2), and the
+// same with --dry-run, for 10 000 and 50 000 lines. The store database is
+// grown once, by the parent, with enough ordinary products.
+constexpr int kLinhasDePico[] = {10000, 50000};
+
+// In the child: one run on the parent's fixture folder; prints nothing.
+int picoFilho(const std::string& pasta, const std::string& planilha, bool ensaio) {
+  ::setenv("PRELVANTO_EXE_DIR", pasta.c_str(), 1);
+  ::setenv("PRELVANTO_LISTAS", (pasta + "ListaCalculo").c_str(), 1);
+  std::ostringstream out, err;
+  std::vector<std::string> args = {"batch", "--store", "BRAVON", "--sheet", planilha, "--nao-calcular"};
+  if (ensaio) args.push_back("--dry-run");
+  const int rc = cli::runCommandLine(args, out, err);
+  if (rc != 0) std::fprintf(stderr, "%s", err.str().substr(0, 2000).c_str());
+  return rc;
+}
+
+// Peak resident memory (KiB) of a child run, or -1.
+long picoDeUmaExecucao(const std::string& pasta, const std::string& planilha, bool ensaio) {
+  std::vector<std::string> a = {"/proc/self/exe", "--pico", pasta, planilha};
+  if (ensaio) a.push_back("--ensaio");
+  std::vector<char*> argv;
+  for (std::string& x : a) argv.push_back(x.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage u{};
+  if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return u.ru_maxrss;
+}
+
+void relatarPicos() {
+  testsupport::StoreFixture fixture;
+  const std::string banco = fixture.mainStorePath();
+  const int maior = kLinhasDePico[std::size(kLinhasDePico) - 1];
+  {
+    db::Database d;
+    d.setDatabaseName(banco);
+    d.params() = testsupport::StoreFixture::params();
+    d.connect();
+    schema::seedScaledCatalogue(d, 0, maior / 1000 + 1, platform::Date::today());
+    d.disconnect();
+  }
+  db::Database::closeAllKept();
+  std::vector<long long> codigos;
+  for (const auto& r : fixture.query(banco, "select first " + std::to_string(maior) +
+                                                " Codigo from Produtos where Codigo < 5000000 order by Codigo"))
+    codigos.push_back(r.asInt("Codigo"));
+  {
+    std::ofstream ini(fixture.folder() / "config_columns.ini", std::ios::binary);
+    ini << "[LINHA]\r\nCabecalho=1\r\n[ABA]\r\nAba=1\r\n[COLUNA]\r\nCodigo=A\r\nEmpresa=B\r\n"
+           "[NORMAL]\r\nPreco2=C\r\nRegraPrecoCalculo=1\r\n";
+  }
+  std::printf("peak memory of whole runs (prelvanto batch --sheet, price-setting mode), each in its own process:\n");
+  for (int linhas : kLinhasDePico) {
+    if (static_cast<int>(codigos.size()) < linhas) {
+      std::printf("  %d lines: only %zu products\n", linhas, codigos.size());
+      continue;
+    }
+    sheettest::XlsxBook livro;
+    std::string dados = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t></is></c></row>";
+    for (int i = 0; i < linhas; ++i) {
+      const std::string r = std::to_string(i + 2);
+      dados += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + std::to_string(codigos[static_cast<std::size_t>(i)]) +
+               "</v></c><c r=\"B" + r + "\" t=\"inlineStr\"><is><t>BRAVON</t></is></c><c r=\"C" + r + "\"><v>" +
+               std::to_string(10 + i % 500) + ".5</v></c></row>";
+    }
+    livro.sheets.push_back({"Lista", dados});
+    const std::string planilha = (fixture.folder() / ("lista" + std::to_string(linhas) + ".xlsx")).string();
+    sheettest::writeXlsx(planilha, livro);
+    const auto t0 = Relogio::now();
+    const long run = picoDeUmaExecucao(fixture.folderWithSlash(), planilha, false);
+    const double segundosRun = segundos(Relogio::now() - t0);
+    const long ensaio = picoDeUmaExecucao(fixture.folderWithSlash(), planilha, true);
+    std::printf("  %d lines: run %ld KiB (%.1f MiB, %.0f s), dry run %ld KiB (%.1f MiB); goal: under 200 MiB\n", linhas,
+                run, run / 1024.0, segundosRun, ensaio, ensaio / 1024.0);
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::string_view(argv[1]) == "--pico")
+    return picoFilho(argv[2], argv[3], argc >= 5 && std::string_view(argv[4]) == "--ensaio");
+  const bool soPicos = argc >= 2 && std::string_view(argv[1]) == "--peaks-only";
+  if (soPicos) {
+    relatarPicos();
+    return 0;
+  }
   testsupport::StoreFixture fixture;
   const std::string banco = fixture.mainStorePath();
   {
@@ -306,5 +402,6 @@ int main() {
               "  disk's flushes of the commits, which the CPU time leaves out)\n", cj, cb, cj / cb);
   std::printf("  peak memory of the process: %ld KiB (%ld KiB before the runs)\n", picoKb(), antes);
   ::unsetenv("PRELVANTO_LISTAS");
+  relatarPicos();
   return 0;
 }

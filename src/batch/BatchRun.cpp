@@ -140,8 +140,10 @@ void CalculoEmLote::executar() {
     st_.LoteExecutar = false;
     lista.showModal();
 
+    // The list window goes with this block: its rows are moved, not copied,
+    // so that a long list is held once.
     copia_ = std::make_unique<dataset::Table>(lista.csDados.fields());
-    copia_->replaceRows(lista.csDados.rows());
+    copia_->replaceRows(lista.csDados.takeRows());
     w_.AtualizarTabela = false;
     naoCalcular_ = lista.eNaoCalcular->checked();
     lucroNegativo_ = lista.eLucroNegativo->checked();
@@ -236,6 +238,9 @@ void CalculoEmLote::executar() {
   st_.EmLote = false;
   criarPastaListas();
   dataset::writeListFile(arquivoCalcTemp(), *copia_);
+  // Nothing reads the working copy after it is in the file: it goes before
+  // the review window reads the file, so that a long list is held once.
+  copia_.reset();
 
   {
     TFrmLote revisao(w_.AIBVOQ);

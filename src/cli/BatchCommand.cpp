@@ -72,48 +72,57 @@ std::string numero(double v) {
 }
 
 
-// What the review window shows of each row, as JSON lines.
-std::vector<std::string> linhasDaRevisao(batch::TFrmLote& revisao) {
-  std::vector<std::string> out;
-  auto& t = revisao.csDados;
-  for (t.first(); !t.eof(); t.next()) {
-    std::string l = "{\"Codigo\":" + std::to_string(t.field("Codigo").asInteger());
-    l += ",\"CodRef\":" + (t.field("CodRef").isNull() ? std::string("null") : std::to_string(t.field("CodRef").asInteger()));
-    l += ",\"Produto\":" + Json::quote(t.field("Produto").asString());
-    l += ",\"Calculado\":" + Json::quote(t.field("Calculado").asString());
+// What the review window shows of each row, with the product's Bravon1..6
+// after the run, one JSON line a row, written as the rows are read (a long
+// list is not held twice). Returns the row count.
+long long escreverRevisao(batch::TFrmLote& revisao, const std::string& banco, const std::vector<std::string>& params,
+                          std::ostream& out, std::ostream& err) {
+  db::Database d;
+  std::optional<db::Transaction> t;
+  std::optional<db::Query> q;
+  try {
+    d.setDatabaseName(banco);
+    d.params() = params;
+    d.connect();
+    t.emplace(d);
+    q.emplace(*t);
+    q->setSql("SELECT BRAVON1, BRAVON2, BRAVON3, BRAVON4, BRAVON5, BRAVON6 FROM PRODUTOS WHERE CODIGO = :codigo");
+  } catch (const std::exception& e) {
+    err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
+    q.reset();
+  }
+  long long linhas = 0;
+  auto& tab = revisao.csDados;
+  for (tab.first(); !tab.eof(); tab.next()) {
+    std::string l = "{\"Codigo\":" + std::to_string(tab.field("Codigo").asInteger());
+    l += ",\"CodRef\":" + (tab.field("CodRef").isNull() ? std::string("null") : std::to_string(tab.field("CodRef").asInteger()));
+    l += ",\"Produto\":" + Json::quote(tab.field("Produto").asString());
+    l += ",\"Calculado\":" + Json::quote(tab.field("Calculado").asString());
     for (const char* f : {"Lucro", "CustoSaida"})
-      l += std::string(",\"") + f + "\":" + (t.field(f).isNull() ? "null" : numero(t.field(f).asFloat()));
+      l += std::string(",\"") + f + "\":" + (tab.field(f).isNull() ? "null" : numero(tab.field(f).asFloat()));
     for (const char* prefixo : {"Preco", "NovoPreco"})
       for (int i = 1; i <= 6; ++i) {
         const std::string n = prefixo + std::to_string(i);
-        l += ",\"" + n + "\":" + (t.field(n).isNull() ? "null" : numero(t.field(n).asFloat()));
+        l += ",\"" + n + "\":" + (tab.field(n).isNull() ? "null" : numero(tab.field(n).asFloat()));
       }
-    out.push_back(l);
+    if (q) {
+      try {
+        q->param("codigo").setInt(tab.field("Codigo").asInteger());
+        q->open();
+        for (int i = 1; i <= 6; ++i)
+          l += ",\"Bravon" + std::to_string(i) + "\":" +
+               (q->eof() ? std::string("null") : numero(q->field("BRAVON" + std::to_string(i)).asDouble()));
+        q->close();
+      } catch (const std::exception& e) {
+        err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
+        q.reset();
+      }
+    }
+    out << l << "}\n";
+    ++linhas;
   }
-  return out;
-}
-
-// Bravon1..6 of each listed code after the run, added to its line.
-void acrescentarPrecos(const std::string& banco, const std::vector<std::string>& params,
-                       std::vector<std::string>& linhas) {
-  db::Database d;
-  d.setDatabaseName(banco);
-  d.params() = params;
-  d.connect();
-  db::Transaction t(d);
-  db::Query q(t);
-  q.setSql("SELECT BRAVON1, BRAVON2, BRAVON3, BRAVON4, BRAVON5, BRAVON6 FROM PRODUTOS WHERE CODIGO = :codigo");
-  for (std::string& l : linhas) {
-    const long long codigo = std::atoll(l.c_str() + std::string("{\"Codigo\":").size());
-    q.param("codigo").setInt(codigo);
-    q.open();
-    for (int i = 1; i <= 6; ++i)
-      l += ",\"Bravon" + std::to_string(i) + "\":" +
-           (q.eof() ? std::string("null") : numero(q.field("BRAVON" + std::to_string(i)).asDouble()));
-    q.close();
-    l += "}";
-  }
-  t.commit();
+  if (t) t->abandon();
+  return linhas;
 }
 
 std::vector<std::string> parametros(const std::string& usuario) {
@@ -321,7 +330,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
   }
 
-  std::vector<std::string> linhas;
+  long long linhas = 0;
   std::string problema;
   std::string desfazerArquivo;
   std::string banco;
@@ -364,7 +373,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         });
       };
       if (++listas > 1) {
-        linhas = linhasDaRevisao(*lote);
+        linhas = escreverRevisao(*lote, banco, parametros(a.value("user", "DEMO")), out, err);
         clicar(*lote->btFechar);
         return;
       }
@@ -419,12 +428,6 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     if (problema.empty() && listas < 2) problema = "the run did not happen (see the boxes shown)";
   }
 
-  try {
-    if (!linhas.empty()) acrescentarPrecos(banco, parametros(a.value("user", "DEMO")), linhas);
-  } catch (const std::exception& e) {
-    err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
-  }
-  for (const std::string& l : linhas) out << l << "\n";
 
   if (a.has("dry-run") && !desfazerArquivo.empty()) {
     try {
@@ -455,7 +458,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   }
 
   Json resumo;
-  resumo.beginObject().key("store").value(loja).key("rows").value(static_cast<long long>(linhas.size()));
+  resumo.beginObject().key("store").value(loja).key("rows").value(linhas);
   resumo.key("dryRun").value(a.has("dry-run"));
   resumo.key("undoFile");
   if (a.has("dry-run") || desfazerArquivo.empty())

@@ -360,6 +360,13 @@ void Table::clear() {
   bof_ = eof_ = true;
 }
 
+std::vector<std::vector<Value>> Table::takeRows() {
+  cancel();
+  std::vector<std::vector<Value>> out = std::move(rows_);
+  clear();
+  return out;
+}
+
 void Table::replaceRows(std::vector<std::vector<Value>> rows) {
   for (const auto& row : rows) {
     if (row.size() != fields_.size()) throw DatasetError("Row does not match the table's fields");

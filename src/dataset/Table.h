@@ -136,6 +136,9 @@ class Table {
   // on the first row. Runs neither afterPost nor afterDelete.
   void replaceRows(std::vector<std::vector<Value>> rows);
   const std::vector<std::vector<Value>>& rows() const { return rows_; }
+  // Hands every row over to the caller without copying them (an open
+  // buffer is dropped first); the table is left empty.
+  std::vector<std::vector<Value>> takeRows();
 
   // Run after every successful post() and remove(). A copy of the table
   // copies them too.
