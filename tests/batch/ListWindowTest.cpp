@@ -300,7 +300,7 @@ TEST_F(ListWindowTest, TheWindowClosesWhenTheAutosaveFails) {
     EXPECT_NE(textos.back().find("A lista não foi guardada em"), std::string::npos) << textos.back();
     EXPECT_NE(textos.back().find("CalcTemp.xml"), std::string::npos) << textos.back();
     EXPECT_NE(textos.back().find("o caminho é uma pasta"), std::string::npos) << textos.back();
-    EXPECT_FALSE(plugin::state().EmLote);
+    EXPECT_FALSE(workspace::state().EmLote);
     std::filesystem::remove_all(b.listFolder() / "CalcTemp.xml");
   }
 }
