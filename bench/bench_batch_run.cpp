@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -224,6 +225,10 @@ constexpr int kLinhasDePico[] = {10000, 50000};
 
 // In the child: one run on the parent's fixture folder; prints nothing.
 int picoFilho(const std::string& pasta, const std::string& planilha, bool ensaio) {
+  // The engine configuration beside this program (shared server mode), as
+  // the parent uses it: the executables' folder is the fixture's here.
+  const std::string firebird = std::filesystem::canonical("/proc/self/exe").parent_path() / "firebird";
+  ::setenv("FIREBIRD", firebird.c_str(), 1);
   ::setenv("PRELVANTO_EXE_DIR", pasta.c_str(), 1);
   ::setenv("PRELVANTO_LISTAS", (pasta + "ListaCalculo").c_str(), 1);
   std::ostringstream out, err;
@@ -253,19 +258,15 @@ void relatarPicos() {
   testsupport::StoreFixture fixture;
   const std::string banco = fixture.mainStorePath();
   const int maior = kLinhasDePico[std::size(kLinhasDePico) - 1];
-  {
-    db::Database d;
-    d.setDatabaseName(banco);
-    d.params() = testsupport::StoreFixture::params();
-    d.connect();
-    schema::seedScaledCatalogue(d, 0, maior / 1000 + 1, platform::Date::today());
-    d.disconnect();
-  }
-  db::Database::closeAllKept();
+  // Ordinary products 4 000 000 on, each its own reference, at price 10.
+  fixture.execute(banco,
+                  "execute block as declare i integer = 0; begin while (i < " + std::to_string(maior) +
+                      ") do begin insert into Produtos (Codigo, Codigo_Referencia, Nome, Tipo, Cor, Bravon1, Bravon2, "
+                      "Bravon3, Bravon4, Bravon5, Bravon6) values (4000000 + i, 4000000 + i, 'PRODUTO ' || i, 'T', "
+                      "'C', 10, 10, 10, 10, 10, 10); i = i + 1; end end");
   std::vector<long long> codigos;
-  for (const auto& r : fixture.query(banco, "select first " + std::to_string(maior) +
-                                                " Codigo from Produtos where Codigo < 5000000 order by Codigo"))
-    codigos.push_back(r.asInt("Codigo"));
+  for (int i = 0; i < maior; ++i) codigos.push_back(4000000 + i);
+  db::Database::closeAllKept();
   {
     std::ofstream ini(fixture.folder() / "config_columns.ini", std::ios::binary);
     ini << "[LINHA]\r\nCabecalho=1\r\n[ABA]\r\nAba=1\r\n[COLUNA]\r\nCodigo=A\r\nEmpresa=B\r\n"
