@@ -260,10 +260,16 @@ void relatarPicos() {
   const int maior = kLinhasDePico[std::size(kLinhasDePico) - 1];
   // Ordinary products 4 000 000 on, each its own reference, at price 10.
   fixture.execute(banco,
-                  "execute block as declare i integer = 0; begin while (i < " + std::to_string(maior) +
-                      ") do begin insert into Produtos (Codigo, Codigo_Referencia, Nome, Tipo, Cor, Bravon1, Bravon2, "
-                      "Bravon3, Bravon4, Bravon5, Bravon6) values (4000000 + i, 4000000 + i, 'PRODUTO ' || i, 'T', "
-                      "'C', 10, 10, 10, 10, 10, 10); i = i + 1; end end");
+                  "insert into Produtos (Codigo, Codigo_Referencia, Nome, Tipo, Cor, Bravon1, Bravon2, Bravon3, "
+                  "Bravon4, Bravon5, Bravon6) "
+                  "with d (x) as (select 0 from rdb$database union all select 1 from rdb$database union all "
+                  "select 2 from rdb$database union all select 3 from rdb$database union all select 4 from "
+                  "rdb$database union all select 5 from rdb$database union all select 6 from rdb$database union all "
+                  "select 7 from rdb$database union all select 8 from rdb$database union all select 9 from "
+                  "rdb$database), n (i) as (select a.x + 10 * b.x + 100 * c.x + 1000 * e.x + 10000 * f.x from d a, "
+                  "d b, d c, d e, d f) "
+                  "select 4000000 + i, 4000000 + i, 'PRODUTO ' || i, 'T', 'C', 10, 10, 10, 10, 10, 10 from n where i < " +
+                      std::to_string(maior));
   std::vector<long long> codigos;
   for (int i = 0; i < maior; ++i) codigos.push_back(4000000 + i);
   db::Database::closeAllKept();
