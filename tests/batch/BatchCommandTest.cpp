@@ -9,8 +9,8 @@
 #include "UndoFileText.h"
 #include "cli/Commands.h"
 #include "platform/IniFile.h"
-#include "workspace/ProcessState.h"
 #include "support/StoreFixture.h"
+#include "workspace/ProcessState.h"
 
 namespace batchtest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "BatchWindow.h"
+#include "ListWindowSteps.h"
 #include "db/Database.h"
 #include "schema/DemoCatalogueScale.h"
 
@@ -81,12 +81,12 @@ TEST(FullRunTest, EveryRowIsSavedAsATypedCalculationSavesIt) {
     ASSERT_GE(calculados.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) amostra.push_back(calculados[i * (calculados.size() - 1) / 3]);
 
-    BatchWindow b(stores);
+    testsupport::MainWindow b(stores);
     b.onModal([&](ui::Form& f) {
       auto& l = dynamic_cast<TFrmLote&>(f);
-      for (long long c : lote.lista) BatchWindow::typeCode(l, c);
+      for (long long c : lote.lista) typeCode(l, c);
       b.dialogs().queue(ui::MsgButton::Yes);
-      BatchWindow::click(l, "btCalcular");
+      testsupport::clickButton(l, "btCalcular");
     });
     int sim = 0;
     b.onModal([&](ui::Form& f) {
@@ -108,7 +108,7 @@ TEST(FullRunTest, EveryRowIsSavedAsATypedCalculationSavesIt) {
   {
     testsupport::StoreFixture stores;
     ampliarCatalogo(stores);
-    BatchWindow b(stores);
+    testsupport::MainWindow b(stores);
     auto& w = b.w();
     // The run loads its products without the sales footer (which would set
     // the entry date to the last arrival); so does this person.

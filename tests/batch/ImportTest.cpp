@@ -4,12 +4,12 @@
 
 #include <fstream>
 
-#include "BatchWindow.h"
+#include "ListWindowSteps.h"
 #include "Sheets.h"
 #include "batch/TFormConfig.h"
 #include "platform/IniFile.h"
-#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
+#include "workspace/ProcessState.h"
 
 namespace batchtest {
 namespace {
@@ -59,15 +59,15 @@ class ImportTest : public testsupport::StoreTest {
  protected:
   // Opens the list window, imports `arquivo` confirming the column map as it
   // stands, reads the list and leaves with "Fechar".
-  Importado importar(BatchWindow& b, const std::filesystem::path& arquivo,
+  Importado importar(testsupport::MainWindow& b, const std::filesystem::path& arquivo,
                      const std::function<void(TFrmLote&)>& antes = {}) {
     Importado r;
     b.onModal([&](ui::Form& f) {
       auto& lote = dynamic_cast<TFrmLote&>(f);
       if (antes) antes(lote);
-      b.onModal([&](ui::Form& c) { BatchWindow::click(c, "btOk"); });
+      b.onModal([&](ui::Form& c) { testsupport::clickButton(c, "btOk"); });
       b.dialogs().queue(Reply::ofText(arquivo.string()));
-      BatchWindow::click(lote, "Button1");
+      testsupport::clickButton(lote, "Button1");
       for (int i = 0; i < lote.csDados.recordCount(); ++i) {
         std::string l;
         for (const char* campo : {"Codigo", "CodRef", "NovoPreco2", "Tabela", "ABC", "Flag1", "Quantidade"})
@@ -75,7 +75,7 @@ class ImportTest : public testsupport::StoreTest {
         r.linhas.push_back(l);
       }
       r.executar = lote.btCalcular->enabled();
-      BatchWindow::click(lote, "btFechar");
+      testsupport::clickButton(lote, "btFechar");
     });
     b.clickAutomatico();
     for (const ui::ShownDialog& d : b.dialogs().shown())
@@ -101,7 +101,7 @@ TEST_P(ImportCases, GivesTheRowsAndMessagesOfTheSheet) {
   const ImportCase& c = GetParam();
   gravarMapa(stores, c.mapa);
   for (const char* formato : {"xlsx", "xls"}) {
-    BatchWindow b(stores);
+    testsupport::MainWindow b(stores);
     const auto arquivo = stores.folder() / (std::string("lista.") + formato);
     if (std::string(formato) == "xlsx")
       gravarXlsx(arquivo, c.planilha);
@@ -232,8 +232,8 @@ TEST_F(ImportTest, AFileThatIsNoWorkbookOrASheetThatIsMissingLeavesTheListAsItWa
   gravarXlsx(umaAba, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
   for (const auto& [arquivo, aba] : {std::pair{texto, 1}, std::pair{umaAba, 3}}) {
     platform::IniFile((stores.folder() / "config_columns.ini").string()).writeInteger("ABA", "Aba", aba);
-    BatchWindow b(stores);
-    const Importado r = importar(b, arquivo, [&](TFrmLote& lote) { BatchWindow::typeCode(lote, kOutra); });
+    testsupport::MainWindow b(stores);
+    const Importado r = importar(b, arquivo, [&](TFrmLote& lote) { typeCode(lote, kOutra); });
     EXPECT_EQ(r.linhas, std::vector<std::string>{std::to_string(kOutra) + " _ _ _ - _ _"}) << arquivo;
     ASSERT_EQ(r.caixas.size(), 1u);
     EXPECT_NE(r.caixas[0].find(arquivo.filename().string()), std::string::npos) << r.caixas[0];
@@ -241,23 +241,23 @@ TEST_F(ImportTest, AFileThatIsNoWorkbookOrASheetThatIsMissingLeavesTheListAsItWa
 }
 
 TEST_F(ImportTest, WithoutAColumnFileTheDialogShowsZerosAndIndividualAndTheSheetZeroFails) {
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   const auto arquivo = stores.folder() / "uma.xlsx";
   gravarXlsx(arquivo, {{{"A", num(kRef)}, {"B", txt("BRAVON")}}});
   b.onModal([&](ui::Form& f) {
     auto& lote = dynamic_cast<TFrmLote&>(f);
-    BatchWindow::typeCode(lote, kOutra);
+    typeCode(lote, kOutra);
     b.onModal([&](ui::Form& c) {
       auto& config = dynamic_cast<TFormConfig&>(c);
       EXPECT_EQ(config.eLinhaCabecalho->text(), "0");
       EXPECT_EQ(config.eNumeroAba->text(), "0");
       for (const auto& coluna : config.colunas) EXPECT_EQ(coluna.cbRegra->text(), "Individual");
-      BatchWindow::click(config, "btOk");
+      testsupport::clickButton(config, "btOk");
     });
     b.dialogs().queue(Reply::ofText(arquivo.string()));
-    BatchWindow::click(lote, "Button1");
+    testsupport::clickButton(lote, "Button1");
     EXPECT_EQ(lote.csDados.recordCount(), 1);
-    BatchWindow::click(lote, "btFechar");
+    testsupport::clickButton(lote, "btFechar");
   });
   b.clickAutomatico();
   const platform::IniFile ini((stores.folder() / "config_columns.ini").string());
@@ -273,17 +273,17 @@ TEST_F(ImportTest, EscCancelsTheDialogAndABadHeaderRowStillConfirmsIt) {
   gravarMapa(stores, Mapa{});
   const auto arquivo = stores.folder() / "lista.xlsx";
   gravarXlsx(arquivo, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   b.onModal([&](ui::Form& f) {
     auto& lote = dynamic_cast<TFrmLote&>(f);
-    BatchWindow::typeCode(lote, kOutra);
+    typeCode(lote, kOutra);
     // Esc in a letter field cancels: nothing else happens.
     b.onNextModal([](ui::Form& c) {
       auto& config = dynamic_cast<TFormConfig&>(c);
       ui::runEvent([&] { config.eFlag[2]->setFocus(); });
       ui::runEvent([&] { config.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
     });
-    BatchWindow::click(lote, "Button1");
+    testsupport::clickButton(lote, "Button1");
     EXPECT_EQ(lote.csDados.recordCount(), 1);
     // "1.5" is typed (the point is let through), Enter walks on, "Ok".
     b.onNextModal([](ui::Form& c) {
@@ -296,14 +296,14 @@ TEST_F(ImportTest, EscCancelsTheDialogAndABadHeaderRowStillConfirmsIt) {
       EXPECT_EQ(config.eLinhaCabecalho->text(), "1.5");
       ui::runEvent([&] { config.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
       EXPECT_EQ(config.focused(), config.eNumeroAba);
-      BatchWindow::click(config, "btOk");
+      testsupport::clickButton(config, "btOk");
     });
     b.dialogs().queue(Reply::ofText(arquivo.string()));
-    BatchWindow::click(lote, "Button1");
+    testsupport::clickButton(lote, "Button1");
     // The map kept the old header row, so the import went on from row 2.
     EXPECT_EQ(lote.csDados.recordCount(), 1);
     EXPECT_EQ(cell(lote, 0, "Codigo"), kRefTexto);
-    BatchWindow::click(lote, "btFechar");
+    testsupport::clickButton(lote, "btFechar");
   });
   b.clickAutomatico();
   const auto textos = b.shownTexts();
@@ -344,13 +344,13 @@ TEST_F(ImportTest, AMapWithPricesEnablesNaoCalcularWhichLocksNegativeMargins) {
   gravarMapa(stores, Mapa{});
   const auto arquivo = stores.folder() / "lista.xlsx";
   gravarXlsx(arquivo, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   b.onModal([&](ui::Form& f) {
     auto& lote = dynamic_cast<TFrmLote&>(f);
     EXPECT_FALSE(lote.eNaoCalcular->enabled());
-    b.onModal([&](ui::Form& c) { BatchWindow::click(c, "btOk"); });
+    b.onModal([&](ui::Form& c) { testsupport::clickButton(c, "btOk"); });
     b.dialogs().queue(Reply::ofText(arquivo.string()));
-    BatchWindow::click(lote, "Button1");
+    testsupport::clickButton(lote, "Button1");
     EXPECT_TRUE(workspace::state().LoteCalcular);
     EXPECT_EQ(workspace::state().UltimaPlanilha, arquivo.string());
     EXPECT_TRUE(lote.eNaoCalcular->enabled());
@@ -360,7 +360,7 @@ TEST_F(ImportTest, AMapWithPricesEnablesNaoCalcularWhichLocksNegativeMargins) {
     EXPECT_FALSE(lote.eLucroNegativo->checked());
     ui::runEvent([&] { lote.eNaoCalcular->click(); });
     EXPECT_TRUE(lote.eLucroNegativo->enabled());
-    BatchWindow::click(lote, "btFechar");
+    testsupport::clickButton(lote, "btFechar");
   });
   b.clickAutomatico();
 }

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "BatchWindow.h"
-#include "ui/ExceptionHandler.h"
+#include "ListWindowSteps.h"
 #include "batch/ListFolder.h"
 #include "dataset/ListFile.h"
-#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
+#include "ui/ExceptionHandler.h"
+#include "workspace/ProcessState.h"
 
 namespace batchtest {
 namespace {
@@ -31,23 +31,23 @@ class ListWindowTest : public testsupport::StoreTest {
  protected:
   // Opens the list window through "Automático" and runs `step` in it; the
   // run then has nothing to do (the window is left with "Fechar").
-  void inListWindow(BatchWindow& b, const std::function<void(TFrmLote&)>& step) {
+  void inListWindow(testsupport::MainWindow& b, const std::function<void(TFrmLote&)>& step) {
     b.onModal([&](ui::Form& f) {
       auto& lote = dynamic_cast<TFrmLote&>(f);
       step(lote);
-      if (lote.visible()) BatchWindow::click(lote, "btFechar");
+      if (lote.visible()) testsupport::clickButton(lote, "btFechar");
     });
     b.clickAutomatico();
   }
 };
 
 TEST_F(ListWindowTest, AnEmptyListSavedByItsButtonIsTheDescriptionAlone) {
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   inListWindow(b, [&](TFrmLote& lote) {
     b.dialogs().queue(Reply::ofText("vazia"));
-    BatchWindow::click(lote, "Button3");
+    testsupport::clickButton(lote, "Button3");
     b.dialogs().queue(Reply::ofText(""));
-    BatchWindow::click(lote, "Button3");
+    testsupport::clickButton(lote, "Button3");
   });
   EXPECT_TRUE(std::filesystem::exists(b.listFolder() / ".xml"));
   const std::string bytes = bytesOf(b.listFolder() / "vazia.xml");
@@ -60,10 +60,10 @@ TEST_F(ListWindowTest, AnEmptyListSavedByItsButtonIsTheDescriptionAlone) {
 }
 
 TEST_F(ListWindowTest, AListSavedAndOpenedAgainKeepsEveryFieldAndItsSavedMark) {
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   std::vector<std::vector<dataset::Value>> salvas;
   inListWindow(b, [&](TFrmLote& lote) {
-    BatchWindow::typeCode(lote, kProduto);
+    typeCode(lote, kProduto);
     // What an earlier run and an import leave in a row.
     auto& t = lote.csDados;
     t.edit();
@@ -81,12 +81,12 @@ TEST_F(ListWindowTest, AListSavedAndOpenedAgainKeepsEveryFieldAndItsSavedMark) {
     t.post();
     salvas = t.rows();
     b.dialogs().queue(Reply::ofText("lista1"));
-    BatchWindow::click(lote, "Button3");
+    testsupport::clickButton(lote, "Button3");
     b.dialogs().queue(MsgButton::Yes);
-    BatchWindow::click(lote, "Button2");
+    testsupport::clickButton(lote, "Button2");
     EXPECT_EQ(lote.csDados.recordCount(), 0);
     b.dialogs().queue(Reply::ofText((b.listFolder() / "lista1.xml").string()));
-    BatchWindow::click(lote, "Button4");
+    testsupport::clickButton(lote, "Button4");
     EXPECT_EQ(lote.csDados.rows(), salvas);
     EXPECT_EQ(cell(lote, 0, "Calculado"), "NÃO");
   });
@@ -95,11 +95,11 @@ TEST_F(ListWindowTest, AListSavedAndOpenedAgainKeepsEveryFieldAndItsSavedMark) {
 
 TEST_F(ListWindowTest, ANameThatLeavesTheFolderIsRefusedAndNothingIsWritten) {
   const char* nomes[] = {"../fora", "sub/lista", "a\\b", ".."};
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   inListWindow(b, [&](TFrmLote& lote) {
     for (const char* nome : nomes) {
       b.dialogs().queue(Reply::ofText(nome));
-      BatchWindow::click(lote, "Button3");
+      testsupport::clickButton(lote, "Button3");
     }
   });
   ASSERT_EQ(b.dialogs().shown().size(), std::size(nomes) * 2);
@@ -117,12 +117,12 @@ TEST_F(ListWindowTest, ANameThatLeavesTheFolderIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(ListWindowTest, ATruncatedOrForeignFileIsRefusedAndTheListStays) {
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   std::string salvo;
   inListWindow(b, [&](TFrmLote& lote) {
-    BatchWindow::typeCode(lote, kProduto);
+    typeCode(lote, kProduto);
     b.dialogs().queue(Reply::ofText("uma"));
-    BatchWindow::click(lote, "Button3");
+    testsupport::clickButton(lote, "Button3");
     salvo = bytesOf(b.listFolder() / "uma.xml");
     const std::pair<std::string, std::string> ruins[] = {
         {"cortada.xml", salvo.substr(0, salvo.size() - 5)},
@@ -132,7 +132,7 @@ TEST_F(ListWindowTest, ATruncatedOrForeignFileIsRefusedAndTheListStays) {
     for (const auto& [nome, conteudo] : ruins) {
       std::ofstream(b.listFolder() / nome, std::ios::binary) << conteudo;
       b.dialogs().queue(Reply::ofText((b.listFolder() / nome).string()));
-      BatchWindow::click(lote, "Button4");
+      testsupport::clickButton(lote, "Button4");
       EXPECT_EQ(lote.csDados.recordCount(), 1) << nome;
       EXPECT_EQ(cell(lote, 0, "Codigo"), std::to_string(kProduto)) << nome;
     }
@@ -148,12 +148,12 @@ TEST_F(ListWindowTest, ATruncatedOrForeignFileIsRefusedAndTheListStays) {
 }
 
 TEST_F(ListWindowTest, ATypedCodeAddsItsRowAndAnUnknownOneIsReported) {
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   const double bravon2 =
       stores.queryDouble(stores.mainStorePath(), "select Bravon2 from Produtos where Codigo = " + std::to_string(kProduto));
   inListWindow(b, [&](TFrmLote& lote) {
     EXPECT_FALSE(lote.btCalcular->enabled());
-    BatchWindow::typeCode(lote, kProduto);
+    typeCode(lote, kProduto);
     EXPECT_TRUE(lote.btCalcular->enabled());
     EXPECT_TRUE(workspace::state().LoteCalcular);
     EXPECT_EQ(lote.eQtd->caption(), "Qtd.: 1");
@@ -167,7 +167,7 @@ TEST_F(ListWindowTest, ATypedCodeAddsItsRowAndAnUnknownOneIsReported) {
     EXPECT_EQ(lote.focused(), lote.eCodigo);
     EXPECT_EQ(lote.eCodigo->selectedText(), std::to_string(kProduto));
 
-    BatchWindow::typeCode(lote, 1999998);
+    typeCode(lote, 1999998);
     EXPECT_EQ(lote.csDados.recordCount(), 1);
     ui::runEvent([&] { lote.typeText("12ab"); });
     EXPECT_EQ(lote.eCodigo->text(), "12");
@@ -188,15 +188,15 @@ class TodosTest : public ListWindowTest, public testing::WithParamInterface<Todo
 
 TEST_P(TodosTest, SetsTheNewPrice2FromThePercentageAndEmptiesCostAndMargin) {
   const TodosCase c = GetParam();
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   inListWindow(b, [&](TFrmLote& lote) {
-    BatchWindow::typeCode(lote, kProduto);
-    BatchWindow::editCell(lote, 0, "Preco2", dataset::valueToString(dataset::Value{c.preco2}));
+    typeCode(lote, kProduto);
+    editCell(lote, 0, "Preco2", dataset::valueToString(dataset::Value{c.preco2}));
     lote.csDados.edit();
     lote.csDados.field("Lucro").setFloat(5);
     lote.csDados.post();
     ui::runEvent([&] { lote.eValor->setValue(c.percentual); });
-    BatchWindow::click(lote, "Button1111");
+    testsupport::clickButton(lote, "Button1111");
     lote.csDados.first();
     EXPECT_DOUBLE_EQ(lote.csDados.field("NovoPreco2").asFloat(), c.novoPreco2);
     EXPECT_EQ(lote.csDados.field("Perc").asInteger(), c.percentual);
@@ -211,24 +211,24 @@ INSTANTIATE_TEST_SUITE_P(Percentages, TodosTest,
                                          TodosCase{10, 80, 88, true}));
 
 TEST_F(ListWindowTest, TodosOnAnEmptyListEnablesExecutar) {
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   inListWindow(b, [&](TFrmLote& lote) {
-    BatchWindow::click(lote, "Button1111");
+    testsupport::clickButton(lote, "Button1111");
     EXPECT_TRUE(lote.btCalcular->enabled());
   });
 }
 
 TEST_F(ListWindowTest, ClearingAsksAndDeletingAnEmptyListIsRefused) {
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   inListWindow(b, [&](TFrmLote& lote) {
-    BatchWindow::typeCode(lote, kProduto);
+    typeCode(lote, kProduto);
     b.dialogs().queue(MsgButton::No);
-    BatchWindow::click(lote, "Button2");
+    testsupport::clickButton(lote, "Button2");
     EXPECT_EQ(lote.csDados.recordCount(), 1);
-    BatchWindow::click(lote, "Button6");
+    testsupport::clickButton(lote, "Button6");
     EXPECT_EQ(lote.csDados.recordCount(), 0);
     EXPECT_FALSE(lote.btCalcular->enabled());
-    BatchWindow::click(lote, "Button6");
+    testsupport::clickButton(lote, "Button6");
   });
   const auto textos = b.shownTexts();
   ASSERT_EQ(textos.size(), 2u);
@@ -243,10 +243,10 @@ TEST_F(ListWindowTest, RemovingAFamilyCountsTheListRowsAndKeepsTheOtherFamilies)
   for (int codigo : {5234567, 9234567})
     stores.execute(banco, "insert into Tabela (Codigo, Promocao, CodRef) values (:c, 'X', :r)",
                    {{"c", codigo}, {"r", kProduto}});
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   inListWindow(b, [&](TFrmLote& lote) {
-    BatchWindow::typeCode(lote, kProduto);
-    BatchWindow::typeCode(lote, schema::demo::kPneu);
+    typeCode(lote, kProduto);
+    typeCode(lote, schema::demo::kPneu);
     b.dialogs().queue(MsgButton::Yes);
     ui::runEvent([&] { lote.pmTabelas->pick("90.000"); });
   });
@@ -259,8 +259,8 @@ TEST_F(ListWindowTest, RemovingAFamilyCountsTheListRowsAndKeepsTheOtherFamilies)
 }
 
 TEST_F(ListWindowTest, ClosingSavesTheListAsCalcTempAndFecharRunsNothing) {
-  BatchWindow b(stores);
-  inListWindow(b, [&](TFrmLote& lote) { BatchWindow::typeCode(lote, kProduto); });
+  testsupport::MainWindow b(stores);
+  inListWindow(b, [&](TFrmLote& lote) { typeCode(lote, kProduto); });
   EXPECT_FALSE(workspace::state().LoteExecutar);
   EXPECT_FALSE(workspace::state().EmLote);
   const dataset::Table t = dataset::readListFile(b.listFolder() / "CalcTemp.xml");
@@ -277,18 +277,18 @@ TEST_F(ListWindowTest, TheWindowClosesWhenTheAutosaveFails) {
     std::function<void(TFrmLote&)> close;
   };
   const Way ways[] = {
-      {"Fechar", [](TFrmLote& l) { BatchWindow::click(l, "btFechar"); }},
+      {"Fechar", [](TFrmLote& l) { testsupport::clickButton(l, "btFechar"); }},
       {"the close box", [](TFrmLote& l) { ui::runEvent([&] { l.close(); }); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    BatchWindow b(stores);
+    testsupport::MainWindow b(stores);
     std::filesystem::create_directories(b.listFolder() / "CalcTemp.xml" / "ocupado");
     b.dialogs().setLenient(true);
     bool fechada = false;
     b.onModal([&](ui::Form& f) {
       auto& lote = dynamic_cast<TFrmLote&>(f);
-      BatchWindow::typeCode(lote, kProduto);
+      typeCode(lote, kProduto);
       way.close(lote);
       fechada = !lote.visible();
       if (lote.visible()) lote.close();

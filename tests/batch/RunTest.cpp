@@ -5,16 +5,16 @@
 #include <array>
 #include <map>
 
-#include "BatchWindow.h"
-#include "UndoFileText.h"
+#include "ListWindowSteps.h"
 #include "Sheets.h"
+#include "UndoFileText.h"
 #include "batch/BatchRun.h"
 #include "batch/TFrmProgressoLote.h"
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
 #include "platform/IniFile.h"
-#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
+#include "workspace/ProcessState.h"
 
 namespace batchtest {
 namespace {
@@ -86,7 +86,7 @@ class RunTest : public testsupport::StoreTest {
   // The run: the list made by `fazer` in the list window, the options,
   // "Executar", the answer to the question, the review window read and
   // closed.
-  Revisao rodar(BatchWindow& b, const std::function<void(TFrmLote&)>& fazer, const Opcoes& o = {}) {
+  Revisao rodar(testsupport::MainWindow& b, const std::function<void(TFrmLote&)>& fazer, const Opcoes& o = {}) {
     Revisao r;
     b.onModal([&](ui::Form& f) {
       auto& lote = dynamic_cast<TFrmLote&>(f);
@@ -95,7 +95,7 @@ class RunTest : public testsupport::StoreTest {
       if (o.naoCalcular) ui::runEvent([&] { lote.eNaoCalcular->click(); });
       if (o.lucroNegativo) ui::runEvent([&] { lote.eLucroNegativo->click(); });
       b.dialogs().queue(o.resposta);
-      BatchWindow::click(lote, "btCalcular");
+      testsupport::clickButton(lote, "btCalcular");
     });
     b.onModal([&](ui::Form& f) {
       auto& revisao = dynamic_cast<TFrmLote&>(f);
@@ -106,20 +106,20 @@ class RunTest : public testsupport::StoreTest {
       }
       EXPECT_FALSE(revisao.btCalcular->enabled());
       EXPECT_FALSE(revisao.DBGrid1->column("Perc")->visible);
-      BatchWindow::click(revisao, "btFechar");
+      testsupport::clickButton(revisao, "btFechar");
     });
     b.clickAutomatico();
     return r;
   }
 
   // A list from a sheet through the import.
-  std::function<void(TFrmLote&)> importando(BatchWindow& b, const std::vector<Linha>& linhas) {
+  std::function<void(TFrmLote&)> importando(testsupport::MainWindow& b, const std::vector<Linha>& linhas) {
     const auto arquivo = stores.folder() / "precos.xlsx";
     gravarXlsx(arquivo, linhas);
     return [&b, arquivo](TFrmLote& lote) {
-      b.onNextModal([](ui::Form& c) { BatchWindow::click(c, "btOk"); });
+      b.onNextModal([](ui::Form& c) { testsupport::clickButton(c, "btOk"); });
       b.dialogs().queue(Reply::ofText(arquivo.string()));
-      BatchWindow::click(lote, "Button1");
+      testsupport::clickButton(lote, "Button1");
     };
   }
 };
@@ -139,7 +139,7 @@ TEST_P(RuleExamples, PriceSettingByRuleWritesTheSixPricesOfTheStore) {
   const std::string banco = stores.storePath(c.loja);
   produto(stores, banco, 2000000, 2000000, "NR", {1, 2, 3, 4, 5, 6});
   produto(stores, banco, 6000000, 2000000, "60", {1, 2, 3, 4, 5, 6});
-  BatchWindow b(stores, c.loja);
+  testsupport::MainWindow b(stores, testsupport::opening().at(c.loja));
   Linha linha{{"A", num(2000000)}, {"B", txt(c.loja)}};
   linha.push_back({c.codigo == 2000000 ? "F" : "G", num(c.preco2)});
   const Revisao r = rodar(b, importando(b, {linha}), Opcoes::precos());
@@ -165,7 +165,7 @@ TEST_F(RunTest, ARunAtAnotherStoreWritesThatStoresDatabaseNotTheHosts) {
   gravarMapa(stores, true);
   const std::string roldamir = stores.storePath("ROLDAMIR"), bravon = stores.mainStorePath();
   for (const std::string& banco : {roldamir, bravon}) produto(stores, banco, 2000000, 2000000, "NR", {1, 2, 3, 4, 5, 6});
-  BatchWindow b(stores, "ROLDAMIR");
+  testsupport::MainWindow b(stores, testsupport::opening().at("ROLDAMIR"));
   rodar(b, importando(b, {{{"A", num(2000000)}, {"B", txt("ROLDAMIR")}, {"F", num(100)}}}), Opcoes::precos());
   EXPECT_EQ(precosDe(stores, roldamir, 2000000)[1], 100);
   EXPECT_EQ(precosDe(stores, bravon, 2000000), (Precos{1, 2, 3, 4, 5, 6}));
@@ -176,11 +176,11 @@ TEST_F(RunTest, IndividualPricesWriteTheCurrentPricesBackUnlessOneOfThemIsZero) 
   const std::string banco = stores.mainStorePath();
   produto(stores, banco, 3000000, 3000000, "NR", {10.126, 20, 30, 40, 50, 60});
   produto(stores, banco, 4000000, 4000000, "NR", {10, 20, 0, 40, 50, 60});
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   Opcoes o = Opcoes::precos();
   o.editar = [](TFrmLote& lote) {
-    BatchWindow::editCell(lote, 1, "Tabela", "S");
-    BatchWindow::editCell(lote, 0, "Tabela", "S");
+    editCell(lote, 1, "Tabela", "S");
+    editCell(lote, 0, "Tabela", "S");
   };
   const Revisao r = rodar(b,
                           importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"C", num(1)}},
@@ -202,12 +202,12 @@ TEST_F(RunTest, TableMarksDeleteOrWriteTheProductsTableRows) {
   produto(stores, banco, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
   produto(stores, banco, 4000000, 4000000, "NR", {9, 10, 11, 12, 13, 14});
   stores.execute(banco, "insert into Tabela (Codigo, Promocao, CodRef) values (4000000, '70000', 4000000)");
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   Opcoes o = Opcoes::precos();
   o.editar = [](TFrmLote& lote) {
     // Rows: 3000000, 5000000 (its variant, marked "S" by the map), 4000000.
-    BatchWindow::editCell(lote, 0, "Tabela", "S");
-    BatchWindow::editCell(lote, 2, "Tabela", "N");
+    editCell(lote, 0, "Tabela", "S");
+    editCell(lote, 2, "Tabela", "N");
   };
   const Revisao r = rodar(b,
                           importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}},
@@ -239,14 +239,14 @@ TEST_F(RunTest, FlagsOnlyMarksTheRowsWithFlagsSaved) {
     }
     t.post();
   }
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   std::filesystem::create_directories(b.listFolder());
   dataset::writeListFile(b.listFolder() / "flags.xml", t);
   const Precos antes = precosDe(stores, banco, schema::demo::kWalkThrough);
   const Revisao r = rodar(b, [&](TFrmLote& lote) {
     b.dialogs().queue(Reply::ofText((b.listFolder() / "flags.xml").string()));
-    BatchWindow::click(lote, "Button4");
-    BatchWindow::click(lote, "Button1111");  // enables "Executar"
+    testsupport::clickButton(lote, "Button4");
+    testsupport::clickButton(lote, "Button1111");  // enables "Executar"
   });
   EXPECT_EQ(r.calculado, (std::map<std::string, std::string>{{std::to_string(schema::demo::kWalkThrough), "SIM"},
                                                              {std::to_string(schema::demo::kPneu), "NÃO"}}));
@@ -266,13 +266,13 @@ TEST_F(RunTest, CalculationModeSavesNoRowWithoutPriceOrWithoutMarginUnlessAllowe
   // price of 0,50 leaves none.
   const int comLucro = schema::demo::kPneu, semLucro = schema::demo::kWalkThrough;
   auto lista = [&](TFrmLote& lote) {
-    BatchWindow::typeCode(lote, 4100000);
-    BatchWindow::typeCode(lote, comLucro);
-    BatchWindow::typeCode(lote, semLucro);
-    BatchWindow::editCell(lote, 2, "NovoPreco2", "0,50");
+    typeCode(lote, 4100000);
+    typeCode(lote, comLucro);
+    typeCode(lote, semLucro);
+    editCell(lote, 2, "NovoPreco2", "0,50");
   };
   for (bool permitir : {false, true}) {
-    BatchWindow b(stores);
+    testsupport::MainWindow b(stores);
     Opcoes o;
     o.lucroNegativo = permitir;
     const Revisao r = rodar(b, lista, o);
@@ -292,17 +292,17 @@ TEST_F(RunTest, NoRunWithoutExecutarOrYesOrForAnotherStore) {
   const int codigo = schema::demo::kWalkThrough;
   const Precos antes = precosDe(stores, banco, codigo);
   {  // "No" to the question.
-    BatchWindow b(stores);
+    testsupport::MainWindow b(stores);
     Opcoes o;
     o.resposta = MsgButton::No;
-    const Revisao r = rodar(b, [&](TFrmLote& lote) { BatchWindow::typeCode(lote, codigo); }, o);
+    const Revisao r = rodar(b, [&](TFrmLote& lote) { typeCode(lote, codigo); }, o);
     EXPECT_EQ(r.linhas, -1);
     EXPECT_EQ(b.dialogs().shown().back().defaultButton, MsgButton::No);
   }
   {  // A list of another store.
-    BatchWindow b(stores);
+    testsupport::MainWindow b(stores);
     const Revisao r = rodar(b, [&](TFrmLote& lote) {
-      BatchWindow::typeCode(lote, codigo);
+      typeCode(lote, codigo);
       lote.csDados.first();
       lote.csDados.edit();
       lote.csDados.field("Empresa").setString("ROLDAMIR");
@@ -312,8 +312,8 @@ TEST_F(RunTest, NoRunWithoutExecutarOrYesOrForAnotherStore) {
     EXPECT_EQ(b.shownTexts().back(), "Cálculo não realizado.");
   }
   {  // The list window closed by its close box.
-    BatchWindow b(stores);
-    b.onModal([&](ui::Form& f) { BatchWindow::typeCode(dynamic_cast<TFrmLote&>(f), codigo); });
+    testsupport::MainWindow b(stores);
+    b.onModal([&](ui::Form& f) { typeCode(dynamic_cast<TFrmLote&>(f), codigo); });
     b.clickAutomatico();
     EXPECT_EQ(b.modalForms(), std::vector<std::string>{"FrmLote"});
     EXPECT_FALSE(workspace::state().EmLote);
@@ -327,7 +327,7 @@ TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {
   const std::string banco = stores.mainStorePath();
   produto(stores, banco, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
   produto(stores, banco, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   const Revisao r = rodar(
       b, importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}, {"J", txt("dez")}}}),
       Opcoes::precos());
@@ -355,7 +355,7 @@ TEST_F(RunTest, ADatabaseErrorNamesTheRowAndTheCodeAndTheUndoFileKeepsTheRowsBef
   stores.execute(banco,
                  "create trigger produtos_recusa for produtos before update as begin "
                  "if (new.codigo = 5000000) then exception e_recusado; end");
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   const Revisao r = rodar(
       b, importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}}}),
       Opcoes::precos());
@@ -373,7 +373,7 @@ TEST_F(RunTest, ADatabaseErrorNamesTheRowAndTheCodeAndTheUndoFileKeepsTheRowsBef
 TEST_F(RunTest, EscInTheMainWindowAsksToStopInsteadOfClearingTheRowAndNoGoesOn) {
   const std::string banco = stores.mainStorePath();
   const auto codigos = stores.query(banco, "select first 3 Codigo from Produtos where Codigo < 5000000 order by Codigo");
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   bool pedido = false;
   b.frontEnd().onProcessMessages = [&] {
     if (pedido || b.w().Label8->caption().find("registro 2/3") == std::string::npos) return;
@@ -382,7 +382,7 @@ TEST_F(RunTest, EscInTheMainWindowAsksToStopInsteadOfClearingTheRowAndNoGoesOn) 
     ui::runEvent([&] { b.w().pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
   };
   const Revisao r = rodar(b, [&](TFrmLote& lote) {
-    for (const auto& c : codigos) BatchWindow::typeCode(lote, c.asInt("Codigo"));
+    for (const auto& c : codigos) typeCode(lote, c.asInt("Codigo"));
   });
   EXPECT_TRUE(pedido);
   EXPECT_EQ(r.linhas, 3);
@@ -395,7 +395,7 @@ TEST_F(RunTest, EscInTheMainWindowAsksToStopInsteadOfClearingTheRowAndNoGoesOn) 
 TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsDone) {
   const std::string banco = stores.mainStorePath();
   const auto codigos = stores.query(banco, "select first 5 Codigo from Produtos where Codigo < 5000000 order by Codigo");
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   bool pedido = false;
   b.frontEnd().onProcessMessages = [&] {
     if (pedido || b.w().Label8->caption().find("registro 2/5") == std::string::npos) return;
@@ -403,10 +403,10 @@ TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsDone) {
     auto* progresso = dynamic_cast<batch::TFrmProgressoLote*>(b.frontEnd().activeForm());
     ASSERT_NE(progresso, nullptr);
     b.dialogs().queue(MsgButton::Yes);
-    BatchWindow::click(*progresso, "btParar");
+    testsupport::clickButton(*progresso, "btParar");
   };
   const Revisao r = rodar(b, [&](TFrmLote& lote) {
-    for (const auto& c : codigos) BatchWindow::typeCode(lote, c.asInt("Codigo"));
+    for (const auto& c : codigos) typeCode(lote, c.asInt("Codigo"));
   });
   EXPECT_TRUE(pedido);
   EXPECT_EQ(r.linhas, 2);

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "BatchWindow.h"
+#include "ListWindowSteps.h"
 #include "Sheets.h"
 #include "UndoFileText.h"
 #include "batch/BatchRun.h"
@@ -87,15 +87,15 @@ class UndoTest : public testsupport::StoreTest {
     const auto planilha = stores.folder() / "precos.xlsx";
     gravarXlsx(planilha, {{{"A", num(schema::demo::kWalkThrough)}, {"B", txt("BRAVON")}, {"F", num(321.5)},
                            {"H", num(300)}, {"J", num(6)}}});
-    BatchWindow b(stores);
+    testsupport::MainWindow b(stores);
     b.onModal([&](ui::Form& f) {
       auto& l = dynamic_cast<TFrmLote&>(f);
-      b.onNextModal([](ui::Form& c) { BatchWindow::click(c, "btOk"); });
+      b.onNextModal([](ui::Form& c) { testsupport::clickButton(c, "btOk"); });
       b.dialogs().queue(Reply::ofText(planilha.string()));
-      BatchWindow::click(l, "Button1");
+      testsupport::clickButton(l, "Button1");
       ui::runEvent([&] { l.eNaoCalcular->click(); });
       b.dialogs().queue(MsgButton::Yes);
-      BatchWindow::click(l, "btCalcular");
+      testsupport::clickButton(l, "btCalcular");
     });
     b.clickAutomatico();
     return batch::lastUndoFile();
@@ -109,16 +109,16 @@ class UndoTest : public testsupport::StoreTest {
 
 TEST_F(UndoTest, ACalculationRunUndoneLeavesEveryRowAsBefore) {
   const Estado antes = estado(stores, banco);
-  BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   b.onModal([&](ui::Form& f) {
     auto& l = dynamic_cast<TFrmLote&>(f);
-    for (int c : {schema::demo::kWalkThrough, schema::demo::kPneu, schema::demo::kCamara}) BatchWindow::typeCode(l, c);
-    BatchWindow::editCell(l, 0, "Tabela", "N");
-    BatchWindow::editCell(l, 1, "Flag1", "5");
-    BatchWindow::editCell(l, 1, "ABC", "C");
-    BatchWindow::editCell(l, 2, "NovoPreco2", "77,7");
+    for (int c : {schema::demo::kWalkThrough, schema::demo::kPneu, schema::demo::kCamara}) typeCode(l, c);
+    editCell(l, 0, "Tabela", "N");
+    editCell(l, 1, "Flag1", "5");
+    editCell(l, 1, "ABC", "C");
+    editCell(l, 2, "NovoPreco2", "77,7");
     b.dialogs().queue(MsgButton::Yes);
-    BatchWindow::click(l, "btCalcular");
+    testsupport::clickButton(l, "btCalcular");
   });
   b.dialogs().setLenient(true);
   b.clickAutomatico();

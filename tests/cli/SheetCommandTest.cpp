@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "PricingWindow.h"
 #include "TestProducts.h"
 #include "cli/SheetCommand.h"
 #include "platform/IniFile.h"
 #include "pricing/TargetMargin.h"
+#include "support/MainWindow.h"
 
 namespace pricingtest {
 namespace {
@@ -49,7 +49,7 @@ class SheetCommandTest : public testsupport::StoreTest {};
 
 TEST_F(SheetCommandTest, OneStorePrintsTheSheetAsJson) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
-  PricingWindow window(stores, "");
+  testsupport::MainWindow window(stores, testsupport::opening().lenient());
   const auto args = cli::parseSheetArguments(
       {"--store", "KELDANOR", "--code", std::to_string(kNormal), "--set", "VlCalculado2=200", "--set", "eNF=100",
        "--set", "ePedido=100", "--set", "eIPI_Entrada=10", "--set", "ePIS_Entrada=1", "--set",
@@ -74,14 +74,14 @@ TEST_F(SheetCommandTest, AWantedMarginPricesAsTheWindowDoes) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
   std::string price;
   {
-    PricingWindow window(stores, "KELDANOR");
+    testsupport::MainWindow window(stores, testsupport::opening().at("KELDANOR").lenient());
     window.load(kNormal);
-    window.type("eNF", "100");
-    window.type("ePedido", "100");
+    window.fill("eNF", "100");
+    window.fill("ePedido", "100");
     ASSERT_EQ(pricing::applyTargetMargin(window.w(), 15).outcome, pricing::MarginSearch::Outcome::Found);
     price = window.text("VlCalculado2");
   }
-  PricingWindow window(stores, "");
+  testsupport::MainWindow window(stores, testsupport::opening().lenient());
   std::ostringstream out;
   const auto args = cli::parseSheetArguments({"--store", "KELDANOR", "--code", std::to_string(kNormal), "--set",
                                               "eNF=100", "--set", "ePedido=100", "--margin", "15"});
@@ -98,7 +98,7 @@ TEST_F(SheetCommandTest, AWantedMarginPricesAsTheWindowDoes) {
 
 TEST_F(SheetCommandTest, OutOfRuleQuestionIsAnsweredFromTheReplies) {
   insertTestProducts(stores, stores.mainStorePath());
-  PricingWindow window(stores, "");
+  testsupport::MainWindow window(stores, testsupport::opening().lenient());
   const auto args = cli::parseSheetArguments(
       {"--store", "BRAVON", "--code", std::to_string(kTabela70), "--set", "VlCalculado2=95", "--answer", "no"});
   const pricing::WhatIfSheet sheet = pricing::runWhatIf(window.w(), args.request, window.dialogs());
@@ -111,7 +111,7 @@ TEST_F(SheetCommandTest, OutOfRuleQuestionIsAnsweredFromTheReplies) {
 
 TEST_F(SheetCommandTest, AllStoresPrintsOneColumnPerStore) {
   for (int i = 0; i < 13; ++i) insertTestProducts(stores, stores.storePath(i));
-  PricingWindow window(stores, "");
+  testsupport::MainWindow window(stores, testsupport::opening().lenient());
   const auto args = cli::parseSheetArguments({"--all-stores", "--code", std::to_string(kNormal), "--set",
                                                   "eNF=100", "--set", "ePedido=100", "--set", "VlCalculado2=200"});
   std::ostringstream out;
@@ -143,7 +143,7 @@ TEST_F(SheetCommandTest, AllStoresPrintsOneColumnPerStore) {
 
 TEST_F(SheetCommandTest, ProductMissingAtTheStoreIsReportedAsNotFound) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
-  PricingWindow window(stores, "");
+  testsupport::MainWindow window(stores, testsupport::opening().lenient());
   // Loaded at KELDANOR first, so the window held it before.
   const auto there = cli::parseSheetArguments({"--store", "KELDANOR", "--code", std::to_string(kNormal)});
   std::ostringstream out;
@@ -166,7 +166,7 @@ TEST_F(SheetCommandTest, AStoreWhoseDatabaseCannotBeReadShowsTheErrorInItsColumn
   const std::filesystem::path notADatabase = stores.folder() / "not-a-database.fdb";
   std::ofstream(notADatabase) << "this is not a database";
   platform::IniFile(stores.dbconfigPath().string()).writeString("DB", "KELDANOR", notADatabase.string());
-  PricingWindow window(stores, "");
+  testsupport::MainWindow window(stores, testsupport::opening().lenient());
   const auto json = cli::parseSheetArguments({"--all-stores", "--code", std::to_string(kNormal), "--json"});
   std::ostringstream out, err;
   EXPECT_EQ(cli::runSheet(window.w(), json, window.dialogs(), out, &err), 1);

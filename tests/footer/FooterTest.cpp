@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "FooterSales.h"
-#include "WorkspaceWindow.h"
 #include "platform/Date.h"
-#include "workspace/ProcessState.h"
 #include "promotions/PersonClicks.h"
 #include "schema/DemoCatalogue.h"
 #include "stores/StoreRegistry.h"
+#include "support/MainWindow.h"
 #include "workspace/FooterChart.h"
 #include "workspace/GeneralFooter.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace footertest {
@@ -25,7 +25,7 @@ namespace {
 
 namespace demo = schema::demo;
 using testperson::clickWithMouse;
-using workspacetest::WorkspaceWindow;
+using testsupport::MainWindow;
 
 constexpr long long kProduto = demo::kWalkThrough;  // 1 234 567, table products in all five families
 
@@ -81,7 +81,7 @@ class FooterCells : public testsupport::StoreTest, public ::testing::WithParamIn
 
 TEST_P(FooterCells, ShowTheChosenSalesAfterALoad) {
   replaceSales(stores, stores.mainStorePath(), kProduto, GetParam().sales);
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   for (const Cell& c : GetParam().cells) EXPECT_EQ(win.w().label(c.label).caption(), c.text) << c.label;
@@ -124,7 +124,7 @@ void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 class FooterArrival : public testsupport::StoreTest, public ::testing::WithParamInterface<ArrivalCase> {};
 
 TEST_P(FooterArrival, ShowsTheLastArrivalOrSaysThereWasNone) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(GetParam().product);
   auto& w = win.w();
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, FooterArrival, ::testing::ValuesIn(kArrivals),
 
 TEST_F(Footer, TheNoteOfAnArrivalWithoutSupplierIsTheDemosTransfer) {
   // The paint's last arrival came from another store: the note says so.
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(demo::kTinta);
   EXPECT_EQ(win.w().LblUltimaChegada->caption(), "TRANSFERÊNCIA DA LOJA BRAVON");
@@ -170,7 +170,7 @@ TEST_F(Footer, TheNoteOfAnArrivalWithoutSupplierIsTheDemosTransfer) {
 TEST_F(Footer, AnotherStoresRadioShowsItsFiguresAndLeavesTheConnectionWhereItWas) {
   const std::string bravon = stores.mainStorePath();
   const long long tabela = stores.queryInt(bravon, "select count(*) from Tabela");
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -196,7 +196,7 @@ TEST_F(Footer, AnotherStoresRadioShowsItsFiguresAndLeavesTheConnectionWhereItWas
 // The chart shows the grid's sales by month: whatever empties the footer
 // (here entering the code field) empties it too.
 TEST_F(Footer, TheChartIsEmptiedWithTheGrid) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -213,7 +213,7 @@ TEST_F(Footer, TheChartIsEmptiedWithTheGrid) {
 }
 
 TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -244,7 +244,7 @@ TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
 TEST_F(Footer, BackgroundClickRecomputesThePercentagesOrShowsZeroForAll) {
   replaceSales(stores, stores.mainStorePath(), kProduto,
                {{10, 1234567, "VENDA", 2, 4, 50.0, 30.0}, {100, 1234567, "VENDA", 2, 1, 40.0, 30.0}});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -261,7 +261,7 @@ TEST_F(Footer, BackgroundClickRecomputesThePercentagesOrShowsZeroForAll) {
 }
 
 TEST_F(Footer, EnterOnRodapeGeralReloadsTheProductInsteadOfOpeningThePanel) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -274,7 +274,7 @@ TEST_F(Footer, EnterOnRodapeGeralReloadsTheProductInsteadOfOpeningThePanel) {
 }
 
 TEST_F(Footer, AFailingStoreDatabaseLeavesTheConnectionWhereItWasAndReportsTheError) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();

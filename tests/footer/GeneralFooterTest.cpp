@@ -10,12 +10,12 @@
 #include <string>
 
 #include "FooterSales.h"
-#include "WorkspaceWindow.h"
 #include "promotions/PersonClicks.h"
 #include "qtview/FormView.h"
 #include "qtview/QtFrontEnd.h"
 #include "qtview/Screenshot.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
 #include "workspace/Footer.h"
 #include "workspace/FooterChart.h"
 #include "workspace/GeneralFooter.h"
@@ -26,7 +26,7 @@ namespace {
 
 namespace demo = schema::demo;
 using testperson::clickWithMouse;
-using workspacetest::WorkspaceWindow;
+using testsupport::MainWindow;
 
 constexpr long long kProduto = demo::kWalkThrough;
 
@@ -39,7 +39,7 @@ double chartSum(const ui::Container& chart) {
 }
 
 TEST_F(GeneralFooter, ShowsEachOfTheFiveStoresInItsBlock) {
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -94,7 +94,7 @@ std::string quantitiesAt(testsupport::StoreFixture& stores, const std::string& b
 // nothing (the promotion row's exit handlers would read the main row's code
 // labels, which are empty while the general footer shows).
 TEST_F(GeneralFooter, ABlocksQuantityFieldsOnlyShowAndLeavingThemIsHarmless) {
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -110,7 +110,7 @@ TEST_F(GeneralFooter, ABlocksQuantityFieldsOnlyShowAndLeavingThemIsHarmless) {
     ui::NumericEdit& field = w.num(std::string(campo) + "_DUNAVERA");
     const std::string shown = field.text();
     clickWithMouse(field);
-    win.type("9");
+    win.typeKeys("9");
     win.press(ui::Key::Enter);
     EXPECT_EQ(field.text(), shown);
     clickWithMouse(w.num("eVlr50_DUNAVERA"));
@@ -124,7 +124,7 @@ TEST_F(GeneralFooter, ABlocksQuantityFieldsOnlyShowAndLeavingThemIsHarmless) {
 // Clicking a block's code label puts the code it shows into the code field
 // (the row's own labels are empty while the general footer shows).
 TEST_F(GeneralFooter, ClickingABlocksCodeLabelPutsItsCodeInTheCodeField) {
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -138,7 +138,7 @@ TEST_F(GeneralFooter, ClickingABlocksCodeLabelPutsItsCodeInTheCodeField) {
 }
 
 TEST_F(GeneralFooter, WithoutAProductDoesNothing) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   auto& w = win.w();
   w.Button7->setEnabled(true);
   clickWithMouse(*w.Button7);
@@ -148,7 +148,7 @@ TEST_F(GeneralFooter, WithoutAProductDoesNothing) {
 // Pictures of what a person sees, under the build folder: the footer with
 // its chart after a load, and the general footer with a chart per block.
 TEST_F(GeneralFooter, ScreenshotsOfTheFooterAndTheGeneralFooter) {
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "WorkspaceWindow.h"
 #include "promotions/PersonClicks.h"
 #include "qtview/FormView.h"
 #include "qtview/QtFrontEnd.h"
 #include "qtview/Screenshot.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
 #include "ui/Controls.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -29,7 +29,7 @@ namespace footertest {
 namespace {
 
 namespace demo = schema::demo;
-using workspacetest::WorkspaceWindow;
+using testsupport::MainWindow;
 
 struct Shot {
   const char* name;
@@ -159,7 +159,7 @@ class WindowLayout : public testsupport::StoreTest, public ::testing::WithParamI
 
 TEST_P(WindowLayout, ScreenshotWithALoadedProductShowsNothingOverlappedOrCut) {
   const Shot& shot = GetParam();
-  WorkspaceWindow win(stores, shot.store);
+  testsupport::MainWindow win(stores, testsupport::opening().at(shot.store).grantingTables());
   win.dialogs().setLenient(true);
   win.load(shot.product);
   auto& w = win.w();

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "SaveWindow.h"
 #include "platform/Date.h"
-#include "workspace/ProcessState.h"
 #include "pricing/Rounding.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
+#include "workspace/ProcessState.h"
 
 namespace persisttest {
 namespace {
@@ -81,14 +81,14 @@ TEST_P(SavedRows, HoldTheWindowsValuesColumnByColumn) {
   const std::string where = " where Codigo = " + std::to_string(c.code);
   const testsupport::SqlRow before = stores.queryRow(path, "select * from Produtos" + where);
 
-  SaveWindow win(stores, c.store);
+  testsupport::MainWindow win(stores, testsupport::opening().at(c.store));
   win.load(c.code);
   ASSERT_EQ(win.focused(), "eData");
   for (const Typed& t : c.typed) {
     // Walking on with Enter, as a person does, until the field is reached.
     for (int i = 0; i < 12 && win.focused() != t.field; ++i) win.press(ui::Key::Enter);
     ASSERT_EQ(win.focused(), t.field);
-    win.type(t.text);
+    win.typeOver(t.text);
   }
   auto& w = win.w();
   ASSERT_EQ(w.eDolar->visible(), c.importado);

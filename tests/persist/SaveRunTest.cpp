@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "SaveWindow.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "persist/Records.h"
 #include "plugin/ErrorReport.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
 #include "workspace/ProcessState.h"
 
 namespace persisttest {
@@ -94,12 +94,12 @@ void expectWritten(const testsupport::StoreFixture& stores, const std::string& p
   EXPECT_EQ(r.asDate("Data"), platform::Date::today());
 }
 
-Quantidades quantidades(SaveWindow& win, const char* q1, const char* q2, const char* q3, const char* q4) {
+Quantidades quantidades(testsupport::MainWindow& win, const char* q1, const char* q2, const char* q3, const char* q4) {
   return {static_cast<int>(win.value(q1)), static_cast<int>(win.value(q2)), static_cast<int>(win.value(q3)),
           static_cast<int>(win.value(q4))};
 }
 
-Precos precosDaJanela(SaveWindow& win) {
+Precos precosDaJanela(testsupport::MainWindow& win) {
   return {win.value("VlCalculado1"), win.value("VlCalculado2"), win.value("VlCalculado3"),
           win.value("VlCalculado4"), win.value("VlBalcao5"),    win.value("VlBalcao6")};
 }
@@ -107,11 +107,11 @@ Precos precosDaJanela(SaveWindow& win) {
 Precos seis(double v) { return {v, v, v, v, v, v}; }
 
 // Loads the product and types a 30-day price, then P1 over the derived one.
-void precificar(SaveWindow& win, int codigo, const char* p2, const char* p1) {
+void precificar(testsupport::MainWindow& win, int codigo, const char* p2, const char* p1) {
   win.load(codigo);
-  win.typeInto("VlCalculado2", p2);
+  win.fill("VlCalculado2", p2);
   ASSERT_EQ(win.focused(), "VlCalculado1");
-  win.type(p1);
+  win.typeOver(p1);
 }
 
 // ---------------------------------------------------------------- table steps
@@ -150,7 +150,7 @@ TEST_P(WorkedExample, TableProductsGetTheirDerivedPricesAndCosts) {
   ASSERT_GT(tabela90, 0);
   const auto tabela80Antes = stores.queryRow(path, "select * from Tabela where Codigo = :c", {{"c", kCod80}});
 
-  SaveWindow win(stores, "TABRELIO");
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
   precificar(win, demo::kWalkThrough, "180,00", "100,00");
   auto& w = win.w();
   ASSERT_EQ(win.value("VlCalculado1"), 100.0);
@@ -239,7 +239,7 @@ TEST_F(TableSteps, VipalTablesTakeTheLevel2PriceOnAllFourLevels) {
   inserirProduto(stores, path, kVipal70, kVipal, "REMENDO A FRIO 50 UN", "VIPAL");
   inserirProduto(stores, path, kVipal80, kVipal, "REMENDO A FRIO 50 UN", "VIPAL");
 
-  SaveWindow win(stores, "TABRELIO");
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
   precificar(win, kVipal, "180,00", "100,00");
   auto& w = win.w();
   ASSERT_NE(w.lblProduto->caption().find("VIPAL"), std::string::npos);
@@ -264,9 +264,9 @@ TEST_F(TableSteps, VipalTablesTakeTheLevel2PriceOnAllFourLevels) {
 // cost, and carries them to its 80 000 product; the others stay as they were.
 TEST_F(TableSteps, TableProductTypedDirectlyWritesItsOwnStepOnly) {
   const std::string path = stores.storePath("TABRELIO");
-  SaveWindow win(stores, "TABRELIO");
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
   win.load(kCod60);
-  win.typeInto("VlCalculado2", "90,00");
+  win.fill("VlCalculado2", "90,00");
   const Precos P = precosDaJanela(win);
   const double custo = win.value("eCusto");
   const Expected e60{kCod60, P, custo, quantidades(win, "eQde60", "eQde60", "eQde60", "eQde60")};
@@ -310,9 +310,9 @@ TEST_P(Refusals, ShowTheirMessageAndWriteNothing) {
   inserirProduto(stores, path, 7000000, kExtinta, "PRODUTO DE TABELA EXTINTA", "ACME");
   inserirProduto(stores, path, 9000000, kExtinta, "PRODUTO DE TABELA EXTINTA", "ACME");
 
-  SaveWindow win(stores, "TABRELIO", c.user);
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO").as(c.user));
   win.load(c.codigo);
-  if (c.preparo == Preparo::MargemNegativa) win.typeInto("VlCalculado2", "1,00");
+  if (c.preparo == Preparo::MargemNegativa) win.fill("VlCalculado2", "1,00");
   // The calculation seldom lands on a margin of exactly 0,00; the boundary
   // is set on the field.
   if (c.preparo == Preparo::MargemZero) win.w().eLucro->setValue(0);
@@ -353,7 +353,7 @@ using Triggers = testsupport::StoreTest;
 // Right after a load nothing was edited: F5 saves nothing, the button saves.
 TEST_F(Triggers, F5WithoutAnEditSavesNothingWhileTheButtonSaves) {
   const std::string path = stores.storePath("TABRELIO");
-  SaveWindow win(stores, "TABRELIO");
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
   win.load(demo::kWalkThrough);
   ASSERT_EQ(win.focused(), "eData");
   const Fingerprint before = fingerprint(stores, path);
@@ -384,7 +384,7 @@ TEST_P(Purge, RemovesTheNuloRowsAndThe90000RowsButAtRdp1) {
   ASSERT_GT(linhasTabela(stores, path, "NULO"), 0);
   const long long indicar = linhasTabela(stores, path, "INDICAR");
 
-  SaveWindow win(stores, c.store);
+  testsupport::MainWindow win(stores, testsupport::opening().at(c.store));
   win.load(demo::kWalkThrough);
   win.clickGravar();
   ASSERT_TRUE(win.dialogs().failures().empty());
@@ -409,10 +409,10 @@ TEST_F(Triggers, CodeBelowTheOrdinaryRangeWritesNothingButPurgesAndEnds) {
   constexpr int kAntigo = 999;
   inserirProduto(stores, path, kAntigo, kAntigo, "PECA ANTIGA", "ACME");
   ASSERT_GT(linhasTabela(stores, path, "90000"), 0);
-  SaveWindow win(stores, "TABRELIO");
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
   win.load(kAntigo);
   ASSERT_EQ(win.focused(), "eData");
-  win.typeInto("VlCalculado2", "180,00");
+  win.fill("VlCalculado2", "180,00");
   Fingerprint before = fingerprint(stores, path);
 
   win.press(ui::Key::F5);
@@ -437,10 +437,10 @@ using OutOfState = testsupport::StoreTest;
 TEST_F(OutOfState, EstrovalLoadsThe50000ProductAndItsSaveKeepsTheProductRows) {
   const std::string path = stores.storePath("ESTROVAL");
   const int cod50 = schema::tableProductCode(5000000, demo::kForaEstado);
-  SaveWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL"));
   auto& w = win.w();
   win.load(demo::kForaEstado);
-  win.typeInto("VlCalculado2", "300,00");
+  win.fill("VlCalculado2", "300,00");
   win.press(ui::Key::F5);
   ASSERT_TRUE(win.dialogs().failures().empty());
   EXPECT_TRUE(workspace::state().ForaEstadoFeito);
@@ -471,7 +471,7 @@ TEST_F(OutOfState, EstrovalLoadsThe50000ProductAndItsSaveKeepsTheProductRows) {
   win.load(demo::kForaEstado);
   win.focus("eDataEntrada");
   EXPECT_FALSE(workspace::state().ForaEstadoFeito);
-  win.typeInto("VlCalculado2", "310,00");
+  win.fill("VlCalculado2", "310,00");
   win.press(ui::Key::F5);
   EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kForaEstado}}),
             310.0);
@@ -484,9 +484,9 @@ TEST_F(OutOfState, Without50000ProductThePricesLandInAnEmptyWorkspace) {
   const int cod50 = schema::tableProductCode(5000000, demo::kForaEstado);
   stores.execute(path, "delete from Tabela where Codigo = :c", {{"c", cod50}});
   stores.execute(path, "delete from Produtos where Codigo = :c", {{"c", cod50}});
-  SaveWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL"));
   win.load(demo::kForaEstado);
-  win.typeInto("VlCalculado2", "300,00");
+  win.fill("VlCalculado2", "300,00");
   std::array<double, 4> fora{};
   for (int i = 0; i < 4; ++i) fora[i] = win.value("vlrFora" + std::to_string(i + 1));
   ASSERT_GT(fora[0], 0);
@@ -523,13 +523,13 @@ TEST_F(DatabaseError, LockedRowStopsTheRunAndKeepsWhatWasCommitted) {
   update.param("c").setInt(kCod70);
   update.execute();
 
-  SaveWindow win(stores, "TABRELIO");
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
   auto& w = win.w();
   // The conflicting update fails at once instead of waiting for the other
   // connection's lock timeout.
   w.Tra_Geral.setLockTimeout(0);
   win.load(demo::kWalkThrough);
-  win.typeInto("VlCalculado2", "180,00");
+  win.fill("VlCalculado2", "180,00");
   const int todos[] = {demo::kWalkThrough, kCod50, kCod60, kCod70, kCod80, kCod90};
   std::vector<long long> antes;
   for (int code : todos) antes.push_back(calculos(stores, path, code));

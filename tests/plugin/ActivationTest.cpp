@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OpenedWindow.h"
+#include "PluginFiles.h"
 #include "support/StoreFixture.h"
 #include "ui/ExceptionHandler.h"
 
@@ -51,7 +51,7 @@ class DisplayFrontEnd : public ui::FrontEnd {
 class Activation : public testsupport::StoreTest {};
 
 TEST_F(Activation, AFailedActivationIsReportedOnceWhenTheFocusComesBackLater) {
-  plugintest::OpenedWindow janela(stores);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening());
   auto& w = janela.w();
   DisplayFrontEnd display(w);
   ui::setFrontEnd(&display);
@@ -76,7 +76,7 @@ TEST_F(Activation, AFailedActivationIsReportedOnceWhenTheFocusComesBackLater) {
 }
 
 TEST_F(Activation, AFailedActivationIsReportedOnceHeadless) {
-  plugintest::OpenedWindow janela(stores);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening());
   plugintest::setDbConfig(stores, "SUPORTE", "");
   janela.dialogs().clearShown();
   janela.reactivate();
@@ -88,7 +88,7 @@ TEST_F(Activation, AFailedActivationIsReportedOnceHeadless) {
 // Two stores whose entries name the same database: the activation warns
 // once, naming both; a new such pair warns again.
 TEST_F(Activation, TwoStoresOnOneDatabaseAreWarnedOfOnceNamingBoth) {
-  plugintest::OpenedWindow janela(stores);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening());
   auto& w = janela.w();
   // The same file, written another way.
   const std::filesystem::path bravon = stores.mainStorePath();

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "OpenedWindow.h"
+#include "PluginFiles.h"
 #include "db/Database.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
 #include "plugin/PluginInterface.h"
+#include "support/StoreFixture.h"
 #include "workspace/MainWindowLink.h"
 #include "workspace/ProcessState.h"
-#include "support/StoreFixture.h"
 
 namespace {
 std::vector<std::int32_t> libOpenCalls;
@@ -51,7 +51,7 @@ class CallProcTest : public testsupport::StoreTest {};
 
 TEST_F(CallProcTest, OpensTheWindowOnTheHostsDatabase) {
   libOpenCalls.clear();
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   auto& st = workspace::state();
   EXPECT_EQ(libOpenCalls, std::vector<std::int32_t>{7}) << "SetLibOpen with the library id";
@@ -125,7 +125,7 @@ TEST_F(CallProcTest, ClosingTheLastWindowReleasesEveryAttachment) {
     return stores.queryInt(stores.mainStorePath(), "select count(*) from MON$ATTACHMENTS where MON$USER = 'DEMO'");
   };
   {
-    plugintest::OpenedWindow janela(stores, "DEMO");
+    testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
     auto& w = janela.w();
     janela.pickStore("ARVEL");
     janela.pickStore("BRAVON");
@@ -135,7 +135,7 @@ TEST_F(CallProcTest, ClosingTheLastWindowReleasesEveryAttachment) {
     EXPECT_EQ(demoAttachments(), 0);
   }
   {
-    plugintest::OpenedWindow janela(stores, "DEMO");
+    testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
     EXPECT_GE(demoAttachments(), 1);
     plugin::destroyAllWindows();
     EXPECT_EQ(demoAttachments(), 0);
@@ -144,7 +144,7 @@ TEST_F(CallProcTest, ClosingTheLastWindowReleasesEveryAttachment) {
 
 // Two windows share the process-wide state; the newest one reports errors.
 TEST_F(CallProcTest, TwoCallsGiveTwoWindowsSharingTheState) {
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& primeira = janela.w();
   janela.pickStore("ARVEL");
   plugin::ArgumentosCallProc a;
@@ -164,7 +164,7 @@ TEST_F(CallProcTest, TwoCallsGiveTwoWindowsSharingTheState) {
 }
 
 TEST_F(CallProcTest, ClosingDisconnectsAndHidesTheWindow) {
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   janela.event([&] { w.close(); });
   EXPECT_FALSE(w.AIBVOQ.connected());
@@ -173,7 +173,7 @@ TEST_F(CallProcTest, ClosingDisconnectsAndHidesTheWindow) {
 }
 
 TEST_F(CallProcTest, EscAndTheFooterBoxReturnToTheCodeField) {
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   janela.event([&] { w.eNF->setFocus(); });
   ASSERT_EQ(w.focused(), w.eNF);

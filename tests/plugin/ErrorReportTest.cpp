@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OpenedWindow.h"
+#include "PluginFiles.h"
 #include "dataset/ListFile.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -93,7 +93,7 @@ TEST(NomeDaClasse, EachKindOfErrorHasItsClassName) {
 class TratarErroTest : public testsupport::StoreTest {};
 
 TEST_F(TratarErroTest, AnEventsErrorIsLoggedAndShownWithTheFocusedControl) {
-  plugintest::OpenedWindow janela(stores);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening());
   auto& w = janela.w();
   janela.event([&] { w.eNF->setFocus(); });
   const auto antes = plugin::ErrosRelatados();
@@ -114,7 +114,7 @@ TEST_F(TratarErroTest, AnEventsErrorIsLoggedAndShownWithTheFocusedControl) {
 }
 
 TEST_F(TratarErroTest, NoFocusedControlLeavesTheFocusLineEmpty) {
-  plugintest::OpenedWindow janela(stores);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening());
   auto& w = janela.w();
   janela.event([&] { w.setFocus(nullptr); });
   janela.event([] { throw std::runtime_error("sem foco"); });
@@ -123,7 +123,7 @@ TEST_F(TratarErroTest, NoFocusedControlLeavesTheFocusLineEmpty) {
 }
 
 TEST_F(TratarErroTest, AnUnwritableLogStillShowsTheBox) {
-  plugintest::OpenedWindow janela(stores);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening());
   platform::setExecutableFolderForTests((stores.folder() / "no-such-folder").string());
   janela.event([] { throw std::runtime_error("sem log"); });
   platform::setExecutableFolderForTests(stores.folderWithSlash());
@@ -134,7 +134,7 @@ TEST_F(TratarErroTest, AnUnwritableLogStillShowsTheBox) {
 // A lock conflict: the connection is reopened before the box, and the person
 // can repeat the action once the other transaction has ended.
 TEST_F(TratarErroTest, DeadlockReconnectsBeforeTheBoxAndTheActionCanBeRepeated) {
-  plugintest::OpenedWindow janela(stores);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening());
   auto& w = janela.w();
   const std::string bravon = stores.mainStorePath();
   const long long codigo = stores.queryInt(bravon, "select min(Codigo) from Produtos");
@@ -175,7 +175,7 @@ TEST_F(TratarErroTest, DeadlockReconnectsBeforeTheBoxAndTheActionCanBeRepeated) 
 // The reconnection after a deadlock fails: that failure is logged and shown
 // too, after the first error.
 TEST_F(TratarErroTest, AFailedReconnectionIsLoggedAndShownToo) {
-  plugintest::OpenedWindow janela(stores);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening());
   auto& w = janela.w();
   janela.event([&] {
     // The database goes away under the connection, then a lock conflict.

@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "OpenedWindow.h"
+#include "PluginFiles.h"
 #include "db/Database.h"
 #include "plugin/CallProc.h"
 #include "plugin/MainWindows.h"
-#include "workspace/ProcessState.h"
 #include "support/StoreFixture.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/HeadlessFrontEnd.h"
+#include "workspace/ProcessState.h"
 
 namespace fs = std::filesystem;
 

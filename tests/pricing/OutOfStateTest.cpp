@@ -3,8 +3,8 @@
 // unchecked (the 50 000 family shows level 2 then, the others level 1).
 #include <gtest/gtest.h>
 
-#include "PricingWindow.h"
 #include "TestProducts.h"
+#include "support/MainWindow.h"
 
 namespace pricingtest {
 namespace {
@@ -13,7 +13,7 @@ class OutOfStateTest : public testsupport::StoreTest {};
 
 TEST_F(OutOfStateTest, CheckingShowsOutOfStatePricesAndUncheckingTheMainStoreOnes) {
   insertTestProducts(stores, stores.storePath("ESTROVAL"));
-  PricingWindow window(stores, "ESTROVAL");
+  testsupport::MainWindow window(stores, testsupport::opening().at("ESTROVAL").lenient());
   window.load(kNormal);
   // The product's own out-of-state prices in the "Valor p/ fora" column.
   expectFields(window, "vlrFora1=101,00 vlrFora2=106,00 vlrFora3=108,00 vlrFora4=111,00");
@@ -49,7 +49,7 @@ TEST_F(OutOfStateTest, CheckingShowsOutOfStatePricesAndUncheckingTheMainStoreOne
 
 TEST_F(OutOfStateTest, ProductWithoutTableProductsLeavesTheRowAsItWas) {
   insertTestProducts(stores, stores.storePath("ESTROVAL"));
-  PricingWindow window(stores, "ESTROVAL");
+  testsupport::MainWindow window(stores, testsupport::opening().at("ESTROVAL").lenient());
   window.load(kLinhaM);
   const std::string before = window.text("eVlr50") + window.text("eVlr70") + window.w().Label84->caption();
   window.w().chFora->click();

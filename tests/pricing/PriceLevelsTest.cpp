@@ -23,8 +23,8 @@
 //   RD-ESTROVA: B5 = P3, B6 = P4.
 #include <gtest/gtest.h>
 
-#include "PricingWindow.h"
 #include "TestProducts.h"
+#include "support/MainWindow.h"
 #include "workspace/ProcessState.h"
 
 namespace pricingtest {
@@ -90,11 +90,11 @@ class PriceLevelTest : public testsupport::StoreTest, public ::testing::WithPara
 TEST_P(PriceLevelTest, LeavingThe30DayPriceDerivesTheOtherLevels) {
   const LevelCase& c = GetParam();
   insertTestProducts(stores, stores.storePath(c.store));
-  PricingWindow window(stores, c.store);
+  testsupport::MainWindow window(stores, testsupport::opening().at(c.store).lenient());
   window.load(c.code);
   workspace::state().SemConfirmacao = c.batch;
   if (c.reply != Reply::None) window.dialogs().queue(c.reply == Reply::Yes ? ui::MsgButton::Yes : ui::MsgButton::No);
-  window.type("VlCalculado2", c.p2);
+  window.fill("VlCalculado2", c.p2);
   expectFields(window, c.expected);
 
   constexpr const char* kQuestion = "Valor fora da regra, deseja continuar?";

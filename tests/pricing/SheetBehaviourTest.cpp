@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PricingWindow.h"
 #include "TestProducts.h"
-#include "workspace/ProcessState.h"
+#include "support/MainWindow.h"
 #include "ui/ExceptionHandler.h"
+#include "workspace/ProcessState.h"
 
 namespace pricingtest {
 namespace {
@@ -18,22 +18,22 @@ class SheetBehaviourTest : public testsupport::StoreTest {
  protected:
   // The purchase of the rule-set table at a store, for kNormal: invoice 100,
   // order `pedido`, IPI 10, PIS 1, Cofins 5, freight 2, 30-day price 200.
-  std::unique_ptr<PricingWindow> typedPurchase(const std::string& store, const char* pedido = "100") {
+  std::unique_ptr<testsupport::MainWindow> typedPurchase(const std::string& store, const char* pedido = "100") {
     insertTestProducts(stores, stores.storePath(store));
-    auto window = std::make_unique<PricingWindow>(stores, store);
+    auto window = std::make_unique<testsupport::MainWindow>(stores, testsupport::opening().at(store).lenient());
     window->load(kNormal);
-    window->type("eNF", "100");
-    window->type("ePedido", pedido);
-    window->type("eIPI_Entrada", "10");
-    window->type("ePIS_Entrada", "1");
-    window->type("eCofins_Entrada", "5");
-    window->type("eFrete", "2");
-    window->type("VlCalculado2", "200");
+    window->fill("eNF", "100");
+    window->fill("ePedido", pedido);
+    window->fill("eIPI_Entrada", "10");
+    window->fill("ePIS_Entrada", "1");
+    window->fill("eCofins_Entrada", "5");
+    window->fill("eFrete", "2");
+    window->fill("VlCalculado2", "200");
     return window;
   }
 
   // The text of every numeric field of the window.
-  static std::map<std::string, std::string> numericTexts(PricingWindow& window) {
+  static std::map<std::string, std::string> numericTexts(testsupport::MainWindow& window) {
     std::map<std::string, std::string> texts;
     for (ui::Control* c : window.w().controls())
       if (c->kind() == ui::ControlKind::NumericEdit) texts[c->name()] = c->text();
@@ -48,11 +48,11 @@ TEST_F(SheetBehaviourTest, TypedCreditRateWinsOverTheMainStoreRule) {
                  "insert into Calculo (Codigo, Loja, Data, Usuario, Nota_Fiscal, Pedido, ICM_Entrada, CAT) "
                  "values (:c, 'BRAVON', current_date, 'DEMO', 100, 100, 12, 100)",
                  {{"c", kNormal}});
-  PricingWindow window(stores, "BRAVON");
+  testsupport::MainWindow window(stores, testsupport::opening().at("BRAVON").lenient());
   window.load(kNormal);
   // Loaded 12, replaced by the run of the load: line "O", no grease or oil.
   EXPECT_EQ(window.text("eICMS_Entrada"), "3,50");
-  window.type("eICMS_Entrada", "12");
+  window.fill("eICMS_Entrada", "12");
   expectFields(window, "eICMS_Entrada=12,00 vICMS_Entrada=12,0000");
   window.pass("eNF");
   window.pass("ePedido");
@@ -61,18 +61,18 @@ TEST_F(SheetBehaviourTest, TypedCreditRateWinsOverTheMainStoreRule) {
 
 TEST_F(SheetBehaviourTest, SubstituicaoZeroesTheCreditRateUnlessTypedOver) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
-  PricingWindow window(stores, "KELDANOR");
+  testsupport::MainWindow window(stores, testsupport::opening().at("KELDANOR").lenient());
   window.load(kNormal);
   EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
-  window.type("eSubstituicao", "5");
+  window.fill("eSubstituicao", "5");
   EXPECT_EQ(window.text("eICMS_Entrada"), "0,00");
-  window.type("eICMS_Entrada", "6");
+  window.fill("eICMS_Entrada", "6");
   EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
   window.pass("eNF");
   EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
   // Entering the freight zeroes it, then recalculates: the typed rate wins
   // over the rules again, so it is back.
-  window.click("eFrete");
+  window.focus("eFrete");
   EXPECT_EQ(window.text("eICMS_Entrada"), "6,00");
 }
 
@@ -84,7 +84,7 @@ TEST_F(SheetBehaviourTest, EnteringTheFreightZeroesTheCreditRateAndRecalculates)
                  "Vlr_ICME, Valor_Fabrica, CAT) values (:c, 'KELDANOR', current_date, 'DEMO', 100, 100, 5, 12, 12, "
                  "117, 100)",
                  {{"c", kNormal}});
-  PricingWindow window(stores, "KELDANOR");
+  testsupport::MainWindow window(stores, testsupport::opening().at("KELDANOR").lenient());
   // Without "Exibir calculado" the load does not recalculate: the last
   // calculation shows as it was stored.
   ui::runEvent([&] { window.w().chCalculado->click(); });
@@ -92,62 +92,62 @@ TEST_F(SheetBehaviourTest, EnteringTheFreightZeroesTheCreditRateAndRecalculates)
   expectFields(window, "eSubstituicao=5,00 eICMS_Entrada=12,00 vICMS_Entrada=12,0000 eValorFabrica=117,000");
   // Entering the freight clears the credit rate (ST above 0) and runs the
   // calculation whatever the box says: factory 100 + ST 5.
-  window.click("eFrete");
+  window.focus("eFrete");
   expectFields(window, "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 vSubstituicao=5,0000 eValorFabrica=105,000");
 }
 
 TEST_F(SheetBehaviourTest, EntryAmountsReadTheRoundedAmountsBeforeThem) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
-  PricingWindow window(stores, "KELDANOR");
+  testsupport::MainWindow window(stores, testsupport::opening().at("KELDANOR").lenient());
   window.load(kNormal);
-  window.type("eNF", "100");
-  window.type("eIPI_Entrada", "10");
-  window.type("eSubstituicao", "5");
-  window.type("ePIS_Entrada", "1,65");
+  window.fill("eNF", "100");
+  window.fill("eIPI_Entrada", "10");
+  window.fill("eSubstituicao", "5");
+  window.fill("ePIS_Entrada", "1,65");
   // PIS on 100 + 10 + 5.
   expectFields(window, "vIPI_Entrada=10,0000 vSubstituicao=5,0000 vPIS_Entrada=1,8975");
 }
 
 TEST_F(SheetBehaviourTest, FreightIsOnTheOrderValue) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
-  PricingWindow window(stores, "KELDANOR");
+  testsupport::MainWindow window(stores, testsupport::opening().at("KELDANOR").lenient());
   window.load(kNormal);
-  window.type("eNF", "100");
-  window.type("ePedido", "90");
-  window.type("eFrete", "2");
+  window.fill("eNF", "100");
+  window.fill("ePedido", "90");
+  window.fill("eFrete", "2");
   EXPECT_EQ(window.text("vFrete"), "1,8000");
 }
 
 TEST_F(SheetBehaviourTest, ArvelCatAboveHundredIsCappedAndHalvesNothing) {
   insertTestProducts(stores, stores.storePath("ARVEL"));
-  PricingWindow window(stores, "ARVEL");
+  testsupport::MainWindow window(stores, testsupport::opening().at("ARVEL").lenient());
   window.load(kNormal);
-  window.type("eNF", "100");
-  window.type("ePedido", "90");
-  window.type("VlCalculado2", "100");
+  window.fill("eNF", "100");
+  window.fill("ePedido", "90");
+  window.fill("VlCalculado2", "100");
   // 100 x 1,4 / 100 x 100 = 140 -> 100; PIS 0,65% of 100, no credit, not halved.
   expectFields(window, "eCAT=100,00 ePIS_Saida=0,65 vPIS_Saida=0,6500 eIRPJ=0,54 vIRPJ=0,5400");
 }
 
 TEST_F(SheetBehaviourTest, ExpenseRateByCodeRangeAndOutsideTheRanges) {
   insertTestProducts(stores, stores.storePath("BRAVON"));
-  PricingWindow window(stores, "BRAVON");
+  testsupport::MainWindow window(stores, testsupport::opening().at("BRAVON").lenient());
   window.load(kUltimo50);
   EXPECT_EQ(window.text("eDespesas"), "13,00");
   window.load(kForaDasFaixas);
   // 9 999 999 keeps the 11 % loaded with the product.
   EXPECT_EQ(window.text("eDespesas"), "11,00");
-  window.type("VlCalculado2", "100");
+  window.fill("VlCalculado2", "100");
   EXPECT_EQ(window.text("vDespesas"), "11,0000");
 }
 
 TEST_F(SheetBehaviourTest, MarginColourFollowsItsSign) {
   insertTestProducts(stores, stores.storePath("KELDANOR"));
-  PricingWindow window(stores, "KELDANOR");
+  testsupport::MainWindow window(stores, testsupport::opening().at("KELDANOR").lenient());
   window.load(kNormal);
-  window.type("eNF", "74");
-  window.type("ePedido", "74");
-  window.type("eICMS_Entrada", "0");
+  window.fill("eNF", "74");
+  window.fill("ePedido", "74");
+  window.fill("eICMS_Entrada", "0");
   // Factory 74; cost = 74 + 17% + 9% of the price.
   struct {
     const char* price;
@@ -159,7 +159,7 @@ TEST_F(SheetBehaviourTest, MarginColourFollowsItsSign) {
       {"200", "37,00", ui::colors::Blue},   // cost 126
   };
   for (const auto& c : cases) {
-    window.type("VlCalculado2", c.price);
+    window.fill("VlCalculado2", c.price);
     EXPECT_EQ(window.text("eLucro"), c.lucro) << c.price;
     EXPECT_EQ(window.w().eLucro->fontColor(), c.colour) << c.price;
   }
@@ -170,26 +170,26 @@ TEST_F(SheetBehaviourTest, CounterMarginsOverTheCostAndZeroForAZeroPrice) {
   // Cost 170,80; B5 = P4 = 210,00, B6 = 220,50.
   expectFields(*window, "eCusto=170,80 VlBalcao5=210,00 VlBalcao6=220,50 eDifBalcao1=18,67 eDifBalcao2=22,54");
   // Entering B6 makes it B5 + 10 %.
-  window->click("VlBalcao6");
+  window->focus("VlBalcao6");
   expectFields(*window, "VlBalcao6=231,00 eDifBalcao2=26,06");
-  window->type("VlBalcao5", "0");
+  window->fill("VlBalcao5", "0");
   expectFields(*window, "eDifBalcao1=0,00");
-  window->click("VlBalcao6");
+  window->focus("VlBalcao6");
   expectFields(*window, "VlBalcao6=0,00 eDifBalcao2=0,00");
 }
 
 TEST_F(SheetBehaviourTest, TypedIcmsRateIsResetAtKeldanorAndShownAgainOnEntry) {
   auto window = typedPurchase("KELDANOR");
-  window->type("eICMS_Saida", "12");
+  window->fill("eICMS_Saida", "12");
   expectFields(*window, "eICMS_Saida=9,00 vICMS_Saida=18,0000");
-  window->click("eICMS_Saida");
+  window->focus("eICMS_Saida");
   EXPECT_EQ(window->text("eICMS_Saida"), "12,00");
 }
 
 TEST_F(SheetBehaviourTest, ZeroPriceEndsTheRunAtTheMarginAndASecondRunChangesNothing) {
   auto window = typedPurchase("KELDANOR");
   EXPECT_EQ(window->text("eLucro"), "14,60");
-  window->type("VlCalculado2", "0");
+  window->fill("VlCalculado2", "0");
   // Written before the failing division: no expenses, no ICMS on a price of
   // 0, so cost and branch value are the factory value. The margin keeps its
   // old value and colour.
@@ -204,18 +204,18 @@ TEST_F(SheetBehaviourTest, ZeroPriceEndsTheRunAtTheMarginAndASecondRunChangesNot
 TEST_F(SheetBehaviourTest, ArvelRunWithZeroPriceStopsAtTheCat) {
   auto window = typedPurchase("ARVEL", "90");
   expectFields(*window, "eCAT=70,00 vICMS_Saida=14,0000 eCusto=165,04 eLucro=17,48");
-  window->type("VlCalculado2", "0");
+  window->fill("VlCalculado2", "0");
   // CAT set to 50 before the division by the price; nothing after it ran.
   expectFields(*window, "eCAT=50,00 vICMS_Saida=14,0000 eCusto=165,04 eLucro=17,48");
 }
 
 TEST_F(SheetBehaviourTest, NoStoreChosenShowsTheMessageAndChangesNothing) {
   insertTestProducts(stores, stores.mainStorePath());
-  PricingWindow window(stores, "BRAVON");
+  testsupport::MainWindow window(stores, testsupport::opening().at("BRAVON").lenient());
   window.w().eLojas->setItemIndex(-1);
   window.w().eCodigo->setFocus();
   window.w().typeText(std::to_string(kNormal));
-  window.type("eNF", "100");
+  window.fill("eNF", "100");
   const std::string message = "Não foi definido cálculos para essa loja.... \rFavor entrar em contato com TI";
   ASSERT_EQ(window.shownCount(message), 1);
   for (const auto& d : window.dialogs().shown()) {
@@ -228,7 +228,7 @@ TEST_F(SheetBehaviourTest, NoStoreChosenShowsTheMessageAndChangesNothing) {
 
 TEST_F(SheetBehaviourTest, ProtectedPromotionDisablesThePricesWithoutTheRight) {
   insertTestProducts(stores, stores.mainStorePath());
-  PricingWindow window(stores, "BRAVON");
+  testsupport::MainWindow window(stores, testsupport::opening().at("BRAVON").lenient());
   auto& w = window.w();
   window.load(kPromo132);
   ASSERT_EQ(window.text("ePromoNumerica"), "132");
@@ -256,7 +256,7 @@ TEST_F(SheetBehaviourTest, ProtectedPromotionDisablesThePricesWithoutTheRight) {
 
 TEST_F(SheetBehaviourTest, ProtectedPromotionLoadedByAUserWithoutTheRightDisablesThePrices) {
   insertTestProducts(stores, stores.mainStorePath());
-  PricingWindow window(stores, "BRAVON", "COMPRADOR");
+  testsupport::MainWindow window(stores, testsupport::opening().at("BRAVON").as("COMPRADOR").lenient());
   auto& w = window.w();
   window.load(kPromo132);  // promotion number 132, protected in the demo rights
   EXPECT_FALSE(w.VlCalculado2->enabled());
@@ -288,7 +288,7 @@ TEST_F(SheetBehaviourTest, TableCostPricesTheProductAtAnotherPriceFromTheLastRun
 
 TEST_F(SheetBehaviourTest, ExpenseOfAPriceTableByKind) {
   insertTestProducts(stores, stores.mainStorePath());
-  PricingWindow window(stores, "BRAVON");
+  testsupport::MainWindow window(stores, testsupport::opening().at("BRAVON").lenient());
   struct {
     int product;
     const char* tabela;

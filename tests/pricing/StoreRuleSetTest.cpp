@@ -55,8 +55,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PricingWindow.h"
 #include "TestProducts.h"
+#include "support/MainWindow.h"
 
 namespace pricingtest {
 namespace {
@@ -147,20 +147,20 @@ class StoreRuleSetTest : public testsupport::StoreTest, public ::testing::WithPa
 TEST_P(StoreRuleSetTest, TypedPurchaseGivesTheStoreFigures) {
   const RuleCase& c = GetParam();
   insertTestProducts(stores, stores.storePath(c.store));
-  PricingWindow window(stores, c.store);
+  testsupport::MainWindow window(stores, testsupport::opening().at(c.store).lenient());
   window.load(c.product);
-  window.type("eNF", "100");
-  window.type("ePedido", c.pedido);
-  window.type("eIPI_Entrada", "10");
+  window.fill("eNF", "100");
+  window.fill("ePedido", c.pedido);
+  window.fill("eIPI_Entrada", "10");
   if (*c.st)
-    window.type("eSubstituicao", c.st);
+    window.fill("eSubstituicao", c.st);
   else
     window.pass("eSubstituicao");
-  window.type("ePIS_Entrada", "1");
-  window.type("eCofins_Entrada", "5");
-  window.type("eFrete", "2");
+  window.fill("ePIS_Entrada", "1");
+  window.fill("eCofins_Entrada", "5");
+  window.fill("eFrete", "2");
   window.pass("eICMS_Entrada");
-  window.type("VlCalculado2", "200");
+  window.fill("VlCalculado2", "200");
   expectFields(window, c.expected);
   EXPECT_TRUE(window.dialogs().failures().empty());
 }
@@ -184,15 +184,15 @@ class UsedBicycleTest : public testsupport::StoreTest, public ::testing::WithPar
 TEST_P(UsedBicycleTest, EveryStoreRateIsZero) {
   const std::string store = GetParam();
   insertTestProducts(stores, stores.storePath(store));
-  PricingWindow window(stores, store);
+  testsupport::MainWindow window(stores, testsupport::opening().at(store).lenient());
   window.load(kBikeUsada);
-  window.type("eNF", "100");
-  window.type("ePedido", "100");
-  window.type("eIPI_Entrada", "10");
-  window.type("ePIS_Entrada", "1");
-  window.type("eCofins_Entrada", "5");
-  window.type("eFrete", "2");
-  window.type("VlCalculado2", "200");
+  window.fill("eNF", "100");
+  window.fill("ePedido", "100");
+  window.fill("eIPI_Entrada", "10");
+  window.fill("ePIS_Entrada", "1");
+  window.fill("eCofins_Entrada", "5");
+  window.fill("eFrete", "2");
+  window.fill("VlCalculado2", "200");
   expectFields(window,
                "eIPI_Entrada=0,00 eSubstituicao=0,00 ePIS_Entrada=0,00 eCofins_Entrada=0,00 eFrete=0,00 "
                "eICMS_Entrada=0,00 eValorFabrica=100,000 eICMS_Saida=0,00 ePIS_Saida=0,00 eCofins_Saida=0,00 "
@@ -239,7 +239,7 @@ class RateLockTest : public testsupport::StoreTest, public ::testing::WithParamI
 TEST_P(RateLockTest, RuleSetLocksItsRates) {
   const LockCase& c = GetParam();
   insertTestProducts(stores, stores.storePath(c.store));
-  PricingWindow window(stores, c.store);
+  testsupport::MainWindow window(stores, testsupport::opening().at(c.store).lenient());
   window.load(c.product);
   std::istringstream locked(c.locked), open(c.open);
   for (std::string name; locked >> name;) {

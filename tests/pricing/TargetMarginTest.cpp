@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PricingWindow.h"
+#include "support/MainWindow.h"
 #include "TestProducts.h"
 
 namespace pricingtest {
@@ -24,14 +24,14 @@ class TargetMarginTest : public testsupport::StoreTest {
  protected:
   // A product loaded at `store` with a typed purchase: invoice and order
   // 100, IPI 10, freight 2.
-  std::unique_ptr<PricingWindow> purchase(const std::string& store, int code) {
+  std::unique_ptr<testsupport::MainWindow> purchase(const std::string& store, int code) {
     if (withProducts_.insert(store).second) insertTestProducts(stores, stores.storePath(store));
-    auto window = std::make_unique<PricingWindow>(stores, store);
+    auto window = std::make_unique<testsupport::MainWindow>(stores, testsupport::opening().at(store).lenient());
     window->load(code);
-    window->type("eNF", "100");
-    window->type("ePedido", "100");
-    window->type("eIPI_Entrada", "10");
-    window->type("eFrete", "2");
+    window->fill("eNF", "100");
+    window->fill("ePedido", "100");
+    window->fill("eIPI_Entrada", "10");
+    window->fill("eFrete", "2");
     return window;
   }
 
@@ -68,9 +68,9 @@ TEST_F(TargetMarginTest, TheFoundPriceIsTheSmallestCentReachingTheTarget) {
       while (s.size() < 3) s.insert(0, "0");
       return s.insert(s.size() - 2, ",");
     };
-    window->type("VlCalculado2", cents(found.price - 0.01));
+    window->fill("VlCalculado2", cents(found.price - 0.01));
     EXPECT_LT(window->w().eLucro->value(), c.target);
-    window->type("VlCalculado2", cents(found.price));
+    window->fill("VlCalculado2", cents(found.price));
     EXPECT_DOUBLE_EQ(window->w().eLucro->value(), found.margin);
   }
 }
@@ -85,13 +85,13 @@ TEST_F(TargetMarginTest, TheFoundPriceDerivesTheOtherPricesAsLeavingThirtyDaysDo
     for (const char* field : fields) byMargin[field] = window->text(field);
   }
   auto byHand = purchase("ESTROVAL", kNormal);
-  byHand->type("VlCalculado2", byMargin["VlCalculado2"]);
+  byHand->fill("VlCalculado2", byMargin["VlCalculado2"]);
   for (const char* field : fields) EXPECT_EQ(byMargin[field], byHand->text(field)) << field;
 }
 
 TEST_F(TargetMarginTest, NothingToSearchLeavesTheWindowAsItWas) {
   auto window = purchase("BRAVON", kNormal);
-  window->type("VlCalculado2", "200");
+  window->fill("VlCalculado2", "200");
   const std::string margin = window->text("eLucro");
   // No price reaches a margin of 99 %: the sale's own taxes take more.
   EXPECT_EQ(pricing::applyTargetMargin(window->w(), 99).outcome, MarginSearch::Outcome::Unreachable);
@@ -104,10 +104,10 @@ TEST_F(TargetMarginTest, NothingToSearchLeavesTheWindowAsItWas) {
   EXPECT_EQ(pricing::applyTargetMargin(window->w(), 20).outcome, MarginSearch::Outcome::PriceLocked);
   EXPECT_EQ(window->text("VlCalculado2"), "200,00");
 
-  PricingWindow empty(stores, "BRAVON");
+  testsupport::MainWindow empty(stores, testsupport::opening().at("BRAVON").lenient());
   EXPECT_EQ(pricing::applyTargetMargin(empty.w(), 20).outcome, MarginSearch::Outcome::NoProduct);
 
-  PricingWindow noPurchase(stores, "BRAVON");
+  testsupport::MainWindow noPurchase(stores, testsupport::opening().at("BRAVON").lenient());
   noPurchase.load(kNormal);
   EXPECT_EQ(pricing::applyTargetMargin(noPurchase.w(), 20).outcome, MarginSearch::Outcome::NoPurchase);
 }

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "WorkspaceWindow.h"
-#include "workspace/ProcessState.h"
 #include "promotions/PersonClicks.h"
 #include "promotions/ProductFlags.h"
 #include "promotions/TFormFlags.h"
 #include "schema/DemoCatalogue.h"
-#include "ui/HeadlessFrontEnd.h"
+#include "support/MainWindow.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace promotionstest {
@@ -22,7 +21,7 @@ namespace {
 
 namespace demo = schema::demo;
 using testperson::clickWithMouse;
-using workspacetest::WorkspaceWindow;
+using testsupport::MainWindow;
 
 constexpr long long kProduto = demo::kWalkThrough;
 
@@ -52,11 +51,9 @@ class ProductFlags : public testsupport::StoreTest {
             r.asString("flag_abc")};
   }
   // The dialog, driven by `person` while it is shown.
-  void flagsDialog(WorkspaceWindow& win, std::function<void(promotions::TFormFlags&)> person) {
-    auto& fe = static_cast<ui::HeadlessFrontEnd&>(ui::frontEnd());
-    fe.setModalPump([&](ui::Form& f) { person(static_cast<promotions::TFormFlags&>(f)); });
+  void flagsDialog(testsupport::MainWindow& win, std::function<void(promotions::TFormFlags&)> person) {
+    win.onModal([&](ui::Form& f) { person(static_cast<promotions::TFormFlags&>(f)); });
     clickWithMouse(*win.w().btFlags);
-    fe.setModalPump({});
   }
 };
 
@@ -66,7 +63,7 @@ void press(ui::Form& f, ui::Key key, char32_t ch = 0) { ui::runEvent([&] { f.pre
 
 TEST_F(ProductFlags, EmptiedEditsAndTheEmptyClassWriteZerosAndNoClass) {
   store(kProduto, {1, 2, 3, 4, 5, "B"});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   flagsDialog(win, [](promotions::TFormFlags& d) {
@@ -89,7 +86,7 @@ TEST_F(ProductFlags, EmptiedEditsAndTheEmptyClassWriteZerosAndNoClass) {
 
 TEST_F(ProductFlags, LettersAreDroppedAndEnterWalksTheTabOrder) {
   store(kProduto, {1, 2, 3, 4, 5, "B"});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   std::vector<std::string> walk;
@@ -113,7 +110,7 @@ TEST_F(ProductFlags, LettersAreDroppedAndEnterWalksTheTabOrder) {
 
 TEST_F(ProductFlags, CancelWritesNothing) {
   store(kProduto, {1, 2, 3, 4, 5, "B"});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   flagsDialog(win, [](promotions::TFormFlags& d) {
@@ -127,13 +124,13 @@ TEST_F(ProductFlags, CancelWritesNothing) {
 
 TEST_F(ProductFlags, TheNumericPromotionAsksAgainAfterNoAndWritesOnlyFlag2AfterYes) {
   store(kProduto, {4, 3, 7, 8, 9, "A"});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
   ASSERT_EQ(w.ePromoNumerica->text(), "3");
   clickWithMouse(*w.ePromoNumerica);
-  win.type("5");
+  win.typeKeys("5");
   win.dialogs().clearShown();
   win.dialogs().queue(ui::MsgButton::No);
   clickWithMouse(*w.eNF);
@@ -152,12 +149,12 @@ TEST_F(ProductFlags, TheNumericPromotionAsksAgainAfterNoAndWritesOnlyFlag2AfterY
 
 TEST_F(ProductFlags, TheCommissionPromotionWritesOnlyFlag1) {
   store(kProduto, {4, 3, 7, 8, 9, "A"});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
   clickWithMouse(*w.ePromoComissao);
-  win.type("6");
+  win.typeKeys("6");
   win.dialogs().clearShown();
   win.dialogs().queue(ui::MsgButton::Yes);
   clickWithMouse(*w.eNF);
@@ -191,7 +188,7 @@ TEST_P(FlagsWriter, WritesOnlyTheGivenColumns) {
   const WriterCase& c = GetParam();
   store(kProduto, kBefore);
   const long long rows = stores.queryInt(bravon, "select count(*) from n_promocao");
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   promotions::GravarFlags(win.w(), c.produto, c.flags[0], c.flags[1], c.flags[2], c.flags[3], c.flags[4], c.abc);
   EXPECT_EQ(stored(kProduto), c.expected);
   EXPECT_EQ(stores.queryInt(bravon, "select count(*) from n_promocao"), rows);
@@ -202,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlagsWriter, ::testing::ValuesIn(kWriters),
 
 TEST_F(ProductFlags, TheWriterMakesANewRowWithTheDefaultsForTheOtherColumns) {
   stores.execute(bravon, "delete from n_promocao where produto = :p", {{"p", demo::kSemEstoque}});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   promotions::GravarFlags(win.w(), demo::kSemEstoque, "", "7", "", "", "", "-");
   EXPECT_EQ(stored(demo::kSemEstoque), (Flags{0, 7, 0, 0, 0, ""}));
 }

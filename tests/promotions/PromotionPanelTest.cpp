@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "WorkspaceWindow.h"
-#include "workspace/ProcessState.h"
 #include "promotions/PersonClicks.h"
 #include "promotions/PromotionPanel.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace promotionstest {
@@ -18,7 +18,7 @@ namespace {
 
 namespace demo = schema::demo;
 using testperson::clickWithMouse;
-using workspacetest::WorkspaceWindow;
+using testsupport::MainWindow;
 
 class PromotionPanel : public testsupport::StoreTest {
  protected:
@@ -47,7 +47,7 @@ class PromotionPanel : public testsupport::StoreTest {
 TEST_F(PromotionPanel, Ticking50000PutsThe50000And80000TableProductsIntoTabela) {
   constexpr long long kProduto = 1102030;  // table products in 50000 and 80000
   tabelaWith(kProduto, {});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -75,7 +75,7 @@ TEST_F(PromotionPanel, Ticking50000PutsThe50000And80000TableProductsIntoTabela) 
 TEST_F(PromotionPanel, Clearing60000AlsoTakesOutThe80000TableProduct) {
   constexpr long long kProduto = demo::kPneu;  // 50000, 60000 and 80000
   tabelaWith(kProduto, {{6310011, "60000"}, {8310011, "80000"}});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -92,7 +92,7 @@ TEST_F(PromotionPanel, Clearing60000AlsoTakesOutThe80000TableProduct) {
 TEST_F(PromotionPanel, ABoxChangedWithoutAMousePressAfterTheSwitchWritesNothing) {
   constexpr long long kProduto = 1102030;
   tabelaWith(kProduto, {});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -101,7 +101,7 @@ TEST_F(PromotionPanel, ABoxChangedWithoutAMousePressAfterTheSwitchWritesNothing)
   ui::runEvent([&] { w.eAutomatico->selectText("SIM"); });
   ASSERT_FALSE(workspace::state().ProdutoCarregado);
   win.focus(*w.cb50000);
-  win.type(" ");
+  win.typeKeys(" ");
   EXPECT_TRUE(w.cb50000->checked());
   ui::runEvent([&] { w.cb90000->setChecked(true); });
   EXPECT_EQ(rowsOf(kProduto), 0);
@@ -110,7 +110,7 @@ TEST_F(PromotionPanel, ABoxChangedWithoutAMousePressAfterTheSwitchWritesNothing)
 TEST_F(PromotionPanel, NaoTakesEveryTableProductOutAndClosesThePanelSimOpensItWithoutInserting) {
   constexpr long long kProduto = demo::kBicicleta;  // 50000 and 70000
   tabelaWith(kProduto, {{5110015, "50000"}, {7110015, "70000"}});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -141,7 +141,7 @@ TEST_F(PromotionPanel, NaoTakesEveryTableProductOutAndClosesThePanelSimOpensItWi
 TEST_F(PromotionPanel, ACodeLabelPutsItsTableProductIntoTheCodeField) {
   tabelaWith(demo::kWalkThrough,
              {{5234567, "50000"}, {6234567, "60000"}, {7234567, "70000"}, {8234567, "80000"}, {9234567, "90000"}});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   struct Case {
     const char* label;
@@ -165,7 +165,7 @@ TEST_F(PromotionPanel, OnlyTheFivePromotionTablesCountAsInPromotion) {
   };
   const Case cases[] = {{5102030, "50000", true}, {9234567, "90000", true}, {2202039, "INDICAR", false},
                         {1107085, "NULO", false}, {6104052, nullptr, false}};
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   for (const Case& c : cases) {
     stores.execute(bravon, "delete from Tabela where Codigo = :c", {{"c", c.code}});
     if (c.promocao)

@@ -7,17 +7,17 @@
 #include <ostream>
 #include <string>
 
-#include "WorkspaceWindow.h"
 #include "platform/IniFile.h"
 #include "promotions/PersonClicks.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace promotionstest {
 namespace {
 
 namespace demo = schema::demo;
-using workspacetest::WorkspaceWindow;
+using testsupport::MainWindow;
 
 constexpr long long kProduto = demo::kWalkThrough;  // table products in all five families
 
@@ -70,7 +70,7 @@ TEST_P(QuantityExit, WritesTheGroupsFourQuantities) {
   const ExitCase& c = GetParam();
   const std::string database = stores.storePath(c.store);
   openAll(database);
-  WorkspaceWindow win(stores, c.store);
+  testsupport::MainWindow win(stores, testsupport::opening().at(c.store).grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -79,7 +79,7 @@ TEST_P(QuantityExit, WritesTheGroupsFourQuantities) {
                  {{"c", c.code}});
   for (auto [field, text] : c.typed) {
     testperson::clickWithMouse(w.control(field));
-    if (*text) win.type(text);
+    if (*text) win.typeKeys(text);
   }
   ASSERT_EQ(win.focused(), c.leaves);
   testperson::clickWithMouse(*w.eNF);
@@ -105,13 +105,13 @@ TEST_F(Quantities, AMainStorePathWrittenWithCapitalsStillGoesThroughTheProcedure
   const std::string bravon = (capitals / "bravon" / "voq.fdb").string();
   platform::IniFile(stores.dbconfigPath().string()).writeString("DB", "BRAVON", bravon);
 
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
   ASSERT_NE(w.AIBVOQ.databaseName(), bravon);
   testperson::clickWithMouse(*w.eQde503);
-  win.type("7");
+  win.typeKeys("7");
   testperson::clickWithMouse(*w.eNF);
   EXPECT_EQ(stores.queryString(stores.mainStorePath(), "select Obs from Produtos where Codigo = 5234567"), "PROCEDIMENTO");
   EXPECT_EQ(stores.queryInt(stores.mainStorePath(), "select Quant4 from Produtos where Codigo = 5234567"), 7);
@@ -119,12 +119,12 @@ TEST_F(Quantities, AMainStorePathWrittenWithCapitalsStillGoesThroughTheProcedure
 
 TEST_F(Quantities, ACodeLabelWithoutACodeIsAConversionErrorAndWritesNothing) {
   openAll(stores.storePath("ESTROVAL"));
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
   testperson::clickWithMouse(*w.eQde503);
-  win.type("9");
+  win.typeKeys("9");
   w.Label84->setCaption("abc");
   testperson::clickWithMouse(*w.eNF);
   ASSERT_FALSE(win.dialogs().shown().empty());
@@ -156,7 +156,7 @@ const KeyCase kKeys[] = {
 
 TEST_F(Quantities, EnterMovesOnWithinTheGroupThenToTheNextOpenGroup) {
   openAll(stores.storePath("ESTROVAL"));
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   for (const KeyCase& k : kKeys) {
     win.load(kProduto);

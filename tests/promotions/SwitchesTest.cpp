@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "WorkspaceWindow.h"
 #include "promotions/PersonClicks.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace promotionstest {
@@ -14,7 +14,7 @@ namespace {
 
 namespace demo = schema::demo;
 using testperson::clickWithMouse;
-using workspacetest::WorkspaceWindow;
+using testsupport::MainWindow;
 
 class Switches : public testsupport::StoreTest {
  protected:
@@ -31,7 +31,7 @@ class Switches : public testsupport::StoreTest {
 TEST_F(Switches, TickingECommerceWritesSiteForEveryRowAndAnotherLoadLeavesIt) {
   constexpr long long kProduto = demo::kPneuImportado;  // Site "N", a 70000 table product
   ASSERT_EQ(rowsWithSite(kProduto, "S"), 0);
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   clickWithMouse(*win.w().eECommerce);
@@ -49,7 +49,7 @@ TEST_F(Switches, TheWindowsOwnSettingsOfTheBoxWriteNothing) {
   constexpr long long kProduto = demo::kPneu;  // Site "S"
   stores.execute(bravon, "update Produtos set Site = 'N' where Codigo_Referencia = :r and Codigo <> :r",
                  {{"r", kProduto}});
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   EXPECT_TRUE(win.w().eECommerce->checked());

@@ -22,8 +22,8 @@ class QtMainWindow::ScriptedQtFrontEnd : public qtview::QtFrontEnd {
   ui::Dialogs& dialogs_;
 };
 
-QtMainWindow::QtMainWindow(testsupport::StoreFixture& stores, const std::string& store) : model_(stores, store) {
-  model_.dialogs().setLenient(true);
+QtMainWindow::QtMainWindow(testsupport::StoreFixture& stores, const std::string& store)
+    : model_(stores, testsupport::opening().at(store).grantingTables().lenient()) {
   qt_ = std::make_unique<ScriptedQtFrontEnd>(model_.dialogs());
   ui::setFrontEnd(qt_.get());
   qt_->show(w(), nullptr);

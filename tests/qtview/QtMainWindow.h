@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "WorkspaceWindow.h"
+#include "support/MainWindow.h"
 
 namespace qtview {
 class FormView;
@@ -57,7 +57,7 @@ class QtMainWindow {
 
  private:
   class ScriptedQtFrontEnd;
-  workspacetest::WorkspaceWindow model_;
+  testsupport::MainWindow model_;
   std::unique_ptr<ScriptedQtFrontEnd> qt_;
 };
 

@@ -17,16 +17,17 @@
 
 #include <gtest/gtest.h>
 
-#include "BatchWindow.h"
-#include "Clerk.h"
+#include "ListWindowSteps.h"
+#include "PluginFiles.h"
+#include "StatusHook.h"
 #include "batch/ColumnMap.h"
 #include "batch/TFrmLote.h"
 #include "platform/IniFile.h"
 #include "plugin/ErrorReport.h"
-#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 #include "stores/StoreRegistry.h"
 #include "support/StoreFixture.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace reliabilitytest {
@@ -47,12 +48,13 @@ class FileFault : public testsupport::StoreTest {
  protected:
   // The person loads the walk-through product in `store`, types the 30-day
   // price and saves; true when no box came and the price is in the row.
-  bool pricesAndSaves(Clerk& clerk, const std::string& store, const std::string& price, double expected) {
+  bool pricesAndSaves(testsupport::MainWindow& clerk, const std::string& store, const std::string& price,
+                      double expected) {
     clerk.pickStore(store);
     clerk.load(kProduto);
-    clerk.typeInto("VlCalculado2", price);
+    clerk.fill("VlCalculado2", price);
     clerk.boxesSinceLastLook();
-    clerk.save();
+    clerk.press(ui::Key::F5);
     const auto boxes = clerk.boxesSinceLastLook();
     for (const auto& b : boxes) ADD_FAILURE() << "box: " << b;
     return boxes.empty() &&
@@ -73,11 +75,11 @@ class StoreDatabaseFault : public FileFault, public ::testing::WithParamInterfac
 
 TEST_P(StoreDatabaseFault, PickingTheStoreReportsItAndPickingItAgainOnceRepairedSaves) {
   const std::string good = stores.storePath("TABRELIO");
-  Clerk clerk(stores);
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   ASSERT_TRUE(pricesAndSaves(clerk, "BRAVON", "191,00", 191));
   const fs::path bad = GetParam().make(stores.folder());
   plugintest::setDbConfig(stores, "TABRELIO", bad.string());
-  clerk.window().reactivate();  // dbconfig.ini is read at each activation
+  clerk.reactivate();  // dbconfig.ini is read at each activation
   clerk.boxesSinceLastLook();
   const auto erros = plugin::ErrosRelatados();
 
@@ -97,7 +99,7 @@ TEST_P(StoreDatabaseFault, PickingTheStoreReportsItAndPickingItAgainOnceRepaired
       << "what was saved before stays";
 
   plugintest::setDbConfig(stores, "TABRELIO", good);
-  clerk.window().reactivate();
+  clerk.reactivate();
   EXPECT_TRUE(pricesAndSaves(clerk, "TABRELIO", "192,00", 192));
   EXPECT_EQ(stores.queryDouble(stores.mainStorePath(), "select Bravon2 from Produtos where Codigo = :c",
                                {{"c", kProduto}}),
@@ -132,19 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------------------------ support database
 
 TEST_F(FileFault, AMissingSupportDatabaseIsReportedAtActivationAndTheRightsComeBackWithIt) {
-  Clerk clerk(stores);
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   const std::string suporte = workspace::state().supportPath;
   ASSERT_TRUE(clerk.w().btGravar->visible());
   plugintest::setDbConfig(stores, "SUPORTE", (stores.folder() / "sem-suporte.fdb").string());
   clerk.boxesSinceLastLook();
-  clerk.window().reactivate();
+  clerk.reactivate();
   const auto boxes = clerk.boxesSinceLastLook();
   ASSERT_EQ(boxes.size(), 1u) << "reported once, not at every activation the box brings";
   EXPECT_TRUE(clerk.w().btGravar->visible()) << "the buttons keep their state";
   EXPECT_EQ(clerk.w().AIBVOQ.databaseName(), stores.mainStorePath()) << "the connection is back on the store";
 
   plugintest::setDbConfig(stores, "SUPORTE", suporte);
-  clerk.window().reactivate();
+  clerk.reactivate();
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   EXPECT_TRUE(pricesAndSaves(clerk, "BRAVON", "193,00", 193));
 }
@@ -155,14 +157,15 @@ TEST_F(FileFault, WithoutDbconfigTheWindowReportsTheEmptyPathsAndWorksOnceTheFil
   const fs::path ini = stores.dbconfigPath();
   const fs::path guardado = stores.folder() / "dbconfig.guardado";
   fs::rename(ini, guardado);
-  Clerk clerk(stores);  // CallProc connects to the host's database; the activation fails
+  // CallProc connects to the host's database; the activation fails.
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   EXPECT_GE(clerk.boxesSinceLastLook().size(), 1u);
   EXPECT_TRUE(workspace::state().supportPath.empty() || workspace::state().supportPath == stores::defaultSupportPath());
   clerk.pickStore("TABRELIO");
   EXPECT_GE(clerk.boxesSinceLastLook().size(), 1u) << "a store without a path is reported";
 
   fs::rename(guardado, ini);
-  clerk.window().reactivate();
+  clerk.reactivate();
   clerk.boxesSinceLastLook();
   EXPECT_TRUE(pricesAndSaves(clerk, "TABRELIO", "194,00", 194));
 }
@@ -176,7 +179,7 @@ TEST_F(FileFault, AMalformedDbconfigIsReadAsFarAsItGoesAndUnreadableKeysTakeThei
   writeFile(stores.dbconfigPath(), bytesOf("\x00\xFF\xFE junk\r\n[DB\r\nESTROVAL ") + bravon +
                                        "\r\n[DB]\r\n=sem chave\r\nBRAVON=" + bravon + "\r\nTABRELIO = \"" + tabrelio +
                                        "\"\r\nSUPORTE=" + suporte + "\r\nlinha sem igual\r\n[outra\r\n");
-  Clerk clerk(stores);
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   const auto& st = workspace::state();
   EXPECT_EQ(st.storePaths[stores::storeIndex("TABRELIO")], tabrelio);
@@ -214,9 +217,9 @@ class UnwritableLog : public FileFault, public ::testing::WithParamInterface<Log
 TEST_P(UnwritableLog, TheErrorIsStillShownAndTheWindowGoesOn) {
   const std::string why = GetParam().block(stores.folder());
   if (!why.empty()) GTEST_SKIP() << why;
-  Clerk clerk(stores);
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   plugintest::setDbConfig(stores, "TABRELIO", (stores.folder() / "nao-existe.fdb").string());
-  clerk.window().reactivate();
+  clerk.reactivate();
   clerk.boxesSinceLastLook();
   clerk.pickStore("TABRELIO");
   const auto boxes = clerk.boxesSinceLastLook();
@@ -225,7 +228,7 @@ TEST_P(UnwritableLog, TheErrorIsStillShownAndTheWindowGoesOn) {
   EXPECT_FALSE(fs::is_regular_file(stores.folder() / "VOQError.log"));
   GetParam().unblock(stores.folder());
   plugintest::setDbConfig(stores, "TABRELIO", stores.storePath("TABRELIO"));
-  clerk.window().reactivate();
+  clerk.reactivate();
   EXPECT_TRUE(pricesAndSaves(clerk, "BRAVON", "196,00", 196));
 }
 
@@ -253,22 +256,22 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------------------------ the list folder
 
 TEST_F(FileFault, AListFolderThatCannotBeMadeIsReportedAndTheListIsSavedOnceItCan) {
-  batchtest::BatchWindow b(stores);
+  testsupport::MainWindow b(stores);
   b.dialogs().setLenient(true);
   writeFile(stores.folder() / "um-arquivo", "não é uma pasta");
   const fs::path impossivel = stores.folder() / "um-arquivo" / "ListaCalculo";
   const auto erros = plugin::ErrosRelatados();
   b.onModal([&](ui::Form& f) {
     auto& lote = dynamic_cast<batch::TFrmLote&>(f);
-    batchtest::BatchWindow::typeCode(lote, kProduto);
+    batchtest::typeCode(lote, kProduto);
     ::setenv("PRELVANTO_LISTAS", impossivel.c_str(), 1);
     b.dialogs().queue(ui::Reply::ofText("lista1"));
-    batchtest::BatchWindow::click(lote, "Button3");
+    testsupport::clickButton(lote, "Button3");
     EXPECT_GT(plugin::ErrosRelatados(), erros) << "the failed save is reported";
     ::setenv("PRELVANTO_LISTAS", b.listFolder().c_str(), 1);
     b.dialogs().queue(ui::Reply::ofText("lista1"));
-    batchtest::BatchWindow::click(lote, "Button3");
-    batchtest::BatchWindow::click(lote, "btFechar");
+    testsupport::clickButton(lote, "Button3");
+    testsupport::clickButton(lote, "btFechar");
   });
   b.clickAutomatico();
   EXPECT_FALSE(fs::exists(impossivel));

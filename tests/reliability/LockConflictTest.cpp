@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Clerk.h"
+#include "PluginFiles.h"
+#include "StatusHook.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -27,11 +28,11 @@ using LockConflict = testsupport::StoreTest;
 
 TEST_F(LockConflict, AConflictWithAnotherSaveReconnectsBeforeTheBoxAndRepeatingTheSaveSucceeds) {
   const std::string path = stores.storePath("TABRELIO");
-  Clerk clerk(stores);
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   auto& w = clerk.w();
   clerk.pickStore("TABRELIO");
   clerk.load(kProduto);
-  clerk.typeInto("VlCalculado2", "185,00");
+  clerk.fill("VlCalculado2", "185,00");
   const double nosso1 = w.num("VlCalculado1").value();
 
   // The other clerk's save, not yet committed.
@@ -61,7 +62,7 @@ TEST_F(LockConflict, AConflictWithAnotherSaveReconnectsBeforeTheBoxAndRepeatingT
         saveDoOutro.commit();
       });
     });
-    clerk.save();
+    clerk.press(ui::Key::F5);
     ASSERT_TRUE(commit.joinable()) << "the run started writing";
     commit.join();
   }
@@ -86,7 +87,7 @@ TEST_F(LockConflict, AConflictWithAnotherSaveReconnectsBeforeTheBoxAndRepeatingT
   // Repeating the action saves.
   const long long registros =
       stores.queryInt(path, "select count(*) from log_calculo where Codigo = :c", {{"c", kProduto}});
-  clerk.save();
+  clerk.press(ui::Key::F5);
   EXPECT_EQ(plugin::ErrosRelatados(), erros + 1) << plugin::UltimoErroRelatado();
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), 185.0);

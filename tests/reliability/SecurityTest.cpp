@@ -25,14 +25,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Clerk.h"
+#include "PluginFiles.h"
+#include "StatusHook.h"
 #include "batch/ListFolder.h"
 #include "batch/UndoFile.h"
 #include "batch/UndoRun.h"
 #include "db/Database.h"
-#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
 #include "support/StoreFixture.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace reliabilitytest {
@@ -192,13 +193,13 @@ TEST_F(QuotedData, QuotesInANameAndAUserAreStoredAsTheyAre) {
   stores.execute(stores.supportPath(), "update Propriedade set VALOR = VALOR || :u", {{"u", std::string(", ") + usuario}});
   const long long produtos = stores.queryInt(path, "select count(*) from Produtos");
 
-  Clerk clerk(stores, usuario);
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening(usuario));
   ASSERT_TRUE(clerk.w().btGravar->visible()) << "the quoted user holds the right";
   clerk.pickStore("TABRELIO");
   clerk.load(kProduto);
-  clerk.typeInto("VlCalculado2", "187,00");
+  clerk.fill("VlCalculado2", "187,00");
   clerk.boxesSinceLastLook();
-  clerk.save();
+  clerk.press(ui::Key::F5);
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   EXPECT_EQ(stores.queryString(path, "select Usuario from Calculo where Codigo = :c", {{"c", kProduto}}), usuario);
   // The 70 000 table row the run writes takes the loaded product's name.
@@ -313,7 +314,7 @@ TEST_P(LiteralRights, TheSaveRightGoesOnlyToTheNameWrittenInTheValue) {
   const RightCase& c = GetParam();
   stores.execute(stores.supportPath(), "update Propriedade set VALOR = :v where NOME = 'PERMISSAO_CALCULO'",
                  {{"v", std::string(c.valor)}});
-  Clerk clerk(stores, c.user);
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening(c.user));
   EXPECT_EQ(clerk.w().PermiteCalculo, c.granted);
   EXPECT_EQ(clerk.w().btGravar->visible(), c.granted);
 }

@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Clerk.h"
 #include "LocalServer.h"
+#include "PluginFiles.h"
+#include "StatusHook.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -70,20 +71,20 @@ TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItI
     t.commit();
   }
 
-  Clerk clerk(stores);
+  testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   auto& w = clerk.w();
   // The logged-in user's credentials, as the host gives them to CallProc.
   w.AIBVOQ.params() = {"user_name=DEMO", "password=" + password};
   clerk.pickStore("TABRELIO");
   ASSERT_EQ(w.AIBVOQ.databaseName(), tabrelio);
   clerk.load(kProduto);
-  clerk.typeInto("VlCalculado2", "181,00");
+  clerk.fill("VlCalculado2", "181,00");
   clerk.boxesSinceLastLook();
   const auto erros = plugin::ErrosRelatados();
 
   {
     StatusHook stop(w, "Retirando as tabelas 90000", [&] { server.stop(); });
-    clerk.save();
+    clerk.press(ui::Key::F5);
     ASSERT_EQ(stop.fired(), 1);
   }
   // The failed purge, then, while the server is away, the return of the
@@ -119,10 +120,10 @@ TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItI
   clerk.pickStore("TABRELIO");
   ASSERT_TRUE(w.AIBVOQ.connected());
   clerk.load(kProduto);
-  clerk.typeInto("VlCalculado2", "183,00");
+  clerk.fill("VlCalculado2", "183,00");
   const auto errosAntes = plugin::ErrosRelatados();
   clerk.boxesSinceLastLook();
-  clerk.save();
+  clerk.press(ui::Key::F5);
   EXPECT_EQ(plugin::ErrosRelatados(), errosAntes) << plugin::UltimoErroRelatado();
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   EXPECT_EQ(serverDouble(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", kProduto), 183.0);

@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Clerk.h"
 #include "LocalServer.h"
+#include "PluginFiles.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -94,7 +94,7 @@ TEST(ServerRestart, ARestartBetweenTwoActionsIsNotSeenAndWhileTheServerIsAwayEac
   const std::string why = dbtest::LocalServer::unavailableReason();
   if (!why.empty()) GTEST_SKIP() << "no Firebird server here: " << why;
   ServedStore store;
-  Clerk clerk(store.stores);
+  testsupport::MainWindow clerk(store.stores, plugintest::hostOpening());
   auto& w = clerk.w();
   w.AIBVOQ.params() = {"user_name=DEMO", "password=" + store.password};
   clerk.pickStore("TABRELIO");
@@ -114,8 +114,8 @@ TEST(ServerRestart, ARestartBetweenTwoActionsIsNotSeenAndWhileTheServerIsAwayEac
   EXPECT_NE(w.AIBVOQ.attachmentId(), attachment) << "attached again";
   EXPECT_EQ(w.vlAtual2->text(), "177,00") << "the rows the server has now";
 
-  clerk.typeInto("VlCalculado2", "181,00");
-  clerk.save();
+  clerk.fill("VlCalculado2", "181,00");
+  clerk.press(ui::Key::F5);
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   EXPECT_EQ(plugin::ErrosRelatados(), erros) << plugin::UltimoErroRelatado();
   EXPECT_EQ(store.number("select Bravon2 from Produtos where Codigo = :c", kProduto), 181.0);
@@ -203,12 +203,12 @@ TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5Co
     return store.number("select count(*) from Calculo where Codigo = :c and Usuario = 'DEMO'", code) > 0;
   };
 
-  Clerk clerk(store.stores);
+  testsupport::MainWindow clerk(store.stores, plugintest::hostOpening());
   auto& w = clerk.w();
   w.AIBVOQ.params() = {"user_name=DEMO", "password=" + store.password};
   clerk.pickStore("TABRELIO");
   clerk.load(kProduto);
-  clerk.typeInto("VlCalculado2", "181,00");
+  clerk.fill("VlCalculado2", "181,00");
   clerk.boxesSinceLastLook();
 
   std::string box;
@@ -226,7 +226,7 @@ TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5Co
     hold.param("c").setInt(kCod60);
     hold.execute();
     StopWhenBlocked stop(store);
-    clerk.save();
+    clerk.press(ui::Key::F5);
     const auto boxes = clerk.boxesSinceLastLook();
     ASSERT_TRUE(stop.stopped()) << "the run never waited on the held record: "
                                 << (boxes.empty() ? std::string("no box") : boxes[0]);
@@ -262,7 +262,7 @@ TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5Co
   // F5 again, with the server back: the run completes.
   clerk.boxesSinceLastLook();
   const auto erros = plugin::ErrosRelatados();
-  clerk.save();
+  clerk.press(ui::Key::F5);
   EXPECT_EQ(plugin::ErrosRelatados(), erros) << plugin::UltimoErroRelatado();
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   EXPECT_TRUE(recorded(kCod60));

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "OpenedWindow.h"
-#include "workspace/ProcessState.h"
+#include "PluginFiles.h"
 #include "support/StoreFixture.h"
+#include "workspace/ProcessState.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class RightsMatching : public ::testing::TestWithParam<MatchCase> {
 TEST_P(RightsMatching, PermissaoCalculo) {
   const MatchCase& c = GetParam();
   plugintest::replaceRights(stores, {{c.id, "PERMISSAO_CALCULO", c.valor}});
-  plugintest::OpenedWindow janela(stores, c.usuario);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening(c.usuario));
   auto& w = janela.w();
   EXPECT_EQ(w.VerificarPermissaoCalculo(), c.holds);
   EXPECT_EQ(w.PermiteCalculo, c.holds) << "read at the activation";
@@ -79,7 +79,7 @@ TEST(Rights, EachCheckReadsItsOwnRight) {
     bool calculo, cinquenta, negativo, promocoes;
   };
   for (const Expected& e : {Expected{"ANA", true, false, true, false}, Expected{"BETO", false, true, true, true}}) {
-    plugintest::OpenedWindow janela(stores, e.user);
+    testsupport::MainWindow janela(stores, plugintest::hostOpening(e.user));
     auto& w = janela.w();
     EXPECT_EQ(w.PermiteCalculo, e.calculo) << e.user;
     EXPECT_EQ(workspace::state().PermiteCalculo50000, e.cinquenta) << e.user;
@@ -125,7 +125,7 @@ class PromotionRight : public ::testing::TestWithParam<PromoCase> {
 TEST_P(PromotionRight, ListAndResult) {
   const PromoCase& c = GetParam();
   plugintest::replaceRights(stores, c.rows);
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   w.PromocoesProtegidas = c.before;
   EXPECT_EQ(w.VerificarPermissaoPromocoes(), c.holds);
@@ -152,7 +152,7 @@ class SaveKeys : public ::testing::TestWithParam<SaveKeyCase> {
 
 TEST_P(SaveKeys, F5SavesOnlyWithTheRight) {
   const SaveKeyCase& c = GetParam();
-  plugintest::OpenedWindow janela(stores, c.usuario);
+  testsupport::MainWindow janela(stores, plugintest::hostOpening(c.usuario));
   auto& w = janela.w();
   EXPECT_EQ(w.PermiteCalculo, c.permitido);
   for (ui::Button* b : {w.btGravar, w.btRepetir, w.Button5}) EXPECT_EQ(b->visible(), c.permitido) << b->name();
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Users, SaveKeys,
 // their values, and the buttons are not updated.
 TEST(Rights, SupportUnreachableReportsWithConnectionBack) {
   testsupport::StoreFixture stores;
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   ASSERT_TRUE(w.PermiteCalculo);
   ASSERT_TRUE(w.btGravar->visible());

@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "OpenedWindow.h"
+#include "PluginFiles.h"
 #include "db/DbError.h"
 #include "platform/Cp1252.h"
-#include "workspace/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/StoreRegistry.h"
 #include "stores/StoreRouting.h"
 #include "support/StoreFixture.h"
+#include "workspace/ProcessState.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ class StoreSwitching : public testsupport::StoreTest {};
 // handler into the log, LojaAtual stays, and picking it again retries.
 TEST_F(StoreSwitching, EmptyKeyFailsThroughTheErrorHandlerAndPickingAgainRetries) {
   plugintest::setDbConfig(stores, "KELDANOR", "");
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   auto& st = workspace::state();
 
@@ -153,7 +153,7 @@ TEST_F(StoreSwitching, EmptyKeyFailsThroughTheErrorHandlerAndPickingAgainRetries
 }
 
 TEST_F(StoreSwitching, PickingTheCurrentStoreDoesNotReconnect) {
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   const auto conexao = w.AIBVOQ.attachmentId();
   const auto antes = stores::storePickConnects();
@@ -165,7 +165,7 @@ TEST_F(StoreSwitching, PickingTheCurrentStoreDoesNotReconnect) {
 }
 
 TEST_F(StoreSwitching, ArrowKeysThroughTheListReconnectOncePerStep) {
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   auto ultima = w.AIBVOQ.attachmentId();
   for (int i = 1; i < stores::kStoreCount; ++i) {
@@ -185,7 +185,7 @@ TEST_F(StoreSwitching, ArrowKeysThroughTheListReconnectOncePerStep) {
 // connection back on BancoRetorno (the rights checks return there) while
 // the list still shows the picked store.
 TEST_F(StoreSwitching, ActivationReturnsTheConnectionToBancoRetorno) {
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& w = janela.w();
   janela.pickStore("ESTROVAL");
   ASSERT_EQ(w.AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
@@ -197,7 +197,7 @@ TEST_F(StoreSwitching, ActivationReturnsTheConnectionToBancoRetorno) {
 
 // The temporary switch returns in every case, and reports the first failure.
 TEST_F(StoreSwitching, TemporarySwitchReturnsInEveryCase) {
-  plugintest::OpenedWindow janela(stores, "DEMO");
+  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
   auto& conexao = janela.w().AIBVOQ;
   const std::string bravon = stores.mainStorePath(), arvel = stores.storePath("ARVEL");
   const std::string ausente = (stores.folder() / "nenhum.fdb").string();

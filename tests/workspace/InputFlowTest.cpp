@@ -3,9 +3,9 @@
 // entering the code field, and the small switches of the command row.
 #include <gtest/gtest.h>
 
-#include "WorkspaceWindow.h"
-#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
+#include "workspace/ProcessState.h"
 
 namespace workspacetest {
 namespace {
@@ -14,9 +14,9 @@ namespace demo = schema::demo;
 using Focus = testsupport::StoreTest;
 
 TEST_F(Focus, CodeFieldIgnoresLettersAndEscSelectsTheCode) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.focus("eCodigo");
-  win.type("12a3-b.4 x");
+  win.typeKeys("12a3-b.4 x");
   EXPECT_EQ(win.text("eCodigo"), "1234");
   win.press(ui::Key::Escape);
   EXPECT_EQ(win.focused(), "eCodigo");
@@ -25,9 +25,9 @@ TEST_F(Focus, CodeFieldIgnoresLettersAndEscSelectsTheCode) {
 }
 
 TEST_F(Focus, BackspaceInTheCodeFieldOnlyDeletes) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.focus("eCodigo");
-  win.type("123");
+  win.typeKeys("123");
   win.press(ui::Key::Backspace);
   EXPECT_EQ(win.text("eCodigo"), "12");
   EXPECT_EQ(win.focused(), "eCodigo");
@@ -47,7 +47,7 @@ class EnterAndBackspaceWalk : public testsupport::StoreTest,
 // "Exibir calculado" unchecked, so that no rule set has locked a field yet.
 TEST_P(EnterAndBackspaceWalk, MovesToTheNeighbourInTabOrder) {
   const WalkCase& c = GetParam();
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   ui::runEvent([&] { win.w().chCalculado->click(); });
   win.load(demo::kWalkThrough);
   ASSERT_EQ(win.focused(), "eData");
@@ -72,20 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"eData", ui::Key::Backspace, "eLojas"}));
 
 TEST_F(Focus, BackspaceInPedidoMovesToNotaFiscalAndStillDeletes) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.load(demo::kWalkThrough);
   win.focus("ePedido");
-  win.type("123");
+  win.typeKeys("123");
   win.press(ui::Key::Backspace);
   EXPECT_EQ(win.focused(), "eNF");
   EXPECT_EQ(win.text("ePedido"), "12,00") << "the Backspace deleted, then the field was left";
 }
 
 TEST_F(Focus, TypedDotBecomesComma) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.load(demo::kWalkThrough);
   win.focus("eNF");
-  win.type("12.5");
+  win.typeKeys("12.5");
   EXPECT_EQ(win.text("eNF"), "12,5");
   EXPECT_DOUBLE_EQ(win.w().eNF->value(), 12.5);
   win.w().eNF->setValue(win.w().eNF->value());
@@ -93,7 +93,7 @@ TEST_F(Focus, TypedDotBecomesComma) {
 }
 
 TEST_F(Focus, EnteringTheCodeFieldResetsTheWorkspace) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.load(demo::kWalkThrough);
   ASSERT_NE(win.text("lblProduto"), "");
   win.focus("eCodigo");
@@ -119,7 +119,7 @@ TEST_F(Focus, EnteringTheCodeFieldResetsTheWorkspace) {
 }
 
 TEST_F(Focus, LeavingAReadOnlyPriceMarksTheWorkspaceEdited) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.load(demo::kWalkThrough);
   EXPECT_FALSE(workspace::state().DadosAlterados);
   win.focus("vlBravon3");  // leaving eData already marks it
@@ -129,7 +129,7 @@ TEST_F(Focus, LeavingAReadOnlyPriceMarksTheWorkspaceEdited) {
 }
 
 TEST_F(Focus, UncheckingExibirCalculadoShowsCalcularAndReturnsToTheCode) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   auto& w = win.w();
   win.load(demo::kWalkThrough);
   ui::runEvent([&] { w.chCalculado->click(); });
@@ -142,11 +142,11 @@ TEST_F(Focus, UncheckingExibirCalculadoShowsCalcularAndReturnsToTheCode) {
 }
 
 TEST_F(Focus, ShiftTabBackIntoTheDateReloadsTheProduct) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.load(demo::kWalkThrough);
   const std::string stored = win.text("eNF");
   win.focus("eNF");
-  win.type("55");
+  win.typeKeys("55");
   win.focus("eDataEntrada");
   win.press(ui::Key::Tab, ui::Shift{true, false, false});
   EXPECT_EQ(win.focused(), "eData");
@@ -154,7 +154,7 @@ TEST_F(Focus, ShiftTabBackIntoTheDateReloadsTheProduct) {
 }
 
 TEST_F(Focus, ClickingTheProductNameLoadsTheReferenceCodeIntoTheCodeField) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.load(schema::tableProductCode(7000000, demo::kWalkThrough));
   ASSERT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
   ui::runEvent([&] { win.w().lblProduto->click(); });

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "WorkspaceWindow.h"
 #include "platform/Date.h"
 #include "platform/IniFile.h"
-#include "workspace/ProcessState.h"
 #include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
 #include "ui/Controls.h"
 #include "workspace/NumberText.h"
+#include "workspace/ProcessState.h"
 
 namespace workspacetest {
 namespace {
@@ -25,7 +25,7 @@ std::string money(double v) { return ui::NumericEdit::format(v, ui::NumericEdit:
 
 // The calculation runs of the pricing engine would change the loaded
 // inputs; with "Exibir calculado" unchecked the load shows them as stored.
-void withoutRecalculation(WorkspaceWindow& win) {
+void withoutRecalculation(testsupport::MainWindow& win) {
   ui::runEvent([&] { win.w().chCalculado->click(); });
   ASSERT_FALSE(win.w().chCalculado->checked());
 }
@@ -33,7 +33,7 @@ void withoutRecalculation(WorkspaceWindow& win) {
 const char* const kPrices = "select Bravon1, Bravon2, Bravon3, Bravon4, Bravon5, Bravon6 from Produtos where Codigo = :c";
 
 TEST_F(Load, AtEstrovalShowsItsPricesTheMainStoresAndReturnsTheConnection) {
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   withoutRecalculation(win);
   win.dialogs().setLenient(true);
   win.load(demo::kWalkThrough);
@@ -87,7 +87,7 @@ TEST_F(Load, AtEstrovalShowsItsPricesTheMainStoresAndReturnsTheConnection) {
 }
 
 TEST_F(Load, PreviousCalculationFillsThePurchaseInputs) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   withoutRecalculation(win);
   win.dialogs().setLenient(true);
   win.load(demo::kWalkThrough);
@@ -114,7 +114,7 @@ TEST_F(Load, PreviousCalculationFillsThePurchaseInputs) {
 }
 
 TEST_F(Load, UnknownCodeBeepsAndReturnsToAnEmptyWorkspace) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.load(demo::kInexistente);
   auto& w = win.w();
   ASSERT_EQ(win.dialogs().shown().size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(Load, UnknownCodeBeepsAndReturnsToAnEmptyWorkspace) {
 }
 
 TEST_F(Load, WithoutAStoreAsksForOne) {
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.w().eLojas->setItemIndex(-1);
   win.load(demo::kWalkThrough);
   ASSERT_FALSE(win.shownTexts().empty());
@@ -139,7 +139,7 @@ TEST_F(Load, WithoutAStoreAsksForOne) {
 
 TEST_F(Load, TableProductShowsItsOwnPricesWithTheReferenceProductsData) {
   const int code = schema::tableProductCode(7000000, demo::kWalkThrough);
-  WorkspaceWindow win(stores);
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   withoutRecalculation(win);
   win.dialogs().setLenient(true);
   win.load(code);
@@ -167,7 +167,7 @@ TEST_F(Load, ImportedProductShowsTheDollarQuotes) {
                  "dola_recalculado, dola_dt_negociado, dola_dt_calculado, dola_dt_pago, dola_dt_recalculado) "
                  "values (:c, 5.05, 5.12, 0, 5.2, :d, :d, :d, :d) matching (Codigo)",
                  {{"c", demo::kImportado}, {"d", platform::DateTime{day}}});
-  WorkspaceWindow win(stores, "KELDANOR");
+  testsupport::MainWindow win(stores, testsupport::opening().at("KELDANOR").grantingTables());
   win.load(demo::kImportado);
   auto& w = win.w();
   EXPECT_TRUE(w.eDolar->visible());
@@ -183,7 +183,7 @@ TEST_F(Load, ImportedProductShowsTheDollarQuotes) {
 
   // A changed quote is dated today when its date is entered; an unchanged one keeps its date.
   win.focus("eDolarCalculado");
-  win.type("5,3");
+  win.typeKeys("5,3");
   win.focus("eDtDolarCalculado");
   EXPECT_EQ(w.eDtDolarCalculado->date(), platform::Date::today());
   win.focus("eDolarPago");
@@ -207,7 +207,7 @@ class LoadedState : public testsupport::StoreTest, public ::testing::WithParamIn
 
 TEST_P(LoadedState, ShowsTheProductsSettings) {
   const StateCase& c = GetParam();
-  WorkspaceWindow win(stores, "KELDANOR");
+  testsupport::MainWindow win(stores, testsupport::opening().at("KELDANOR").grantingTables());
   win.load(c.code);
   auto& w = win.w();
   ASSERT_EQ(win.focused(), "eData") << c.what;
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The product query writes the stock with thousands dots, and nothing for
 // none (the promotion row's fill writes it again afterwards, as "0").
 TEST_F(Load, ProductQueryWritesTheStockAndNothingForNone) {
-  WorkspaceWindow win(stores, "KELDANOR");
+  testsupport::MainWindow win(stores, testsupport::opening().at("KELDANOR").grantingTables());
   auto& w = win.w();
   for (int code : {demo::kSemEstoque, demo::kWalkThrough}) {
     const long long estoque = stores.queryInt(stores.storePath("KELDANOR"),
@@ -273,7 +273,8 @@ std::string kindFlags(const workspace::ProductAttributes& p) {
 class KindFlags : public testsupport::StoreTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(KindFlags, FollowTheCaptionTheNameAndTheClass) {
-  WorkspaceWindow win(stores, "KELDANOR");  // a store without origin notices
+  // A store without origin notices.
+  testsupport::MainWindow win(stores, testsupport::opening().at("KELDANOR").grantingTables());
   win.load(GetParam().code);
   ASSERT_EQ(win.focused(), "eData");
   EXPECT_EQ(kindFlags(workspace::state().produto), GetParam().flags) << win.w().lblProduto->caption();
@@ -332,7 +333,7 @@ class OriginNotices : public testsupport::StoreTest, public ::testing::WithParam
 
 TEST_P(OriginNotices, AreShownInOrderForTheStore) {
   const NoticeCase& c = GetParam();
-  WorkspaceWindow win(stores, c.store);
+  testsupport::MainWindow win(stores, testsupport::opening().at(c.store).grantingTables());
   win.load(c.code);
   ASSERT_EQ(win.focused(), "eData");
   std::vector<std::string> shown;
@@ -371,7 +372,7 @@ TEST_F(Load, MainStorePathWithCapitalsStillReturnsTheConnection) {
   const auto upper = stores.folder() / "DADOS";
   std::filesystem::create_directory_symlink(std::filesystem::path(stores.mainStorePath()).parent_path(), upper);
   platform::IniFile(stores.dbconfigPath().string()).writeString("DB", "BRAVON", (upper / "voq.fdb").string());
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(demo::kWalkThrough);
   EXPECT_EQ(win.w().AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
@@ -387,7 +388,7 @@ TEST_F(Load, MainStorePathWithCapitalsStillReturnsTheConnection) {
 TEST_F(Load, FailureOnTheMainStoreLeavesTheConnectionOnTheChosenStore) {
   stores.execute(stores.mainStorePath(), "drop trigger CALCULO_LOG");
   stores.execute(stores.mainStorePath(), "drop table CALCULO");
-  WorkspaceWindow win(stores, "ESTROVAL");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.load(demo::kWalkThrough);
   EXPECT_EQ(win.w().AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
   EXPECT_TRUE(win.w().AIBVOQ.connected());
