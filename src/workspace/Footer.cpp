@@ -3,10 +3,11 @@
 // chain's total, the fill of the cells and the percentages.
 #include "workspace/Footer.h"
 
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "db/Restart.h"
 #include "platform/Date.h"
 #include "workspace/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
@@ -14,6 +15,7 @@
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
 #include "workspace/FooterChart.h"
+#include "workspace/FooterRead.h"
 #include "workspace/GeneralFooter.h"
 #include "workspace/NumberText.h"
 #include "workspace/TFormPrincipal.h"
@@ -42,14 +44,7 @@ using platform::Date;
 // total (its arrival counts only when it is the chain's latest).
 enum class Preenchimento { Loja, Rede };
 
-// One row of the sales statement.
-struct Venda {
-  Date data;
-  long long codigo = 0;
-  std::string tipo;
-  long long pag = 0;
-  double quant = 0, vendas = 0, lucro = 0;
-};
+using Venda = VendaRodape;
 
 // A cell's value while the rows are added: read from its text once, kept as
 // the number its text would read back after every addition, written once.
@@ -91,22 +86,6 @@ int colunaDaFamilia(Familia f) {
     case Familia::Nenhuma: break;
   }
   return -1;
-}
-
-std::vector<Venda> lerVendas(TFormPrincipal& w, long long referencia, Date hoje) {
-  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
-  w.Qry_Geral.setSql(kSqlVendasRodape);
-  w.Qry_Geral.param("Codigo").setInt(referencia);
-  w.Qry_Geral.param("Desde").setDate(hoje.addDays(-kLimitesPeriodos[2]));
-  w.Qry_Geral.open();
-  std::vector<Venda> vendas;
-  for (; !w.Qry_Geral.eof(); w.Qry_Geral.next()) {
-    auto F = [&w](const char* nome) -> const db::Field& { return w.Qry_Geral.field(nome); };
-    vendas.push_back({F("data").asDate(), F("codigo").asInt(), F("tipo").asString(), F("pag").asInt(),
-                      F("quant").asDouble(), F("vendas").asDouble(), F("lucro").asDouble()});
-  }
-  w.Qry_Geral.close();
-  return vendas;
 }
 
 // The sales of every row summed into the period, transfer and month cells,
@@ -159,75 +138,89 @@ void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date 
   if (c.grafico) c.grafico->form().notifyChanged(*c.grafico);
 }
 
-// The last arrival and the stock. In the chain's total the latest arrival
-// of the stores read so far is shown.
-void lerChegada(TFormPrincipal& w, long long referencia, Preenchimento modo) {
-  w.MostrarStatus("Rodapé... Última Chegada e estoque");
-  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
-  w.Qry_Geral.setSql(kSqlChegadaRodape);
-  w.Qry_Geral.param("codigo").setInt(referencia);
-  w.Qry_Geral.open();
+// The last arrival. In the chain's total the latest arrival of the stores
+// added so far is shown.
+void mostrarChegada(TFormPrincipal& w, const std::optional<ChegadaRodape>& chegada, Preenchimento modo) {
   const bool mostrando = !w.Label12->caption().empty();
-  if (w.Qry_Geral.eof()) {
+  if (!chegada) {
     if (modo == Preenchimento::Loja || !mostrando) {
       w.Label12->setCaption("");
       w.Label13->setCaption("");
       w.LblUltimaChegada->setCaption("Não houve lançamentos desse código");
     }
-    w.Qry_Geral.close();
     return;
   }
-  auto F = [&w](const char* nome) -> const db::Field& { return w.Qry_Geral.field(nome); };
-  const Date data = F("data").asDate();
   bool mostrar = true;
   if (modo == Preenchimento::Rede && mostrando) {
     try {
-      mostrar = data > Date::parseShort(w.Label12->caption());
+      mostrar = chegada->data > Date::parseShort(w.Label12->caption());
     } catch (const std::invalid_argument&) {
       mostrar = true;
     }
   }
-  if (mostrar) {
-    w.Label12->setCaption(data.toShortString());
-    w.eDataEntrada->setDate(data);
-    w.Label13->setCaption(std::to_string(F("estoque_anterior").asInt()));
-    const std::string fornecedor = F("fornecedor").asString();
-    w.LblUltimaChegada->setCaption(fornecedor.empty() ? F("obs").asString() : fornecedor);
-    w.Label17->setCaption(F("quant").asString());
-  }
-  w.Qry_Geral.close();
+  if (!mostrar) return;
+  w.Label12->setCaption(chegada->data.toShortString());
+  w.eDataEntrada->setDate(chegada->data);
+  w.Label13->setCaption(std::to_string(chegada->estoqueAnterior));
+  w.LblUltimaChegada->setCaption(chegada->fornecedor.empty() ? chegada->obs : chegada->fornecedor);
+  w.Label17->setCaption(chegada->quant);
 }
 
 // The chain's stock: each store's current stock of the reference product
 // added to Label15.
-void somarEstoque(TFormPrincipal& w, long long referencia) {
-  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
-  w.Qry_Geral.setSql("select Estoque_Atual from Produtos where Codigo = :Codigo");
-  w.Qry_Geral.param("Codigo").setInt(referencia);
-  w.Qry_Geral.open();
-  if (!w.Qry_Geral.eof()) {
-    const double estoque = TFormPrincipal::TextoParaValor(w.Label15->caption()) +
-                           static_cast<double>(w.Qry_Geral.field("Estoque_Atual").asInt());
-    w.Label15->setCaption(FormatarNumero(estoque, kFormatoQuantidade));
-  }
-  w.Qry_Geral.close();
+void somarEstoque(TFormPrincipal& w, const std::optional<long long>& estoque) {
+  if (!estoque) return;
+  const double soma = TFormPrincipal::TextoParaValor(w.Label15->caption()) + static_cast<double>(*estoque);
+  w.Label15->setCaption(FormatarNumero(soma, kFormatoQuantidade));
 }
 
-void preencher(TFormPrincipal& w, Preenchimento modo) {
+// One store's footer, read on the connection and shown.
+void preencherLoja(TFormPrincipal& w) {
   if (w.CodigoDigitado() <= 0) return;
   const long long referencia = CodigoReferencia(w);
   const Date hoje = Date::today();
   w.MostrarStatus("Rodapé.... Colhendo informações de Vendas");
   w.MostrarStatus("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias");
-  const std::vector<Venda> vendas = lerVendas(w, referencia, hoje);
+  const std::vector<Venda> vendas = LerVendasRodape(w.Qry_Geral, w.Tra_Geral, referencia, hoje);
   w.MostrarStatus("Rodapé.... Mostrando valores");
   const CelulasRodape celulas = CelulasPrincipais(w);
   somarVendas(celulas, vendas, hoje);
-  lerChegada(w, referencia, modo);
-  if (modo == Preenchimento::Rede) somarEstoque(w, referencia);
+  w.MostrarStatus("Rodapé... Última Chegada e estoque");
+  mostrarChegada(w, LerChegadaRodape(w.Qry_Geral, w.Tra_Geral, referencia), Preenchimento::Loja);
   if (w.panCompras->visible()) CopiarParaBloco(w, referencia);
   w.Panel1->setVisible(false);
   CalcularPercentuais(celulas);
+}
+
+// The chain's total: the thirteen stores read at the same time, each on a
+// connection of its own (the window's stays where it is), then added into
+// the cells in registry order, as one store after the other would add
+// them. A store that cannot be read adds nothing; the others are shown and
+// the first failure, in registry order, is passed on.
+void preencherRede(TFormPrincipal& w) {
+  if (w.CodigoDigitado() <= 0) return;
+  const long long referencia = CodigoReferencia(w);
+  const Date hoje = Date::today();
+  w.MostrarStatus("Rodapé.... Colhendo informações de Vendas");
+  w.MostrarStatus("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias");
+  const auto& caminhos = workspace::state().storePaths;
+  const std::vector<LeituraDaLoja> lojas = LerLojasAoMesmoTempo(
+      std::vector<std::string>(caminhos.begin(), caminhos.end()), w.AIBVOQ.params(), referencia, hoje);
+  w.MostrarStatus("Rodapé.... Mostrando valores");
+  const CelulasRodape celulas = CelulasPrincipais(w);
+  std::exception_ptr falha;
+  for (const LeituraDaLoja& loja : lojas) {
+    if (loja.falha) {
+      if (!falha) falha = loja.falha;
+      continue;
+    }
+    somarVendas(celulas, loja.leitura.vendas, hoje);
+    mostrarChegada(w, loja.leitura.chegada, Preenchimento::Rede);
+    somarEstoque(w, loja.leitura.estoque);
+  }
+  w.Panel1->setVisible(false);
+  CalcularPercentuais(celulas);
+  if (falha) std::rethrow_exception(falha);
 }
 
 // The database of the store whose footer radio button is checked; the one
@@ -290,37 +283,24 @@ void CalcularPercentuais(const CelulasRodape& c) {
   }
 }
 
-void PreencherRodape(TFormPrincipal& janela) { preencher(janela, Preenchimento::Loja); }
+void PreencherRodape(TFormPrincipal& janela) { preencherLoja(janela); }
 
 void TFormPrincipal::ExibirRodape() {
-  auto& st = workspace::state();
   ui::dialogs().setWaitCursor(true);
-  const std::string lembrado = AIBVOQ.databaseName();
   LimparRodape();
   // The chart lies in the working area, under the general footer's panel:
   // it shows with the main footer only.
   grVendas->setVisible(!panCompras->visible());
+  const std::string lembrado = AIBVOQ.databaseName();
   try {
-    if (cTotal->checked()) {
-      // The chain's total: every store's figures added into the same cells.
-      for (int i = 0; i < stores::kStoreCount; ++i) {
-        stores::switchDatabase(AIBVOQ, st.storePaths[i]);
-        preencher(*this, Preenchimento::Rede);
-      }
-    } else {
-      stores::switchDatabase(AIBVOQ, bancoDoRadio(*this));
-      PreencherRodape(*this);
-    }
+    if (cTotal->checked())
+      preencherRede(*this);  // the connection does not move
+    else
+      stores::withDatabase(AIBVOQ, bancoDoRadio(*this), lembrado, [this] { PreencherRodape(*this); });
   } catch (...) {
     ui::dialogs().setWaitCursor(false);
-    try {
-      stores::switchDatabase(AIBVOQ, lembrado);
-    } catch (...) {
-      // The failure of the footer is the one to report.
-    }
     throw;
   }
-  stores::switchDatabase(AIBVOQ, lembrado);
   ui::dialogs().setWaitCursor(false);
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// What the sales footer reads from one store's database, apart from how it
+// is shown: the sales rows of the last 366 days, the last arrival and, for
+// the chain's total, the current stock. Reading needs no window, so the
+// chain's total reads its thirteen stores at the same time, each on a
+// connection of its own, and then adds them into the cells one store after
+// the other in registry order, exactly as if they had been read one by one.
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Date.h"
+
+namespace db {
+class Query;
+class Transaction;
+}  // namespace db
+
+namespace workspace {
+
+// One row of the sales statement.
+struct VendaRodape {
+  platform::Date data;
+  long long codigo = 0;
+  std::string tipo;
+  long long pag = 0;
+  double quant = 0, vendas = 0, lucro = 0;
+};
+
+// The first row of the arrival statement.
+struct ChegadaRodape {
+  platform::Date data;
+  std::string quant;  // as the column's text
+  long long estoqueAnterior = 0;
+  std::string obs, fornecedor;
+};
+
+struct LeituraRodape {
+  std::vector<VendaRodape> vendas;
+  std::optional<ChegadaRodape> chegada;  // none recorded
+  std::optional<long long> estoque;      // read for the chain's total only; none without a product row
+};
+
+// The statements of the footer for the reference code, each seeing what was
+// committed before it (the pair restarted for reading). Throws db::DbError.
+std::vector<VendaRodape> LerVendasRodape(db::Query& q, db::Transaction& t, long long referencia,
+                                         platform::Date hoje);
+std::optional<ChegadaRodape> LerChegadaRodape(db::Query& q, db::Transaction& t, long long referencia);
+std::optional<long long> LerEstoqueRodape(db::Query& q, db::Transaction& t, long long referencia);
+
+// One store's part of the chain's total, or why it could not be read.
+struct LeituraDaLoja {
+  LeituraRodape leitura;
+  std::exception_ptr falha;  // set when the store could not be read
+};
+
+// Reads the footer of `referencia` (sales, arrival, stock) from every
+// database of `bancos` at the same time: one thread and one connection per
+// database (a kept attachment when the process has one, with `params` as
+// its user lines), each with a transaction of its own, so no attachment or
+// transaction is shared between threads. The results are in the order of
+// `bancos`; a database that fails leaves the others' results whole.
+std::vector<LeituraDaLoja> LerLojasAoMesmoTempo(const std::vector<std::string>& bancos,
+                                                const std::vector<std::string>& params, long long referencia,
+                                                platform::Date hoje);
+
+}  // namespace workspace
