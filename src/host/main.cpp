@@ -12,6 +12,7 @@
 #include "host/LoginDialog.h"
 #include "host/PluginLibrary.h"
 #include "host/QtTranslations.h"
+#include "host/WhenPainted.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -107,10 +108,10 @@ int main(int argc, char** argv) {
       window->openPlugin(*plugin);
       if (window->lastLibraryOpened() != 0) std::cout << "SetLibOpen " << window->lastLibraryOpened() << std::endl;
       if (!options.screenshot) return;
-      // Let the plug-in's window lay itself out and paint, then take it.
-      QTimer::singleShot(400, window.get(), [&] {
-        QWidget* shown = window->pluginWindow();
-        if (!shown || !saveWindowPicture(*shown, *options.screenshot)) {
+      // The picture is taken once the plug-in's window has been painted.
+      QWidget* shown = window->pluginWindow();
+      auto take = [&, shown](bool painted) {
+        if (!painted || !saveWindowPicture(*shown, *options.screenshot)) {
           std::cerr << "voq-host: no picture of the plug-in's window was taken\n";
           status = 1;
         } else {
@@ -118,7 +119,11 @@ int main(int argc, char** argv) {
         }
         // exit, not quit: quit asks every window to close first.
         QCoreApplication::exit(status);
-      });
+      };
+      if (shown)
+        host::whenPainted(*shown, take);
+      else
+        take(false);
     });
   }
   const int rc = app.exec();

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QImage>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -299,7 +301,15 @@ TEST_F(HostTest, TheRealHostGetsTheLibraryIdBackThroughSetLibOpenAndTakesAPictur
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("SetLibOpen 1"))) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(q(picture.string()))) << r.out.toStdString();
-  EXPECT_TRUE(fs::exists(picture));
+  ASSERT_TRUE(fs::exists(picture));
+  // Taken once the window was painted: its controls are in it, not a blank
+  // frame of one colour.
+  const QImage image(q(picture.string()));
+  ASSERT_FALSE(image.isNull());
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y));
+  EXPECT_GT(colours.size(), 8) << "a picture of " << colours.size() << " colours";
 }
 
 TEST_F(HostTest, APasswordIsNeverTakenFromTheCommandLine) {
