@@ -59,22 +59,22 @@ std::vector<LeituraDaLoja> LerLojasAoMesmoTempo(const std::vector<std::string>& 
   std::vector<std::thread> leitores;
   leitores.reserve(bancos.size());
   auto lerLoja = [&](std::size_t i) {
-      LeituraDaLoja& loja = lojas[i];
-      try {
-        db::Database conexao;
-        conexao.setDatabaseName(bancos[i]);
-        conexao.params() = params;
-        conexao.connect();
-        db::Transaction t(conexao);
-        db::Query q(t);
-        loja.leitura.vendas = LerVendasRodape(q, t, referencia, hoje);
-        loja.leitura.chegada = LerChegadaRodape(q, t, referencia);
-        loja.leitura.estoque = LerEstoqueRodape(q, t, referencia);
-        q.close();
-        t.commit();
-      } catch (...) {
-        loja.falha = std::current_exception();
-      }
+    LeituraDaLoja& loja = lojas[i];
+    try {
+      db::Database conexao;
+      conexao.setDatabaseName(bancos[i]);
+      conexao.params() = params;
+      conexao.connect();
+      db::Transaction t(conexao);
+      db::Query q(t);
+      loja.leitura.vendas = LerVendasRodape(q, t, referencia, hoje);
+      loja.leitura.chegada = LerChegadaRodape(q, t, referencia);
+      loja.leitura.estoque = LerEstoqueRodape(q, t, referencia);
+      q.close();
+      t.commit();
+    } catch (...) {
+      loja.falha = std::current_exception();
+    }
   };
   try {
     for (std::size_t i = 0; i < bancos.size(); ++i) leitores.emplace_back(lerLoja, i);
