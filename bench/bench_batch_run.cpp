@@ -1,21 +1,30 @@
-// A calculation-mode batch run of 1 000 rows through the main window
-// against the statements such a run issues, run bare through the database
-// layer with the same transactions: per row the product query, the previous
-// calculation, the promotion row and its table checks, then for the product
-// and each of its table products the product update and the calculation
-// record, the 70 000 promotion row where the product's automatic switch is
-// "SIM", and the purge of the 90 000 rows; before and after each row the
-// reads of the undo file's rows (the reference of the code, the codes of
-// the reference, the purged rows, the Produtos, Tabela, Calculo and
-// n_promocao rows of each of those codes).
+// A calculation-mode batch run through the main window against the
+// statements such a run issues, run bare through the database layer with the
+// same transactions, and against the floor of that work: per row the product
+// query, the previous calculation, the promotion row and its table checks,
+// then for the product and each of its table products the product update
+// and the calculation record, the 70 000 promotion row where the product's
+// automatic switch is "SIM", and the purge of the 90 000 rows; before and
+// after each row the reads of the undo file's rows (the reference of the
+// code, the codes of the reference, the purged rows, the Produtos, Tabela,
+// Calculo and n_promocao rows of each of those codes).
 //
-// The store database (BRAVON) is first grown with the scaled demo catalogue
-// (scale 2: 2 000 more ordinary products); the list is its first 1 000
-// ordinary products at their own price 2. The bare statements and the
-// window's run take turns, twice; the ratio is that of the two means. The
-// peak memory of the process is printed too.
+// The floor: the commits the run must make (each write its own committed
+// transaction), each timed as a bare update and commit of one product row
+// on the same database, plus the statements' own work (every statement of
+// the bare side kept prepared, all in one transaction, without a commit).
+// Also counted for the window's run: the transactions it starts and the
+// pages it writes per row (MON$DATABASE, MON$IO_STATS; with forced writes
+// on, every page write is a synchronous write).
 //
-//   cmake --build build --target bench_batch_run && build/bin/bench_batch_run
+// Once with the files embedded and once through a private Firebird server
+// on loopback, in the same run. The store database (BRAVON) is first grown
+// with the scaled demo catalogue (scale rows / 1 000 + 1); the list is its
+// first ordinary products at their own price 2. Window and bare take turns
+// (the first one swapped every round); the floor is measured after each
+// round; figures are medians. The peak memory of the process is printed too.
+//
+//   cmake --build build --target bench_batch_run && build/bin/bench_batch_run [--rows N] [--rounds R]
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,12 +36,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "InTurns.h"
+#include "Places.h"
 #include "batch/BatchRun.h"
 #include "batch/TFrmLote.h"
 #include "batch/UndoStatements.h"
@@ -58,7 +71,6 @@
 
 namespace {
 
-constexpr int kLinhas = 1000;
 using Relogio = std::chrono::steady_clock;
 
 // The statements are the window's own: the product load's
@@ -80,125 +92,204 @@ struct Produto {
   double preco2;
 };
 
-// The bare statements of the run, on a connection of their own with the
-// window's three query and transaction pairs.
+// The bare statements of the run, on a connection of their own. As the
+// window issues them: the window's query and transaction pairs, each read
+// after its pair is restarted for reading, each write in a transaction
+// restarted before it and committed at once.
+// Only the work: every statement kept prepared (one query per text), all in
+// one transaction that is rolled back at the end, no commit.
 class Bare {
  public:
-  explicit Bare(const std::string& banco) {
-    d_.params() = testsupport::StoreFixture::params();
+  enum class Modo { ComoAJanela, SoOTrabalho };
+  Bare(const std::string& banco, const std::vector<std::string>& params, Modo modo) : modo_(modo) {
+    d_.params() = params;
     d_.setDatabaseName(banco);
     d_.connect();
   }
-  void run(const std::vector<Produto>& produtos) {
+  // Seconds of the run (the final rollback of SoOTrabalho left out).
+  double run(const std::vector<Produto>& produtos) {
+    const auto t0 = Relogio::now();
+    if (modo_ == Modo::SoOTrabalho) unica_.start();
     for (const Produto& p : produtos) {
       guardar(p);
       linha(p);
       guardar(p);
     }
+    const double s = std::chrono::duration<double>(Relogio::now() - t0).count();
+    if (modo_ == Modo::SoOTrabalho) unica_.rollback();
+    return s;
   }
+  // The commits of the writes, as the window's run makes them.
+  long commits() const { return commits_; }
 
  private:
+  struct Par {
+    explicit Par(db::Database& d) : t(d), q(t) {}
+    db::Transaction t;
+    db::Query q;
+  };
+  // The query for the next statement of a pair (a read, or a write).
+  db::Query& preparar(Par& par, const std::string& sql, bool leitura = false) {
+    if (modo_ == Modo::ComoAJanela) {
+      if (leitura)
+        db::restartForReading(par.q, par.t);
+      else
+        db::restart(par.q, par.t);
+      par.q.setSql(sql);
+      return par.q;
+    }
+    std::unique_ptr<db::Query>& q = mantidas_[sql];
+    if (!q) {
+      q = std::make_unique<db::Query>(unica_);
+      q->setSql(sql);
+    }
+    return *q;
+  }
+  void confirmar(Par& par) {
+    ++commits_;
+    if (modo_ == Modo::ComoAJanela) par.t.commit();
+  }
   void ler(db::Query& q) {
     q.open();
     for (; !q.eof(); q.next())
       for (int i = 0; i < q.fieldCount(); ++i) sink_ += q.field(i).isNull();
     q.close();
   }
-  void select(db::Transaction& t, db::Query& q, const char* sql, long long codigo) {
-    db::restart(q, t);
-    q.setSql(sql);
+  void select(Par& par, const std::string& sql, long long codigo) {
+    db::Query& q = preparar(par, sql, true);
     q.param("Codigo").setInt(codigo);
     ler(q);
   }
   // The undo file's reads around each row (UndoRecorder): the code's
   // reference, the codes of its products, the purged rows, and the row of
-  // each kept table for each of those codes.
+  // each kept table for each of those codes; in the attachment's reading
+  // transaction.
   void guardar(const Produto& p) {
-    db::Transaction t(d_);
-    db::Query q(t);
-    t.start();
-    q.setSql(batch::kReferenceOfCode);
-    q.param("codigo").setInt(p.codigo);
-    ler(q);
-    q.setSql(batch::kCodesOfReference);
-    q.param("referencia").setInt(p.codigo);
-    ler(q);
-    q.setSql(batch::kPurgedTableRows);
-    ler(q);
-    for (const batch::UndoTable& tabela : batch::kUndoTables) {
-      q.setSql(batch::rowByKey(tabela));
-      for (long long c : p.grupo) {
-        q.param("chave").setInt(c);
-        ler(q);
-      }
+    if (modo_ == Modo::ComoAJanela) {
+      undo_.q.close();
+      undo_.t.startReading();
     }
-    t.commit();
+    auto lerCom = [&](const std::string& sql, const char* nome, long long valor) {
+      db::Query& q = modo_ == Modo::ComoAJanela ? (undo_.q.setSql(sql), undo_.q) : preparar(undo_, sql);
+      if (nome) q.param(nome).setInt(valor);
+      ler(q);
+    };
+    lerCom(batch::kReferenceOfCode, "codigo", p.codigo);
+    lerCom(batch::kCodesOfReference, "referencia", p.codigo);
+    lerCom(batch::kPurgedTableRows, nullptr, 0);
+    for (const batch::UndoTable& tabela : batch::kUndoTables)
+      for (long long c : p.grupo) lerCom(batch::rowByKey(tabela), "chave", c);
+    if (modo_ == Modo::ComoAJanela) undo_.t.commit();
   }
   void linha(const Produto& p) {
-    select(traGeral_, qryGeral_, kDadosDoProduto.c_str(), p.codigo);
-    select(traGeral_, qryGeral_, kCalculoAnterior, p.codigo);
-    select(traGeral_, qryGeral_, promotions::kProdutosDaReferencia, p.codigo);
+    select(geral_, kDadosDoProduto, p.codigo);
+    select(geral_, kCalculoAnterior, p.codigo);
+    select(geral_, promotions::kProdutosDaReferencia, p.codigo);
     for (long long c : p.grupo)
-      if (c >= 5000000) select(tra2_, qry2_, kEmPromocao, c);
+      if (c >= 5000000) select(geral2_, kEmPromocao, c);
     const double x = p.preco2;
     const double precos[6] = {x * 0.955, x, x * 1.025, x * 1.05, x * 1.05, x * 1.1025};
     for (long long c : p.grupo) {
-      db::restart(qryGeral_, traGeral_);
-      auto& q = qryGeral_;
-      q.setSql(kAtualizarProduto);
-      for (int i = 0; i < 6; ++i) q.param("Bravon" + std::to_string(i + 1)).setDouble(precos[i]);
-      for (int i = 0; i < 4; ++i) q.param("BravonAnt" + std::to_string(i + 1)).setDouble(precos[i]);
-      q.param("Cat").setInt(100);
-      for (const char* n : {"Custo_Filial", "Custo_Saida", "Despesa", "Preco_Fabrica", "Desconto", "Comissao",
-                            "Dolar_Entrada", "Dolar_Entrada_Calculado"})
-        q.param(n).setDouble(12.5);
-      for (int i = 0; i < 4; ++i) q.param("Quant" + std::to_string(i + 1)).setInt(0);
-      q.param("Site").setString("N");
-      q.param("Codigo").setInt(c);
-      q.execute();
-      traGeral_.commit();
-
-      db::restart(qryGeral_, traGeral_);
-      q.setSql(kGravarCalculo);
-      for (const std::string& n : q.paramNames()) q.param(n).setDouble(1.5);
-      q.param("Loja").setString("PELUNDA");
-      q.param("Data").setDate(platform::Date::today());
-      q.param("Hora").setDateTime(platform::DateTime::now());
-      q.param("Usuario").setString("DEMO");
-      q.param("Lancado").setString("SIM");
-      q.param("Dt_Entrada").setDate(platform::Date::today());
-      q.param("CAT").setInt(100);
-      for (const char* n : {"dola_dt_negociado", "dola_dt_calculado", "dola_dt_pago", "dola_dt_recalculado"})
-        q.param(n).setDateTime(platform::DateTime::now());
-      q.param("Codigo").setInt(c);
-      q.execute();
-      traGeral_.commit();
+      {
+        db::Query& q = preparar(geral_, kAtualizarProduto);
+        for (int i = 0; i < 6; ++i) q.param("Bravon" + std::to_string(i + 1)).setDouble(precos[i]);
+        for (int i = 0; i < 4; ++i) q.param("BravonAnt" + std::to_string(i + 1)).setDouble(precos[i]);
+        q.param("Cat").setInt(100);
+        for (const char* n : {"Custo_Filial", "Custo_Saida", "Despesa", "Preco_Fabrica", "Desconto", "Comissao",
+                              "Dolar_Entrada", "Dolar_Entrada_Calculado"})
+          q.param(n).setDouble(12.5);
+        for (int i = 0; i < 4; ++i) q.param("Quant" + std::to_string(i + 1)).setInt(0);
+        q.param("Site").setString("N");
+        q.param("Codigo").setInt(c);
+        q.execute();
+        confirmar(geral_);
+      }
+      {
+        db::Query& q = preparar(geral_, kGravarCalculo);
+        for (const std::string& n : q.paramNames()) q.param(n).setDouble(1.5);
+        q.param("Loja").setString("PELUNDA");
+        q.param("Data").setDate(platform::Date::today());
+        q.param("Hora").setDateTime(platform::DateTime::now());
+        q.param("Usuario").setString("DEMO");
+        q.param("Lancado").setString("SIM");
+        q.param("Dt_Entrada").setDate(platform::Date::today());
+        q.param("CAT").setInt(100);
+        for (const char* n : {"dola_dt_negociado", "dola_dt_calculado", "dola_dt_pago", "dola_dt_recalculado"})
+          q.param(n).setDateTime(platform::DateTime::now());
+        q.param("Codigo").setInt(c);
+        q.execute();
+        confirmar(geral_);
+      }
     }
     if (p.automatico)
       for (long long c : p.grupo)
         if (c >= 7000000 && c <= 7999999) {
-          db::restart(qryGeral_, traGeral_);
-          auto& q = qryGeral_;
-          q.setSql(kGravarTabela);
+          db::Query& q = preparar(geral_, kGravarTabela);
           for (const std::string& n : q.paramNames()) q.param(n).setInt(1);
           for (const char* n : {"promocao", "loja", "classe", "nome"}) q.param(n).setString("70000");
           q.param("filo").setString("M");
           q.param("codigo").setInt(c);
           q.param("codref").setInt(p.codigo);
           q.execute();
-          traGeral_.commit();
+          confirmar(geral_);
         }
-    db::restart(qryGeral2_, traGeral2_);
-    qryGeral2_.setSql(kRetirar90000);
-    qryGeral2_.execute();
-    traGeral2_.commit();
+    db::Query& q = preparar(geral2w_, kRetirar90000);
+    q.execute();
+    confirmar(geral2w_);
   }
 
+  Modo modo_;
   db::Database d_;
-  db::Transaction traGeral_{d_}, traGeral2_{d_}, tra2_{d_};
-  db::Query qryGeral_{traGeral_}, qryGeral2_{traGeral2_}, qry2_{tra2_};
+  Par geral_{d_}, geral2w_{d_}, geral2_{d_}, undo_{d_};
+  db::Transaction unica_{d_};
+  std::map<std::string, std::unique_ptr<db::Query>> mantidas_;
+  long commits_ = 0;
   std::size_t sink_ = 0;
 };
+
+// Seconds of one bare update of a product row and its commit, the mean of
+// `vezes` on the same database.
+double tempoDeCommit(const std::string& banco, const std::vector<std::string>& params,
+                     const std::vector<long long>& codigos, int vezes) {
+  db::Database d;
+  d.params() = params;
+  d.setDatabaseName(banco);
+  d.connect();
+  db::Transaction t(d);
+  db::Query q(t);
+  q.setSql("update Produtos set Bravon1 = Bravon1 where Codigo = :Codigo");
+  const auto t0 = Relogio::now();
+  for (int i = 0; i < vezes; ++i) {
+    t.start();
+    q.param("Codigo").setInt(codigos[static_cast<std::size_t>(i) % codigos.size()]);
+    q.execute();
+    t.commit();
+  }
+  return std::chrono::duration<double>(Relogio::now() - t0).count() / vezes;
+}
+
+// The engine's counters of a database: the next transaction number and the
+// pages written since it was opened.
+struct Contadores {
+  long long transacao = 0, paginas = 0;
+  bool escritaForcada = false;
+};
+Contadores contar(const std::string& banco, const std::vector<std::string>& params) {
+  db::Database d;
+  d.params() = params;
+  d.setDatabaseName(banco);
+  d.connect();
+  db::Transaction t(d);
+  db::Query q(t);
+  q.setSql(
+      "select d.MON$NEXT_TRANSACTION as t, d.MON$FORCED_WRITES as f, i.MON$PAGE_WRITES as w "
+      "from MON$DATABASE d join MON$IO_STATS i on i.MON$STAT_ID = d.MON$STAT_ID");
+  q.open();
+  Contadores c{q.field("t").asInt(), q.field("w").asInt(), q.field("f").asInt() != 0};
+  q.close();
+  t.commit();
+  return c;
+}
 
 double segundos(Relogio::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -214,6 +305,116 @@ long picoKb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss;
+}
+
+
+struct Medidas {
+  double janela = 0, bare = 0, piso = 0, trabalho = 0, commit = 0, cpuJanela = 0, cpuBare = 0;
+  long commits = 0;
+  double transacoesJanela = 0, paginasJanela = 0, transacoesBare = 0, paginasBare = 0;
+  bool escritaForcada = false;
+  int salvas = 0, revisadas = 0;
+};
+
+Medidas medir(const benchsupport::Place& lugar, const std::string& arquivo, const std::vector<Produto>& produtos,
+              const std::filesystem::path& listas, int voltas) {
+  const std::string banco = lugar.databaseName(arquivo);
+  const std::vector<std::string> params = lugar.adminParams();
+  std::vector<long long> codigos;
+  for (const Produto& p : produtos) codigos.push_back(p.codigo);
+  const double linhas = static_cast<double>(produtos.size());
+  Medidas m;
+  std::vector<double> janelas, bares, cpuBare, cpuJanela, trabalhos, commitsT, pisos, tj, pj, tb, pb;
+  for (int volta = 0; volta < voltas; ++volta) {
+    auto janela = [&] {
+      m.salvas = m.revisadas = 0;
+      workspace::resetState();
+      ui::HeadlessFrontEnd fe;
+      ui::setFrontEnd(&fe);
+      fe.scripted().setLenient(true);
+      plugin::ArgumentosCallProc a;
+      a.legenda = "Prelvanto";
+      a.idBiblioteca = 1;
+      a.banco = banco;
+      a.usuario = "DEMO";
+      a.senha = lugar.demoPassword();
+      workspace::TFormPrincipal* w = plugin::CallProc(a);
+      if (!w) throw std::runtime_error("the window did not open");
+      double cpuInicio = 0;
+      Relogio::time_point inicio;
+      Contadores antes;
+      int vez = 0;
+      fe.setModalPump([&](ui::Form& f) {
+        auto& l = dynamic_cast<batch::TFrmLote&>(f);
+        if (++vez == 2) {
+          // Timed from the click on "Executar" to the review window.
+          janelas.push_back(segundos(Relogio::now() - inicio));
+          cpuJanela.push_back(cpu() - cpuInicio);
+          const Contadores depois = contar(banco, params);
+          // The counting's own transaction left out.
+          tj.push_back(static_cast<double>(depois.transacao - antes.transacao - 1) / linhas);
+          pj.push_back(static_cast<double>(depois.paginas - antes.paginas) / linhas);
+          m.escritaForcada = depois.escritaForcada;
+          m.revisadas = l.csDados.recordCount();
+          for (int i = 0; i < m.revisadas; ++i) m.salvas += l.DBGrid1->source()->cellText(i, "Calculado") == "SIM";
+          l.close();
+          return;
+        }
+        fe.scripted().queue(ui::Reply::ofText((listas / "lista.xml").string()));
+        ui::runEvent([&] { l.Button4->click(); });
+        ui::runEvent([&] { l.Button8->click(); });
+        ui::runEvent([&] { l.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
+        fe.scripted().queue(ui::MsgButton::Yes);
+        antes = contar(banco, params);
+        inicio = Relogio::now();
+        cpuInicio = cpu();
+        ui::runEvent([&] { l.btCalcular->click(); });
+      });
+      ui::runEvent([&] { w->Button5->click(); });
+      plugin::destroyAllWindows();
+      ui::setFrontEnd(nullptr);
+    };
+    auto bare = [&] {
+      const Contadores antes = contar(banco, params);
+      const double c0 = cpu();
+      Bare b(banco, params, Bare::Modo::ComoAJanela);
+      bares.push_back(b.run(produtos));
+      cpuBare.push_back(cpu() - c0);
+      m.commits = b.commits();
+      const Contadores depois = contar(banco, params);
+      tb.push_back(static_cast<double>(depois.transacao - antes.transacao - 1) / linhas);
+      pb.push_back(static_cast<double>(depois.paginas - antes.paginas) / linhas);
+    };
+    // Window and bare in turns, the first one swapped every round.
+    if (volta % 2 == 0) {
+      janela();
+      bare();
+    } else {
+      bare();
+      janela();
+    }
+    trabalhos.push_back(Bare(banco, params, Bare::Modo::SoOTrabalho).run(produtos));
+    commitsT.push_back(tempoDeCommit(banco, params, codigos, 300));
+    pisos.push_back(static_cast<double>(m.commits) * commitsT.back() + trabalhos.back());
+  }
+  m.janela = benchsupport::median(janelas);
+  m.bare = benchsupport::median(bares);
+  m.trabalho = benchsupport::median(trabalhos);
+  m.commit = benchsupport::median(commitsT);
+  m.piso = benchsupport::median(pisos);
+  m.cpuJanela = benchsupport::median(cpuJanela);
+  m.cpuBare = benchsupport::median(cpuBare);
+  m.transacoesJanela = benchsupport::median(tj);
+  m.paginasJanela = benchsupport::median(pj);
+  m.transacoesBare = benchsupport::median(tb);
+  m.paginasBare = benchsupport::median(pb);
+  return m;
+}
+
+int argumento(int argc, char** argv, const char* nome, int padrao) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == nome) return std::atoi(argv[i + 1]);
+  return padrao;
 }
 
 // The peak memory of whole batch runs of a long sheet, each in a process of
@@ -309,11 +510,12 @@ void relatarPicos() {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::string_view(argv[1]) == "--pico")
     return picoFilho(argv[2], argv[3], argc >= 5 && std::string_view(argv[4]) == "--ensaio");
-  const bool soPicos = argc >= 2 && std::string_view(argv[1]) == "--peaks-only";
-  if (soPicos) {
+  if (argc >= 2 && std::string_view(argv[1]) == "--peaks-only") {
     relatarPicos();
     return 0;
   }
+  const int kLinhas = argumento(argc, argv, "--rows", 1000);
+  const int voltas = argumento(argc, argv, "--rounds", kLinhas > 2000 ? 2 : 3);
   testsupport::StoreFixture fixture;
   const std::string banco = fixture.mainStorePath();
   {
@@ -321,7 +523,7 @@ int main(int argc, char** argv) {
     d.setDatabaseName(banco);
     d.params() = testsupport::StoreFixture::params();
     d.connect();
-    schema::seedScaledCatalogue(d, 0, 2, platform::Date::today());
+    schema::seedScaledCatalogue(d, 0, kLinhas / 1000 + 1, platform::Date::today());
     d.disconnect();
   }
   std::vector<Produto> produtos;
@@ -333,6 +535,10 @@ int main(int argc, char** argv) {
     for (const auto& r : fixture.query(banco, "select Codigo from Produtos where Codigo_Referencia = " +
                                                   std::to_string(p.codigo) + " order by Codigo"))
       p.grupo.push_back(r.asInt("Codigo"));
+  if (static_cast<int>(produtos.size()) != kLinhas) {
+    std::fprintf(stderr, "only %zu products\n", produtos.size());
+    return 1;
+  }
 
   const std::filesystem::path listas = fixture.folder() / "ListaCalculo";
   ::setenv("PRELVANTO_LISTAS", listas.c_str(), 1);
@@ -348,67 +554,44 @@ int main(int argc, char** argv) {
   }
   dataset::writeListFile(listas / "lista.xml", lista);
   const long antes = picoKb();
+  db::Database::closeAllKept();
 
-  // Bare and window in turns, twice: the commits write to disk, so the
-  // state of the machine's disk weighs on both alike.
-  std::vector<double> bares, janelas, cpuBare, cpuJanela;
-  int salvas = 0, revisadas = 0;
-  for (int volta = 0; volta < 2; ++volta) {
-    const auto b0 = Relogio::now();
-    const double c0 = cpu();
-    Bare(banco).run(produtos);
-    bares.push_back(segundos(Relogio::now() - b0));
-    cpuBare.push_back(cpu() - c0);
-
-    salvas = revisadas = 0;
-    workspace::resetState();
-    ui::HeadlessFrontEnd fe;
-    ui::setFrontEnd(&fe);
-    fe.scripted().setLenient(true);
-    plugin::ArgumentosCallProc a;
-    a.legenda = "Prelvanto";
-    a.idBiblioteca = 1;
-    a.banco = banco;
-    a.usuario = "DEMO";
-    workspace::TFormPrincipal* w = plugin::CallProc(a);
-    Relogio::time_point inicio;
-    double cpuInicio = 0;
-    int vez = 0;
-    fe.setModalPump([&](ui::Form& f) {
-      auto& l = dynamic_cast<batch::TFrmLote&>(f);
-      if (++vez == 2) {
-        janelas.push_back(segundos(Relogio::now() - inicio));
-        cpuJanela.push_back(cpu() - cpuInicio);
-        revisadas = l.csDados.recordCount();
-        for (int i = 0; i < revisadas; ++i) salvas += l.DBGrid1->source()->cellText(i, "Calculado") == "SIM";
-        l.close();
-        return;
-      }
-      fe.scripted().queue(ui::Reply::ofText((listas / "lista.xml").string()));
-      ui::runEvent([&] { l.Button4->click(); });
-      ui::runEvent([&] { l.Button8->click(); });
-      ui::runEvent([&] { l.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
-      fe.scripted().queue(ui::MsgButton::Yes);
-      inicio = Relogio::now();
-      cpuInicio = cpu();
-      ui::runEvent([&] { l.btCalcular->click(); });
-    });
-    ui::runEvent([&] { w->Button5->click(); });
-    plugin::destroyAllWindows();
-    ui::setFrontEnd(nullptr);
+  std::vector<std::pair<const char*, Medidas>> colunas;
+  try {
+    benchsupport::pointDbConfigAt(fixture.dbconfigPath(), benchsupport::embedded());
+    colunas.emplace_back("embedded", medir(benchsupport::embedded(), banco, produtos, listas, voltas));
+    db::Database::closeAllKept();
+    if (const std::string porque = benchsupport::serverUnavailableReason(); !porque.empty()) {
+      std::printf("No server column: %s\n", porque.c_str());
+    } else {
+      benchsupport::pointDbConfigAt(fixture.dbconfigPath(), benchsupport::server());
+      colunas.emplace_back("server", medir(benchsupport::server(), banco, produtos, listas, voltas));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_batch_run: %s\n", e.what());
   }
-  const double bare = (bares[0] + bares[1]) / 2, janela = (janelas[0] + janelas[1]) / 2;
+  benchsupport::stopServer();
+  benchsupport::pointDbConfigAt(fixture.dbconfigPath(), benchsupport::embedded());
 
-  std::printf("batch run, calculation mode, %d rows (%d reviewed, %d saved)\n", kLinhas, revisadas, salvas);
-  std::printf("  through the window: %.3f s (%.2f ms a row)\n", janela, janela * 1000 / kLinhas);
-  std::printf("  through the window, each run: %.3f s, %.3f s\n", janelas[0], janelas[1]);
-  std::printf("  bare statements:    %.3f s (runs of %.3f s and %.3f s)\n", bare, bares[0], bares[1]);
-  std::printf("  ratio window / bare: %.2f (goal: 1.3 or less)\n", janela / bare);
-  const double cb = (cpuBare[0] + cpuBare[1]) / 2, cj = (cpuJanela[0] + cpuJanela[1]) / 2;
-  std::printf("  CPU time: window %.3f s, bare %.3f s, ratio %.2f (the wall times wait mostly on the\n"
-              "  disk's flushes of the commits, which the CPU time leaves out)\n", cj, cb, cj / cb);
-  std::printf("  peak memory of the process: %ld KiB (%ld KiB before the runs)\n", picoKb(), antes);
+  std::printf("batch run, calculation mode, %d rows, medians of %d rounds\n", kLinhas, voltas);
+  for (const auto& [lugar, m] : colunas) {
+    std::printf("%s (%d reviewed, %d saved; forced writes %s)\n", lugar, m.revisadas, m.salvas,
+                m.escritaForcada ? "on: every page write is synchronous" : "off");
+    std::printf("  through the window: %.3f s, %.0f rows a second (%.2f ms a row)\n", m.janela,
+                kLinhas / m.janela, m.janela * 1000 / kLinhas);
+    std::printf("  bare statements:    %.3f s; window/bare %.2f\n", m.bare, m.janela / m.bare);
+    std::printf("  floor:              %.3f s = %ld commits x %.3f ms + %.3f s of statements' work; "
+                "window/floor %.2f\n",
+                m.piso, m.commits, m.commit * 1e3, m.trabalho, m.janela / m.piso);
+    std::printf("  per row: window %.1f transactions, %.1f page writes; bare %.1f transactions, %.1f page writes; "
+                "the floor's commits %.1f\n",
+                m.transacoesJanela, m.paginasJanela, m.transacoesBare, m.paginasBare,
+                static_cast<double>(m.commits) / kLinhas);
+    std::printf("  CPU time: window %.3f s, bare %.3f s, ratio %.2f\n", m.cpuJanela, m.cpuBare,
+                m.cpuJanela / m.cpuBare);
+  }
+  std::printf("peak memory of the process: %ld KiB (%ld KiB before the runs)\n", picoKb(), antes);
   ::unsetenv("PRELVANTO_LISTAS");
   relatarPicos();
-  return 0;
+  return colunas.empty() ? 1 : 0;
 }

@@ -1,7 +1,8 @@
-// Switching the one connection between two embedded databases and back, as
-// the window does for the rights, the main-store prices and the footer:
-// with the attachments kept open against a fresh attach at every switch.
-// Prints the ratio of the two, measured in the same run.
+// Switching the one connection between two databases and back, as the
+// window does for the rights, the main-store prices and the footer: with the
+// attachments kept open against a fresh attach at every switch. The files
+// embedded first, then the same files through a private Firebird server on
+// loopback. Prints the ratios, measured in the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Places.h"
 #include "RatioReporter.h"
 #include "db/Database.h"
 
@@ -38,32 +40,50 @@ struct Databases {
 
 Databases* databases = nullptr;
 
-void switchTo(db::Database& db, const std::string& path, bool fresh) {
+void switchTo(db::Database& db, const std::string& name, bool fresh) {
   db.disconnect();
   if (fresh) db::Database::closeAllKept();
-  db.setDatabaseName(path);
+  db.setDatabaseName(name);
   db.connect();
 }
 
 // One iteration is one switch (there, or back).
-void run(benchmark::State& state, bool fresh) {
+void run(benchmark::State& state, const benchsupport::Place& place, bool fresh) {
   db::Database db;
-  db.params() = kParams;
+  db.params() = place.adminParams();
+  const std::string names[2] = {place.databaseName(databases->paths[0]), place.databaseName(databases->paths[1])};
   int next = 0;
-  switchTo(db, databases->paths[next], fresh);
+  switchTo(db, names[next], fresh);
   for (auto _ : state) {
     next = 1 - next;
-    switchTo(db, databases->paths[next], fresh);
+    switchTo(db, names[next], fresh);
   }
   db.disconnect();
   db::Database::closeAllKept();
 }
 
-void BM_SwitchKept(benchmark::State& state) { run(state, false); }
-void BM_SwitchFresh(benchmark::State& state) { run(state, true); }
+void BM_SwitchKept(benchmark::State& state) { run(state, benchsupport::embedded(), false); }
+void BM_SwitchFresh(benchmark::State& state) { run(state, benchsupport::embedded(), true); }
+// The server starts at the first of these, after the embedded ones ran.
+void BM_SwitchKeptServer(benchmark::State& state) {
+  if (const std::string why = benchsupport::serverUnavailableReason(); !why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  run(state, benchsupport::server(), false);
+}
+void BM_SwitchFreshServer(benchmark::State& state) {
+  if (const std::string why = benchsupport::serverUnavailableReason(); !why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  run(state, benchsupport::server(), true);
+}
 
 BENCHMARK(BM_SwitchKept)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchFresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchKeptServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchFreshServer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -75,15 +95,15 @@ int main(int argc, char** argv) {
   benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto kept = reporter.seconds.find("BM_SwitchKept");
-  const auto fresh = reporter.seconds.find("BM_SwitchFresh");
-  if (kept == reporter.seconds.end() || fresh == reporter.seconds.end() || kept->second <= 0) {
-    std::printf("Run both benchmarks to get the ratio.\n");
-    return 0;
+  benchsupport::stopServer();
+  for (const char* place : {"", "Server"}) {
+    const auto kept = reporter.seconds.find(std::string("BM_SwitchKept") + place);
+    const auto fresh = reporter.seconds.find(std::string("BM_SwitchFresh") + place);
+    if (kept == reporter.seconds.end() || fresh == reporter.seconds.end() || kept->second <= 0) continue;
+    std::printf(
+        "\n%s: one switch %.1f us with kept attachments, %.1f us attaching anew; "
+        "kept attachments switch %.0f times faster.\n",
+        *place ? "server" : "embedded", kept->second * 1e6, fresh->second * 1e6, fresh->second / kept->second);
   }
-  std::printf(
-      "\nOne switch: %.1f us with kept attachments, %.1f us attaching anew.\n"
-      "Kept attachments switch %.0f times faster.\n",
-      kept->second * 1e6, fresh->second * 1e6, fresh->second / kept->second);
   return 0;
 }

@@ -190,6 +190,10 @@ std::string LocalServer::databaseName(const std::string& fileName) const {
   return "127.0.0.1/" + std::to_string(port_) + ":" + folder_ + fileName;
 }
 
+std::string LocalServer::remoteName(const std::string& path) const {
+  return "127.0.0.1/" + std::to_string(port_) + ":" + path;
+}
+
 std::vector<std::string> LocalServer::params() const {
   return {"user_name=SYSDBA", "password=" + password_};
 }

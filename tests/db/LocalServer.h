@@ -25,6 +25,8 @@ class LocalServer {
   void stop();
   // "127.0.0.1/port:<folder>/<file>"
   std::string databaseName(const std::string& fileName) const;
+  // "127.0.0.1/port:<path>": a database file elsewhere, opened by the server.
+  std::string remoteName(const std::string& path) const;
   std::vector<std::string> params() const;
   const std::string& password() const { return password_; }
 
