@@ -1,6 +1,7 @@
 #include "cli/ScriptRunner.h"
 
 #include <cctype>
+#include <cmath>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -132,6 +133,20 @@ void dumpControl(Json& j, const ui::Control& c) {
       } else {
         j.endArray();
       }
+      break;
+    }
+    case ui::ControlKind::BarChart: {
+      const auto& chart = static_cast<const ui::BarChart&>(c);
+      j.key("caption").value(c.caption());
+      j.key("unit").value(chart.unit());
+      j.key("bars").beginArray();
+      for (const auto& bar : chart.bars()) {
+        j.beginObject();
+        j.key("label").value(bar.label);
+        j.key("value").value(static_cast<long long>(std::llround(bar.value)));
+        j.endObject();
+      }
+      j.endArray();
       break;
     }
     case ui::ControlKind::PopupMenu: {

@@ -81,12 +81,11 @@ void ControlView::renderCommon() {
 }  // namespace qtview
 
 #include "qtview/ControlViews.h"
-#include "qtview/SalesChart.h"
+#include "qtview/BarChartView.h"
 
 namespace qtview {
 
 std::unique_ptr<ControlView> makeControlView(FormView& form, ui::Control& control) {
-  if (isSalesChart(control)) return makeSalesChartView(form, control);
   switch (control.kind()) {
     case ui::ControlKind::Edit: return std::make_unique<LineEditView>(form, control);
     case ui::ControlKind::NumericEdit: return std::make_unique<NumericEditView>(form, control);
@@ -103,6 +102,7 @@ std::unique_ptr<ControlView> makeControlView(FormView& form, ui::Control& contro
     case ui::ControlKind::SpinEdit: return std::make_unique<SpinEditView>(form, control);
     case ui::ControlKind::DataGrid: return std::make_unique<DataGridView>(form, control);
     case ui::ControlKind::PopupMenu: return std::make_unique<PopupMenuView>(form, control);
+    case ui::ControlKind::BarChart: return makeBarChartView(form, control);
   }
   return std::make_unique<PopupMenuView>(form, control);
 }

@@ -50,9 +50,6 @@ class ControlView {
   virtual QString selectedText() const { return {}; }
   // The model form is going away: let go of every reference into it.
   virtual void detach() {}
-  // Whether the view draws its contained controls' state itself (a chart
-  // drawn from hidden labels): it is rendered again when one of them changes.
-  virtual bool drawsChildren() const { return false; }
 
  protected:
   // Makes the widget; called once by the FormView after construction.

@@ -215,7 +215,6 @@ void FormView::renderControl(ui::Control& control) {
         if (ControlView* v = viewOf(*sibling)) v->render();
   if (ui::Control* container = control.parent()) {
     if (container->kind() == ui::ControlKind::ScrollBox) static_cast<ScrollBoxView*>(viewOf(*container))->fitContents();
-    if (ControlView* v = viewOf(*container); v && v->drawsChildren()) v->render();
   }
 }
 

@@ -25,6 +25,7 @@ const char* kindName(ControlKind kind) {
     case ControlKind::SpinEdit: return "SpinEdit";
     case ControlKind::DataGrid: return "DataGrid";
     case ControlKind::PopupMenu: return "PopupMenu";
+    case ControlKind::BarChart: return "BarChart";
   }
   return "?";
 }

@@ -15,7 +15,7 @@ class PopupMenu;
 
 enum class ControlKind {
   Edit, NumericEdit, LabeledEdit, DatePicker, ComboBox, CheckBox, RadioButton,
-  Button, Label, Panel, GroupBox, ScrollBox, SpinEdit, DataGrid, PopupMenu,
+  Button, Label, Panel, GroupBox, ScrollBox, SpinEdit, DataGrid, PopupMenu, BarChart,
 };
 
 const char* kindName(ControlKind kind);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Date.h"
+#include "ui/BarChart.h"
 #include "ui/Control.h"
 
 namespace ui {

@@ -295,6 +295,7 @@ class Loader {
       if (k == "spinedit") return form_.add<SpinEdit>(o.name);
       if (k == "datagrid") return form_.add<DataGrid>(o.name);
       if (k == "popupmenu") return form_.add<PopupMenu>(o.name);
+      if (k == "barchart") return form_.add<BarChart>(o.name);
     } catch (const std::invalid_argument& e) {
       fail(o.line, e.what());
     }
@@ -469,6 +470,10 @@ class Loader {
           fail(p.line, "unsupported character case '" + p.value.text + "'");
         return true;
       }
+    }
+    if (auto* chart = dynamic_cast<BarChart*>(&c); chart && n == "unit") {
+      chart->setUnit(string(p));
+      return true;
     }
     if (auto* e = dynamic_cast<LabeledEdit*>(&c)) {
       if (n == "labelcaption" || n == "editlabel.caption") {

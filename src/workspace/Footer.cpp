@@ -97,11 +97,10 @@ void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date 
       periodos[p][col].ler(c.periodos[p][col], col >= CelulasRodape::Vendas ? kFormatoValor : kFormatoQuantidade);
   Celula transferencias[7];
   for (int col = 0; col < 7; ++col) transferencias[col].ler(c.transferencias[col], kFormatoQuantidade);
-  Celula meses[kMesesGrafico];
+  std::vector<double> meses;
   if (c.grafico) {
     NomearMeses(*c.grafico, hoje);
-    const auto rotulos = MesesDoGrafico(*c.grafico);
-    for (int i = 0; i < kMesesGrafico; ++i) meses[i].ler(static_cast<ui::Label*>(rotulos[i]), kFormatoQuantidade);
+    for (const auto& barra : c.grafico->bars()) meses.push_back(barra.value);
   }
 
   const long hojeSerial = hoje.serial();
@@ -118,7 +117,8 @@ void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date 
     }
     if (transferencia && coluna >= 0) transferencias[coluna].somar(v.quant);
     if (!transferencia && coluna >= 0)
-      if (const int mes = MesDoGrafico(hoje, v.data); mes >= 0) meses[mes].somar(v.quant);
+      if (const int mes = MesDoGrafico(hoje, v.data); mes >= 0 && mes < static_cast<int>(meses.size()))
+        meses[static_cast<std::size_t>(mes)] += v.quant;
   }
   // The totals: a period's five family cells (not the cash cell); the
   // transfers' six cells.
@@ -134,8 +134,11 @@ void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date 
   for (auto& periodo : periodos)
     for (const Celula& celula : periodo) celula.escrever();
   for (const Celula& celula : transferencias) celula.escrever();
-  for (const Celula& celula : meses) celula.escrever();
-  if (c.grafico) c.grafico->form().notifyChanged(*c.grafico);
+  if (c.grafico) {
+    auto barras = c.grafico->bars();
+    for (std::size_t i = 0; i < barras.size() && i < meses.size(); ++i) barras[i].value = meses[i];
+    c.grafico->setBars(std::move(barras));
+  }
 }
 
 // The last arrival. In the chain's total the latest arrival of the stores

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace ui {
+class BarChart;
 class Container;
 class Label;
 }  // namespace ui
@@ -50,7 +51,7 @@ struct CelulasRodape {
   ui::Label* quantidade = nullptr;       // quantity received
   ui::Label* estoqueAtual = nullptr;
   ui::Label* fornecedor = nullptr;       // its supplier, or its note
-  ui::Container* grafico = nullptr;      // monthly sales chart (FooterChart.h)
+  ui::BarChart* grafico = nullptr;      // monthly sales chart (FooterChart.h)
 };
 
 // The main footer's cells.

@@ -1,8 +1,9 @@
 #include "workspace/FooterChart.h"
 
 #include <string>
+#include <vector>
 
-#include "ui/Form.h"
+#include "ui/BarChart.h"
 #include "workspace/Footer.h"
 
 namespace workspace {
@@ -15,12 +16,12 @@ constexpr const char* kNomesMeses[] = {"jan", "fev", "mar", "abr", "mai", "jun",
 // Months counted from year 0: January 2025 is 2025 * 12.
 int mesAbsoluto(platform::Date d) { return d.year * 12 + d.month - 1; }
 
-std::string nomeDoMes(int absoluto) {
+std::string nomeDoMes(int absoluto, bool comAno) {
+  std::string nome = kNomesMeses[absoluto % 12];
+  if (!comAno) return nome;
   const int ano = absoluto / 12 % 100;
-  return std::string(kNomesMeses[absoluto % 12]) + "/" + (ano < 10 ? "0" : "") + std::to_string(ano);
+  return nome + "/" + (ano < 10 ? "0" : "") + std::to_string(ano);
 }
-
-std::string nomeDoRotulo(const std::string& grafico, int i) { return grafico + "_m" + std::to_string(i + 1); }
 
 }  // namespace
 
@@ -30,32 +31,29 @@ int MesDoGrafico(platform::Date hoje, platform::Date data) {
   return i >= 0 && i <= mesAbsoluto(hoje) - primeiro ? i : -1;
 }
 
-void NomearMeses(ui::Container& grafico, platform::Date hoje) {
+void NomearMeses(ui::BarChart& grafico, platform::Date hoje) {
   const int primeiro = mesAbsoluto(hoje.addDays(-kLimitesPeriodos[2]));
   const int meses = mesAbsoluto(hoje) - primeiro + 1;
-  const auto rotulos = MesesDoGrafico(grafico);
-  for (int i = 0; i < kMesesGrafico; ++i) rotulos[i]->setHint(i < meses ? nomeDoMes(primeiro + i) : "");
-}
-
-std::array<ui::Control*, kMesesGrafico> MesesDoGrafico(const ui::Container& grafico) {
-  std::array<ui::Control*, kMesesGrafico> rotulos{};
-  for (int i = 0; i < kMesesGrafico; ++i) rotulos[i] = &grafico.form().control(nomeDoRotulo(grafico.name(), i));
-  return rotulos;
-}
-
-void ZerarGrafico(ui::Container& grafico) {
-  for (ui::Control* mes : MesesDoGrafico(grafico)) mes->setCaption("0");
-  grafico.form().notifyChanged(grafico);
-}
-
-void CopiarGrafico(const ui::Container& de, ui::Container& para) {
-  const auto origem = MesesDoGrafico(de);
-  const auto destino = MesesDoGrafico(para);
-  for (int i = 0; i < kMesesGrafico; ++i) {
-    destino[i]->setCaption(origem[i]->caption());
-    destino[i]->setHint(origem[i]->hint());
+  std::vector<ui::BarChart::Bar> barras = grafico.bars();
+  barras.resize(static_cast<std::size_t>(meses));
+  for (int i = 0; i < meses; ++i) {
+    // The first and the last month share a name when the span has 13.
+    const bool repetido = meses > 12 && (i < meses - 12 || i >= 12);
+    barras[static_cast<std::size_t>(i)].label = nomeDoMes(primeiro + i, repetido);
   }
-  para.form().notifyChanged(para);
+  grafico.setUnit(std::string(kUnidadeGrafico));
+  grafico.setBars(std::move(barras));
+}
+
+void ZerarGrafico(ui::BarChart& grafico) {
+  std::vector<ui::BarChart::Bar> barras = grafico.bars();
+  for (auto& b : barras) b.value = 0;
+  grafico.setBars(std::move(barras));
+}
+
+void CopiarGrafico(const ui::BarChart& de, ui::BarChart& para) {
+  para.setUnit(de.unit());
+  para.setBars(de.bars());
 }
 
 }  // namespace workspace

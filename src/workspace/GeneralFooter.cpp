@@ -32,7 +32,7 @@ std::string noBloco(const std::string& nome, std::string_view loja) { return nom
 
 }  // namespace
 
-ui::Container* GraficoPrincipal(TFormPrincipal& w) { return w.grVendas; }
+ui::BarChart* GraficoPrincipal(TFormPrincipal& w) { return w.grVendas; }
 
 CelulasRodape CelulasDoBloco(TFormPrincipal& w, std::string_view loja) {
   CelulasRodape c;
@@ -43,7 +43,7 @@ CelulasRodape CelulasDoBloco(TFormPrincipal& w, std::string_view loja) {
   c.quantidade = &w.label(noBloco("Label17", loja));
   c.estoqueAtual = &w.label(noBloco("Label15", loja));
   c.fornecedor = &w.label(noBloco("LblUltimaChegada", loja));
-  c.grafico = &w.get<ui::Container>(noBloco(kGraficoPrincipal, loja));
+  c.grafico = &w.get<ui::BarChart>(noBloco(kGraficoPrincipal, loja));
   return c;
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 
 namespace ui {
+class BarChart;
 class Container;
 }
 
@@ -32,7 +33,7 @@ inline constexpr std::array<std::string_view, 5> kLojasRodapeGeral{"BRAVON", "DU
                                                                    "ARVEL"};
 
 // The main footer's chart, grVendas.
-ui::Container* GraficoPrincipal(TFormPrincipal& janela);
+ui::BarChart* GraficoPrincipal(TFormPrincipal& janela);
 
 // The cells of a store's block; throws ui::UnknownControl for a store
 // without a block.

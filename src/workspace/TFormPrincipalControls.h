@@ -65,6 +65,6 @@
   X(NumericEdit, eQde701) X(NumericEdit, eQde702) X(NumericEdit, eQde703) X(NumericEdit, eQde704) \
   X(NumericEdit, eVlr80) X(NumericEdit, eQde80) X(NumericEdit, eVlr90) \
   /* The footer's monthly sales chart (FooterChart.h). */ \
-  X(Container, grVendas) \
+  X(BarChart, grVendas) \
   /* Status panel and general footer panel. */ \
   X(Container, Panel1) X(Container, panCompras)

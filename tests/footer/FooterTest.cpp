@@ -88,8 +88,7 @@ TEST_P(FooterCells, ShowTheChosenSalesAfterALoad) {
 
   // The chart's months add up to the 366 days' total.
   double months = 0;
-  for (ui::Control* m : workspace::MesesDoGrafico(*workspace::GraficoPrincipal(win.w())))
-    months += workspace::TFormPrincipal::TextoParaValor(m->caption());
+  for (const auto& bar : workspace::GraficoPrincipal(win.w())->bars()) months += bar.value;
   EXPECT_EQ(quantity(months), win.w().Label43->caption());
   EXPECT_EQ(win.w().AIBVOQ.databaseName(), stores.mainStorePath());
 }
@@ -202,8 +201,7 @@ TEST_F(Footer, TheChartIsEmptiedWithTheGrid) {
   auto& w = win.w();
   auto chartTotal = [&w] {
     double months = 0;
-    for (ui::Control* m : workspace::MesesDoGrafico(*w.grVendas))
-      months += workspace::TFormPrincipal::TextoParaValor(m->caption());
+    for (const auto& bar : w.grVendas->bars()) months += bar.value;
     return months;
   };
   ASSERT_GT(chartTotal(), 0);

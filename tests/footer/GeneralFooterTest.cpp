@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWidget>
 #include <filesystem>
 #include <string>
@@ -32,9 +34,9 @@ constexpr long long kProduto = demo::kWalkThrough;
 
 class GeneralFooter : public testsupport::StoreTest {};
 
-double chartSum(const ui::Container& chart) {
+double chartSum(const ui::BarChart& chart) {
   double sum = 0;
-  for (ui::Control* m : workspace::MesesDoGrafico(chart)) sum += workspace::TFormPrincipal::TextoParaValor(m->caption());
+  for (const auto& bar : chart.bars()) sum += bar.value;
   return sum;
 }
 
@@ -160,7 +162,11 @@ TEST_F(GeneralFooter, ScreenshotsOfTheFooterAndTheGeneralFooter) {
   QApplication::processEvents();
   QWidget* chart = view.widgetOf("grVendas");
   ASSERT_NE(chart, nullptr);
-  EXPECT_TRUE(chart->toolTip().contains(QStringLiteral(":")));
+  // Hovering over the last month's bar tells its month, quantity and unit.
+  const QPoint lastBar(chart->width() - 12, chart->height() / 2);
+  QHelpEvent hover(QEvent::ToolTip, lastBar, chart->mapToGlobal(lastBar));
+  QApplication::sendEvent(chart, &hover);
+  EXPECT_TRUE(QToolTip::text().endsWith(QStringLiteral(" unidades"))) << QToolTip::text().toStdString();
   const std::filesystem::path folder = PRELVANTO_SCREENSHOT_DIR;
   EXPECT_TRUE(qtview::saveScreenshot(view, (folder / "footer.png").string()));
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -15,12 +16,14 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +242,44 @@ TEST_F(DialogsAndFooter, TheGeneralFooterScrollsWithTheWheelAndLeavesTheWindowsO
   EXPECT_FALSE(w.panCompras->visible());
   EXPECT_EQ(win.focused(), "eDataEntrada");
   EXPECT_EQ(w.eDataEntrada->date(), entrada) << "the date of the window's own store";
+}
+
+TEST_F(DialogsAndFooter, TheSalesChartNamesEveryMonthOnceAndTellsEachBarsQuantity) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(kProduto);
+  const ui::BarChart& chart = *win.w().grVendas;
+  ASSERT_GE(chart.bars().size(), 13u);
+  std::set<std::string> labels;
+  for (const auto& bar : chart.bars()) {
+    EXPECT_GE(bar.label.size(), 3u) << bar.label;
+    labels.insert(bar.label);
+  }
+  EXPECT_EQ(labels.size(), chart.bars().size()) << "no two months share a label";
+  EXPECT_EQ(chart.unit(), "unidades");
+
+  QWidget* drawn = win.widget("grVendas");
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(qtview::saveScreenshot(*drawn, screenshot("sales-chart.png").string()));
+  const int n = static_cast<int>(chart.bars().size());
+  const double slot = (drawn->width() - 8) / static_cast<double>(n);
+  for (int i = 0; i < n; ++i) {
+    const QPoint over(4 + static_cast<int>(slot * i + slot / 2), drawn->height() / 2);
+    QHelpEvent hover(QEvent::ToolTip, over, drawn->mapToGlobal(over));
+    QApplication::sendEvent(drawn, &hover);
+    const auto& bar = chart.bars()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(QToolTip::text().toStdString(),
+              bar.label + ": " + std::to_string(static_cast<long long>(bar.value)) + " unidades");
+  }
+
+  // The charts of the general footer's blocks are large enough to read.
+  win.click("Button7");
+  ASSERT_TRUE(win.w().panCompras->visible());
+  QWidget* block = win.widget("grVendas_ESTROVAL");
+  ASSERT_NE(block, nullptr);
+  EXPECT_GE(block->width(), 220);
+  EXPECT_GE(block->height(), 100);
+  EXPECT_EQ(win.w().get<ui::BarChart>("grVendas_ESTROVAL").bars(), chart.bars());
+  EXPECT_TRUE(qtview::saveScreenshot(*block, screenshot("sales-chart-general-footer.png").string()));
 }
 
 }  // namespace
