@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "FooterSales.h"
-#include "WorkspaceWindow.h"
 #include "platform/Date.h"
 #include "workspace/ProcessState.h"
 #include "promotions/PersonClicks.h"
 #include "schema/DemoCatalogue.h"
 #include "stores/StoreRegistry.h"
+#include "support/MainWindow.h"
 #include "ui/Controls.h"
 #include "workspace/Footer.h"
 #include "workspace/FooterChart.h"
@@ -26,7 +26,7 @@ namespace {
 using testperson::clickWithMouse;
 using workspace::CelulasRodape;
 using workspace::TFormPrincipal;
-using workspacetest::WorkspaceWindow;
+using testsupport::MainWindow;
 
 constexpr long long kProduto = schema::demo::kWalkThrough;
 
@@ -36,6 +36,7 @@ struct Footer {
   std::vector<ui::Label*> cells;
   std::vector<const char*> pictures;
   std::vector<double> values;
+  std::vector<double> months;  // the chart's bars
   std::string date, stockBefore, received, supplier;
 };
 
@@ -51,10 +52,7 @@ Footer read(TFormPrincipal& w) {
     f.cells.push_back(t);
     f.pictures.push_back(workspace::kFormatoQuantidade);
   }
-  for (ui::Control* m : workspace::MesesDoGrafico(*c.grafico)) {
-    f.cells.push_back(static_cast<ui::Label*>(m));
-    f.pictures.push_back(workspace::kFormatoQuantidade);
-  }
+  for (const auto& bar : c.grafico->bars()) f.months.push_back(bar.value);
   for (ui::Label* cell : f.cells) f.values.push_back(TFormPrincipal::TextoParaValor(cell->caption()));
   f.date = w.Label12->caption();
   f.stockBefore = w.Label13->caption();
@@ -64,7 +62,7 @@ Footer read(TFormPrincipal& w) {
 }
 
 // Each store's footer as its own radio button shows it, store by store.
-std::vector<Footer> oneByOne(WorkspaceWindow& win) {
+std::vector<Footer> oneByOne(MainWindow& win) {
   std::vector<Footer> footers;
   for (const stores::Store& loja : stores::kStores) {
     clickWithMouse(win.w().get<ui::RadioButton>(std::string(loja.radio)));
@@ -86,6 +84,11 @@ void expectChainOf(TFormPrincipal& w, const std::vector<const Footer*>& footers,
     EXPECT_EQ(shown.cells[i]->caption(), workspace::FormatarNumero(sum, shown.pictures[i])) << shown.cells[i]->name();
     if (i < 27 && i % 9 == CelulasRodape::Vendas) value[i / 9] = sum;
     if (i < 27 && i % 9 == CelulasRodape::Lucro) margin[i / 9] = sum;
+  }
+  for (std::size_t i = 0; i < shown.months.size(); ++i) {
+    double sum = 0;
+    for (const Footer* f : footers) sum += f->months.at(i);
+    EXPECT_EQ(shown.months[i], sum) << "month " << i;
   }
   const CelulasRodape c = workspace::CelulasPrincipais(w);
   for (int p = 0; p < 3; ++p)
@@ -110,7 +113,7 @@ void expectChainOf(TFormPrincipal& w, const std::vector<const Footer*>& footers,
 class ChainTotal : public testsupport::StoreTest {};
 
 TEST_F(ChainTotal, EqualsTheThirteenStoresShownOneByOne) {
-  WorkspaceWindow win(stores, "ESTROVAL");
+  MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
@@ -138,7 +141,7 @@ TEST_F(ChainTotal, EqualsTheThirteenStoresShownOneByOne) {
 }
 
 TEST_F(ChainTotal, AStoreFailingInTheMiddleLeavesTheOthersFiguresAndTheConnection) {
-  WorkspaceWindow win(stores, "ESTROVAL");
+  MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   win.load(kProduto);
   auto& w = win.w();
