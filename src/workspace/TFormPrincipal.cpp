@@ -30,7 +30,7 @@ TFormPrincipal::~TFormPrincipal() = default;
   X(eDolarRecalculadoEnter) X(eDtDolarCalculadoEnter) X(eDtDolarNegociadoEnter) X(eDtDolarPagoEnter)   \
   X(eDtDolarRecalculadoEnter) X(eECommerceClick) X(eFreteEnter) X(eICMS_EntradaEnter)                  \
   X(eICMS_EntradaExit) X(eICMS_SaidaEnter) X(eICMS_SaidaExit) X(eIPI_EntradaEnter) X(eIPI_EntradaExit) \
-  X(eLojasClick) X(eNFExit) X(ePIS_EntradaExit) X(ePedidoExit) X(ePromoComissaoExit)                   \
+  X(eLojasClick) X(eMargemDesejadaKeyPress) X(eNFExit) X(ePIS_EntradaExit) X(ePedidoExit) X(ePromoComissaoExit)                   \
   X(ePromoComissaoKeyPress) X(ePromoNumericaExit) X(eQde501KeyPress) X(eQde503Exit) X(eQde60Exit)      \
   X(eQde701Exit) X(eQde704Exit) X(eQde80Exit) X(eRodapeClick) X(eSubstituicaoEnter)                    \
   X(eSubstituicaoExit) X(lblCodigoClick)

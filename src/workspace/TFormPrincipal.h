@@ -191,6 +191,9 @@ class TFormPrincipal : public ui::Form {
   void eICMS_SaidaExit(ui::Control& Sender);
   void eDataEntradaEnter(ui::Control& Sender);
   void VlCalculado2Exit(ui::Control& Sender);
+  // Enter in "Margem desejada %": the 30-day price for the margin typed
+  // (pricing/TargetMargin.h); a box says why when none is applied.
+  void eMargemDesejadaKeyPress(ui::Control& Sender, char32_t& Key);
   void VlBalcao6Enter(ui::Control& Sender);      // also eDifBalcao2
   void eCustoChange(ui::Control& Sender);        // also VlBalcao5, VlBalcao6
   void chForaClick(ui::Control& Sender);

@@ -24,7 +24,7 @@
   X(NumericEdit, eCofins_Saida) X(NumericEdit, vCofins_Saida) X(NumericEdit, eIRPJ) X(NumericEdit, vIRPJ) \
   X(NumericEdit, eCSLL) X(NumericEdit, vCSLL) X(NumericEdit, eDespesas) X(NumericEdit, vDespesas) \
   X(NumericEdit, ePREVIDENCIA) X(NumericEdit, vPrevidencia) X(NumericEdit, eCartaoCredito) \
-  X(NumericEdit, vCartaoCredito) X(NumericEdit, eCusto) X(NumericEdit, eLucro) \
+  X(NumericEdit, vCartaoCredito) X(NumericEdit, eCusto) X(NumericEdit, eLucro) X(NumericEdit, eMargemDesejada) \
   /* Price grid: calculated, current, main store, out of state. */ \
   X(NumericEdit, VlCalculado1) X(NumericEdit, vlAtual1) X(NumericEdit, vlBravon1) X(NumericEdit, vlrFora1) \
   X(NumericEdit, VlCalculado2) X(NumericEdit, vlAtual2) X(NumericEdit, vlBravon2) X(NumericEdit, vlrFora2) \

@@ -112,5 +112,44 @@ TEST_F(TargetMarginTest, NothingToSearchLeavesTheWindowAsItWas) {
   EXPECT_EQ(pricing::applyTargetMargin(noPurchase.w(), 20).outcome, MarginSearch::Outcome::NoPurchase);
 }
 
+// The window's field: F8 from any field focuses "Margem desejada %" with its
+// text selected, the margin typed over it and Enter give the prices the
+// command gives; a margin no price reaches brings its box and changes
+// nothing.
+TEST_F(TargetMarginTest, FEightTypingAndEnterInTheWindowGiveTheCommandsPrices) {
+  const char* const fields[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3", "VlCalculado4",
+                                "VlBalcao5",    "VlBalcao6",    "eCusto",       "eLucro"};
+  auto byCommand = purchase("ROLDAMIR", kNormal);
+  ASSERT_EQ(pricing::applyTargetMargin(byCommand->w(), 18.5).outcome, MarginSearch::Outcome::Found);
+
+  auto byKeys = purchase("ROLDAMIR", kNormal);
+  auto& w = byKeys->w();
+  auto press = [&](ui::Key key, char32_t ch = 0) { ui::runEvent([&] { w.pressKey(key, {}, ch); }); };
+  byKeys->click("eFrete");
+  press(ui::Key::F8);
+  ASSERT_EQ(w.focused(), w.eMargemDesejada);
+  ui::runEvent([&] { w.typeText("9"); });  // replaces the selected text
+  press(ui::Key::F8);
+  ui::runEvent([&] { w.typeText("18.5"); });
+  EXPECT_EQ(byKeys->text("eMargemDesejada"), "18,5");
+  press(ui::Key::Enter, ui::kEnterChar);
+  for (const char* field : fields) EXPECT_EQ(byKeys->text(field), byCommand->text(field)) << field;
+  EXPECT_TRUE(byKeys->dialogs().shown().empty());
+
+  const std::string price = byKeys->text("VlCalculado2");
+  press(ui::Key::F8);
+  ui::runEvent([&] { w.typeText("99"); });
+  press(ui::Key::Enter, ui::kEnterChar);
+  EXPECT_EQ(byKeys->shownCount("Nenhum preço de 30 dias alcança a margem desejada."), 1);
+  EXPECT_EQ(byKeys->text("VlCalculado2"), price);
+  EXPECT_TRUE(byKeys->dialogs().failures().empty());
+
+  PricingWindow empty(stores, "BRAVON");
+  ui::runEvent([&] { empty.w().pressKey(ui::Key::F8, {}, 0); });
+  ui::runEvent([&] { empty.w().typeText("20"); });
+  ui::runEvent([&] { empty.w().pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
+  EXPECT_EQ(empty.shownCount("Carregue um produto antes da margem desejada."), 1);
+}
+
 }  // namespace
 }  // namespace pricingtest
