@@ -123,31 +123,30 @@ TEST_F(TargetMarginTest, FEightTypingAndEnterInTheWindowGiveTheCommandsPrices) {
   ASSERT_EQ(pricing::applyTargetMargin(byCommand->w(), 18.5).outcome, MarginSearch::Outcome::Found);
 
   auto byKeys = purchase("ROLDAMIR", kNormal);
-  auto& w = byKeys->w();
-  auto press = [&](ui::Key key, char32_t ch = 0) { ui::runEvent([&] { w.pressKey(key, {}, ch); }); };
-  byKeys->click("eFrete");
-  press(ui::Key::F8);
-  ASSERT_EQ(w.focused(), w.eMargemDesejada);
-  ui::runEvent([&] { w.typeText("9"); });  // replaces the selected text
-  press(ui::Key::F8);
-  ui::runEvent([&] { w.typeText("18.5"); });
+  const std::size_t boxesBefore = byKeys->shown().size();
+  byKeys->focus("eFrete");
+  byKeys->press(ui::Key::F8);
+  ASSERT_EQ(byKeys->focused(), "eMargemDesejada");
+  byKeys->typeKeys("9");  // replaces the selected text
+  byKeys->press(ui::Key::F8);
+  byKeys->typeKeys("18.5");
   EXPECT_EQ(byKeys->text("eMargemDesejada"), "18,5");
-  press(ui::Key::Enter, ui::kEnterChar);
+  byKeys->press(ui::Key::Enter);
   for (const char* field : fields) EXPECT_EQ(byKeys->text(field), byCommand->text(field)) << field;
-  EXPECT_TRUE(byKeys->dialogs().shown().empty());
+  EXPECT_EQ(byKeys->shown().size(), boxesBefore);
 
   const std::string price = byKeys->text("VlCalculado2");
-  press(ui::Key::F8);
-  ui::runEvent([&] { w.typeText("99"); });
-  press(ui::Key::Enter, ui::kEnterChar);
+  byKeys->press(ui::Key::F8);
+  byKeys->typeKeys("99");
+  byKeys->press(ui::Key::Enter);
   EXPECT_EQ(byKeys->shownCount("Nenhum preço de 30 dias alcança a margem desejada."), 1);
   EXPECT_EQ(byKeys->text("VlCalculado2"), price);
   EXPECT_TRUE(byKeys->dialogs().failures().empty());
 
-  PricingWindow empty(stores, "BRAVON");
-  ui::runEvent([&] { empty.w().pressKey(ui::Key::F8, {}, 0); });
-  ui::runEvent([&] { empty.w().typeText("20"); });
-  ui::runEvent([&] { empty.w().pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
+  testsupport::MainWindow empty(stores, testsupport::opening().at("BRAVON").lenient());
+  empty.press(ui::Key::F8);
+  empty.typeKeys("20");
+  empty.press(ui::Key::Enter);
   EXPECT_EQ(empty.shownCount("Carregue um produto antes da margem desejada."), 1);
 }
 
