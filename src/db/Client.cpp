@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "db/ClientLibrary.h"
 #include "platform/Environment.h"
 #include "platform/Module.h"
 #include "platform/Paths.h"
@@ -72,7 +73,7 @@ EngineConfiguration::~EngineConfiguration() {
 }
 
 Firebird::IMaster* master() {
-  static Firebird::IMaster* const instance = Firebird::fb_get_master_interface();
+  static Firebird::IMaster* const instance = loadMasterInterface();
   return instance;
 }
 
@@ -111,7 +112,7 @@ DbError toError(const Firebird::IStatus* status) {
       ++v;
     }
   }
-  const int sqlCode = static_cast<int>(isc_sqlcode(s->getErrors()));
+  const int sqlCode = sqlCodeOf(s->getErrors());
   return DbError(text, std::move(codes), sqlCode);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Cp1252.h"
+#include "platform/WideString.h"
 #include "plugin/CallProc.h"
 #include "plugin/PluginInterface.h"
 
@@ -14,24 +15,25 @@ std::string utf8(PvAnsiString cp1252) { return cp1252 ? platform::cp1252ToUtf8(c
 void atribuir(PvWideString* slot, const std::u16string& texto) {
   if (!slot) return;
   static_assert(sizeof(char16_t) == sizeof(PvWideChar));
-  PvWideString novo = pvWideStringAlloc(reinterpret_cast<const PvWideChar*>(texto.data()),
-                                        static_cast<uint32_t>(texto.size()));
-  if (novo) pvWideStringAssign(slot, novo);
+  PvWideString novo = platform::newWideString(texto);
+  if (!novo) return;
+  platform::freeWideString(*slot);
+  *slot = novo;
 }
 
 }  // namespace
 
 extern "C" {
 
-int32_t CategoryIcon(void) { return 1; }
+int32_t PV_PLUGIN_CALL CategoryIcon(void) { return 1; }
 
-int32_t SelectIcon(void) { return 1; }
+int32_t PV_PLUGIN_CALL SelectIcon(void) { return 1; }
 
-void Category(PvWideString* slot) { atribuir(slot, u"Cálculos"); }
+void PV_PLUGIN_CALL Category(PvWideString* slot) { atribuir(slot, u"Cálculos"); }
 
-void Description(PvWideString* slot) { atribuir(slot, u"Prelvanto"); }
+void PV_PLUGIN_CALL Description(PvWideString* slot) { atribuir(slot, u"Prelvanto"); }
 
-void CallProc(PvAnsiString caption, void* owner, int32_t idBiblioteca, int32_t, PvAnsiString databasePath,
+void PV_PLUGIN_CALL CallProc(PvAnsiString caption, void* owner, int32_t idBiblioteca, int32_t, PvAnsiString databasePath,
               PvAnsiString user, PvAnsiString password, PvAnsiString) {
   try {
     plugin::ArgumentosCallProc a;

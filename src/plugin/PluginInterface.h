@@ -11,9 +11,13 @@
  * NUL) stored as a 32-bit unsigned integer in the four bytes before the first
  * unit. A null pointer is the empty string. They are allocated and freed only
  * with pvWideStringAlloc and pvWideStringFree below (defined inline over
- * malloc and free), so that host and plug-in agree on who frees what.
+ * malloc and free), so that host and plug-in agree on who frees what. On
+ * Windows they are real COM BSTRs, allocated with SysAllocString and freed
+ * with SysFreeString by either side, and the helpers below are not defined.
  *
- * The exports, as the host finds them with dlsym (declaration order):
+ * The exports, as the host finds them with dlsym or GetProcAddress
+ * (declaration order; on Windows also by the ordinals 1 to 5 in this order,
+ * and under the stdcall convention, PV_PLUGIN_CALL):
  *   CategoryIcon()                      -> 1
  *   SelectIcon()                        -> 1
  *   Category(PvWideString* slot)        assigns "Cálculos" to *slot
@@ -38,10 +42,19 @@
 extern "C" {
 #endif
 
+#ifdef _WIN32
+#define PV_PLUGIN_CALL __stdcall
+#define PV_PLUGIN_EXPORT
+#else
+#define PV_PLUGIN_CALL
+#define PV_PLUGIN_EXPORT __attribute__((visibility("default")))
+#endif
+
 typedef const char* PvAnsiString;
 typedef uint16_t PvWideChar;
 typedef PvWideChar* PvWideString;
 
+#ifndef _WIN32
 /* A new wide string holding `count` code units copied from `units` (which
  * may be null when count is 0). Returns null when memory runs out. */
 static inline PvWideString pvWideStringAlloc(const PvWideChar* units, uint32_t count) {
@@ -76,24 +89,24 @@ static inline void pvWideStringAssign(PvWideString* slot, PvWideString value) {
   pvWideStringFree(old);
 }
 
+#endif
+
 /* The signatures of the exports and of the host's call-back, for dlsym. */
-typedef int32_t (*PvCategoryIconProc)(void);
-typedef int32_t (*PvSelectIconProc)(void);
-typedef void (*PvCategoryProc)(PvWideString* slot);
-typedef void (*PvDescriptionProc)(PvWideString* slot);
-typedef void (*PvCallProcProc)(PvAnsiString caption, void* owner, int32_t idBiblioteca,
+typedef int32_t(PV_PLUGIN_CALL* PvCategoryIconProc)(void);
+typedef int32_t(PV_PLUGIN_CALL* PvSelectIconProc)(void);
+typedef void(PV_PLUGIN_CALL* PvCategoryProc)(PvWideString* slot);
+typedef void(PV_PLUGIN_CALL* PvDescriptionProc)(PvWideString* slot);
+typedef void(PV_PLUGIN_CALL* PvCallProcProc)(PvAnsiString caption, void* owner, int32_t idBiblioteca,
                                int32_t unused4, PvAnsiString databasePath, PvAnsiString user,
                                PvAnsiString password, PvAnsiString unused8);
-typedef void (*PvSetLibOpenProc)(int32_t idBiblioteca);
-
-#define PV_PLUGIN_EXPORT __attribute__((visibility("default")))
+typedef void(PV_PLUGIN_CALL* PvSetLibOpenProc)(int32_t idBiblioteca);
 
 /* The five exports of a plug-in library. */
-PV_PLUGIN_EXPORT int32_t CategoryIcon(void);
-PV_PLUGIN_EXPORT int32_t SelectIcon(void);
-PV_PLUGIN_EXPORT void Category(PvWideString* slot);
-PV_PLUGIN_EXPORT void Description(PvWideString* slot);
-PV_PLUGIN_EXPORT void CallProc(PvAnsiString caption, void* owner, int32_t idBiblioteca,
+PV_PLUGIN_EXPORT int32_t PV_PLUGIN_CALL CategoryIcon(void);
+PV_PLUGIN_EXPORT int32_t PV_PLUGIN_CALL SelectIcon(void);
+PV_PLUGIN_EXPORT void PV_PLUGIN_CALL Category(PvWideString* slot);
+PV_PLUGIN_EXPORT void PV_PLUGIN_CALL Description(PvWideString* slot);
+PV_PLUGIN_EXPORT void PV_PLUGIN_CALL CallProc(PvAnsiString caption, void* owner, int32_t idBiblioteca,
                                int32_t unused4, PvAnsiString databasePath, PvAnsiString user,
                                PvAnsiString password, PvAnsiString unused8);
 

@@ -1,0 +1,71 @@
+# The Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64-*.cmake):
+# the services, the system, the Windows plug-in library prelvanto.dll and
+# the test suites that need no database, run under Wine by test.sh.
+# Debian has no Qt, libzip, pugixml or Firebird client for mingw: the Linux
+# front ends are not built, the .xlsx reader is left out (sheet/), and the
+# Firebird client is loaded at run time (db/ClientLibrary.h), so only its
+# headers are needed here.
+
+add_compile_options(-Wall -Wextra -Werror)
+# -O2 as the Linux build (gcc 12 gives false -Wrestrict warnings at -O3).
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# The C and C++ run-time libraries and the threads library inside each
+# binary, so that prelvanto.dll and the test programs need no mingw DLLs
+# beside them.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+include_directories(${CMAKE_SOURCE_DIR}/src)
+
+# The Firebird headers are the same for every system (firebird-dev); only
+# they are taken from the build machine, from a folder of their own so that
+# no other Linux header is found.
+find_path(FIREBIRD_HEADERS firebird/Interface.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(PV_FIREBIRD_INCLUDE ${CMAKE_BINARY_DIR}/firebird-include)
+file(MAKE_DIRECTORY ${PV_FIREBIRD_INCLUDE})
+foreach(entry firebird ibase.h)
+  if(NOT EXISTS ${PV_FIREBIRD_INCLUDE}/${entry})
+    file(CREATE_LINK ${FIREBIRD_HEADERS}/${entry} ${PV_FIREBIRD_INCLUDE}/${entry} SYMBOLIC)
+  endif()
+endforeach()
+add_library(Firebird::client INTERFACE IMPORTED)
+set_target_properties(Firebird::client PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${PV_FIREBIRD_INCLUDE}
+  INTERFACE_COMPILE_DEFINITIONS PRELVANTO_FBCLIENT_AT_RUN_TIME)
+
+set(PRELVANTO_SERVICES platform ui db dataset sheet)
+set(PRELVANTO_SYSTEM plugin stores workspace pricing persist promotions batch)
+foreach(folder IN LISTS PRELVANTO_SERVICES)
+  add_subdirectory(src/${folder})
+endforeach()
+add_library(pv_system STATIC src/plugin/ProcessState.cpp)
+foreach(service IN LISTS PRELVANTO_SERVICES)
+  target_link_libraries(pv_system PUBLIC pv_${service})
+endforeach()
+foreach(folder IN LISTS PRELVANTO_SYSTEM)
+  add_subdirectory(src/${folder})
+endforeach()
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/winview/CMakeLists.txt)
+  add_subdirectory(src/winview)
+endif()
+
+# The plug-in library: the system and the five exports (cmake/prelvanto.def
+# names them and nothing else), with the Win32 front end where it is built.
+add_library(prelvanto SHARED ${CMAKE_SOURCE_DIR}/cmake/prelvanto.def)
+set_target_properties(prelvanto PROPERTIES PREFIX "" OUTPUT_NAME prelvanto)
+target_link_libraries(prelvanto PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pv_system>")
+if(TARGET pv_winview)
+  target_link_libraries(prelvanto PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pv_winview>")
+endif()
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  # The stdcall exports are decorated (CallProc@32); the names in the .def
+  # file are matched to them.
+  target_link_options(prelvanto PRIVATE -Wl,--enable-stdcall-fixup)
+endif()
+
+option(PRELVANTO_WINDOWS_TESTS "Build the test programs run under Wine" ON)
+if(PRELVANTO_WINDOWS_TESTS)
+  add_subdirectory(tests/windows)
+endif()
