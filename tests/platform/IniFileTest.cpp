@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <random>
@@ -214,6 +216,7 @@ TEST(IniFile, ValuesRoundTripThroughWin1252) {
   EXPECT_EQ(ini.readString("Seção", "cjk", ""), "??");
 }
 
+#ifndef _WIN32
 TEST(IniFile, WriteKeepsFilePermissions) {
   TempFolder folder;
   const std::string path = folder.path() + "p.ini";
@@ -224,6 +227,7 @@ TEST(IniFile, WriteKeepsFilePermissions) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+#endif
 
 TEST(IniFile, WriteFailureThrows) {
   TempFolder folder;

@@ -1,9 +1,8 @@
 #pragma once
 // A temporary folder removed with its content when the guard ends.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -13,9 +12,15 @@ namespace platformtest {
 class TempFolder {
  public:
   TempFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-platform-XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = templ + "/";
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path folder =
+          std::filesystem::temp_directory_path() / ("pv-platform-" + std::to_string(random() % 1000000000));
+      std::error_code ec;
+      if (std::filesystem::create_directory(folder, ec)) path_ = folder.string() + "/";
+    }
+    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -31,12 +36,18 @@ class TempFolder {
   std::string path_;
 };
 
+// The path of UTF-8 text (on Windows a narrow string would be read in the
+// ANSI code page).
+inline std::filesystem::path utf8Path(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 inline void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(utf8Path(path), std::ios::binary) << bytes;
 }
 
 inline std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(utf8Path(path), std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();

@@ -83,6 +83,10 @@ void InputFile::close() {
 }
 
 void replaceFile(const std::string& path, std::string_view data, SyncToDisk sync) {
+  // A read-only file is not replaced (a rename over it would succeed on
+  // some file systems).
+  if (const DWORD a = GetFileAttributesW(wide(path).c_str()); a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY))
+    throw FileError(win32::errorText(ERROR_ACCESS_DENIED));
   const std::string folder = folderOf(path);
   const std::string name = path.substr(folder.size());
   std::string temp;
@@ -104,8 +108,7 @@ void replaceFile(const std::string& path, std::string_view data, SyncToDisk sync
   if (!writeAll(h, data)) fail(true);
   if (sync == SyncToDisk::Yes && !FlushFileBuffers(h)) fail(true);
   if (!CloseHandle(h)) fail(false);
-  // The replaced file's attributes stay with the name (a read-only target
-  // refuses the move, as it refuses a write).
+  // The replaced file's attributes stay with the name.
   const DWORD old = GetFileAttributesW(wide(path).c_str());
   const DWORD keep = old == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_NORMAL : (old & ~FILE_ATTRIBUTE_HIDDEN);
   SetFileAttributesW(wideTemp.c_str(), keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep);

@@ -101,6 +101,11 @@ void closeFile(std::intptr_t handle) noexcept { CloseHandle(handleOf(handle)); }
 
 bool renameOver(const std::string& from, const std::string& to, int& error) {
   const std::wstring source = wide(from);
+  const DWORD target = GetFileAttributesW(wide(to).c_str());
+  if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY)) {
+    error = EACCES;  // a read-only file is not replaced
+    return false;
+  }
   // The file shows under its own name as a plain file.
   SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (!MoveFileExW(source.c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows library and its test programs (build-windows.sh)
+# and runs them under Wine: the database-free suites and the C host that
+# loads prelvanto.dll. Prints the library's export table and, last, one line
+#   windows: P passed, F failed
+# (tests counted as GoogleTest counts them, the host as one test per check).
+# Without Wine or mingw-w64 it prints one line saying the step is skipped
+# and exits 0. The Wine prefix lives in the build folder and one Wine server
+# serves every run.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${PRELVANTO_WINDOWS_BUILD:-$ROOT/build-windows}"
+
+WINE="$(command -v wine64 || true)"
+[ -z "$WINE" ] && [ -x /usr/lib/wine/wine64 ] && WINE=/usr/lib/wine/wine64
+WINESERVER="$(command -v wineserver64 || command -v wineserver || true)"
+[ -z "$WINESERVER" ] && [ -x /usr/lib/wine/wineserver64 ] && WINESERVER=/usr/lib/wine/wineserver64
+if [ -z "$WINE" ] || [ -z "$WINESERVER" ] || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+  echo "windows: skipped (wine64 or mingw-w64 is not installed)"
+  exit 0
+fi
+
+PRELVANTO_WINDOWS_BUILD="$BUILD" "$ROOT/scripts/build-windows.sh" x86_64
+
+export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko installers (nothing here needs them), no display.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+"$WINESERVER" -p
+trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$WINE" wineboot -i >/dev/null 2>&1 || true
+fi
+
+echo "prelvanto.dll exports:"
+x86_64-w64-mingw32-objdump -p "$BUILD/bin/prelvanto.dll" |
+  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed '/^$/d'
+
+passed=0
+failed=0
+for suite in platform ui dataset sheet pricing db; do
+  log="$(mktemp)"
+  status=0
+  (cd "$BUILD/bin" && "$WINE" "win_$suite.exe" --gtest_brief=1) >"$log" 2>&1 || status=$?
+  ran="$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$log" | tail -n 1)"
+  ok="$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n 1)"
+  ran="${ran:-0}"
+  ok="${ok:-0}"
+  bad=$((ran - ok))
+  if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
+  if [ "$bad" -ne 0 ]; then cat "$log"; fi
+  echo "windows $suite: $ok passed, $bad failed"
+  passed=$((passed + ok))
+  failed=$((failed + bad))
+  rm -f "$log"
+done
+
+log="$(mktemp)"
+status=0
+(cd "$BUILD/bin" && "$WINE" plugin_host.exe prelvanto.dll) >"$log" 2>&1 || status=$?
+cat "$log"
+checks="$(sed -nE 's/^plugin_host: ([0-9]+) checks, ([0-9]+) failed.*/\1/p' "$log")"
+bad="$(sed -nE 's/^plugin_host: ([0-9]+) checks, ([0-9]+) failed.*/\2/p' "$log")"
+if [ -z "$checks" ]; then checks=1; bad=1; fi
+if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
+passed=$((passed + checks - bad))
+failed=$((failed + bad))
+rm -f "$log"
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
