@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in three steps:
+# Builds everything and runs every test, in four steps:
 #   1. the normal build (build/) and its whole suite;
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-asan/; PRELVANTO_ASAN_BUILD overrides), where any error or leak of
 #      this project's code fails its test;
 #   3. a short run of every fuzz target from its seed corpus (build-fuzz/, clang
-#      and libFuzzer; fuzz/run.sh).
+#      and libFuzzer; fuzz/run.sh);
+#   4. the Windows library and the database-free suites cross-built with
+#      mingw-w64 and run under Wine (build-windows/; scripts/test-windows.sh),
+#      skipped with one line when Wine is not installed.
 # Each step runs even when an earlier one failed; the script fails if any did.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -66,6 +69,21 @@ else
   failed=1
   failed_total=$((failed_total + 1))
 fi
+
+echo "== Windows library and suites under Wine (build-windows)"
+windows_log="$(mktemp)"
+if ! PRELVANTO_WINDOWS_BUILD="${PRELVANTO_WINDOWS_BUILD:-$ROOT/build-windows}" "$ROOT/scripts/test-windows.sh" 2>&1 | tee "$windows_log"; then
+  failed=1
+fi
+windows_summary="$(grep -E '^windows: [0-9]+ passed, [0-9]+ failed' "$windows_log" | tail -n 1 || true)"
+if [ -n "$windows_summary" ]; then
+  passed_total=$((passed_total + $(sed -E 's/^windows: ([0-9]+) passed.*/\1/' <<<"$windows_summary")))
+  failed_total=$((failed_total + $(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$windows_summary")))
+elif ! grep -q '^windows: skipped' "$windows_log"; then
+  failed=1
+  failed_total=$((failed_total + 1))
+fi
+rm -f "$windows_log"
 
 echo "all: $passed_total passed, $failed_total failed"
 exit "$failed"

@@ -23,6 +23,8 @@ PACKAGES=(
   python3 python3-openpyxl
   # sanitizer build and fuzz targets
   clang libclang-rt-14-dev llvm-14
+  # the Windows library, cross-built, and its tests under Wine
+  g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 # run_as_root CMD...: CMD as root, directly when we are root, else through sudo.
