@@ -39,9 +39,13 @@ x86_64-w64-mingw32-objdump -p "$BUILD/bin/prelvanto.dll" |
 passed=0
 failed=0
 for suite in platform ui dataset sheet pricing db; do
+  # The Windows build has no .xlsx reader: the shared workbook suite runs
+  # its .xls half.
+  filter="*"
+  [ "$suite" = sheet ] && filter="-*Xlsx*"
   log="$(mktemp)"
   status=0
-  (cd "$BUILD/bin" && "$WINE" "win_$suite.exe" --gtest_brief=1) >"$log" 2>&1 || status=$?
+  (cd "$BUILD/bin" && "$WINE" "win_$suite.exe" --gtest_brief=1 "--gtest_filter=$filter") >"$log" 2>&1 || status=$?
   ran="$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$log" | tail -n 1)"
   ok="$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n 1)"
   ran="${ran:-0}"
