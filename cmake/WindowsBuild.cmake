@@ -15,6 +15,8 @@ set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 # beside them.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+find_package(Threads REQUIRED)
+
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 include_directories(${CMAKE_SOURCE_DIR}/src)
