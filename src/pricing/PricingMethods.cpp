@@ -2,6 +2,7 @@
 // the pricing functions; the handlers keep the memory of typed values and
 // mark the workspace as edited before a run.
 #include "workspace/ProcessState.h"
+#include "pricing/PriceChange.h"
 #include "pricing/Commission.h"
 #include "pricing/CostBuildUp.h"
 #include "pricing/OutOfState.h"
@@ -122,7 +123,10 @@ void TFormPrincipal::eCustoChange(ui::Control&) {
   auto* dif1 = dynamic_cast<ui::NumericEdit*>(find("eDifBalcao1"));
   auto* dif2 = dynamic_cast<ui::NumericEdit*>(find("eDifBalcao2"));
   if (custo && balcao5 && balcao6 && dif1 && dif2) pricing::CalcularLucroBalcao(*custo, *balcao5, *balcao6, *dif1, *dif2);
+  pricing::showPriceChanges(*this);
 }
+
+void TFormPrincipal::VlCalculado1Change(ui::Control&) { pricing::showPriceChanges(*this); }
 
 void TFormPrincipal::chForaClick(ui::Control&) { pricing::chForaClick(*this); }
 

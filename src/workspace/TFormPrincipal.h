@@ -196,6 +196,9 @@ class TFormPrincipal : public ui::Form {
   void eMargemDesejadaKeyPress(ui::Control& Sender, char32_t& Key);
   void VlBalcao6Enter(ui::Control& Sender);      // also eDifBalcao2
   void eCustoChange(ui::Control& Sender);        // also VlBalcao5, VlBalcao6
+  // Change of the calculated prices against "Atual" (pricing/PriceChange.h);
+  // the change of VlCalculado1..4 and of the six current prices.
+  void VlCalculado1Change(ui::Control& Sender);
   void chForaClick(ui::Control& Sender);
 
   // Save run and batch run (persist/, batch/).

@@ -32,7 +32,8 @@
   X(NumericEdit, VlCalculado4) X(NumericEdit, vlAtual4) X(NumericEdit, vlBravon4) X(NumericEdit, vlrFora4) \
   X(NumericEdit, VlBalcao5) X(NumericEdit, VlAtual5) X(NumericEdit, VlBravon5) X(NumericEdit, VlBalcao6) \
   X(NumericEdit, VlAtual6) X(NumericEdit, VlBravon6) X(NumericEdit, eDifBalcao1) X(NumericEdit, eDifBalcao2) \
-  X(Label, LabelLucroBravon) \
+  X(Label, LabelLucroBravon) X(Label, lblVariacao1) X(Label, lblVariacao2) X(Label, lblVariacao3) \
+  X(Label, lblVariacao4) X(Label, lblVariacao5) X(Label, lblVariacao6) \
   /* Product settings. */ \
   X(NumericEdit, ePromoNumerica) X(NumericEdit, ePromoComissao) X(NumericEdit, eQuantMaxima) X(Button, btFlags) \
   X(CheckBox, eECommerce) X(Label, Label7) X(ComboBox, eAutomatico) \
