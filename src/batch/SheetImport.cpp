@@ -90,6 +90,55 @@ int largura(const dataset::Table& t, const std::string& campo) {
   return dataset::maxTextWidth;
 }
 
+// The positions of the list's fields that the import writes, found once
+// for the whole import.
+struct CamposDaLista {
+  explicit CamposDaLista(dataset::Table& t)
+      : codRef(posicao(t, "CodRef")),
+        codigo(posicao(t, "Codigo")),
+        produto(posicao(t, "Produto")),
+        perc(posicao(t, "Perc")),
+        empresa(posicao(t, "Empresa")),
+        abc(posicao(t, "ABC")),
+        tabela(posicao(t, "Tabela")),
+        regra(posicao(t, "RegraPrecoCalculo")),
+        quantidade(posicao(t, "Quantidade")),
+        larguraAbc(largura(t, "ABC")),
+        larguraTabela(largura(t, "Tabela")),
+        larguraQuantidade(largura(t, "Quantidade")) {
+    for (int i = 0; i < 6; ++i) {
+      preco[i] = posicao(t, "Preco" + std::to_string(i + 1));
+      novoPreco[i] = posicao(t, "NovoPreco" + std::to_string(i + 1));
+    }
+    for (int i = 0; i < 5; ++i) {
+      flag[i] = posicao(t, "Flag" + std::to_string(i + 1));
+      larguraFlag[i] = largura(t, "Flag" + std::to_string(i + 1));
+    }
+  }
+  // Throws DatasetError "Field 'X' not found" for a field the list lacks.
+  static int posicao(dataset::Table& t, const std::string& nome) { return t.field(nome).index(); }
+
+  int codRef, codigo, produto, perc, empresa, abc, tabela, regra, quantidade;
+  int preco[6], novoPreco[6], flag[5];
+  int larguraAbc, larguraTabela, larguraQuantidade, larguraFlag[5];
+};
+
+// The positions of the product query's columns, found at its first open.
+struct ColunasDoProduto {
+  explicit ColunasDoProduto(const db::Query& q)
+      : codigo(posicao(q, "CODIGO")), nome(posicao(q, "NOME")), tipo(posicao(q, "TIPO")), cor(posicao(q, "COR")) {
+    for (int i = 0; i < 6; ++i) bravon[i] = posicao(q, "BRAVON" + std::to_string(i + 1));
+  }
+  // Throws DbError "Field 'X' not found" for a column the query lacks.
+  static int posicao(const db::Query& q, const std::string& nome) {
+    const int i = q.fieldIndex(nome);
+    if (i < 0) q.field(nome);
+    return i;
+  }
+
+  int codigo, nome, tipo, cor, bravon[6];
+};
+
 const TTabela& secaoDoProduto(const MapaColunas& mapa, long long codigo) {
   static const TTabela nenhuma;
   Secao s;
@@ -139,27 +188,31 @@ void TFrmLote::Button1Click(ui::Control&) {
   csDados.clear();
   DBGrid1->refresh();
   const std::string sql = sqlDosProdutos(Colunas);
+  const CamposDaLista campos(csDados);
+  std::optional<ColunasDoProduto> colunas;
   try {
     for (int r = Colunas.LinhaCabecalho + 1;; ++r) {
       const LinhaDaPlanilha linha(aba, r);
       const std::int32_t referencia = linha.inteiro(Colunas.ColunaCodigo);
       const std::string loja = maiusculas(aparado(linha.texto(Colunas.ColunaEmpresa)));
       if (loja == EmpresaLote) {
-        // One read transaction serves every lookup of the import: ending
-        // and starting one for each line only made each line wait for the
-        // engine to record the end (read committed sees the same rows).
+        // The attachment's reading transaction serves every lookup of the
+        // import: ending and starting one for each line only made each line
+        // wait for the engine to record the end (read committed sees the
+        // same rows).
         Qry_Geral.close();
-        if (!Tra_Geral.active()) Tra_Geral.start();
-        Qry_Geral.setSql(sql);
+        if (!Tra_Geral.active()) Tra_Geral.startReading();
+        if (Qry_Geral.sql() != sql) Qry_Geral.setSql(sql);
         Qry_Geral.param("Codigo").setInt(referencia);
         Qry_Geral.open();
+        if (!colunas) colunas.emplace(Qry_Geral);
         std::vector<ProdutoDaLinha> produtos;
         for (; !Qry_Geral.eof(); Qry_Geral.next()) {
           ProdutoDaLinha p;
-          p.codigo = static_cast<std::int32_t>(Qry_Geral.field("CODIGO").asInt());
-          p.descricao = Qry_Geral.field("NOME").asString() + " " + Qry_Geral.field("TIPO").asString() + " " +
-                        Qry_Geral.field("COR").asString();
-          for (int i = 0; i < 6; ++i) p.bravon[i] = Qry_Geral.field("BRAVON" + std::to_string(i + 1)).asDouble();
+          p.codigo = static_cast<std::int32_t>(Qry_Geral.field(colunas->codigo).asInt());
+          p.descricao = Qry_Geral.field(colunas->nome).asString() + " " + Qry_Geral.field(colunas->tipo).asString() +
+                        " " + Qry_Geral.field(colunas->cor).asString();
+          for (int i = 0; i < 6; ++i) p.bravon[i] = Qry_Geral.field(colunas->bravon[i]).asDouble();
           produtos.push_back(std::move(p));
         }
         Qry_Geral.close();
@@ -182,7 +235,7 @@ void TFrmLote::Button1Click(ui::Control&) {
           std::string marca;
           if (!secao.EntraSaiTabela.empty() && !propria) {
             marca = maiusculas(aparado(linha.texto(secao.EntraSaiTabela)));
-            ConferirLargura(linha.lugar(secao.EntraSaiTabela), marca, "Tabela", largura(csDados, "Tabela"));
+            ConferirLargura(linha.lugar(secao.EntraSaiTabela), marca, "Tabela", campos.larguraTabela);
           }
           if (secao.EntraTabela) marca = "S";
           std::string flags[5];
@@ -193,11 +246,11 @@ void TFrmLote::Button1Click(ui::Control&) {
               const std::string campo = "Flag" + std::to_string(i + 1);
               flags[i] = linha.texto(Colunas.ColunaFlag[i]);
               ConferirFlag(linha.lugar(Colunas.ColunaFlag[i]), flags[i], campo);
-              ConferirLargura(linha.lugar(Colunas.ColunaFlag[i]), flags[i], campo, largura(csDados, campo));
+              ConferirLargura(linha.lugar(Colunas.ColunaFlag[i]), flags[i], campo, campos.larguraFlag[i]);
             }
             if (!Colunas.ColunaABC.empty()) {
               abc = linha.texto(Colunas.ColunaABC);
-              ConferirLargura(linha.lugar(Colunas.ColunaABC), *abc, "ABC", largura(csDados, "ABC"));
+              ConferirLargura(linha.lugar(Colunas.ColunaABC), *abc, "ABC", campos.larguraAbc);
             }
           }
           bool recebe = !marca.empty() || (abc && !abc->empty());
@@ -207,25 +260,24 @@ void TFrmLote::Button1Click(ui::Control&) {
           std::string quantidade;
           if (!secao.Quantidade.empty() && !propria) {
             quantidade = linha.texto(secao.Quantidade);
-            ConferirLargura(linha.lugar(secao.Quantidade), quantidade, "Quantidade", largura(csDados, "Quantidade"));
+            ConferirLargura(linha.lugar(secao.Quantidade), quantidade, "Quantidade", campos.larguraQuantidade);
           }
 
           csDados.append();
-          csDados.field("CodRef").setInteger(referencia);
-          csDados.field("Codigo").setInteger(p.codigo);
-          csDados.field("Produto").setString(p.descricao);
+          csDados.field(campos.codRef).setInteger(referencia);
+          csDados.field(campos.codigo).setInteger(p.codigo);
+          csDados.field(campos.produto).setString(p.descricao);
           for (int i = 0; i < 6; ++i) {
-            const std::string n = std::to_string(i + 1);
-            csDados.field("Preco" + n).setFloat(p.bravon[i]);
-            csDados.field("NovoPreco" + n).setFloat(precos[i]);
+            csDados.field(campos.preco[i]).setFloat(p.bravon[i]);
+            csDados.field(campos.novoPreco[i]).setFloat(precos[i]);
           }
-          csDados.field("Perc").setInteger(static_cast<std::int32_t>(eValor->value()));
-          csDados.field("Empresa").setString(loja);
-          for (int i = 0; i < 5; ++i) csDados.field("Flag" + std::to_string(i + 1)).setString(flags[i]);
-          csDados.field("ABC").setString(abc ? *abc : "-");
-          csDados.field("Tabela").setString(marca);
-          csDados.field("RegraPrecoCalculo").setBoolean(secao.RegraPrecoCalculo);
-          csDados.field("Quantidade").setString(quantidade);
+          csDados.field(campos.perc).setInteger(static_cast<std::int32_t>(eValor->value()));
+          csDados.field(campos.empresa).setString(loja);
+          for (int i = 0; i < 5; ++i) csDados.field(campos.flag[i]).setString(flags[i]);
+          csDados.field(campos.abc).setString(abc ? *abc : "-");
+          csDados.field(campos.tabela).setString(marca);
+          csDados.field(campos.regra).setBoolean(secao.RegraPrecoCalculo);
+          csDados.field(campos.quantidade).setString(quantidade);
           csDados.post();
         }
       }

@@ -267,11 +267,17 @@ bool Query::active() const { return impl_->active; }
 bool Query::eof() const { return impl_->eof; }
 int Query::fieldCount() const { return static_cast<int>(impl_->fields.size()); }
 
-const Field* Query::findField(const std::string& name) const {
+int Query::fieldIndex(const std::string& name) const {
   const std::string key = text::upper(name);
-  for (const Field& f : impl_->fields)
-    if (sameName(f.name(), key)) return &f;
-  return nullptr;
+  const std::vector<Field>& fields = impl_->fields;
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (sameName(fields[i].name(), key)) return static_cast<int>(i);
+  return -1;
+}
+
+const Field* Query::findField(const std::string& name) const {
+  const int i = fieldIndex(name);
+  return i < 0 ? nullptr : &impl_->fields[static_cast<size_t>(i)];
 }
 
 const Field& Query::field(const std::string& name) const {

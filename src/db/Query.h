@@ -82,6 +82,10 @@ class Query {
   // Throws DbError("Field 'X' not found") when absent.
   const Field& field(const std::string& name) const;
   const Field* findField(const std::string& name) const;
+  // The position of the field `name` (as for field(name)), -1 when absent.
+  // Positions stay the same for every open of the same text: a loop can find
+  // them once and read field(int) on every row.
+  int fieldIndex(const std::string& name) const;
   const Field& field(int index) const;
   // Rows changed by the last execute().
   long long rowsAffected() const;
