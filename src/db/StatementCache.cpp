@@ -33,7 +33,7 @@ std::shared_ptr<StatementCache> StatementCache::create() {
 
 StatementCache::~StatementCache() { close(); }
 
-std::unique_ptr<Statement> StatementCache::take(const std::string& sql) {
+std::unique_ptr<Statement> StatementCache::take(std::string_view sql) {
   std::lock_guard lock(mutex_);
   const auto it = kept_.find(sql);
   if (it == kept_.end()) return nullptr;
@@ -55,7 +55,7 @@ void StatementCache::giveBack(std::unique_ptr<Statement> statement) noexcept {
       evicted = std::move(oldest->second.statement);
       kept_.erase(oldest);
     }
-    const std::string sql = statement->sql();
+    const std::string_view sql = statement->sql();
     kept_.emplace(sql, Kept{std::move(statement), ++clock_});
   } catch (...) {
     // Out of memory: the statement is freed instead of kept.
@@ -63,13 +63,13 @@ void StatementCache::giveBack(std::unique_ptr<Statement> statement) noexcept {
 }
 
 void StatementCache::forget() noexcept {
-  std::unordered_multimap<std::string, Kept> dropped;
+  std::unordered_multimap<std::string_view, Kept> dropped;
   std::lock_guard lock(mutex_);
   dropped.swap(kept_);
 }
 
 void StatementCache::close() noexcept {
-  std::unordered_multimap<std::string, Kept> dropped;
+  std::unordered_multimap<std::string_view, Kept> dropped;
   std::lock_guard lock(mutex_);
   closed_ = true;
   dropped.swap(kept_);

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "db/Statement.h"
@@ -40,7 +41,7 @@ class StatementCache {
   StatementCache& operator=(const StatementCache&) = delete;
 
   // A kept statement of this text (translated), or nullptr.
-  std::unique_ptr<Statement> take(const std::string& sql);
+  std::unique_ptr<Statement> take(std::string_view sql);
   // Keeps `statement` for the next take of its text. Never throws.
   void giveBack(std::unique_ptr<Statement> statement) noexcept;
   // Frees every kept statement; later ones given back are kept again.
@@ -63,7 +64,8 @@ class StatementCache {
   mutable std::mutex mutex_;
   bool closed_ = false;
   std::uint64_t clock_ = 0;
-  std::unordered_multimap<std::string, Kept> kept_;
+  // Keyed by each statement's own text (it lives as long as the entry).
+  std::unordered_multimap<std::string_view, Kept> kept_;
 };
 
 }  // namespace db
