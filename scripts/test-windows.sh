@@ -26,6 +26,8 @@ export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko installers (nothing here needs them), no display.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# The server runs in the prefix's folder, which a first run has not made yet.
+mkdir -p "$WINEPREFIX"
 "$WINESERVER" -p
 trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
