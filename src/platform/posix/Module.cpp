@@ -13,20 +13,6 @@ std::string lastLoaderError(const char* fallback) {
 }
 }  // namespace
 
-Module::~Module() { close(); }
-
-Module::Module(Module&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), error_(std::move(other.error_)) {}
-
-Module& Module::operator=(Module&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, nullptr);
-    error_ = std::move(other.error_);
-  }
-  return *this;
-}
-
 bool Module::open(const std::string& path) {
   close();
   dlerror();

@@ -10,20 +10,6 @@ namespace platform {
 using win32::lastErrorText;
 using win32::wide;
 
-Module::~Module() { close(); }
-
-Module::Module(Module&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), error_(std::move(other.error_)) {}
-
-Module& Module::operator=(Module&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, nullptr);
-    error_ = std::move(other.error_);
-  }
-  return *this;
-}
-
 bool Module::open(const std::string& path) {
   close();
   // The running executable is loaded already: opening it by its own path
