@@ -60,6 +60,8 @@ struct Query::Impl {
   }
   // Binds the parameters into the statement's input message.
   void bind(Statement& s, Transaction& tra);
+  template <class Send>
+  void run(Transaction& tra, Send send);
   void readRow(Statement& s, Transaction& tra) {
     RowReader::read(s.outputs(), s.outputBuffer(), fields, blobsOf(tra));
   }
@@ -170,6 +172,20 @@ void readingOnce(Transaction& tra, Run run) {
 
 }  // namespace
 
+// Starts the transaction and runs `send` with the statement for the text,
+// its parameters bound and its fields emptied; the statement goes back to its
+// cache when `send` ends, unless `send` keeps it for an open cursor.
+template <class Send>
+void Query::Impl::run(Transaction& tra, Send send) {
+  tra.start();
+  GiveBackAtEnd done(*this);
+  Statement& s = prepare(tra);
+  bind(s, tra);
+  fields = RowReader::emptyFields(s.outputs());
+  client::Status st;
+  send(s, st, s.input(), done);
+}
+
 void Query::execute() {
   // Only a select is run again after a lost attachment: every other
   // statement marks the transaction (noteWrite) before it is sent, so its
@@ -178,27 +194,22 @@ void Query::execute() {
     close();
     Impl& m = *impl_;
     m.rows = 0;
-    tra_.start();
-    GiveBackAtEnd done(m);
-    Statement& s = m.prepare(tra_);
-    m.bind(s, tra_);
-    m.fields = RowReader::emptyFields(s.outputs());
-    client::Status st;
-    InputMessage& in = s.input();
-    if (s.hasCursor()) {
-      // A select run as a statement: its first row becomes the fields.
-      m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
-                                            s.outputMetadata(), 0));
-      if (m.cursor->fetchNext(&st, s.outputBuffer()) == Firebird::IStatus::RESULT_OK) m.readRow(s, tra_);
-      m.cursor.reset();
-    } else {
-      tra_.noteWrite();
-      const bool output = !s.outputs().empty();
-      s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(),
-                          output ? s.outputMetadata() : nullptr, output ? s.outputBuffer() : nullptr);
-      if (output) m.readRow(s, tra_);
-    }
-    m.rows = static_cast<long long>(s.handle()->getAffectedRecords(&st));
+    m.run(tra_, [&](Statement& s, client::Status& st, InputMessage& in, auto&) {
+      if (s.hasCursor()) {
+        // A select run as a statement: its first row becomes the fields.
+        m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
+                                              s.outputMetadata(), 0));
+        if (m.cursor->fetchNext(&st, s.outputBuffer()) == Firebird::IStatus::RESULT_OK) m.readRow(s, tra_);
+        m.cursor.reset();
+      } else {
+        tra_.noteWrite();
+        const bool output = !s.outputs().empty();
+        s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(),
+                            output ? s.outputMetadata() : nullptr, output ? s.outputBuffer() : nullptr);
+        if (output) m.readRow(s, tra_);
+      }
+      m.rows = static_cast<long long>(s.handle()->getAffectedRecords(&st));
+    });
   });
 }
 
@@ -206,31 +217,26 @@ void Query::open() {
   readingOnce(tra_, [this] {
     close();
     Impl& m = *impl_;
-    tra_.start();
-    GiveBackAtEnd done(m);
-    Statement& s = m.prepare(tra_);
-    m.bind(s, tra_);
-    m.fields = RowReader::emptyFields(s.outputs());
-    client::Status st;
-    InputMessage& in = s.input();
-    if (!s.hasCursor()) {
-      if (s.outputs().empty()) throw DbError("The statement does not return a result set");
-      // An execute procedure (or "returning") gives its one row; it may
-      // change data, so it is sent once.
-      tra_.noteWrite();
-      s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(), s.outputMetadata(),
-                          s.outputBuffer());
-      m.readRow(s, tra_);
+    m.run(tra_, [&](Statement& s, client::Status& st, InputMessage& in, auto& done) {
+      if (!s.hasCursor()) {
+        if (s.outputs().empty()) throw DbError("The statement does not return a result set");
+        // An execute procedure (or "returning") gives its one row; it may
+        // change data, so it is sent once.
+        tra_.noteWrite();
+        s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(), s.outputMetadata(),
+                            s.outputBuffer());
+        m.readRow(s, tra_);
+        m.active = true;
+        m.eof = false;
+        return;
+      }
+      m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
+                                            s.outputMetadata(), 0));
+      done.keep();  // until the last row is read, or the query is closed
       m.active = true;
-      m.eof = false;
-      return;
-    }
-    m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
-                                          s.outputMetadata(), 0));
-    done.keep();  // until the last row is read, or the query is closed
-    m.active = true;
-    m.eof = true;
-    next();
+      m.eof = true;
+      next();
+    });
   });
 }
 

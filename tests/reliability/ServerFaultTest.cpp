@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalServer.h"
+#include "ServerSql.h"
 #include "PluginFiles.h"
 #include "StatusHook.h"
 #include "db/Database.h"
@@ -28,24 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kProduto = schema::demo::kWalkThrough;
 constexpr int kCod60 = 6234567;
-
-// A statement on the server as SYSDBA.
-double serverDouble(const dbtest::LocalServer& server, const std::string& name, const std::string& sql,
-                    long long code = 0) {
-  db::Database d;
-  d.setDatabaseName(name);
-  d.params() = server.params();
-  d.connect();
-  db::Transaction t(d);
-  db::Query q(t);
-  q.setSql(sql);
-  if (code) q.param("c").setInt(code);
-  q.open();
-  const double v = q.eof() ? -1 : q.field(0).asDouble();
-  q.close();
-  t.commit();
-  return v;
-}
 
 TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItIsBack) {
   const std::string why = dbtest::LocalServer::unavailableReason();
@@ -109,10 +92,10 @@ TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItI
 
   server.start();
   // What the run committed before the server went is there.
-  EXPECT_EQ(serverDouble(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", kProduto), 181.0);
-  EXPECT_GT(serverDouble(server, tabrelio, "select count(*) from log_calculo where Codigo = :c", kCod60), 0);
+  EXPECT_EQ(numberAsSysdba(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), 181.0);
+  EXPECT_GT(numberAsSysdba(server, tabrelio, "select count(*) from log_calculo where Codigo = :c", {{"c", kCod60}}), 0);
   const std::string noventa = "select count(*) from Tabela where Promocao = '90000'";
-  EXPECT_GT(serverDouble(server, tabrelio, noventa), 0) << "the purge did not run";
+  EXPECT_GT(numberAsSysdba(server, tabrelio, noventa), 0) << "the purge did not run";
 
   // The person picks the store again (another one, then this one) and saves.
   clerk.boxesSinceLastLook();
@@ -126,8 +109,8 @@ TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItI
   clerk.press(ui::Key::F5);
   EXPECT_EQ(plugin::ErrosRelatados(), errosAntes) << plugin::UltimoErroRelatado();
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
-  EXPECT_EQ(serverDouble(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", kProduto), 183.0);
-  EXPECT_EQ(serverDouble(server, tabrelio, noventa), 0) << "the purge ran this time";
+  EXPECT_EQ(numberAsSysdba(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), 183.0);
+  EXPECT_EQ(numberAsSysdba(server, tabrelio, noventa), 0) << "the purge ran this time";
   clerk.pickStore("BRAVON");
   db::Database::closeAllKept();
 }

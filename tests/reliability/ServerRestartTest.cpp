@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalServer.h"
+#include "ServerSql.h"
 #include "PluginFiles.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -48,33 +49,11 @@ struct ServedStore {
   }
   ~ServedStore() { db::Database::closeAllKept(); }
 
-  // A statement as SYSDBA through the server, committed.
-  void exec(const std::string& sql, const std::map<std::string, long long>& ints = {}) const {
-    db::Database d;
-    d.setDatabaseName(name);
-    d.params() = server.params();
-    d.connect();
-    db::Transaction t(d);
-    db::Query q(t);
-    q.setSql(sql);
-    for (const auto& [p, v] : ints) q.param(p).setInt(v);
-    q.execute();
-    t.commit();
+  void exec(const std::string& sql, const IntParams& ints = {}) const {
+    execAsSysdba(server, name, sql, ints);
   }
   double number(const std::string& sql, long long code) const {
-    db::Database d;
-    d.setDatabaseName(name);
-    d.params() = server.params();
-    d.connect();
-    db::Transaction t(d);
-    db::Query q(t);
-    q.setSql(sql);
-    q.param("c").setInt(code);
-    q.open();
-    const double v = q.eof() ? -1 : q.field(0).asDouble();
-    q.close();
-    t.commit();
-    return v;
+    return numberAsSysdba(server, name, sql, {{"c", code}});
   }
 
   testsupport::StoreFixture stores;
