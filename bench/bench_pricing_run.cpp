@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RatioReporter.h"
+#include "plugin/MainWindowSubsystems.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -37,7 +38,7 @@ void setUp(workspace::TFormPrincipal& w) {
 }
 
 void BM_RunThroughWindow(benchmark::State& state) {
-  workspace::TFormPrincipal w;
+  workspace::TFormPrincipal w{plugin::mainWindowSubsystems()};
   setUp(w);
   for (auto _ : state) w.CalcularPrecos();
   if (w.eLucro->text() != "13,13") state.SkipWithError(("unexpected margin " + w.eLucro->text()).c_str());

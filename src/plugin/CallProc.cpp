@@ -6,6 +6,7 @@
 
 #include "platform/Module.h"
 #include "plugin/ErrorReport.h"
+#include "plugin/MainWindowSubsystems.h"
 #include "plugin/MainWindows.h"
 #include "plugin/PluginInterface.h"
 #include "workspace/ProcessState.h"
@@ -59,7 +60,7 @@ workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& a) {
 
   workspace::TFormPrincipal* janela = nullptr;
   try {
-    janela = &adoptWindow(std::make_unique<workspace::TFormPrincipal>(), a.dono);
+    janela = &adoptWindow(std::make_unique<workspace::TFormPrincipal>(mainWindowSubsystems()), a.dono);
 
     st.IdBiblioteca = a.idBiblioteca;
     AvisarHost();

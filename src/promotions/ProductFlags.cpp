@@ -89,13 +89,9 @@ void GravarFlags(TFormPrincipal& w, long long produto, const std::string& flag1,
   w.Tra_Geral.commit();
 }
 
-}  // namespace promotions
-
-namespace workspace {
-
-void TFormPrincipal::btFlagsClick(ui::Control&) {
+void btFlagsClick(TFormPrincipal& w) {
   auto& st = workspace::state();
-  promotions::TFormFlags dialogo;
+  TFormFlags dialogo;
   ui::LabeledEdit* const edits[] = {dialogo.eFlag1, dialogo.eFlag2, dialogo.eFlag3, dialogo.eFlag4,
                                     dialogo.eFlag5};
   const int atuais[] = {st.FlagsProduto.Flag1, st.FlagsProduto.Flag2, st.FlagsProduto.Flag3,
@@ -111,41 +107,40 @@ void TFormPrincipal::btFlagsClick(ui::Control&) {
 
   workspace::ProductFlags novos;
   int* const destinos[] = {&novos.Flag1, &novos.Flag2, &novos.Flag3, &novos.Flag4, &novos.Flag5};
-  for (int i = 0; i < 5; ++i) *destinos[i] = promotions::numeroOuZero(edits[i]->text());
+  for (int i = 0; i < 5; ++i) *destinos[i] = numeroOuZero(edits[i]->text());
   novos.FlagAbc = dialogo.eFlagAbc->itemIndex() > 0 ? dialogo.eFlagAbc->text() : "";
 
-  db::restart(Qry_Geral, Tra_Geral);
-  Qry_Geral.setSql(
+  db::restart(w.Qry_Geral, w.Tra_Geral);
+  w.Qry_Geral.setSql(
       "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag_Abc) Values "
       "(:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flagAbc) Matching (Produto)");
-  Qry_Geral.param("produto").setString(lblCodigo->caption());
-  for (int i = 0; i < 5; ++i) Qry_Geral.param("flag" + std::to_string(i + 1)).setInt(*destinos[i]);
-  Qry_Geral.param("flagAbc").setString(novos.FlagAbc);
-  Qry_Geral.execute();
-  Tra_Geral.commit();
+  w.Qry_Geral.param("produto").setString(w.lblCodigo->caption());
+  for (int i = 0; i < 5; ++i) w.Qry_Geral.param("flag" + std::to_string(i + 1)).setInt(*destinos[i]);
+  w.Qry_Geral.param("flagAbc").setString(novos.FlagAbc);
+  w.Qry_Geral.execute();
+  w.Tra_Geral.commit();
 
   st.FlagsProduto = novos;
   st.PromocaoNumericaAtual = novos.Flag2;
   st.PromocaoComissaoAtual = novos.Flag1;
   // The two fields show the codes just written, not those of the load.
-  ePromoNumerica->setIntValue(novos.Flag2);
-  ePromoComissao->setIntValue(novos.Flag1);
+  w.ePromoNumerica->setIntValue(novos.Flag2);
+  w.ePromoComissao->setIntValue(novos.Flag1);
 }
 
-void TFormPrincipal::ePromoNumericaExit(ui::Control&) {
+void ePromoNumericaExit(TFormPrincipal& w) {
   auto& st = workspace::state();
-  if (promotions::gravarCodigo(*this, promotions::kPromocaoNumerica, *ePromoNumerica, st.PromocaoNumericaAtual))
-    st.PromocaoComissaoAtual = static_cast<int>(ePromoComissao->intValue());
+  if (gravarCodigo(w, kPromocaoNumerica, *w.ePromoNumerica, st.PromocaoNumericaAtual))
+    st.PromocaoComissaoAtual = static_cast<int>(w.ePromoComissao->intValue());
 }
 
-void TFormPrincipal::ePromoComissaoExit(ui::Control&) {
-  promotions::gravarCodigo(*this, promotions::kPromocaoComissao, *ePromoComissao,
-                           workspace::state().PromocaoComissaoAtual);
+void ePromoComissaoExit(TFormPrincipal& w) {
+  gravarCodigo(w, kPromocaoComissao, *w.ePromoComissao, workspace::state().PromocaoComissaoAtual);
 }
 
-void TFormPrincipal::ePromoComissaoKeyPress(ui::Control& Sender, char32_t& Key) {
-  if (Key == ui::kEnterChar) selectNext(&Sender, true);
-  if (Key == ui::kBackspaceChar) selectNext(&Sender, false);
+void ePromoComissaoKeyPress(TFormPrincipal& w, ui::Control& Sender, char32_t& Key) {
+  if (Key == ui::kEnterChar) w.selectNext(&Sender, true);
+  if (Key == ui::kBackspaceChar) w.selectNext(&Sender, false);
 }
 
-}  // namespace workspace
+}  // namespace promotions

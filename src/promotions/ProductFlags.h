@@ -3,6 +3,10 @@
 // store's n_promocao (one row per product, upserts matching on produto).
 #include <string>
 
+namespace ui {
+class Control;
+}
+
 namespace workspace {
 class TFormPrincipal;
 }
@@ -21,5 +25,15 @@ namespace promotions {
 void GravarFlags(workspace::TFormPrincipal& janela, long long produto, const std::string& flag1,
                  const std::string& flag2, const std::string& flag3, const std::string& flag4,
                  const std::string& flag5, const std::string& abc);
+
+// "Flags": the flags dialog over the loaded product's flags; on Ok, all five
+// flags and the class written at once, and the two promotion codes shown.
+void btFlagsClick(workspace::TFormPrincipal& janela);
+// Leaving a promotion code: asked and written when it differs from the one
+// loaded or last written.
+void ePromoNumericaExit(workspace::TFormPrincipal& janela);
+void ePromoComissaoExit(workspace::TFormPrincipal& janela);
+// Enter moves to the next field, Backspace to the one before.
+void ePromoComissaoKeyPress(workspace::TFormPrincipal& janela, ui::Control& Sender, char32_t& Key);
 
 }  // namespace promotions

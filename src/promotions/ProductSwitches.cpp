@@ -2,6 +2,7 @@
 #include "promotions/ProductSwitches.h"
 
 #include "db/Restart.h"
+#include "promotions/PromotionPanel.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -16,32 +17,28 @@ void GravarSite(workspace::TFormPrincipal& w) {
   w.Tra_Geral.commit();
 }
 
-}  // namespace promotions
-
-namespace workspace {
-
 // The window sets the box itself without its click event (clearing the
 // workspace, loading a product), so a click here is always a person's.
-void TFormPrincipal::eECommerceClick(ui::Control&) { promotions::GravarSite(*this); }
+void eECommerceClick(workspace::TFormPrincipal& w) { GravarSite(w); }
 
-void TFormPrincipal::eAutomaticoClick(ui::Control&) {
-  MostrarStatus("Gravando informação na loja " + eLojas->text());
-  db::restart(qryGeral, traGeral);
-  qryGeral.setSql("update Produtos set Calc_Auto = :calc_auto where Codigo_Referencia = :codigo");
-  qryGeral.param("calc_auto").setString(eAutomatico->text());
-  qryGeral.param("codigo").setString(lblCodigo->caption());
-  qryGeral.execute();
-  traGeral.commit();
-  if (eAutomatico->text() != "SIM") {
+void eAutomaticoClick(workspace::TFormPrincipal& w) {
+  w.MostrarStatus("Gravando informação na loja " + w.eLojas->text());
+  db::restart(w.qryGeral, w.traGeral);
+  w.qryGeral.setSql("update Produtos set Calc_Auto = :calc_auto where Codigo_Referencia = :codigo");
+  w.qryGeral.param("calc_auto").setString(w.eAutomatico->text());
+  w.qryGeral.param("codigo").setString(w.lblCodigo->caption());
+  w.qryGeral.execute();
+  w.traGeral.commit();
+  if (w.eAutomatico->text() != "SIM") {
     // With the flag set every box's handler acts: the product's table
     // products leave Tabela.
     workspace::state().ProdutoCarregado = true;
-    DesativarPromocoes();
+    DesativarPromocoes(w);
   } else {
-    AtivarPromocoes();
+    AtivarPromocoes(w);
   }
-  eDataEntrada->setFocus();
-  Panel1->setVisible(false);
+  w.eDataEntrada->setFocus();
+  w.Panel1->setVisible(false);
 }
 
-}  // namespace workspace
+}  // namespace promotions

@@ -14,4 +14,11 @@ namespace promotions {
 // errors go to the caller.
 void GravarSite(workspace::TFormPrincipal& janela);
 
+// The e-commerce box's click: GravarSite.
+void eECommerceClick(workspace::TFormPrincipal& janela);
+// Calc_Auto := eAutomatico's text for the reference code; "SIM" enables the
+// promotion panel, anything else takes the table products out of Tabela and
+// disables it. The focus goes to eDataEntrada.
+void eAutomaticoClick(workspace::TFormPrincipal& janela);
+
 }  // namespace promotions

@@ -127,118 +127,87 @@ void CliqueTabela(TFormPrincipal& w, const TabelaPromocao& t) {
   w.Panel1->setVisible(false);
 }
 
-}  // namespace promotions
-
-namespace workspace {
-
-using promotions::CliqueTabela;
-
-void TFormPrincipal::cb50000Click(ui::Control&) { CliqueTabela(*this, promotions::tabela("50000")); }
-void TFormPrincipal::cb60000Click(ui::Control&) { CliqueTabela(*this, promotions::tabela("60000")); }
-void TFormPrincipal::cb70000Click(ui::Control&) { CliqueTabela(*this, promotions::tabela("70000")); }
-void TFormPrincipal::cb80000Click(ui::Control&) { CliqueTabela(*this, promotions::tabela("80000")); }
-void TFormPrincipal::cb90000Click(ui::Control&) { CliqueTabela(*this, promotions::tabela("90000")); }
+void tableBoxClick(TFormPrincipal& w, const std::string& table) { CliqueTabela(w, tabela(table)); }
 
 // A mouse press on a box: the click that follows is a person's and acts.
-void TFormPrincipal::cb50000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  workspace::state().ProdutoCarregado = true;
-}
-void TFormPrincipal::cb60000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  workspace::state().ProdutoCarregado = true;
-}
-void TFormPrincipal::cb70000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  workspace::state().ProdutoCarregado = true;
-}
-void TFormPrincipal::cb80000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  workspace::state().ProdutoCarregado = true;
-}
-void TFormPrincipal::cb90000MouseDown(ui::Control&, ui::MouseButton, ui::Shift, int, int) {
-  workspace::state().ProdutoCarregado = true;
-}
+void tableBoxMouseDown(TFormPrincipal&) { workspace::state().ProdutoCarregado = true; }
 
 // A code label (in the row or in a block of the general footer): the code
 // the clicked label shows into eCodigo, so Enter loads the table product.
 // A block's label shows its store's code; the row's labels are empty while
 // the general footer shows.
-namespace {
-void carregarCodigo(TFormPrincipal& w, const ui::Control& rotulo) {
-  w.eCodigo->setText(rotulo.caption());
+void codeLabelClick(TFormPrincipal& w, const ui::Control& label) {
+  w.eCodigo->setText(label.caption());
   w.eCodigo->setFocus();
 }
-}  // namespace
-void TFormPrincipal::Label84Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
-void TFormPrincipal::Label90Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
-void TFormPrincipal::Label106Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
-void TFormPrincipal::Label118Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
-void TFormPrincipal::Label121Click(ui::Control& Sender) { carregarCodigo(*this, Sender); }
 
-void TFormPrincipal::DesativarPromocoes() {
+void DesativarPromocoes(TFormPrincipal& w) {
   for (const TabelaPromocao& t : TabelasPromocao()) {
-    ui::CheckBox& caixa = check(t.caixa);
+    ui::CheckBox& caixa = w.check(t.caixa);
     caixa.setChecked(false);
-    CliqueTabela(*this, t);
+    CliqueTabela(w, t);
     caixa.setEnabled(false);
-    control(t.rotulo).setEnabled(false);
+    w.control(t.rotulo).setEnabled(false);
   }
-  for (const std::string& campo : CamposDaLinha()) control(campo).setEnabled(false);
+  for (const std::string& campo : workspace::CamposDaLinha()) w.control(campo).setEnabled(false);
 }
 
-void TFormPrincipal::AtivarPromocoes() {
+void AtivarPromocoes(TFormPrincipal& w) {
   workspace::state().ProdutoCarregado = false;
   for (const TabelaPromocao& t : TabelasPromocao()) {
     for (const auto* campos : {&t.precos, &t.quantidades})
-      for (const CampoTabela& c : *campos) control(c.campo).setEnabled(true);
-    control(t.caixa).setEnabled(true);
-    control(t.rotulo).setEnabled(true);
+      for (const CampoTabela& c : *campos) w.control(c.campo).setEnabled(true);
+    w.control(t.caixa).setEnabled(true);
+    w.control(t.rotulo).setEnabled(true);
   }
 }
 
-void TFormPrincipal::CarregarPromocoes() {
+void CarregarPromocoes(TFormPrincipal& w) {
   struct Linha {
     long long codigo;
     double bravon[4];
     long long quant[4];
     long long estoque;
   };
-  db::restartForReading(Qry_Geral, Tra_Geral);
-  Qry_Geral.setSql(promotions::kProdutosDaReferencia);
-  Qry_Geral.param("Codigo").setInt(CodigoReferencia(*this));
-  Qry_Geral.open();
+  db::restartForReading(w.Qry_Geral, w.Tra_Geral);
+  w.Qry_Geral.setSql(kProdutosDaReferencia);
+  w.Qry_Geral.param("Codigo").setInt(workspace::CodigoReferencia(w));
+  w.Qry_Geral.open();
   std::vector<Linha> linhas;
-  for (; !Qry_Geral.eof(); Qry_Geral.next()) {
-    Linha l{Qry_Geral.field("Codigo").asInt(), {}, {}, Qry_Geral.field("Estoque_Atual").asInt()};
+  for (; !w.Qry_Geral.eof(); w.Qry_Geral.next()) {
+    Linha l{w.Qry_Geral.field("Codigo").asInt(), {}, {}, w.Qry_Geral.field("Estoque_Atual").asInt()};
     for (int i = 0; i < 4; ++i) {
-      l.bravon[i] = Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble();
-      l.quant[i] = Qry_Geral.field("Quant" + std::to_string(i + 1)).asInt();
+      l.bravon[i] = w.Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble();
+      l.quant[i] = w.Qry_Geral.field("Quant" + std::to_string(i + 1)).asInt();
     }
     linhas.push_back(l);
   }
-  Qry_Geral.close();
+  w.Qry_Geral.close();
 
   workspace::state().ProdutoCarregado = false;
   for (const Linha& l : linhas) {
-    MostrarStatus("Rodapé... Informações do código " + std::to_string(l.codigo));
+    w.MostrarStatus("Rodapé... Informações do código " + std::to_string(l.codigo));
     if (l.codigo < stores::firstCode(stores::Family::T50000)) {
-      Label15->setCaption(FormatarNumero(static_cast<double>(l.estoque), kFormatoQuantidade));
+      w.Label15->setCaption(workspace::FormatarNumero(static_cast<double>(l.estoque), workspace::kFormatoQuantidade));
       continue;
     }
-    const TabelaPromocao* t = TabelaDoCodigo(l.codigo);
+    const TabelaPromocao* t = workspace::TabelaDoCodigo(l.codigo);
     if (!t) continue;
-    ui::CheckBox& caixa = check(t->caixa);
-    caixa.setChecked(promotions::ProdutoEmPromocao(*this, l.codigo));
-    label(t->rotulo).setCaption(std::to_string(l.codigo));
+    ui::CheckBox& caixa = w.check(t->caixa);
+    caixa.setChecked(ProdutoEmPromocao(w, l.codigo));
+    w.label(t->rotulo).setCaption(std::to_string(l.codigo));
     auto coluna = [&l](const std::string& nome) {
       const int i = nome.back() - '1';
       return nome.rfind("Bravon", 0) == 0 ? l.bravon[i] : static_cast<double>(l.quant[i]);
     };
     for (const auto* campos : {&t->precos, &t->quantidades})
       for (const CampoTabela& c : *campos) {
-        num(c.campo).setValue(coluna(c.coluna));
-        control(c.campo).setEnabled(caixa.checked());
+        w.num(c.campo).setValue(coluna(c.coluna));
+        w.control(c.campo).setEnabled(caixa.checked());
       }
-    if (t->nome == "50000" || t->nome == "70000") control(t->rotulo).setEnabled(caixa.checked());
+    if (t->nome == "50000" || t->nome == "70000") w.control(t->rotulo).setEnabled(caixa.checked());
   }
-  Panel1->setVisible(false);
+  w.Panel1->setVisible(false);
 }
 
-}  // namespace workspace
+}  // namespace promotions

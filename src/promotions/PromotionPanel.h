@@ -6,6 +6,12 @@
 // The boxes act only while ProdutoCarregado is set: the product load fills
 // them with the flag clear, so that filling writes nothing; a mouse press on
 // a box sets it, so a person's click always acts.
+#include <string>
+
+namespace ui {
+class Control;
+}
+
 namespace workspace {
 class TFormPrincipal;
 struct TabelaPromocao;
@@ -21,5 +27,22 @@ bool ProdutoEmPromocao(workspace::TFormPrincipal& janela, long long codigo);
 // and its code label holds seven characters, delete path otherwise (its
 // errors swallowed). Nothing while ProdutoCarregado is clear.
 void CliqueTabela(workspace::TFormPrincipal& janela, const workspace::TabelaPromocao& tabela);
+// The same for the table named ("50000" ... "90000").
+void tableBoxClick(workspace::TFormPrincipal& janela, const std::string& table);
+// A mouse press on a table's box sets ProdutoCarregado.
+void tableBoxMouseDown(workspace::TFormPrincipal& janela);
+// A code label's code into eCodigo, and the focus there.
+void codeLabelClick(workspace::TFormPrincipal& janela, const ui::Control& label);
+
+// The promotion row at a product load: for every product of the loaded
+// reference code, a table product's box, code label, prices and quantities
+// (its fields enabled as its box), or an ordinary product's stock.
+// ProdutoCarregado ends clear.
+void CarregarPromocoes(workspace::TFormPrincipal& janela);
+// Clears every box (running its click path) and disables the boxes, the
+// code labels and the row's fields.
+void DesativarPromocoes(workspace::TFormPrincipal& janela);
+// Clears ProdutoCarregado and enables the boxes, code labels and fields.
+void AtivarPromocoes(workspace::TFormPrincipal& janela);
 
 }  // namespace promotions

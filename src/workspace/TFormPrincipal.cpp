@@ -4,7 +4,8 @@
 
 namespace workspace {
 
-TFormPrincipal::TFormPrincipal() : ui::Form("FormPrincipal") {
+TFormPrincipal::TFormPrincipal(const WindowSubsystems& subsystems)
+    : ui::Form("FormPrincipal"), subsystems_(subsystems) {
   bindHandlers();
   ui::loadForm(*this, ui::embeddedForm("TFormPrincipal"), "TFormPrincipal.form");
   findControls();

@@ -1,10 +1,10 @@
 #pragma once
 // The main window: its controls (created from its form file
 // TFormPrincipal.form), its connection objects and window state. Every named
-// routine of the window is a method here; each subsystem folder defines the
-// methods of its own behaviour (plugin/, stores/, workspace/, pricing/,
-// persist/, promotions/, batch/), so a reader finds every name where it is
-// expected.
+// routine of the window is a method here, so a reader finds every name where
+// it is expected. The behaviour of the folders above workspace/ lives there;
+// the methods of that behaviour delegate to it through the interfaces of
+// WindowSubsystems.h, which the window is given when it is created.
 //
 // Event handlers are methods named after the component and the event
 // (eCodigoEnter, btGravarClick); the constructor binds each one by that name
@@ -22,14 +22,15 @@
 #include "ui/Form.h"
 #include "workspace/MainWindowLink.h"
 #include "workspace/TFormPrincipalControls.h"
+#include "workspace/WindowSubsystems.h"
 
 namespace workspace {
 
 class TFormPrincipal : public ui::Form {
  public:
   // Creates the controls from the embedded form file, binds their handlers
-  // and runs FormCreate.
-  TFormPrincipal();
+  // and runs FormCreate. The window works with the subsystems given.
+  explicit TFormPrincipal(const WindowSubsystems& subsystems);
   ~TFormPrincipal() override;
 
   // Connection objects.
@@ -216,6 +217,8 @@ class TFormPrincipal : public ui::Form {
   void findControls();
   // Points AIBVOQ at another database (disconnect, name, connect).
   void TrocarBanco(const std::string& databaseName);
+
+  const WindowSubsystems subsystems_;
 
   // The value each dollar quote had when it last got the focus.
   double DolarNegociadoAoEntrar = 0, DolarCalculadoAoEntrar = 0, DolarPagoAoEntrar = 0,
