@@ -21,7 +21,7 @@ LAYERS = [
     ["qtview", "winview", "host", "cli"],
     ["plugin"], ["batch"], ["persist"], ["pricing"], ["promotions"],
     ["workspace"], ["stores"],
-    ["ui"], ["dataset"], ["sheet"], ["db"], ["platform"],
+    ["dataset"], ["ui"], ["sheet"], ["db"], ["platform"],
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/[^"]+"', re.M)
