@@ -103,37 +103,30 @@ void GravarQuantidades(TFormPrincipal& w, long long codigo, long long q1, long l
   ui::dialogs().processMessages();
 }
 
+
+void eQde503Exit(TFormPrincipal& w) {
+  GravarQuantidades(w, codigoDoRotulo(*w.Label84), w.eQde501->intValue(), w.eQde502->intValue(),
+                    w.eQde503->intValue(), w.eQde503->intValue());
+}
+
+void eQde60Exit(TFormPrincipal& w) {
+  const long long q = w.eQde60->intValue();
+  GravarQuantidades(w, codigoDoRotulo(*w.Label90), q, q, q, q);
+}
+
+void eQde704Exit(TFormPrincipal& w) {
+  GravarQuantidades(w, codigoDoRotulo(*w.Label106), w.eQde701->intValue(), w.eQde702->intValue(),
+                    w.eQde703->intValue(), w.eQde704->intValue());
+}
+
+void eQde80Exit(TFormPrincipal& w) {
+  const long long q = w.eQde80->intValue();
+  GravarQuantidades(w, codigoDoRotulo(*w.Label118), q, q, q, q);
+}
+
+void eQde501KeyPress(TFormPrincipal& w, const ui::Control& Sender, char32_t Key) {
+  for (const Destinos& d : kDestinos)
+    if (Sender.name() == d.campo) teclaQuantidade(w, d, Key);
+}
+
 }  // namespace persist
-
-namespace workspace {
-
-void TFormPrincipal::eQde503Exit(ui::Control&) {
-  persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label84), eQde501->intValue(), eQde502->intValue(),
-                             eQde503->intValue(), eQde503->intValue());
-}
-
-void TFormPrincipal::eQde60Exit(ui::Control&) {
-  const long long q = eQde60->intValue();
-  persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label90), q, q, q, q);
-}
-
-// Leaving a field inside a group writes nothing: the group is written when
-// its last field is left.
-void TFormPrincipal::eQde701Exit(ui::Control&) {}
-
-void TFormPrincipal::eQde704Exit(ui::Control&) {
-  persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label106), eQde701->intValue(), eQde702->intValue(),
-                             eQde703->intValue(), eQde704->intValue());
-}
-
-void TFormPrincipal::eQde80Exit(ui::Control&) {
-  const long long q = eQde80->intValue();
-  persist::GravarQuantidades(*this, persist::codigoDoRotulo(*Label118), q, q, q, q);
-}
-
-void TFormPrincipal::eQde501KeyPress(ui::Control& Sender, char32_t& Key) {
-  for (const persist::Destinos& d : persist::kDestinos)
-    if (Sender.name() == d.campo) persist::teclaQuantidade(*this, d, Key);
-}
-
-}  // namespace workspace

@@ -1,9 +1,10 @@
 #pragma once
-// The quantity breaks of the promotion row: the quantity fields' keys
-// (TFormPrincipal::eQde501KeyPress: Enter moves on within the group, then
-// to the next enabled group, then to eData, which loads the product
-// again), the write when the last field of a table's group is left, and
-// the writer.
+// The quantity breaks of the promotion row: the quantity fields' keys,
+// the write when the last field of a table's group is left, and the writer.
+namespace ui {
+class Control;
+}
+
 namespace workspace {
 class TFormPrincipal;
 }
@@ -19,5 +20,19 @@ namespace persist {
 // errors go to the caller, Label8 then keeps the progress text.
 void GravarQuantidades(workspace::TFormPrincipal& janela, long long codigo, long long quant1, long long quant2,
                        long long quant3, long long quant4);
+
+// Leaving the last field of a table's group writes the group's breaks for
+// the code its code label shows (50 000: Label84, 60 000: Label90, 70 000:
+// Label106, 80 000: Label118; a caption that is not a whole number is a
+// conversion error). The 50 000 group's fourth break repeats its third; the
+// one-field groups write their quantity four times.
+void eQde503Exit(workspace::TFormPrincipal& janela);
+void eQde60Exit(workspace::TFormPrincipal& janela);
+void eQde704Exit(workspace::TFormPrincipal& janela);
+void eQde80Exit(workspace::TFormPrincipal& janela);
+// The key handler of the nine quantity fields: Enter moves on within the
+// group, then to the next enabled group, then to eData (which loads the
+// product again).
+void eQde501KeyPress(workspace::TFormPrincipal& janela, const ui::Control& Sender, char32_t Key);
 
 }  // namespace persist

@@ -18,4 +18,9 @@ namespace persist {
 // The run, on the database the window's connection is on.
 void GravarCalculo(workspace::TFormPrincipal& w);
 
+// The save button: the run whether or not a field was edited, with
+// SemConfirmacao cleared and the field being typed in finished first
+// (unless it is eCodigo).
+void btGravarClick(workspace::TFormPrincipal& w);
+
 }  // namespace persist

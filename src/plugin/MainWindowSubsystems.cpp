@@ -1,5 +1,6 @@
 #include "plugin/MainWindowSubsystems.h"
 
+#include "persist/MainWindowSaving.h"
 #include "promotions/MainWindowPromotions.h"
 
 namespace plugin {
@@ -7,6 +8,7 @@ namespace plugin {
 const workspace::WindowSubsystems& mainWindowSubsystems() {
   static const workspace::WindowSubsystems subsystems{
       .promotions = promotions::mainWindowPromotions(),
+      .saving = persist::mainWindowSaving(),
   };
   return subsystems;
 }

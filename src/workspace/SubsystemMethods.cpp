@@ -42,4 +42,18 @@ void TFormPrincipal::ePromoComissaoKeyPress(ui::Control& Sender, char32_t& Key) 
 void TFormPrincipal::eECommerceClick(ui::Control&) { subsystems_.promotions.eECommerceClick(*this); }
 void TFormPrincipal::eAutomaticoClick(ui::Control&) { subsystems_.promotions.eAutomaticoClick(*this); }
 
+// Save run and quantity breaks.
+void TFormPrincipal::GravarCalculo() { subsystems_.saving.GravarCalculo(*this); }
+void TFormPrincipal::btGravarClick(ui::Control&) { subsystems_.saving.btGravarClick(*this); }
+void TFormPrincipal::eQde503Exit(ui::Control&) { subsystems_.saving.eQde503Exit(*this); }
+void TFormPrincipal::eQde60Exit(ui::Control&) { subsystems_.saving.eQde60Exit(*this); }
+// Leaving a field inside a group writes nothing: the group is written when
+// its last field is left.
+void TFormPrincipal::eQde701Exit(ui::Control&) {}
+void TFormPrincipal::eQde704Exit(ui::Control&) { subsystems_.saving.eQde704Exit(*this); }
+void TFormPrincipal::eQde80Exit(ui::Control&) { subsystems_.saving.eQde80Exit(*this); }
+void TFormPrincipal::eQde501KeyPress(ui::Control& Sender, char32_t& Key) {
+  subsystems_.saving.eQde501KeyPress(*this, Sender, Key);
+}
+
 }  // namespace workspace

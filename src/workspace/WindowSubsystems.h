@@ -43,9 +43,26 @@ class WindowPromotions {
   ~WindowPromotions() = default;
 };
 
+// The save run and the quantity breaks (persist/).
+class WindowSaving {
+ public:
+  virtual void GravarCalculo(TFormPrincipal& janela) const = 0;
+  virtual void btGravarClick(TFormPrincipal& janela) const = 0;
+  // Leaving the last field of a quantity group.
+  virtual void eQde503Exit(TFormPrincipal& janela) const = 0;
+  virtual void eQde60Exit(TFormPrincipal& janela) const = 0;
+  virtual void eQde704Exit(TFormPrincipal& janela) const = 0;
+  virtual void eQde80Exit(TFormPrincipal& janela) const = 0;
+  virtual void eQde501KeyPress(TFormPrincipal& janela, ui::Control& sender, char32_t& key) const = 0;
+
+ protected:
+  ~WindowSaving() = default;
+};
+
 // The implementations a window works with.
 struct WindowSubsystems {
   const WindowPromotions& promotions;
+  const WindowSaving& saving;
 };
 
 }  // namespace workspace

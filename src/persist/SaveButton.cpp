@@ -1,18 +1,16 @@
-// The save run's methods of the main window.
+// "Gravar": the save run from its button.
 #include "persist/SaveRun.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
-namespace workspace {
-
-void TFormPrincipal::GravarCalculo() { persist::GravarCalculo(*this); }
+namespace persist {
 
 // The button saves whether or not a field was edited (F5 only after an edit).
 // The field being typed in is finished first, as F5 finishes it.
-void TFormPrincipal::btGravarClick(ui::Control&) {
+void btGravarClick(workspace::TFormPrincipal& w) {
   workspace::state().SemConfirmacao = false;
-  if (focused() != eCodigo) finishEdit();
-  GravarCalculo();
+  if (w.focused() != w.eCodigo) w.finishEdit();
+  GravarCalculo(w);
 }
 
-}  // namespace workspace
+}  // namespace persist
