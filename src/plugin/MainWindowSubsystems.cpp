@@ -1,6 +1,7 @@
 #include "plugin/MainWindowSubsystems.h"
 
 #include "persist/MainWindowSaving.h"
+#include "pricing/MainWindowPricing.h"
 #include "promotions/MainWindowPromotions.h"
 
 namespace plugin {
@@ -9,6 +10,7 @@ const workspace::WindowSubsystems& mainWindowSubsystems() {
   static const workspace::WindowSubsystems subsystems{
       .promotions = promotions::mainWindowPromotions(),
       .saving = persist::mainWindowSaving(),
+      .pricing = pricing::mainWindowPricing(),
   };
   return subsystems;
 }

@@ -1,5 +1,6 @@
 // "Margem desejada %": Enter prices the product for the margin typed; a box
 // says why when no price is applied.
+#include "pricing/FieldHandlers.h"
 #include "pricing/TargetMargin.h"
 #include "ui/Dialogs.h"
 #include "ui/FrontEnd.h"
@@ -21,14 +22,14 @@ const char* reasonNotApplied(pricing::MarginSearch::Outcome outcome) {
 
 }  // namespace
 
-namespace workspace {
+namespace pricing {
 
-void TFormPrincipal::eMargemDesejadaKeyPress(ui::Control&, char32_t& Key) {
+void eMargemDesejadaKeyPress(workspace::TFormPrincipal& w, char32_t& Key) {
   if (Key == U'.') Key = U',';
   if (Key != ui::kEnterChar) return;
   Key = 0;
-  const pricing::MarginSearch result = pricing::applyTargetMargin(*this, eMargemDesejada->value());
+  const pricing::MarginSearch result = applyTargetMargin(w, w.eMargemDesejada->value());
   if (const char* reason = reasonNotApplied(result.outcome)) ui::dialogs().information(reason);
 }
 
-}  // namespace workspace
+}  // namespace pricing

@@ -42,6 +42,47 @@ void TFormPrincipal::ePromoComissaoKeyPress(ui::Control& Sender, char32_t& Key) 
 void TFormPrincipal::eECommerceClick(ui::Control&) { subsystems_.promotions.eECommerceClick(*this); }
 void TFormPrincipal::eAutomaticoClick(ui::Control&) { subsystems_.promotions.eAutomaticoClick(*this); }
 
+// Calculation sheet and price fields.
+void TFormPrincipal::CalcularPrecos() { subsystems_.pricing.CalcularPrecos(*this); }
+void TFormPrincipal::HabilitarPrecos() { subsystems_.pricing.HabilitarPrecos(*this); }
+void TFormPrincipal::CalcularLucroBalcao() { subsystems_.pricing.CalcularLucroBalcao(*this); }
+double TFormPrincipal::CalcularMargem(double preco, double custo) {
+  return subsystems_.pricing.CalcularMargem(preco, custo);
+}
+void TFormPrincipal::CalcularPrecosDerivados() { subsystems_.pricing.CalcularPrecosDerivados(*this); }
+double TFormPrincipal::CalcularCustoTabela(const std::string& tabela, double preco) {
+  return subsystems_.pricing.CalcularCustoTabela(*this, tabela, preco);
+}
+double TFormPrincipal::DespesaTabela(const std::string& tabela) {
+  return subsystems_.pricing.DespesaTabela(*this, tabela);
+}
+double TFormPrincipal::CalcularComissao(long long codigo, const std::string& nome, const std::string& classe) {
+  return subsystems_.pricing.CalcularComissao(codigo, nome, classe);
+}
+void TFormPrincipal::TravarCampo(ui::Control& Campo) { subsystems_.pricing.TravarCampo(Campo); }
+void TFormPrincipal::LiberarCampo(ui::Control& Campo) { subsystems_.pricing.LiberarCampo(Campo); }
+void TFormPrincipal::eNFExit(ui::Control&) { subsystems_.pricing.editedFieldExit(*this); }
+void TFormPrincipal::ePedidoExit(ui::Control&) { subsystems_.pricing.editedFieldExit(*this); }
+void TFormPrincipal::ePIS_EntradaExit(ui::Control&) { subsystems_.pricing.editedFieldExit(*this); }
+void TFormPrincipal::eIPI_EntradaEnter(ui::Control&) { subsystems_.pricing.eIPI_EntradaEnter(*this); }
+void TFormPrincipal::eIPI_EntradaExit(ui::Control&) { subsystems_.pricing.eIPI_EntradaExit(*this); }
+void TFormPrincipal::eSubstituicaoEnter(ui::Control&) { subsystems_.pricing.eSubstituicaoEnter(*this); }
+void TFormPrincipal::eSubstituicaoExit(ui::Control&) { subsystems_.pricing.eSubstituicaoExit(*this); }
+void TFormPrincipal::eICMS_EntradaEnter(ui::Control&) { subsystems_.pricing.eICMS_EntradaEnter(*this); }
+void TFormPrincipal::eICMS_EntradaExit(ui::Control&) { subsystems_.pricing.eICMS_EntradaExit(*this); }
+void TFormPrincipal::eFreteEnter(ui::Control&) { subsystems_.pricing.eFreteEnter(*this); }
+void TFormPrincipal::eICMS_SaidaEnter(ui::Control&) { subsystems_.pricing.eICMS_SaidaEnter(*this); }
+void TFormPrincipal::eICMS_SaidaExit(ui::Control&) { subsystems_.pricing.eICMS_SaidaExit(*this); }
+void TFormPrincipal::eDataEntradaEnter(ui::Control&) { subsystems_.pricing.eDataEntradaEnter(*this); }
+void TFormPrincipal::VlCalculado2Exit(ui::Control&) { subsystems_.pricing.VlCalculado2Exit(*this); }
+void TFormPrincipal::eMargemDesejadaKeyPress(ui::Control&, char32_t& Key) {
+  subsystems_.pricing.eMargemDesejadaKeyPress(*this, Key);
+}
+void TFormPrincipal::VlBalcao6Enter(ui::Control&) { subsystems_.pricing.VlBalcao6Enter(*this); }
+void TFormPrincipal::eCustoChange(ui::Control&) { subsystems_.pricing.eCustoChange(*this); }
+void TFormPrincipal::VlCalculado1Change(ui::Control&) { subsystems_.pricing.VlCalculado1Change(*this); }
+void TFormPrincipal::chForaClick(ui::Control&) { subsystems_.pricing.chForaClick(*this); }
+
 // Save run and quantity breaks.
 void TFormPrincipal::GravarCalculo() { subsystems_.saving.GravarCalculo(*this); }
 void TFormPrincipal::btGravarClick(ui::Control&) { subsystems_.saving.btGravarClick(*this); }

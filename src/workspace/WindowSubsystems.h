@@ -59,10 +59,49 @@ class WindowSaving {
   ~WindowSaving() = default;
 };
 
+// The calculation sheet and the handlers of the price and rate fields
+// (pricing/).
+class WindowPricing {
+ public:
+  virtual void CalcularPrecos(TFormPrincipal& janela) const = 0;
+  virtual void HabilitarPrecos(TFormPrincipal& janela) const = 0;
+  virtual void CalcularLucroBalcao(TFormPrincipal& janela) const = 0;
+  virtual double CalcularMargem(double preco, double custo) const = 0;
+  virtual void CalcularPrecosDerivados(TFormPrincipal& janela) const = 0;
+  virtual double CalcularCustoTabela(TFormPrincipal& janela, const std::string& tabela, double preco) const = 0;
+  virtual double DespesaTabela(TFormPrincipal& janela, const std::string& tabela) const = 0;
+  virtual double CalcularComissao(long long codigo, const std::string& nome, const std::string& classe) const = 0;
+  virtual void TravarCampo(ui::Control& campo) const = 0;
+  virtual void LiberarCampo(ui::Control& campo) const = 0;
+  // Leaving a purchase or rate field that has no handler of its own.
+  virtual void editedFieldExit(TFormPrincipal& janela) const = 0;
+  virtual void eIPI_EntradaEnter(TFormPrincipal& janela) const = 0;
+  virtual void eIPI_EntradaExit(TFormPrincipal& janela) const = 0;
+  virtual void eSubstituicaoEnter(TFormPrincipal& janela) const = 0;
+  virtual void eSubstituicaoExit(TFormPrincipal& janela) const = 0;
+  virtual void eICMS_EntradaEnter(TFormPrincipal& janela) const = 0;
+  virtual void eICMS_EntradaExit(TFormPrincipal& janela) const = 0;
+  virtual void eFreteEnter(TFormPrincipal& janela) const = 0;
+  virtual void eICMS_SaidaEnter(TFormPrincipal& janela) const = 0;
+  virtual void eICMS_SaidaExit(TFormPrincipal& janela) const = 0;
+  virtual void eDataEntradaEnter(TFormPrincipal& janela) const = 0;
+  virtual void VlCalculado2Exit(TFormPrincipal& janela) const = 0;
+  virtual void eMargemDesejadaKeyPress(TFormPrincipal& janela, char32_t& key) const = 0;
+  virtual void VlBalcao6Enter(TFormPrincipal& janela) const = 0;
+  virtual void eCustoChange(TFormPrincipal& janela) const = 0;
+  // A change of a calculated or current price.
+  virtual void VlCalculado1Change(TFormPrincipal& janela) const = 0;
+  virtual void chForaClick(TFormPrincipal& janela) const = 0;
+
+ protected:
+  ~WindowPricing() = default;
+};
+
 // The implementations a window works with.
 struct WindowSubsystems {
   const WindowPromotions& promotions;
   const WindowSaving& saving;
+  const WindowPricing& pricing;
 };
 
 }  // namespace workspace
