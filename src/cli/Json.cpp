@@ -1,5 +1,7 @@
 #include "cli/Json.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace cli {
@@ -88,6 +90,15 @@ Json& Json::value(bool b) {
 Json& Json::value(long long n) {
   separate();
   out_ += std::to_string(n);
+  return *this;
+}
+
+Json& Json::number(double n) {
+  if (!std::isfinite(n)) return null();
+  separate();
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, n);
+  out_.append(text, written.ptr);
   return *this;
 }
 

@@ -26,6 +26,9 @@ class Json {
   Json& value(bool b);
   Json& value(long long n);
   Json& value(int n) { return value(static_cast<long long>(n)); }
+  // The shortest text that reads back as the same double (12.5, 0.1);
+  // null for NaN and infinities, which JSON cannot hold.
+  Json& number(double n);
   Json& null();
   Json& strings(const std::vector<std::string>& items);  // an array of strings
   const std::string& str() const { return out_; }

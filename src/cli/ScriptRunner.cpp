@@ -149,6 +149,22 @@ void dumpControl(Json& j, const ui::Control& c) {
       j.endArray();
       break;
     }
+    case ui::ControlKind::LineChart: {
+      const auto& chart = static_cast<const ui::LineChart&>(c);
+      j.key("caption").value(c.caption());
+      j.key("labels").strings(chart.labels());
+      j.key("series").beginArray();
+      for (const auto& s : chart.series()) {
+        j.beginObject();
+        j.key("name").value(s.name);
+        j.key("values").beginArray();
+        for (double v : s.values) j.number(v);
+        j.endArray();
+        j.endObject();
+      }
+      j.endArray();
+      break;
+    }
     case ui::ControlKind::PopupMenu: {
       j.key("items").beginArray();
       for (const auto& item : static_cast<const ui::PopupMenu&>(c).items()) j.value(item.caption);

@@ -126,6 +126,10 @@ void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
       terminarEdicao(janela);
       if (janela.PermiteCalculo && janela.btRepetir->onClick) janela.btRepetir->onClick(*janela.btRepetir);
       break;
+    case ui::Key::F9:
+      janela.btHistoricoClick(*janela.btHistorico);
+      key = ui::Key::None;
+      break;
     case ui::Key::F8:
       janela.eMargemDesejada->setFocus();
       janela.eMargemDesejada->selectAll();

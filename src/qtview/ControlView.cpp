@@ -82,6 +82,7 @@ void ControlView::renderCommon() {
 
 #include "qtview/ControlViews.h"
 #include "qtview/BarChartView.h"
+#include "qtview/LineChartView.h"
 
 namespace qtview {
 
@@ -103,6 +104,7 @@ std::unique_ptr<ControlView> makeControlView(FormView& form, ui::Control& contro
     case ui::ControlKind::DataGrid: return std::make_unique<DataGridView>(form, control);
     case ui::ControlKind::PopupMenu: return std::make_unique<PopupMenuView>(form, control);
     case ui::ControlKind::BarChart: return makeBarChartView(form, control);
+    case ui::ControlKind::LineChart: return makeLineChartView(form, control);
   }
   return std::make_unique<PopupMenuView>(form, control);
 }

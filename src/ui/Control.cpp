@@ -26,6 +26,7 @@ const char* kindName(ControlKind kind) {
     case ControlKind::DataGrid: return "DataGrid";
     case ControlKind::PopupMenu: return "PopupMenu";
     case ControlKind::BarChart: return "BarChart";
+    case ControlKind::LineChart: return "LineChart";
   }
   return "?";
 }

@@ -16,6 +16,7 @@ class PopupMenu;
 enum class ControlKind {
   Edit, NumericEdit, LabeledEdit, DatePicker, ComboBox, CheckBox, RadioButton,
   Button, Label, Panel, GroupBox, ScrollBox, SpinEdit, DataGrid, PopupMenu, BarChart,
+  LineChart,
 };
 
 const char* kindName(ControlKind kind);

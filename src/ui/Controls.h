@@ -8,6 +8,7 @@
 
 #include "platform/Date.h"
 #include "ui/BarChart.h"
+#include "ui/LineChart.h"
 #include "ui/Control.h"
 
 namespace ui {

@@ -296,6 +296,7 @@ class Loader {
       if (k == "datagrid") return form_.add<DataGrid>(o.name);
       if (k == "popupmenu") return form_.add<PopupMenu>(o.name);
       if (k == "barchart") return form_.add<BarChart>(o.name);
+      if (k == "linechart") return form_.add<LineChart>(o.name);
     } catch (const std::invalid_argument& e) {
       fail(o.line, e.what());
     }

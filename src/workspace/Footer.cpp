@@ -31,7 +31,8 @@ from pedidos_mestre m
 where m.data >= :Desde and p.codigo_referencia = :Codigo
 group by m.data, p.codigo, m.tipo_pedido, p.tipo_pagamento)";
 
-const char* const kSqlChegadaRodape = R"(select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior
+const char* const kSqlChegadaRodape = R"(select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior,
+  e.valor_unitario
 from entradaresumo er
   join entradas e on e.codpro = er.id
 where er.id = :codigo and e.data = er.data and e.quant = er.quantidade)";
@@ -149,6 +150,7 @@ void mostrarChegada(TFormPrincipal& w, const std::optional<ChegadaRodape>& chega
     if (modo == Preenchimento::Loja || !mostrando) {
       w.Label12->setCaption("");
       w.Label13->setCaption("");
+      w.lblCustoChegada->setCaption("");
       w.LblUltimaChegada->setCaption("Não houve lançamentos desse código");
     }
     return;
@@ -167,6 +169,7 @@ void mostrarChegada(TFormPrincipal& w, const std::optional<ChegadaRodape>& chega
   w.Label13->setCaption(std::to_string(chegada->estoqueAnterior));
   w.LblUltimaChegada->setCaption(chegada->fornecedor.empty() ? chegada->obs : chegada->fornecedor);
   w.Label17->setCaption(chegada->quant);
+  w.lblCustoChegada->setCaption(chegada->custoUnitario ? FormatarNumero(*chegada->custoUnitario, kFormatoValor) : "");
 }
 
 // The chain's stock: each store's current stock of the reference product

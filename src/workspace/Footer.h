@@ -63,7 +63,7 @@ CelulasRodape CelulasPrincipais(TFormPrincipal& janela);
 // lucro, one row per day, code, order type and payment type.
 extern const char* const kSqlVendasRodape;
 // Last arrival: parameter codigo (the reference code); columns data, quant,
-// obs, fornecedor, estoque_anterior.
+// obs, fornecedor, estoque_anterior, valor_unitario (the unit cost paid).
 extern const char* const kSqlChegadaRodape;
 
 // Fills the main footer from the database the connection is on, adding to

@@ -33,10 +33,12 @@ std::optional<ChegadaRodape> LerChegadaRodape(db::Query& q, db::Transaction& t, 
   q.param("codigo").setInt(referencia);
   q.open();
   std::optional<ChegadaRodape> chegada;
-  if (!q.eof())
+  if (!q.eof()) {
     chegada = ChegadaRodape{q.field("data").asDate(), q.field("quant").asString(),
                             q.field("estoque_anterior").asInt(), q.field("obs").asString(),
-                            q.field("fornecedor").asString()};
+                            q.field("fornecedor").asString(), std::nullopt};
+    if (const db::Field& custo = q.field("valor_unitario"); !custo.isNull()) chegada->custoUnitario = custo.asDouble();
+  }
   q.close();
   return chegada;
 }

@@ -34,6 +34,7 @@ struct ChegadaRodape {
   std::string quant;  // as the column's text
   long long estoqueAnterior = 0;
   std::string obs, fornecedor;
+  std::optional<double> custoUnitario;  // the unit cost paid; none when not recorded
 };
 
 struct LeituraRodape {

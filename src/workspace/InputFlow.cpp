@@ -121,7 +121,7 @@ void TFormPrincipal::LimparCampos() {
 }
 
 void TFormPrincipal::LimparRodape() {
-  for (auto* l : {Label12, Label13, LblUltimaChegada, Label17, Label15}) l->setCaption("");
+  for (auto* l : {Label12, Label13, LblUltimaChegada, Label17, Label15, lblCustoChegada}) l->setCaption("");
   for (auto* l : {Label32, Label33, Label34, Label35, Label36, Label37, Label53, Label73, Label74,
                   Label75, Label77, Label78, Label80, Label83, Label28, Label38, Label39, Label40,
                   Label41, Label42, Label43, Label45, Label46, Label47, Label49, Label50, Label51,

@@ -116,6 +116,9 @@ class TFormPrincipal : public ui::Form {
   bool CarregarProduto();
   void AvisarOrigem();
   void CarregarCalculoAnterior();
+  // "Histórico" (F9): the loaded product's calculations at the window's
+  // store (TFormHistorico.h); a box says so when no product is loaded.
+  void btHistoricoClick(ui::Control& Sender);
 
   // Sales footer and promotion row (workspace/ footer, promotions/).
   void ExibirRodape();

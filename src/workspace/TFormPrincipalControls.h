@@ -37,6 +37,7 @@
   /* Product settings. */ \
   X(NumericEdit, ePromoNumerica) X(NumericEdit, ePromoComissao) X(NumericEdit, eQuantMaxima) X(Button, btFlags) \
   X(CheckBox, eECommerce) X(Label, Label7) X(ComboBox, eAutomatico) \
+  X(Button, btHistorico) \
   /* Dollar quotes. */ \
   X(Container, eDolar) X(NumericEdit, eDolarNegociado) X(NumericEdit, eDolarCalculado) \
   X(NumericEdit, eDolarPago) X(NumericEdit, eDolarRecalculado) X(DatePicker, eDtDolarNegociado) \
@@ -46,6 +47,7 @@
   X(Button, btCalcular) X(Button, Button5) X(Button, btRepetir) X(Button, btGravar) \
   /* Sales footer: last arrival and stock, sales grid, store radio buttons. */ \
   X(Label, Label12) X(Label, Label13) X(Label, Label17) X(Label, Label15) X(Label, LblUltimaChegada) \
+  X(Label, lblCustoChegada) \
   X(Label, Label21) X(Label, Label22) X(Label, Label23) X(Label, Label25) X(Label, Label26) X(Label, Label27) \
   X(Label, Label29) X(Label, Label14) X(Label, Label32) X(Label, Label33) X(Label, Label34) X(Label, Label35) \
   X(Label, Label36) X(Label, Label37) X(Label, Label53) X(Label, Label45) X(Label, Label49) X(Label, Label55) \

@@ -158,6 +158,63 @@ const ArrivalCase kArrivals[] = {
 INSTANTIATE_TEST_SUITE_P(Demo, FooterArrival, ::testing::ValuesIn(kArrivals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The unit cost of the last arrival beside its date and quantity, from
+// arrival rows written for the test: the arrival of the summary row, not an
+// earlier one of the same product.
+struct UnitCostCase {
+  const char* name;
+  testsupport::SqlValue custo;
+  const char* shown;
+};
+void PrintTo(const UnitCostCase& c, std::ostream* os) { *os << c.name; }
+
+class FooterUnitCost : public testsupport::StoreTest, public ::testing::WithParamInterface<UnitCostCase> {};
+
+TEST_P(FooterUnitCost, ShowsTheLastArrivalsUnitCost) {
+  const std::string bravon = stores.mainStorePath();
+  const platform::Date hoje = platform::Date::today();
+  stores.execute(bravon, "delete from entradas where codpro = :c", {{"c", kProduto}});
+  stores.execute(bravon, "delete from entradaresumo where id = :c", {{"c", kProduto}});
+  const char* const insertEntrada =
+      "insert into entradas (codpro, data, quant, fornecedor, valor_unitario) values (:c, :d, :q, :f, :v)";
+  stores.execute(bravon, insertEntrada,
+                 {{"c", kProduto}, {"d", hoje.addDays(-40)}, {"q", 7}, {"f", "DISTRIBUIDORA ANTIGA"}, {"v", 99.99}});
+  stores.execute(bravon, insertEntrada,
+                 {{"c", kProduto}, {"d", hoje.addDays(-6)}, {"q", 12}, {"f", "MOTOPECAS SUL"}, {"v", GetParam().custo}});
+  stores.execute(bravon, "insert into entradaresumo (id, data, quantidade, estoque_anterior) values (:c, :d, 12, 3)",
+                 {{"c", kProduto}, {"d", hoje.addDays(-6)}});
+
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  auto& w = win.w();
+  EXPECT_EQ(w.Label12->caption(), hoje.addDays(-6).toShortString());
+  EXPECT_EQ(w.Label17->caption(), "12");
+  EXPECT_EQ(w.lblCustoChegada->caption(), GetParam().shown);
+
+  // Entering the code field empties it with the rest of the footer.
+  win.focus("eCodigo");
+  EXPECT_EQ(w.lblCustoChegada->caption(), "");
+}
+
+const UnitCostCase kUnitCosts[] = {
+    {"InCentsWithThousands", 1234.5, "1.234,50"},
+    {"RoundedAsShown", 12.345, "12,35"},
+    {"NotRecorded", nullptr, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Arrivals, FooterUnitCost, ::testing::ValuesIn(kUnitCosts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Footer, NoArrivalShowsNoUnitCost) {
+  testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
+  win.dialogs().setLenient(true);
+  win.load(demo::kWalkThrough);
+  ASSERT_NE(win.w().lblCustoChegada->caption(), "") << "the demo's arrival has a unit cost";
+  win.load(demo::kSemEstoque);
+  EXPECT_EQ(win.w().LblUltimaChegada->caption(), "Não houve lançamentos desse código");
+  EXPECT_EQ(win.w().lblCustoChegada->caption(), "");
+}
+
 TEST_F(Footer, TheNoteOfAnArrivalWithoutSupplierIsTheDemosTransfer) {
   // The paint's last arrival came from another store: the note says so.
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());

@@ -1,0 +1,140 @@
+#include "workspace/TFormHistorico.h"
+
+#include <stdexcept>
+
+#include "stores/DatabaseSwitch.h"
+#include "stores/StoreRegistry.h"
+#include "ui/FormFile.h"
+#include "ui/FrontEnd.h"
+#include "workspace/Footer.h"
+#include "workspace/NumberText.h"
+#include "workspace/ProcessState.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace workspace {
+
+namespace {
+
+// Rates and percentages; amounts as the footer writes them (kFormatoValor).
+constexpr const char* kFormatoTaxa = "#,##0.00";
+
+// The text of one cell of a calculation; amounts are empty where the store
+// kept no values.
+std::string cellOf(const CalculationEntry& e, const std::string& field) {
+  if (field == "DataHora") return e.when.toString();
+  if (field == "Usuario") return e.user;
+  if (!e.values) return "";
+  const CalculationValues& v = *e.values;
+  struct Amount {
+    const char* field;
+    double value;
+    const char* picture;
+  };
+  const Amount amounts[] = {
+      {"NotaFiscal", v.notaFiscal, kFormatoValor}, {"Pedido", v.pedido, kFormatoValor},
+      {"IPI", v.ipi, kFormatoTaxa},                {"Frete", v.frete, kFormatoTaxa},
+      {"ICMS", v.icmsEntrada, kFormatoTaxa},       {"ValorFabrica", v.valorFabrica, kFormatoValor},
+      {"Custo", v.custo, kFormatoValor},           {"AVista", v.precos[0], kFormatoValor},
+      {"Dias30", v.precos[1], kFormatoValor},      {"Dias3060", v.precos[2], kFormatoValor},
+      {"Dias306090", v.precos[3], kFormatoValor},  {"Balcao1", v.precos[4], kFormatoValor},
+      {"Balcao2", v.precos[5], kFormatoValor},     {"Lucro", v.lucro, kFormatoTaxa},
+  };
+  for (const Amount& a : amounts)
+    if (field == a.field) return FormatarNumero(a.value, a.picture);
+  return "";
+}
+
+}  // namespace
+
+class TFormHistorico::Rows : public ui::GridSource {
+ public:
+  std::vector<CalculationEntry> entries;
+  int current = 0;
+
+  int rowCount() const override { return static_cast<int>(entries.size()); }
+  int currentRow() const override { return entries.empty() ? -1 : current; }
+  void setCurrentRow(int row) override {
+    if (row < 0 || row >= rowCount()) throw std::out_of_range("no calculation " + std::to_string(row + 1));
+    current = row;
+  }
+  std::string cellText(int row, const std::string& field) const override {
+    if (row < 0 || row >= rowCount()) return "";
+    return cellOf(entries[static_cast<std::size_t>(row)], field);
+  }
+  void setCellText(int, const std::string&, const std::string&) override {
+    throw std::runtime_error("o histórico não pode ser alterado");
+  }
+};
+
+TFormHistorico::TFormHistorico() : ui::Form("FormHistorico"), rows_(std::make_unique<Rows>()) {
+  ui::loadForm(*this, ui::embeddedForm("TFormHistorico"), "TFormHistorico.form");
+  lblProduto = &label("lblProduto");
+  lblLoja = &label("lblLoja");
+  lblAviso = &label("lblAviso");
+  grCalculos = &get<ui::DataGrid>("grCalculos");
+  grCustoPreco = &get<ui::LineChart>("grCustoPreco");
+  btFechar = &get<ui::Button>("btFechar");
+  onKeyDown = [](ui::Form& f, ui::Key& key, ui::Shift) {
+    if (key != ui::Key::Escape) return;
+    key = ui::Key::None;
+    f.setModalResult(ui::modal::Cancel);
+  };
+}
+
+TFormHistorico::~TFormHistorico() {
+  // The grid lets go of the rows before they go.
+  grCalculos->setSource(nullptr);
+}
+
+const std::vector<CalculationEntry>& TFormHistorico::entries() const { return rows_->entries; }
+
+void TFormHistorico::mostrar(const std::string& produto, const std::string& loja,
+                             std::vector<CalculationEntry> entries) {
+  lblProduto->setCaption(produto);
+  lblLoja->setCaption("Loja: " + loja);
+  rows_->entries = std::move(entries);
+  rows_->current = 0;
+  grCalculos->setSource(rows_.get());
+
+  std::vector<std::string> labels;
+  ui::LineChart::Series custo{"Custo", {}}, preco{"30 dias", {}};
+  for (auto e = rows_->entries.rbegin(); e != rows_->entries.rend(); ++e) {
+    if (!e->values) continue;
+    labels.push_back(e->when.date.toShortString());
+    custo.values.push_back(e->values->custo);
+    preco.values.push_back(e->values->precos[1]);
+  }
+  grCustoPreco->setData(std::move(labels), {std::move(custo), std::move(preco)});
+  // The note tells why older calculations have no values, when there are such.
+  bool semValores = false;
+  for (const CalculationEntry& e : rows_->entries) semValores = semValores || !e.values;
+  lblAviso->setVisible(semValores);
+}
+
+void TFormPrincipal::btHistoricoClick(ui::Control&) {
+  const long long codigo = CodigoDigitado();
+  if (!workspace::state().ProdutoCarregado || codigo <= 0) {
+    ui::dialogs().information("Carregue um produto antes do histórico.");
+    return;
+  }
+  const int loja = stores::storeIndex(eLojas->text());
+  if (loja < 0) {
+    ui::dialogs().error("Escolha uma loja");
+    return;
+  }
+  // Read from the database of the store the window shows, wherever the
+  // connection happens to be.
+  const std::string& banco = workspace::state().storePaths[static_cast<std::size_t>(loja)];
+  std::vector<CalculationEntry> historico;
+  const auto ler = [&] { historico = readCalculationHistory(Qry_Geral, Tra_Geral, codigo); };
+  if (AIBVOQ.databaseName() == banco)
+    ler();
+  else
+    stores::withDatabase(AIBVOQ, banco, AIBVOQ.databaseName(), ler);
+
+  TFormHistorico janela;
+  janela.mostrar(std::to_string(codigo) + " - " + lblProduto->caption(), eLojas->text(), std::move(historico));
+  janela.showModal();
+}
+
+}  // namespace workspace
