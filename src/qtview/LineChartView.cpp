@@ -1,9 +1,10 @@
 // Draws a line chart of the window model: the title and a legend of the
-// series' names on the top line, a vertical scale from the lowest to the
-// highest value of all series (amounts as "1.234,56"), the labels under the
-// points, and each series as a line through its points in a colour of its
-// own; a single point is drawn as a dot. The tooltip of a point tells its
-// label and every series' value there. It decides nothing about the figures.
+// series' names on the top line, a vertical scale from 0 to a tenth above
+// the highest value (amounts as "1.234,56"), the labels under the points,
+// and each series as a line through its points in a colour of its own (a
+// single point is a dot; a few points carry their amounts). The tooltip of
+// a point tells its label and every series' value there. It decides nothing
+// about the figures.
 #include "qtview/LineChartView.h"
 
 #include <QHelpEvent>
@@ -34,6 +35,9 @@ QString amount(double v) {
 
 const QColor kSeriesColors[] = {QColor(200, 60, 40), QColor(46, 110, 180), QColor(60, 150, 60),
                                 QColor(150, 90, 170)};
+
+// Up to this many points, each point's amount is written beside it.
+constexpr int kLabelledPoints = 8;
 
 QColor seriesColor(std::size_t i) { return kSeriesColors[i % std::size(kSeriesColors)]; }
 
@@ -130,6 +134,15 @@ class LineChartWidget : public QWidget {
       p.setBrush(seriesColor(s));
       for (int i = 0; i < n; ++i)
         p.drawEllipse(QPointF(xOf(l, i), yOf(l, values[static_cast<std::size_t>(i)])), 3, 3);
+      // With few points each one's amount is written over it.
+      if (n <= kLabelledPoints)
+        for (int i = 0; i < n; ++i) {
+          const QString text = amount(values[static_cast<std::size_t>(i)]);
+          const int w = fm.horizontalAdvance(text) + 4;
+          const int y = yOf(l, values[static_cast<std::size_t>(i)]);
+          p.setPen(seriesColor(s).darker(130));
+          p.drawText(QRect(xOf(l, i) + 5, y - l.line - 2, w, l.line), Qt::AlignLeft | Qt::AlignBottom, text);
+        }
     }
   }
 
@@ -147,18 +160,17 @@ class LineChartWidget : public QWidget {
     const int scaleWidth = fm.horizontalAdvance(amount(highestValue())) + 12;
     l.plot = QRect(scaleWidth, l.line + 12, std::max(1, width() - scaleWidth - 16),
                    std::max(1, height() - 2 * l.line - 22));
-    bool any = false;
+    // From 0 (or the lowest value below it) to a tenth above the highest,
+    // so that a change shows in proportion to the amounts.
+    l.low = 0;
+    l.high = 0;
     for (const auto& s : series_)
       for (double v : s.values) {
-        l.low = any ? std::min(l.low, v) : v;
-        l.high = any ? std::max(l.high, v) : v;
-        any = true;
+        l.low = std::min(l.low, v);
+        l.high = std::max(l.high, v);
       }
-    // A flat line lies in the middle of a scale around it.
-    if (l.high - l.low < 0.01) {
-      l.low -= 1;
-      l.high += 1;
-    }
+    l.high = l.high > 0 ? l.high * 1.1 : l.high;
+    if (l.high - l.low < 0.01) l.high = l.low + 1;
     return l;
   }
 

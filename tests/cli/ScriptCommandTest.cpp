@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "platform/IniFile.h"
 #include "stores/StoreRegistry.h"
+#include "support/HistoryRows.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -128,6 +129,31 @@ TEST_F(ScriptCommand, ClickReachesEveryStoresFooterAndTheChainsTotal) {
       << dumps.back();
   EXPECT_GT(sum, 0);
   EXPECT_EQ(totalOf366Days(dumps.back()), sum);
+}
+
+TEST_F(ScriptCommand, FNineOpensTheHistoryOfTheLoadedProductAndEscClosesIt) {
+  testsupport::writeHistoryRows(stores, stores.mainStorePath(), 1234567);
+  const ScriptRun r = script(
+      "key F9\ntype eCodigo 1234567\nkey Enter\nkey F9\ndump lblLoja grCalculos grCustoPreco\nkey Esc\ndump eData\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find(R"j("text":"Carregue um produto antes do histórico.","icon":"information")j"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(R"j({"window":"FormHistorico","caption":"Histórico")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("lblLoja":{"kind":"Label","caption":"Loja: BRAVON")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("rows":[["10/03/2026 14:05:31","MARIA","1.520,40","1.480,00","10,00","2,50","12,00",)j"
+                       R"j("1.665,50","1.890,25","2.350,10","2.450,50","2.500,75","2.550,00","2.695,55","2.744,56",)j"
+                       R"j("22,86"],["20/01/2026 09:00:00","JOAO","","","","","","","","","","","","","",""],)j"
+                       R"j(["02/11/2025 16:30:00","MARIA","","","","","","","","","","","","","",""]])j"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(R"j("grCustoPreco":{"kind":"LineChart","caption":"Custo e preço de 30 dias",)j"
+                       R"j("labels":["10/03/2026"],"series":[{"name":"Custo","values":[1890.25]},)j"
+                       R"j({"name":"30 dias","values":[2450.5]}])j"),
+            std::string::npos)
+      << r.out;
+  // Esc closed it: the last dump is the main window's.
+  EXPECT_NE(r.out.rfind(R"j({"window":"FormPrincipal")j"), std::string::npos);
+  EXPECT_GT(r.out.rfind(R"j({"window":"FormPrincipal")j"), r.out.rfind(R"j({"window":"FormHistorico")j"));
 }
 
 TEST(CommandLine, HelpDocumentsEveryCommandAndAction) {
