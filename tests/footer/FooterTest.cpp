@@ -287,13 +287,23 @@ TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
   EXPECT_EQ(w.Label51->caption(), money(chain.margin366));
   EXPECT_EQ(w.Label15->caption(), quantity(static_cast<double>(chain.stock)));
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
-  // The chain's latest arrival.
+  // The chain's latest arrival (the first store in registry order that
+  // has it), with its unit cost.
   platform::Date latest;
-  for (int i = 0; i < stores::kStoreCount; ++i)
-    latest = std::max(latest, stores.queryRow(stores.storePath(i), "select data from entradaresumo where id = :c",
-                                              {{"c", kProduto}})
-                                  .asDate("data"));
+  double latestCost = 0;
+  for (int i = 0; i < stores::kStoreCount; ++i) {
+    const auto row = stores.queryRow(stores.storePath(i),
+                                     "select er.data, e.valor_unitario from entradaresumo er join entradas e "
+                                     "on e.codpro = er.id and e.data = er.data and e.quant = er.quantidade "
+                                     "where er.id = :c",
+                                     {{"c", kProduto}});
+    if (row.asDate("data") > latest) {
+      latest = row.asDate("data");
+      latestCost = row.asDouble("valor_unitario");
+    }
+  }
   EXPECT_EQ(w.Label12->caption(), latest.toShortString());
+  EXPECT_EQ(w.lblCustoChegada->caption(), money(latestCost));
 }
 
 TEST_F(Footer, BackgroundClickRecomputesThePercentagesOrShowsZeroForAll) {
