@@ -264,6 +264,7 @@ CelulasRodape CelulasPrincipais(TFormPrincipal& w) {
   c.data = w.Label12;
   c.estoqueAnterior = w.Label13;
   c.quantidade = w.Label17;
+  c.custoUnitario = w.lblCustoChegada;
   c.estoqueAtual = w.Label15;
   c.fornecedor = w.LblUltimaChegada;
   c.grafico = w.grVendas;

@@ -49,6 +49,7 @@ struct CelulasRodape {
   ui::Label* data = nullptr;             // date of the last arrival
   ui::Label* estoqueAnterior = nullptr;  // stock before it
   ui::Label* quantidade = nullptr;       // quantity received
+  ui::Label* custoUnitario = nullptr;    // unit cost paid
   ui::Label* estoqueAtual = nullptr;
   ui::Label* fornecedor = nullptr;       // its supplier, or its note
   ui::BarChart* grafico = nullptr;      // monthly sales chart (FooterChart.h)

@@ -41,6 +41,7 @@ CelulasRodape CelulasDoBloco(TFormPrincipal& w, std::string_view loja) {
   c.data = &w.label(noBloco("Label12", loja));
   c.estoqueAnterior = &w.label(noBloco("Label13", loja));
   c.quantidade = &w.label(noBloco("Label17", loja));
+  c.custoUnitario = &w.label(noBloco("lblCustoChegada", loja));
   c.estoqueAtual = &w.label(noBloco("Label15", loja));
   c.fornecedor = &w.label(noBloco("LblUltimaChegada", loja));
   c.grafico = &w.get<ui::BarChart>(noBloco(kGraficoPrincipal, loja));
@@ -57,7 +58,8 @@ void CopiarParaBloco(TFormPrincipal& w, long long referencia) {
   for (int p = 0; p < 3; ++p)
     for (int col = 0; col < 10; ++col) bloco.periodos[p][col]->setCaption(principal.periodos[p][col]->caption());
   for (auto [de, para] : {std::pair{principal.data, bloco.data}, {principal.estoqueAnterior, bloco.estoqueAnterior},
-                          {principal.quantidade, bloco.quantidade}, {principal.estoqueAtual, bloco.estoqueAtual},
+                          {principal.quantidade, bloco.quantidade}, {principal.custoUnitario, bloco.custoUnitario},
+                          {principal.estoqueAtual, bloco.estoqueAtual},
                           {principal.fornecedor, bloco.fornecedor}})
     para->setCaption(de->caption());
   CopiarGrafico(*principal.grafico, *bloco.grafico);

@@ -61,9 +61,13 @@ TEST_F(GeneralFooter, ShowsEachOfTheFiveStoresInItsBlock) {
     EXPECT_EQ(bloco.periodos[2][workspace::CelulasRodape::Lucro]->caption(), money(f.margin366));
     EXPECT_EQ(quantity(chartSum(*bloco.grafico)), quantity(f.total366));
     EXPECT_EQ(bloco.estoqueAtual->caption(), quantity(static_cast<double>(f.stock)));
-    const auto chegada =
-        stores.queryRow(banco, "select data from entradaresumo where id = :c", {{"c", kProduto}});
+    const auto chegada = stores.queryRow(banco,
+                                         "select er.data, e.valor_unitario from entradaresumo er join entradas e "
+                                         "on e.codpro = er.id and e.data = er.data and e.quant = er.quantidade "
+                                         "where er.id = :c",
+                                         {{"c", kProduto}});
     EXPECT_EQ(bloco.data->caption(), chegada.asDate("data").toShortString());
+    EXPECT_EQ(bloco.custoUnitario->caption(), money(chegada.asDouble("valor_unitario")));
     // The block's promotion row: the store's own table products.
     const auto t50 = stores.queryRow(banco, "select Bravon2, Quant3 from Produtos where Codigo = 5234567");
     EXPECT_EQ(w.label("Label84_" + std::string(loja)).caption(), "5234567");
