@@ -387,9 +387,3 @@ void CalcularEmLote(TFormPrincipal& w) {
 const std::string& lastUndoFile() { return lastUndoFileSlot(); }
 
 }  // namespace batch
-
-namespace workspace {
-
-void TFormPrincipal::Button5Click(ui::Control&) { batch::CalcularEmLote(*this); }
-
-}  // namespace workspace

@@ -137,9 +137,3 @@ void InstalarTratarErro() {
 }
 
 }  // namespace plugin
-
-namespace workspace {
-
-void TFormPrincipal::TratarErro(const std::exception& e) { plugin::TratarErro(*this, e); }
-
-}  // namespace workspace

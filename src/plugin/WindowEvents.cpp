@@ -143,13 +143,3 @@ void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
 void eRodapeClick(workspace::TFormPrincipal& janela) { janela.eCodigo->setFocus(); }
 
 }  // namespace plugin
-
-namespace workspace {
-
-void TFormPrincipal::FormCreate() { plugin::FormCreate(*this); }
-void TFormPrincipal::FormActivate() { plugin::FormActivate(*this); }
-void TFormPrincipal::FormClose() { plugin::FormClose(*this); }
-void TFormPrincipal::FormKeyDown(ui::Key& key, ui::Shift shift) { plugin::FormKeyDown(*this, key, shift); }
-void TFormPrincipal::eRodapeClick() { plugin::eRodapeClick(*this); }
-
-}  // namespace workspace

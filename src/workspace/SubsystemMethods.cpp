@@ -4,6 +4,14 @@
 
 namespace workspace {
 
+// Window events and error report.
+void TFormPrincipal::FormCreate() { subsystems_.events.FormCreate(*this); }
+void TFormPrincipal::FormActivate() { subsystems_.events.FormActivate(*this); }
+void TFormPrincipal::FormClose() { subsystems_.events.FormClose(*this); }
+void TFormPrincipal::FormKeyDown(ui::Key& key, ui::Shift shift) { subsystems_.events.FormKeyDown(*this, key, shift); }
+void TFormPrincipal::eRodapeClick() { subsystems_.events.eRodapeClick(*this); }
+void TFormPrincipal::TratarErro(const std::exception& e) { subsystems_.events.TratarErro(*this, e); }
+
 // Promotions.
 void TFormPrincipal::CarregarPromocoes() { subsystems_.promotions.CarregarPromocoes(*this); }
 void TFormPrincipal::DesativarPromocoes() { subsystems_.promotions.DesativarPromocoes(*this); }
@@ -96,5 +104,8 @@ void TFormPrincipal::eQde80Exit(ui::Control&) { subsystems_.saving.eQde80Exit(*t
 void TFormPrincipal::eQde501KeyPress(ui::Control& Sender, char32_t& Key) {
   subsystems_.saving.eQde501KeyPress(*this, Sender, Key);
 }
+
+// Batch run.
+void TFormPrincipal::Button5Click(ui::Control&) { subsystems_.batch.Button5Click(*this); }
 
 }  // namespace workspace

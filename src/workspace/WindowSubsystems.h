@@ -8,15 +8,28 @@
 //
 // Each implementation is stateless and lives as long as the program; the
 // window keeps references to them.
+#include <exception>
 #include <string>
 
-namespace ui {
-class Control;
-}
+#include "ui/Events.h"
 
 namespace workspace {
 
 class TFormPrincipal;
+
+// The window's own events and its error report (plugin/).
+class WindowEvents {
+ public:
+  virtual void FormCreate(TFormPrincipal& janela) const = 0;
+  virtual void FormActivate(TFormPrincipal& janela) const = 0;
+  virtual void FormClose(TFormPrincipal& janela) const = 0;
+  virtual void FormKeyDown(TFormPrincipal& janela, ui::Key& key, ui::Shift shift) const = 0;
+  virtual void eRodapeClick(TFormPrincipal& janela) const = 0;
+  virtual void TratarErro(TFormPrincipal& janela, const std::exception& e) const = 0;
+
+ protected:
+  ~WindowEvents() = default;
+};
 
 // The promotion panel, the flags dialog, the promotion codes and the
 // product switches (promotions/).
@@ -97,11 +110,22 @@ class WindowPricing {
   ~WindowPricing() = default;
 };
 
+// The batch run (batch/).
+class WindowBatch {
+ public:
+  virtual void Button5Click(TFormPrincipal& janela) const = 0;
+
+ protected:
+  ~WindowBatch() = default;
+};
+
 // The implementations a window works with.
 struct WindowSubsystems {
+  const WindowEvents& events;
   const WindowPromotions& promotions;
   const WindowSaving& saving;
   const WindowPricing& pricing;
+  const WindowBatch& batch;
 };
 
 }  // namespace workspace
