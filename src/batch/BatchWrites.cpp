@@ -4,8 +4,8 @@
 #include "db/Restart.h"
 #include "db/Transaction.h"
 #include "pricing/PriceLevels.h"
-#include "pricing/Rounding.h"
 #include "stores/ProductFamily.h"
+#include "ui/Rounding.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace batch {
@@ -40,8 +40,8 @@ std::array<double, 6> PrecosDaRegra(long long codigo, double x, const std::strin
     n5 = x * fatorBalcao(x);
     n6 = n5 * 1.1;
   }
-  return {pricing::roundHalfEven2(n1), pricing::roundHalfEven2(x),  pricing::roundHalfEven2(n3),
-          pricing::roundHalfEven2(n4), pricing::roundHalfEven2(n5), pricing::roundHalfEven2(n6)};
+  return {ui::roundHalfEven2(n1), ui::roundHalfEven2(x),  ui::roundHalfEven2(n3),
+          ui::roundHalfEven2(n4), ui::roundHalfEven2(n5), ui::roundHalfEven2(n6)};
 }
 
 void DefinirPrecos(workspace::TFormPrincipal& w, long long codigo, const std::array<double, 6>& precos) {
@@ -50,7 +50,7 @@ void DefinirPrecos(workspace::TFormPrincipal& w, long long codigo, const std::ar
   q.setSql(
       "UPDATE PRODUTOS SET BRAVON1 = :p1, BRAVON2 = :p2, BRAVON3 = :p3, BRAVON4 = :p4, BRAVON5 = :p5, "
       "BRAVON6 = :p6 WHERE CODIGO = :codigo");
-  for (int i = 0; i < 6; ++i) q.param("p" + std::to_string(i + 1)).setDouble(pricing::roundHalfEven2(precos[i]));
+  for (int i = 0; i < 6; ++i) q.param("p" + std::to_string(i + 1)).setDouble(ui::roundHalfEven2(precos[i]));
   q.param("codigo").setInt(codigo);
   q.execute();
   w.Tra_Geral.commit();

@@ -7,9 +7,9 @@
 #include "db/Restart.h"
 #include "persist/RecordStatements.h"
 #include "platform/Date.h"
-#include "workspace/ProcessState.h"
-#include "pricing/Rounding.h"
 #include "stores/ProductFamily.h"
+#include "ui/Rounding.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace persist {
@@ -115,7 +115,7 @@ void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const
   // The output PIS and Cofins columns hold the amounts, not the rates.
   q.param("Pis_Saida").setDouble(w.vPIS_Saida->value());
   q.param("Vlr_Financeiro").setDouble(w.vSubstituicao->value());
-  q.param("Cofins_Saida").setDouble(pricing::truncateFourDecimals(w.vCofins_Saida->value()));
+  q.param("Cofins_Saida").setDouble(ui::truncateFourDecimals(w.vCofins_Saida->value()));
   q.param("IPI_Saida").setDouble(w.eIPI_Saida->value());
   q.param("Vlr_IPI_Saida").setDouble(w.vIPI_Saida->value());
 

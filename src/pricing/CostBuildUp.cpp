@@ -4,8 +4,8 @@
 #include <initializer_list>
 
 #include "pricing/Arithmetic.h"
-#include "pricing/Rounding.h"
 #include "stores/ProductFamily.h"
+#include "ui/Rounding.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {
@@ -197,7 +197,7 @@ void CalcularFilial(RunContext& r) {
 void CalcularLucro(RunContext& r) {
   auto& w = r.w;
   TravarCampo(*w.eLucro);
-  writeField(w.eLucro, roundHalfEven2(100 - divide(w.eCusto->value() * 100, w.VlCalculado2->value())));
+  writeField(w.eLucro, ui::roundHalfEven2(100 - divide(w.eCusto->value() * 100, w.VlCalculado2->value())));
   const double lucro = w.eLucro->value();
   w.eLucro->setFontColor(lucro < 0 ? ui::colors::Red : lucro > 0 ? ui::colors::Blue : ui::colors::Black);
 }
@@ -216,7 +216,7 @@ void CalcularLucroBalcao(workspace::TFormPrincipal& w) {
 
 double CalcularMargem(double preco, double custo) {
   if (preco == 0) return 0;
-  return roundHalfEven2(100 - custo * 100 / preco);
+  return ui::roundHalfEven2(100 - custo * 100 / preco);
 }
 
 void HabilitarPrecos(workspace::TFormPrincipal& w) {

@@ -3,7 +3,7 @@
 // order the rule sets call them, and the operations that price the product
 // at other prices. Each step reads fields, computes in doubles and writes
 // fields; a later step reads the value an earlier one wrote, rounded to its
-// field's decimals (pricing/Rounding.h).
+// field's decimals (ui/Rounding.h).
 #include <string>
 
 #include "pricing/RunContext.h"

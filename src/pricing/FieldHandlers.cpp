@@ -5,8 +5,8 @@
 #include "pricing/CostBuildUp.h"
 #include "pricing/PriceChange.h"
 #include "pricing/PriceLevels.h"
-#include "pricing/Rounding.h"
 #include "pricing/StoreRules.h"
+#include "ui/Rounding.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "db/Restart.h"
-#include "pricing/Rounding.h"
 #include "stores/ProductFamily.h"
+#include "ui/Rounding.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {

@@ -1,10 +1,10 @@
 #include "pricing/PriceLevels.h"
 
-#include "workspace/ProcessState.h"
-#include "pricing/Rounding.h"
 #include "pricing/RunContext.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
+#include "ui/Rounding.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {
@@ -59,8 +59,8 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
   }
   if (stores::inFamily(r.code, Family::T70000)) {
     const double preco1 = r.product.Preco1_NR;
-    const double referencia = roundHalfEvenWhole(preco1 - preco1 * 0.06);
-    if (!s.SemConfirmacao && roundHalfEvenWhole(P2()) != referencia) {
+    const double referencia = ui::roundHalfEvenWhole(preco1 - preco1 * 0.06);
+    if (!s.SemConfirmacao && ui::roundHalfEvenWhole(P2()) != referencia) {
       if (ui::dialogs().confirm("Valor fora da regra, deseja continuar?")) {
         writeField(P1, P2() - P2() * 0.01);
       } else {

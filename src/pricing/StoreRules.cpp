@@ -2,9 +2,9 @@
 
 #include "pricing/Arithmetic.h"
 #include "pricing/CostBuildUp.h"
-#include "pricing/Rounding.h"
 #include "pricing/RunContext.h"
 #include "ui/FrontEnd.h"
+#include "ui/Rounding.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {

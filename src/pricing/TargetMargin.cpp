@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "pricing/Rounding.h"
 #include "pricing/StoreRules.h"
+#include "ui/Rounding.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 

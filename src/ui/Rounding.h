@@ -1,7 +1,9 @@
 #pragma once
 // The roundings of the calculation sheet, each with its own name. Nothing in
 // the pricing code rounds implicitly: every rounding it relies on is one of
-// these, called where the sheet rounds.
+// these, called where the sheet rounds. They live here, below every folder
+// that rounds a price (pricing/, persist/, batch/ and the product load of
+// workspace/), so each has one home.
 //
 // 1. writeField: the value goes into a numeric edit and is shown with the
 //    field's decimals (ui::NumericEdit::setValue). Half away from zero on
@@ -29,7 +31,7 @@
 
 #include "ui/Controls.h"
 
-namespace pricing {
+namespace ui {
 
 inline void writeField(ui::NumericEdit& field, double value) { field.setValue(value); }
 inline void writeField(ui::NumericEdit* field, double value) { field->setValue(value); }
@@ -42,4 +44,4 @@ inline double roundHalfEvenWhole(double value) { return std::nearbyint(value); }
 
 inline double truncateFourDecimals(double value) { return std::trunc(value / 0.0001 + 0.5) * 0.0001; }
 
-}  // namespace pricing
+}  // namespace ui

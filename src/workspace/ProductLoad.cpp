@@ -7,10 +7,10 @@
 #include "db/Restart.h"
 #include "platform/AsciiCase.h"
 #include "platform/Date.h"
-#include "pricing/Rounding.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
+#include "ui/Rounding.h"
 #include "workspace/NumberText.h"
 #include "workspace/OriginNotice.h"
 #include "workspace/ProcessState.h"
@@ -189,7 +189,7 @@ bool TFormPrincipal::CarregarProduto() {
   st.PromocaoComissaoAtual = st.FlagsProduto.Flag1;
   ePromoComissao->setIntValue(st.FlagsProduto.Flag1);
   pr.Custo_Filial = F("Custo_Filial").asDouble();
-  eDespesas->setIntValue(static_cast<long long>(pricing::roundHalfEvenWhole(F("despesa").asDouble())));
+  eDespesas->setIntValue(static_cast<long long>(ui::roundHalfEvenWhole(F("despesa").asDouble())));
 
   btGravar->setEnabled(PermiteCalculo && chCalculado->checked());
   btRepetir->setEnabled(PermiteCalculo && chCalculado->checked());

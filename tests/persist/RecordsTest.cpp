@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Date.h"
-#include "pricing/Rounding.h"
 #include "schema/DemoCatalogue.h"
 #include "support/MainWindow.h"
+#include "ui/Rounding.h"
 #include "workspace/ProcessState.h"
 
 namespace persisttest {
@@ -136,7 +136,7 @@ TEST_P(SavedRows, HoldTheWindowsValuesColumnByColumn) {
   EXPECT_EQ(r.asDate("Dt_Entrada"), entrada);
   EXPECT_EQ(r.asInt("CAT"), static_cast<long long>(std::trunc(cat)));
   EXPECT_EQ(r.asString("Lancado"), "SIM");
-  EXPECT_EQ(r.asDouble("Cofins_Saida"), pricing::truncateFourDecimals(cofinsSaida));
+  EXPECT_EQ(r.asDouble("Cofins_Saida"), ui::truncateFourDecimals(cofinsSaida));
   for (const Quote& q : kQuotes) {
     EXPECT_EQ(r.asDouble(q.valor), c.importado ? shown[q.field] : 0.0) << q.valor;
     const platform::Date dia = c.importado ? quoteDates[q.date] : platform::Date{1900, 1, 1};
