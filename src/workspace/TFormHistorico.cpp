@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/AsciiCase.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FormFile.h"
@@ -123,14 +124,16 @@ void TFormPrincipal::btHistoricoClick(ui::Control&) {
     return;
   }
   // Read from the database of the store the window shows, wherever the
-  // connection happens to be.
-  const std::string& banco = workspace::state().storePaths[static_cast<std::size_t>(loja)];
+  // connection happens to be; it goes back there afterwards (a copy of its
+  // name: the connection's own changes with the switch).
+  const std::string banco = workspace::state().storePaths[static_cast<std::size_t>(loja)];
+  const std::string lembrado = AIBVOQ.databaseName();
   std::vector<CalculationEntry> historico;
   const auto ler = [&] { historico = readCalculationHistory(Qry_Geral, Tra_Geral, codigo); };
-  if (AIBVOQ.databaseName() == banco)
+  if (platform::sameAsciiText(lembrado, banco))
     ler();
   else
-    stores::withDatabase(AIBVOQ, banco, AIBVOQ.databaseName(), ler);
+    stores::withDatabase(AIBVOQ, banco, lembrado, ler);
 
   TFormHistorico janela;
   janela.mostrar(std::to_string(codigo) + " - " + lblProduto->caption(), eLojas->text(), std::move(historico));

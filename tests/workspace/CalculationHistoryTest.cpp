@@ -50,14 +50,16 @@ struct Opened {
   std::vector<std::string> labels;
   std::vector<ui::LineChart::Series> series;
   bool escCloses = false;
+  std::string connection;  // the main window's database while it is open
 };
 
 // The next modal window is read (and closed with Esc).
 void readNextHistory(testsupport::MainWindow& win, Opened& seen) {
-  win.onModal([&seen](ui::Form& f) {
+  win.onModal([&seen, &win](ui::Form& f) {
     auto* janela = dynamic_cast<workspace::TFormHistorico*>(&f);
     if (!janela) return;
     seen.opened = true;
+    seen.connection = win.w().AIBVOQ.databaseName();
     seen.produto = janela->lblProduto->caption();
     seen.loja = janela->lblLoja->caption();
     seen.aviso = janela->lblAviso->visible();
@@ -113,6 +115,7 @@ TEST_F(History, ListsExactlyTheProductsCalculationsAtTheWindowsStoreNewestFirst)
   const std::vector<ui::LineChart::Series> series = {{"Custo", {1890.25}}, {"30 dias", {2450.5}}};
   EXPECT_EQ(seen.series, series);
   EXPECT_TRUE(seen.escCloses);
+  EXPECT_EQ(seen.connection, estroval);
 
   // Read only: nothing logged, the record unchanged, the connection where it was.
   EXPECT_EQ(stores.queryInt(estroval, contagem), linhas);
@@ -142,6 +145,7 @@ TEST_F(History, ReadsTheWindowsStoreWhereverTheConnectionIs) {
   EXPECT_EQ(seen.rows[0][9], "2.350,10");
   EXPECT_EQ(seen.rows[1][1], "JOAO");
   EXPECT_EQ(seen.loja, "Loja: ESTROVAL");
+  EXPECT_EQ(seen.connection, stores.mainStorePath()) << "the connection went back where it was";
 }
 
 TEST_F(History, WithoutALoadedProductTheButtonSaysSo) {
