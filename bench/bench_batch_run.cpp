@@ -48,7 +48,7 @@
 #include "Places.h"
 #include "batch/BatchRun.h"
 #include "batch/TFrmLote.h"
-#include "batch/UndoStatements.h"
+#include "persist/UndoStatements.h"
 #include "cli/Commands.h"
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
@@ -174,11 +174,11 @@ class Bare {
       if (nome) q.param(nome).setInt(valor);
       ler(q);
     };
-    lerCom(batch::kReferenceOfCode, "codigo", p.codigo);
-    lerCom(batch::kCodesOfReference, "referencia", p.codigo);
-    lerCom(batch::kPurgedTableRows, nullptr, 0);
-    for (const batch::UndoTable& tabela : batch::kUndoTables)
-      for (long long c : p.grupo) lerCom(batch::rowByKey(tabela), "chave", c);
+    lerCom(persist::kReferenceOfCode, "codigo", p.codigo);
+    lerCom(persist::kCodesOfReference, "referencia", p.codigo);
+    lerCom(persist::kPurgedTableRows, nullptr, 0);
+    for (const persist::UndoTable& tabela : persist::kUndoTables)
+      for (long long c : p.grupo) lerCom(persist::rowByKey(tabela), "chave", c);
     if (modo_ == Modo::ComoAJanela) undo_.t.commit();
   }
   void linha(const Produto& p) {

@@ -11,8 +11,8 @@
 #include "batch/ListFolder.h"
 #include "batch/TFrmLote.h"
 #include "batch/TFrmProgressoLote.h"
-#include "batch/UndoFile.h"
-#include "batch/UndoRecorder.h"
+#include "persist/UndoFile.h"
+#include "persist/UndoRecorder.h"
 #include "dataset/DatasetError.h"
 #include "dataset/ListFile.h"
 #include "db/DbError.h"
@@ -185,11 +185,11 @@ void CalculoEmLote::executar() {
     w_.eRodape->setChecked(false);
     st_.SemConfirmacao = true;
 
-    UndoHeader cabecalho{w_.eLojas->text(), w_.AIBVOQ.databaseName(), platform::DateTime::now()};
+    persist::UndoHeader cabecalho{w_.eLojas->text(), w_.AIBVOQ.databaseName(), platform::DateTime::now()};
     const std::string arquivo = newUndoFileName(cabecalho.store);
     criarPastaListas();
-    UndoFileWriter desfazer(arquivo, cabecalho);
-    UndoRecorder gravador(cabecalho.database, w_.AIBVOQ.params(), desfazer);
+    persist::UndoFileWriter desfazer(arquivo, cabecalho);
+    persist::UndoRecorder gravador(cabecalho.database, w_.AIBVOQ.params(), desfazer);
 
     JanelaDeProgresso janela;
     progresso_ = &janela.janela;

@@ -37,4 +37,8 @@ std::string arquivoDaLista(const std::string& nome);
 // list window and after a run.
 std::string arquivoCalcTemp();
 
+// A new file name for the undo file of a run at `store`, in the list folder:
+// "Desfazer-LOJA-aaaammdd-hhmmss.txt" (a suffix "-2", "-3" ... when taken).
+std::string newUndoFileName(const std::string& store);
+
 }  // namespace batch

@@ -14,8 +14,8 @@
 
 #include "batch/BatchRun.h"
 #include "batch/TFrmLote.h"
-#include "batch/UndoFile.h"
-#include "batch/UndoRun.h"
+#include "persist/UndoFile.h"
+#include "persist/UndoRun.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "cli/PluginSession.h"
@@ -130,14 +130,14 @@ std::vector<std::string> parametros(const std::string& usuario) {
   return {"user_name=" + usuario, "password=" + std::string(senha ? senha : "")};
 }
 
-void printUndo(const batch::UndoOutcome& o, std::ostream& out) {
-  for (const batch::PutBack& p : o.putBack) {
+void printUndo(const persist::UndoOutcome& o, std::ostream& out) {
+  for (const persist::PutBack& p : o.putBack) {
     Json j;
     j.beginObject().key("putBack").value(p.table).key("key").value(p.key).key("column").value(p.column)
         .key("now").value(p.now).key("before").value(p.before).endObject();
     out << j.str() << "\n";
   }
-  for (const batch::UndoConflict& c : o.conflicts) {
+  for (const persist::UndoConflict& c : o.conflicts) {
     Json j;
     j.beginObject().key("conflict").value(c.table).key("key").value(c.key).key("column").value(c.column)
         .key("now").value(c.now).key("written").value(c.written).key("before").value(c.before).endObject();
@@ -151,14 +151,14 @@ void printUndo(const batch::UndoOutcome& o, std::ostream& out) {
 int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
   const std::string arquivo = a.value("undo");
   const std::string usuario = a.value("user", "DEMO");
-  std::optional<batch::UndoFileReader> leitor;
+  std::optional<persist::UndoFileReader> leitor;
   try {
     leitor.emplace(arquivo);
   } catch (const std::exception& e) {
     err << "prelvanto batch: " << e.what() << "\n";
     return 1;
   }
-  const batch::UndoHeader cabecalho = leitor->header();
+  const persist::UndoHeader cabecalho = leitor->header();
   if (a.has("store") && a.value("store") != cabecalho.store) {
     err << "prelvanto batch: the undo file is of store " << cabecalho.store << ", not " << a.value("store") << "\n";
     return 2;
@@ -174,7 +174,7 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
   }
   const std::string banco = stores::configuredStorePath(indice);
   try {
-    batch::checkUndoTarget(cabecalho, cabecalho.store, banco);
+    persist::checkUndoTarget(cabecalho, cabecalho.store, banco);
   } catch (const std::exception& e) {
     err << "prelvanto batch: " << e.what() << "\n";
     return 1;
@@ -183,7 +183,7 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
   // An undo is a save of the same rows: it needs the rights such a save
   // needs, read through the plug-in's window as every activation reads them.
   try {
-    const bool precisa50000 = batch::undoTouches50000(*leitor);
+    const bool precisa50000 = persist::undoTouches50000(*leitor);
     PluginSession session(usuario);
     session.frontEnd().scripted().setLenient(true);
     if (!session.open() || !session.window()) {
@@ -208,13 +208,13 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
-  batch::UndoOutcome resultado;
+  persist::UndoOutcome resultado;
   try {
     db::Database d;
     d.setDatabaseName(banco);
     d.params() = parametros(usuario);
     d.connect();
-    resultado = batch::undoRun(d, *leitor, a.has("dry-run") ? batch::UndoMode::DryRun : batch::UndoMode::Write);
+    resultado = persist::undoRun(d, *leitor, a.has("dry-run") ? persist::UndoMode::DryRun : persist::UndoMode::Write);
     d.disconnect();
   } catch (const std::exception& e) {
     err << "prelvanto batch: nothing was put back: " << e.what() << "\n";
@@ -433,7 +433,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     try {
       // The run's undo file holds, row by row, every value it changed with
       // the value before; it is read a block at a time.
-      batch::UndoFileReader leitor(desfazerArquivo);
+      persist::UndoFileReader leitor(desfazerArquivo);
       auto linha = [&](const std::string& tabela, long long chave, const std::string& coluna, const std::string& antes,
                        const std::string& depois) {
         Json j;
@@ -442,14 +442,14 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         out << j.str() << "\n";
       };
       for (std::size_t i = 0; i < leitor.blockCount(); ++i)
-        for (const batch::RowChange& c : leitor.block(i).changes) {
-          if (c.kind == batch::ChangeKind::Changed)
+        for (const persist::RowChange& c : leitor.block(i).changes) {
+          if (c.kind == persist::ChangeKind::Changed)
             for (std::size_t k = 0; k < c.before.size(); ++k)
               linha(c.table, c.key, c.before[k].column, c.before[k].text(), c.after[k].text());
-          else if (c.kind == batch::ChangeKind::Made)
-            for (const batch::ColumnValue& v : c.after) linha(c.table, c.key, v.column, "(sem linha)", v.text());
+          else if (c.kind == persist::ChangeKind::Made)
+            for (const persist::ColumnValue& v : c.after) linha(c.table, c.key, v.column, "(sem linha)", v.text());
           else
-            for (const batch::ColumnValue& v : c.before) linha(c.table, c.key, v.column, v.text(), "(sem linha)");
+            for (const persist::ColumnValue& v : c.before) linha(c.table, c.key, v.column, v.text(), "(sem linha)");
         }
     } catch (const std::exception& e) {
       err << "prelvanto batch: the changes could not be read: " << e.what() << "\n";

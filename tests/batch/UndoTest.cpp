@@ -10,8 +10,8 @@
 #include "Sheets.h"
 #include "UndoFileText.h"
 #include "batch/BatchRun.h"
-#include "batch/UndoFile.h"
-#include "batch/UndoRun.h"
+#include "persist/UndoFile.h"
+#include "persist/UndoRun.h"
 #include "db/Database.h"
 #include "platform/IniFile.h"
 #include "schema/DemoCatalogue.h"
@@ -50,14 +50,14 @@ Estado estado(const testsupport::StoreFixture& s, const std::string& banco) {
           tudo(s, banco, "N_Promocao", "Produto"), tudo(s, banco, "Calculo", "Codigo")};
 }
 
-batch::UndoOutcome desfazer(const std::string& banco, const std::string& arquivo,
-                            batch::UndoMode modo = batch::UndoMode::Write) {
+persist::UndoOutcome desfazer(const std::string& banco, const std::string& arquivo,
+                            persist::UndoMode modo = persist::UndoMode::Write) {
   db::Database d;
   d.setDatabaseName(banco);
   d.params() = testsupport::StoreFixture::params();
   d.connect();
-  batch::UndoFileReader leitor(arquivo);
-  batch::UndoOutcome o = batch::undoRun(d, leitor, modo);
+  persist::UndoFileReader leitor(arquivo);
+  persist::UndoOutcome o = persist::undoRun(d, leitor, modo);
   d.disconnect();
   return o;
 }
@@ -131,7 +131,7 @@ TEST_F(UndoTest, ACalculationRunUndoneLeavesEveryRowAsBefore) {
   EXPECT_NE(depois.flags, antes.flags);
   EXPECT_NE(depois.calculos, antes.calculos);
 
-  const batch::UndoOutcome o = desfazer(banco, arquivo);
+  const persist::UndoOutcome o = desfazer(banco, arquivo);
   EXPECT_TRUE(o.conflicts.empty());
   const Estado desfeito = estado(stores, banco);
   EXPECT_EQ(desfeito.produtos, antes.produtos);
@@ -148,10 +148,10 @@ TEST_F(UndoTest, APriceSettingRunUndoneLeavesEveryRowAsBeforeAndLogsNoCalculatio
   EXPECT_EQ(estado(stores, banco).calculos, antes.calculos) << "a price-setting run writes no calculation";
   const long long registros = stores.queryInt(banco, "select count(*) from Log_Calculo");
 
-  const batch::UndoOutcome o = desfazer(banco, arquivo);
+  const persist::UndoOutcome o = desfazer(banco, arquivo);
   EXPECT_TRUE(o.conflicts.empty());
   EXPECT_FALSE(o.putBack.empty());
-  for (const batch::PutBack& p : o.putBack) EXPECT_NE(p.table, "CALCULO");
+  for (const persist::PutBack& p : o.putBack) EXPECT_NE(p.table, "CALCULO");
   EXPECT_EQ(estado(stores, banco), antes);
   EXPECT_EQ(stores.queryInt(banco, "select count(*) from Log_Calculo"), registros);
 }
@@ -176,12 +176,12 @@ TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
 
   // The dry run tells the same and writes nothing.
   const Estado antesDoEnsaio = estado(stores, banco);
-  const batch::UndoOutcome ensaio = desfazer(banco, arquivo, batch::UndoMode::DryRun);
+  const persist::UndoOutcome ensaio = desfazer(banco, arquivo, persist::UndoMode::DryRun);
   EXPECT_EQ(estado(stores, banco), antesDoEnsaio);
 
-  const batch::UndoOutcome o = desfazer(banco, arquivo);
+  const persist::UndoOutcome o = desfazer(banco, arquivo);
   ASSERT_EQ(o.conflicts.size(), 1u);
-  const batch::UndoConflict& c = o.conflicts[0];
+  const persist::UndoConflict& c = o.conflicts[0];
   EXPECT_EQ(c.table, "PRODUTOS");
   EXPECT_EQ(c.key, a);
   EXPECT_EQ(c.column, "BRAVON2");
@@ -206,7 +206,7 @@ TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
   EXPECT_EQ(stores.queryString(banco, "select Obs from Produtos where Codigo = :c", {{"c", kVariante50}}), "vendido");
 
   // Undone once, a second undo finds nothing of the run's left to put back.
-  const batch::UndoOutcome outra = desfazer(banco, arquivo);
+  const persist::UndoOutcome outra = desfazer(banco, arquivo);
   EXPECT_TRUE(outra.putBack.empty());
 }
 
@@ -231,7 +231,7 @@ TEST_F(UndoTest, AnEditedFileNamingRowsOrColumnsNoRunWritesIsRefusedAndChangesNo
     SCOPED_TRACE(nome);
     const auto f = stores.folder() / "editado.txt";
     writeText(f, conteudo);
-    EXPECT_THROW(desfazer(banco, f.string()), batch::UndoFileError);
+    EXPECT_THROW(desfazer(banco, f.string()), persist::UndoError);
   }
   EXPECT_EQ(estado(stores, banco), depois);
   EXPECT_TRUE(desfazer(banco, arquivo).conflicts.empty());

@@ -28,8 +28,8 @@
 #include "PluginFiles.h"
 #include "StatusHook.h"
 #include "batch/ListFolder.h"
-#include "batch/UndoFile.h"
-#include "batch/UndoRun.h"
+#include "persist/UndoFile.h"
+#include "persist/UndoRun.h"
 #include "db/Database.h"
 #include "schema/DemoCatalogue.h"
 #include "support/StoreFixture.h"
@@ -227,14 +227,14 @@ TEST_F(QuotedData, AnUndoFileCannotNameAColumnOrTableThatIsNotKept) {
     SCOPED_TRACE(std::string(c.tabela) + " / " + c.coluna);
     const std::string arquivo = (stores.folder() / ("desfazer" + std::to_string(++n) + ".txt")).string();
     {
-      batch::UndoFileWriter w(arquivo, {"TABRELIO", path, platform::DateTime::now()});
-      batch::RowBlock b;
+      persist::UndoFileWriter w(arquivo, {"TABRELIO", path, platform::DateTime::now()});
+      persist::RowBlock b;
       b.number = 1;
       b.code = kProduto;
-      batch::RowChange m;
+      persist::RowChange m;
       m.table = c.tabela;
       m.key = kProduto;
-      batch::ColumnValue v;
+      persist::ColumnValue v;
       v.column = c.coluna;
       v.type = db::Field::Type::Double;
       v.isNull = false;
@@ -248,10 +248,10 @@ TEST_F(QuotedData, AnUndoFileCannotNameAColumnOrTableThatIsNotKept) {
     }
     EXPECT_THROW(
         {
-          batch::UndoFileReader leitor(arquivo);
-          batch::undoRun(banco, leitor, batch::UndoMode::Write);
+          persist::UndoFileReader leitor(arquivo);
+          persist::undoRun(banco, leitor, persist::UndoMode::Write);
         },
-        batch::UndoFileError);
+        persist::UndoError);
   }
   banco.disconnect();
   EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), antes);

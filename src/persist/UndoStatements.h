@@ -1,13 +1,14 @@
 #pragma once
-// What a batch run may write, in one place: the tables its undo file keeps,
-// their keys, the columns the run's statements write, and the reads that
-// keep a row's state before and after the run writes it (UndoRecorder.cpp),
-// so that the batch benchmark runs exactly what the run runs.
+// What a batch run or a save run may write, in one place: the tables their
+// undo records keep, their keys, the columns the runs' statements write,
+// and the reads that keep a row's state before and after the run writes it
+// (UndoRecorder.cpp), so that the batch benchmark runs exactly what the run
+// runs.
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace batch {
+namespace persist {
 
 struct UndoTable {
   const char* table;
@@ -17,6 +18,7 @@ struct UndoTable {
   std::span<const char* const> writtenColumns;
   bool rowsMade;     // the run may make rows of this table
   bool rowsRemoved;  // the run may delete rows of this table
+  bool savesWrite;   // a save run (not only a batch run) writes this table
 };
 
 // Produtos: the price, cost and purchase columns of the save run's product
@@ -28,10 +30,10 @@ inline constexpr const char* kProdutosWrittenColumns[] = {
     "QUANT3",     "QUANT4",     "COMISSAO",   "DOLAR_ENTRADA", "DOLAR_ENTRADA_CALCULADO", "SITE"};
 
 inline constexpr UndoTable kUndoTables[] = {
-    {"PRODUTOS", "CODIGO", kProdutosWrittenColumns, false, false},
-    {"TABELA", "CODIGO", {}, true, true},
-    {"CALCULO", "CODIGO", {}, true, false},
-    {"N_PROMOCAO", "PRODUTO", {}, true, false},
+    {"PRODUTOS", "CODIGO", kProdutosWrittenColumns, false, false, true},
+    {"TABELA", "CODIGO", {}, true, true, true},
+    {"CALCULO", "CODIGO", {}, true, false, true},
+    {"N_PROMOCAO", "PRODUTO", {}, true, false, false},
 };
 
 // The table of that name, or nullptr.
@@ -69,4 +71,4 @@ inline std::string rowByKey(const UndoTable& t, bool lock = false) {
          (lock ? " WITH LOCK" : "");
 }
 
-}  // namespace batch
+}  // namespace persist

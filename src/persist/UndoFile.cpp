@@ -1,4 +1,4 @@
-#include "batch/UndoFile.h"
+#include "persist/UndoFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "batch/ListFolder.h"
-#include "batch/UndoStatements.h"
+#include "persist/UndoStatements.h"
 #include "platform/NewFile.h"
 
-namespace batch {
+namespace persist {
 
 namespace {
 
@@ -49,13 +48,13 @@ std::string unescape(const std::string& s) {
       out += s[i];
       continue;
     }
-    if (++i >= s.size()) throw UndoFileError("escape incompleto");
+    if (++i >= s.size()) throw UndoError("escape incompleto");
     switch (s[i]) {
       case '\\': out += '\\'; break;
       case 't': out += '\t'; break;
       case 'n': out += '\n'; break;
       case 'r': out += '\r'; break;
-      default: throw UndoFileError("escape desconhecido");
+      default: throw UndoError("escape desconhecido");
     }
   }
   return out;
@@ -86,16 +85,16 @@ platform::DateTime parseTimestamp(const std::string& s) {
                   &t.minute, &t.second, &t.millisecond, &rest) != 7 ||
       !t.date.valid() || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
       t.second > 59 || t.millisecond < 0 || t.millisecond > 999)
-    throw UndoFileError("data inválida");
+    throw UndoError("data inválida");
   return t;
 }
 
 long long parseInteger(const std::string& s) {
-  if (s.empty()) throw UndoFileError("número vazio");
+  if (s.empty()) throw UndoError("número vazio");
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno || *end) throw UndoFileError("número inválido");
+  if (errno || *end) throw UndoError("número inválido");
   return v;
 }
 
@@ -132,7 +131,7 @@ std::string encode(const ColumnValue& v) {
 
 ColumnValue decode(const std::string& field) {
   const std::size_t equals = field.find('=');
-  if (equals == std::string::npos || equals + 2 > field.size()) throw UndoFileError("coluna sem valor");
+  if (equals == std::string::npos || equals + 2 > field.size()) throw UndoError("coluna sem valor");
   ColumnValue v;
   v.column = unescape(field.substr(0, equals));
   const char type = field[equals + 1];
@@ -145,10 +144,10 @@ ColumnValue decode(const std::string& field) {
     case 'T': v.type = db::Field::Type::DateTime; break;
     case 'H': v.type = db::Field::Type::Time; break;
     case 'B': v.type = db::Field::Type::Bool; break;
-    default: throw UndoFileError("tipo de coluna desconhecido");
+    default: throw UndoError("tipo de coluna desconhecido");
   }
   if (rest == "N") return v;
-  if (rest.empty() || rest[0] != ':') throw UndoFileError("valor inválido");
+  if (rest.empty() || rest[0] != ':') throw UndoError("valor inválido");
   const std::string text = rest.substr(1);
   v.isNull = false;
   switch (v.type) {
@@ -157,7 +156,7 @@ ColumnValue decode(const std::string& field) {
     case db::Field::Type::Double: {
       char* end = nullptr;
       v.d = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end) throw UndoFileError("número inválido");
+      if (text.empty() || *end) throw UndoError("número inválido");
       break;
     }
     case db::Field::Type::String: v.s = unescape(text); break;
@@ -181,17 +180,17 @@ RowChange parseChange(const std::vector<std::string>& f) {
   if (f[0] == "MUDA") c.kind = ChangeKind::Changed;
   else if (f[0] == "NOVA") c.kind = ChangeKind::Made;
   else c.kind = ChangeKind::Removed;
-  if (f.size() < 4) throw UndoFileError("linha sem colunas");
+  if (f.size() < 4) throw UndoError("linha sem colunas");
   const UndoTable* t = undoTable(f[1]);
-  if (!t) throw UndoFileError("tabela desconhecida " + f[1]);
+  if (!t) throw UndoError("tabela desconhecida " + f[1]);
   c.table = t->table;
   c.key = parseInteger(f[2]);
   if (c.kind == ChangeKind::Changed) {
-    if ((f.size() - 3) % 2 != 0) throw UndoFileError("colunas sem par");
+    if ((f.size() - 3) % 2 != 0) throw UndoError("colunas sem par");
     for (std::size_t i = 3; i < f.size(); i += 2) {
       c.before.push_back(decode(f[i]));
       c.after.push_back(decode(f[i + 1]));
-      if (c.before.back().column != c.after.back().column) throw UndoFileError("colunas sem par");
+      if (c.before.back().column != c.after.back().column) throw UndoError("colunas sem par");
     }
   } else {
     auto& row = c.kind == ChangeKind::Made ? c.after : c.before;
@@ -201,48 +200,6 @@ RowChange parseChange(const std::vector<std::string>& f) {
 }
 
 }  // namespace
-
-std::string ColumnValue::text() const {
-  if (isNull) return "null";
-  switch (type) {
-    case db::Field::Type::Int:
-    case db::Field::Type::Bool: return std::to_string(i);
-    case db::Field::Type::Double: {
-      char b[64];
-      std::snprintf(b, sizeof b, "%.15g", d);
-      return b;
-    }
-    case db::Field::Type::String: return s;
-    case db::Field::Type::Date: return t.date.toShortString();
-    default: return t.toString();
-  }
-}
-
-ColumnValue columnValue(const db::Field& f) {
-  ColumnValue v;
-  v.column = f.name();
-  v.type = f.type();
-  v.isNull = f.isNull();
-  if (v.isNull) return v;
-  switch (f.type()) {
-    case db::Field::Type::Int:
-    case db::Field::Type::Bool: v.i = f.asInt(); break;
-    case db::Field::Type::Double: v.d = f.asDouble(); break;
-    case db::Field::Type::String: v.s = f.asString(); break;
-    case db::Field::Type::Date:
-    case db::Field::Type::DateTime:
-    case db::Field::Type::Time: v.t = f.asDateTime(); break;
-    case db::Field::Type::Other:
-      throw UndoFileError("A coluna " + f.name() + " tem um tipo que o arquivo de desfazer não guarda");
-  }
-  return v;
-}
-
-bool sameValue(const ColumnValue& a, const ColumnValue& b) {
-  if (a == b) return true;
-  if (a.type != db::Field::Type::Double || b.type != db::Field::Type::Double || a.isNull || b.isNull) return false;
-  return a.text() == b.text();
-}
 
 UndoFileWriter::UndoFileWriter(const std::string& file, const UndoHeader& header)
     : file_(file), out_(std::make_unique<platform::NewFile>(file)), checksum_(kFnvOffset) {
@@ -285,14 +242,14 @@ void UndoFileWriter::finish() {
 UndoFileReader::UndoFileReader(const std::filesystem::path& file) : name_(file.string()) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
-    throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + name_ + ": " +
+    throw UndoError("Não foi possível abrir o arquivo de desfazer " + name_ + ": " +
                         (ec ? ec.message() : std::string("não é um arquivo")));
   in_.open(file, std::ios::binary);
-  if (!in_) throw UndoFileError("Não foi possível abrir o arquivo de desfazer " + name_);
+  if (!in_) throw UndoError("Não foi possível abrir o arquivo de desfazer " + name_);
 
   int number = 0;
   auto error = [&](const std::string& why) {
-    return UndoFileError("O arquivo " + name_ + " não é um arquivo de desfazer válido (linha " +
+    return UndoError("O arquivo " + name_ + " não é um arquivo de desfazer válido (linha " +
                          std::to_string(number) + ": " + why + ")");
   };
   std::uint64_t checksum = kFnvOffset;
@@ -332,7 +289,7 @@ UndoFileReader::UndoFileReader(const std::filesystem::path& file) : name_(file.s
         throw error("linha desconhecida");
       }
     }
-  } catch (const UndoFileError& e) {
+  } catch (const UndoError& e) {
     const std::string m = e.what();
     if (m.rfind("O arquivo ", 0) == 0) throw;
     throw error(m);
@@ -359,21 +316,8 @@ RowBlock UndoFileReader::block(std::size_t i) {
     if (f[0] == "FIM") break;
     b.changes.push_back(parseChange(f));
   }
-  if (first) throw UndoFileError("O arquivo " + name_ + " mudou enquanto era lido");
+  if (first) throw UndoError("O arquivo " + name_ + " mudou enquanto era lido");
   return b;
 }
 
-std::string newUndoFileName(const std::string& store) {
-  const platform::DateTime t = platform::DateTime::now();
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.date.year, t.date.month, t.date.day, t.hour,
-                t.minute, t.second);
-  std::string clean;
-  for (char c : store) clean += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
-  const std::string base = pastaListas() + "Desfazer-" + clean + "-" + stamp;
-  std::string name = base + ".txt";
-  for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + ".txt";
-  return name;
-}
-
-}  // namespace batch
+}  // namespace persist

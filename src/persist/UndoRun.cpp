@@ -1,4 +1,4 @@
-#include "batch/UndoRun.h"
+#include "persist/UndoRun.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,13 +7,13 @@
 #include <set>
 #include <system_error>
 
-#include "batch/UndoStatements.h"
+#include "persist/UndoStatements.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stores/ProductFamily.h"
 
-namespace batch {
+namespace persist {
 
 namespace {
 
@@ -71,7 +71,7 @@ class Checker {
     for (const RowChange& c : b.changes) {
       const UndoTable& t = *undoTable(c.table);
       auto refuse = [&](const std::string& why) {
-        throw UndoFileError("O arquivo " + file_ + " não pode ser de uma execução em lote (linha " +
+        throw UndoError("O arquivo " + file_ + " não pode ser de uma execução em lote (linha " +
                             std::to_string(b.number) + " da lista, código " + std::to_string(b.code) + ", tabela " +
                             c.table + ", chave " + std::to_string(c.key) + "): " + why + "; nada foi desfeito");
       };
@@ -256,32 +256,32 @@ class Restorer {
 
 void checkUndoTarget(const UndoHeader& header, const std::string& store, const std::string& database) {
   if (header.store != store)
-    throw UndoFileError("O arquivo de desfazer é da loja " + header.store + ", não da loja " + store +
+    throw UndoError("O arquivo de desfazer é da loja " + header.store + ", não da loja " + store +
                         "; nada foi desfeito");
   if (!sameDatabase(header.database, database))
-    throw UndoFileError("O arquivo de desfazer foi gravado no banco " + header.database + ", mas a loja " + store +
+    throw UndoError("O arquivo de desfazer foi gravado no banco " + header.database + ", mas a loja " + store +
                         " usa hoje o banco " + database + "; nada foi desfeito");
 }
 
-bool undoTouches50000(UndoFileReader& file) {
-  for (std::size_t i = 0; i < file.blockCount(); ++i) {
-    if (stores::inFamily(file.block(i).code, stores::Family::T50000)) return true;
+bool undoTouches50000(UndoSource& changes) {
+  for (std::size_t i = 0; i < changes.blockCount(); ++i) {
+    if (stores::inFamily(changes.block(i).code, stores::Family::T50000)) return true;
   }
   return false;
 }
 
-UndoOutcome undoRun(db::Database& db, UndoFileReader& file, UndoMode mode) {
+UndoOutcome undoRun(db::Database& db, UndoSource& changes, UndoMode mode, UndoCheck check) {
   db::Transaction t(db);
   t.start();
   UndoOutcome out;
   try {
-    {
-      Checker checker(t, file.name());
-      for (std::size_t i = 0; i < file.blockCount(); ++i) checker.check(file.block(i));
+    if (check == UndoCheck::AgainstBatchRun) {
+      Checker checker(t, changes.name());
+      for (std::size_t i = 0; i < changes.blockCount(); ++i) checker.check(changes.block(i));
     }
     Restorer restorer(t);
-    for (std::size_t i = file.blockCount(); i-- > 0;) {
-      const RowBlock b = file.block(i);
+    for (std::size_t i = changes.blockCount(); i-- > 0;) {
+      const RowBlock b = changes.block(i);
       for (auto c = b.changes.rbegin(); c != b.changes.rend(); ++c) restorer.undo(*c, out);
     }
     if (mode == UndoMode::Write)
@@ -295,4 +295,4 @@ UndoOutcome undoRun(db::Database& db, UndoFileReader& file, UndoMode mode) {
   return out;
 }
 
-}  // namespace batch
+}  // namespace persist

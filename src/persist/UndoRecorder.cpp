@@ -1,11 +1,11 @@
-#include "batch/UndoRecorder.h"
+#include "persist/UndoRecorder.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "batch/UndoStatements.h"
+#include "persist/UndoStatements.h"
 
-namespace batch {
+namespace persist {
 
 namespace {
 
@@ -20,8 +20,8 @@ std::vector<ColumnValue> rowOf(const db::Query& q) {
 
 }  // namespace
 
-UndoRecorder::UndoRecorder(const std::string& database, const std::vector<std::string>& params,
-                           UndoFileWriter& out)
+UndoRecorder::UndoRecorder(const std::string& database, const std::vector<std::string>& params, UndoSink& out,
+                           RecordedRun run)
     : out_(out) {
   db_.setDatabaseName(database);
   db_.params() = params;
@@ -30,6 +30,10 @@ UndoRecorder::UndoRecorder(const std::string& database, const std::vector<std::s
   codes_.setSql(kCodesOfReference);
   purged_.setSql(kPurgedTableRows);
   for (const UndoTable& t : kUndoTables) {
+    if (run == RecordedRun::Save && !t.savesWrite) {
+      byKey_.push_back(nullptr);
+      continue;
+    }
     byKey_.push_back(std::make_unique<db::Query>(tra_));
     byKey_.back()->setSql(rowByKey(t));
   }
@@ -55,6 +59,7 @@ std::vector<long long> UndoRecorder::keysOf(long long code) {
 UndoRecorder::Snapshot UndoRecorder::read(const std::vector<long long>& keys, const std::vector<long long>& purged) {
   Snapshot s;
   for (std::size_t t = 0; t < byKey_.size(); ++t) {
+    if (!byKey_[t]) continue;
     db::Query& q = *byKey_[t];
     auto readKey = [&](long long k) {
       q.param("chave").setInt(k);
@@ -136,4 +141,4 @@ void UndoRecorder::afterRow() {
   if (!block.changes.empty()) out_.add(block);
 }
 
-}  // namespace batch
+}  // namespace persist

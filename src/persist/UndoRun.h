@@ -1,5 +1,6 @@
 #pragma once
-// Undoing a batch run from its undo file (UndoFile.h).
+// Undoing a run from its undo record (UndoChanges.h): a batch run's undo
+// file, the last save of a main window.
 //
 // Only what the run wrote goes back, and only where it still stands: the
 // blocks are taken from the last list row to the first, and for each table
@@ -16,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/UndoFile.h"
+#include "persist/UndoChanges.h"
 
 namespace db {
 class Database;
 }
 
-namespace batch {
+namespace persist {
 
 // One value put back (or, in a dry run, that would be).
 struct PutBack {
@@ -49,20 +50,28 @@ struct UndoOutcome {
 
 enum class UndoMode { Write, DryRun };
 
-// Throws UndoFileError unless the file was written for `store` on
+// What the record is checked against before anything is put back: an undo
+// file, which can have been edited, against what a batch run over its list
+// can write; a record kept in memory, which never left the process that
+// made it, against nothing more.
+enum class UndoCheck { AgainstBatchRun, None };
+
+// Throws UndoError unless the file was written for `store` on
 // `database` (the database "dbconfig.ini" names for that store today).
 void checkUndoTarget(const UndoHeader& header, const std::string& store, const std::string& database);
 
 // Whether a list row of the file is a 50 000 table product (its undo, as
 // its save, needs the right of that table); reads the whole file.
-bool undoTouches50000(UndoFileReader& file);
+bool undoTouches50000(UndoSource& changes);
 
-// Checks every change of the file against what a run over its list can
-// write on `db`'s database: known tables, a key that is the row's code, its
-// reference product or one of that product's table products (or a purged
-// 90 000 row), columns the run writes and the table has. Throws
-// UndoFileError naming the first change that is not; then puts back as
-// described above. Throws db::DbError from the database (nothing written).
-UndoOutcome undoRun(db::Database& db, UndoFileReader& file, UndoMode mode);
+// With UndoCheck::AgainstBatchRun, first checks every change against what
+// a run over the file's list can write on `db`'s database: known tables, a
+// key that is the row's code, its reference product or one of that
+// product's table products (or a purged 90 000 row), columns the run writes
+// and the table has; throws UndoError naming the first change that is not.
+// Then puts back as described above. Throws db::DbError from the database
+// (nothing written).
+UndoOutcome undoRun(db::Database& db, UndoSource& changes, UndoMode mode,
+                    UndoCheck check = UndoCheck::AgainstBatchRun);
 
-}  // namespace batch
+}  // namespace persist

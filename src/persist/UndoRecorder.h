@@ -1,0 +1,62 @@
+#pragma once
+// Keeps, while a run goes, what each unit of work (a batch list row, a
+// save of the main window) changes: just before the work the recorder
+// reads the rows the run may write for it (the Produtos, Tabela, Calculo
+// and, for a batch run, n_promocao rows of the code, of its reference
+// product and of that product's table products, and the Tabela rows the
+// save run's purge deletes wherever they are), and just after it reads
+// them again; what differs goes to the sink as the work's block. A
+// Produtos column the run does not write (a name, the stock) is never
+// taken for the run's, even when someone else changed it meanwhile.
+//
+// The reads run on a connection of the recorder's own to the store's
+// database, so the window's switching of its connection (rights, the main
+// store's prices) cannot point them elsewhere.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "persist/UndoChanges.h"
+
+namespace persist {
+
+// Which run is recorded: a save run writes no n_promocao row.
+enum class RecordedRun { Batch, Save };
+
+class UndoRecorder {
+ public:
+  // Connects; throws db::DbError.
+  UndoRecorder(const std::string& database, const std::vector<std::string>& params, UndoSink& out,
+               RecordedRun run = RecordedRun::Batch);
+  UndoRecorder(const UndoRecorder&) = delete;
+  UndoRecorder& operator=(const UndoRecorder&) = delete;
+
+  // Throws db::DbError.
+  void beforeRow(int number, long long code);
+  // Hands the row's block to the sink when it changed anything. Throws
+  // db::DbError and what the sink throws (platform::FileWriteError).
+  void afterRow();
+
+ private:
+  using RowKey = std::pair<int, long long>;  // index in kUndoTables, key
+  using Snapshot = std::map<RowKey, std::vector<ColumnValue>>;
+  Snapshot read(const std::vector<long long>& keys, const std::vector<long long>& purged);
+  std::vector<long long> keysOf(long long code);
+
+  UndoSink& out_;
+  db::Database db_;
+  db::Transaction tra_{db_};
+  db::Query reference_{tra_}, codes_{tra_}, purged_{tra_};
+  // One read per table of kUndoTables; null for a table the run does not write.
+  std::vector<std::unique_ptr<db::Query>> byKey_;
+  int number_ = 0;
+  long long code_ = 0;
+  std::vector<long long> keys_, purgedKeys_;
+  Snapshot before_;
+};
+
+}  // namespace persist
