@@ -1,5 +1,5 @@
 #pragma once
-// The save run and quantity breaks the main window delegates to.
+// The save run, its undo and quantity breaks the main window delegates to.
 #include "workspace/WindowSubsystems.h"
 
 namespace persist {

@@ -11,6 +11,7 @@
 #include "persist/Records.h"
 #include "persist/SaveRunError.h"
 #include "persist/SaveRunLedger.h"
+#include "persist/SaveUndo.h"
 #include "persist/TablePrices.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
@@ -276,7 +277,13 @@ void Gravacao::executar() {
   gravarProdutos();
   planejando_ = false;
   nivel2_50000_ = nivel2_70000_ = 0;
+  // The window keeps what this save changes for its undo; a batch run's
+  // saves are kept in the run's undo file instead. A save that fails keeps
+  // nothing.
+  w_.lastSave.reset();
+  std::optional<SaveRecording> gravacao;
   try {
+    if (!st_.EmLote) gravacao.emplace(w_, code_);
     gravarProdutos();
     retirarTabela90000();
     livro_.purgeDone();
@@ -284,6 +291,14 @@ void Gravacao::executar() {
     throw db::DbError(std::string(e.what()) + "\n\n" + livro_.report(store_), e.gdsCodes(), e.sqlCode());
   } catch (const std::exception& e) {
     throw SaveRunError(std::string(e.what()) + "\n\n" + livro_.report(store_), std::current_exception());
+  }
+  if (gravacao) {
+    try {
+      gravacao->finish();
+    } catch (const std::exception& e) {
+      // The save is whole; only its undo is lost.
+      ui::dialogs().warning("O cálculo foi gravado, mas não poderá ser desfeito: " + std::string(e.what()));
+    }
   }
 
   if (store_ == "ESTROVAL" && !st_.ForaEstadoFeito) {

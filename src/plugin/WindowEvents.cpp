@@ -50,7 +50,7 @@ void ativar(workspace::TFormPrincipal& janela) {
   janela.PermiteCalculo = janela.VerificarPermissaoCalculo();
   janela.PermitePromocoes = janela.VerificarPermissaoPromocoes();
   janela.PermiteNegativo = janela.VerificarPermissaoNegativo();
-  for (ui::Button* botao : {janela.btGravar, janela.btRepetir, janela.Button5})
+  for (ui::Button* botao : {janela.btGravar, janela.btRepetir, janela.Button5, janela.btDesfazer})
     botao->setVisible(janela.PermiteCalculo);
   janela.AtualizarTabela = false;
 }
@@ -128,6 +128,10 @@ void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
       break;
     case ui::Key::F9:
       janela.btHistoricoClick(*janela.btHistorico);
+      key = ui::Key::None;
+      break;
+    case ui::Key::F11:
+      if (janela.PermiteCalculo && janela.btDesfazer->visible()) janela.DesfazerUltimoCalculo();
       key = ui::Key::None;
       break;
     case ui::Key::F8:

@@ -91,9 +91,11 @@ void TFormPrincipal::eCustoChange(ui::Control&) { subsystems_.pricing.eCustoChan
 void TFormPrincipal::VlCalculado1Change(ui::Control&) { subsystems_.pricing.VlCalculado1Change(*this); }
 void TFormPrincipal::chForaClick(ui::Control&) { subsystems_.pricing.chForaClick(*this); }
 
-// Save run and quantity breaks.
+// Save run, its undo and quantity breaks.
 void TFormPrincipal::GravarCalculo() { subsystems_.saving.GravarCalculo(*this); }
 void TFormPrincipal::btGravarClick(ui::Control&) { subsystems_.saving.btGravarClick(*this); }
+void TFormPrincipal::DesfazerUltimoCalculo() { subsystems_.saving.DesfazerUltimoCalculo(*this); }
+void TFormPrincipal::btDesfazerClick(ui::Control&) { DesfazerUltimoCalculo(); }
 void TFormPrincipal::eQde503Exit(ui::Control&) { subsystems_.saving.eQde503Exit(*this); }
 void TFormPrincipal::eQde60Exit(ui::Control&) { subsystems_.saving.eQde60Exit(*this); }
 // Leaving a field inside a group writes nothing: the group is written when

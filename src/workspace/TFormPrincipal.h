@@ -12,6 +12,7 @@
 // controls name the handlers of their events. Handlers shared by several controls are named after the first one
 // (eDataKeyPress, ePIS_EntradaExit, cBravonMouseUp).
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ class TFormPrincipal : public ui::Form {
   bool PermiteNegativo = false;
   bool AtualizarTabela = false;
   std::vector<std::string> PromocoesProtegidas;
+  // What the last save made in this window wrote, for "Desfazer último
+  // cálculo" (the saving subsystem's own record); empty when there is
+  // nothing to undo.
+  std::shared_ptr<KeptRecord> lastSave;
 
   // The controls, owned by the form (ui::Form), one member per entry of
   // TFormPrincipalControls.h.
@@ -205,9 +210,13 @@ class TFormPrincipal : public ui::Form {
   void VlCalculado1Change(ui::Control& Sender);
   void chForaClick(ui::Control& Sender);
 
-  // Save run and batch run (persist/, batch/).
+  // Save run, its undo and batch run (persist/, batch/).
   void GravarCalculo();
   void btGravarClick(ui::Control& Sender);
+  // Puts back what the last save of this window wrote, where it still
+  // stands; F11 and btDesfazer.
+  void DesfazerUltimoCalculo();
+  void btDesfazerClick(ui::Control& Sender);
   void Button5Click(ui::Control& Sender);
 
  private:

@@ -44,7 +44,7 @@
   X(DatePicker, eDtDolarCalculado) X(DatePicker, eDtDolarPago) X(DatePicker, eDtDolarRecalculado) \
   /* Command row. */ \
   X(CheckBox, chFora) X(CheckBox, chCalculado) X(CheckBox, eRodape) X(Label, Label8) X(Button, Button7) \
-  X(Button, btCalcular) X(Button, Button5) X(Button, btRepetir) X(Button, btGravar) \
+  X(Button, btCalcular) X(Button, Button5) X(Button, btRepetir) X(Button, btGravar) X(Button, btDesfazer) \
   /* Sales footer: last arrival and stock, sales grid, store radio buttons. */ \
   X(Label, Label12) X(Label, Label13) X(Label, Label17) X(Label, Label15) X(Label, LblUltimaChegada) \
   X(Label, lblCustoChegada) \

@@ -56,11 +56,21 @@ class WindowPromotions {
   ~WindowPromotions() = default;
 };
 
-// The save run and the quantity breaks (persist/).
+// What a subsystem keeps with one window (the undo record of its last
+// save): the window holds it and drops it with itself, knowing nothing of
+// what it is.
+class KeptRecord {
+ public:
+  virtual ~KeptRecord() = default;
+};
+
+// The save run, its undo and the quantity breaks (persist/).
 class WindowSaving {
  public:
   virtual void GravarCalculo(TFormPrincipal& janela) const = 0;
   virtual void btGravarClick(TFormPrincipal& janela) const = 0;
+  // "Desfazer último cálculo": the last save of the window put back.
+  virtual void DesfazerUltimoCalculo(TFormPrincipal& janela) const = 0;
   // Leaving the last field of a quantity group.
   virtual void eQde503Exit(TFormPrincipal& janela) const = 0;
   virtual void eQde60Exit(TFormPrincipal& janela) const = 0;

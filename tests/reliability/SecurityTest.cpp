@@ -150,12 +150,12 @@ const std::map<std::string, const char*> kReviewed = {
     {"src/promotions/ProductFlags.cpp", "the column names flag1..flag5 and flag_abc, fixed; the values bound"},
     {"src/batch/SheetImport.cpp", "the family literals '50' to '90' from a fixed table; the code bound"},
     {"src/batch/TFrmLote.cpp", "the family's code range from the family module (stores/ProductFamily.h); the reference bound"},
-    {"src/batch/UndoStatements.h", "table and key names from the program's list of kept tables"},
+    {"src/persist/UndoStatements.h", "table and key names from the program's list of kept tables"},
     {"src/workspace/ProductStatements.h", "the table products' code ranges from the family module; the code bound"},
-    {"src/batch/UndoRun.cpp",
-     "table and key names from the program's list of kept tables; column names only when the run writes them "
-     "and the table has them (read from the database), checked for the whole file before any write; every value "
-     "bound"},
+    {"src/persist/UndoRun.cpp",
+     "table and key names from the program's list of kept tables; column names of an undo file only when the run "
+     "writes them and the table has them (read from the database), checked for the whole file before any write; "
+     "of a record kept in memory as the recorder read them from the database; every value bound"},
 };
 
 TEST(SqlText, NoValueIsPastedIntoAStatement) {

@@ -1,0 +1,311 @@
+// "Desfazer último cálculo" (F11, btDesfazer): the last save of the window
+// is put back only where it still stands, with the save's rights, on the
+// save's store and database only, once.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "persist/TFormConflitos.h"
+#include "schema/DemoCatalogue.h"
+#include "support/MainWindow.h"
+
+namespace persisttest {
+namespace {
+
+namespace demo = schema::demo;
+
+// The walk-through product's table products, one per table.
+constexpr int kCod50 = 5234567, kCod60 = 6234567, kCod70 = 7234567, kCod80 = 8234567, kCod90 = 9234567;
+constexpr int kFamilia[] = {demo::kWalkThrough, kCod50, kCod60, kCod70, kCod80, kCod90};
+
+constexpr const char* kNadaParaDesfazer = "Não há cálculo gravado nesta janela para desfazer.";
+
+// Every row and column of a table, by key; doubles exactly.
+using Tabela = std::map<std::string, std::map<std::string, std::string>>;
+
+Tabela tudo(const testsupport::StoreFixture& s, const std::string& banco, const std::string& tabela,
+            const std::string& chave) {
+  Tabela out;
+  for (const auto& r : s.query(banco, "select * from " + tabela)) {
+    auto& l = out[r.asString(chave)];
+    for (const db::Field& f : r.fields()) {
+      char d[64];
+      std::snprintf(d, sizeof d, "%a", f.type() == db::Field::Type::Double ? f.asDouble() : 0.0);
+      l[f.name()] = f.isNull() ? "null" : f.type() == db::Field::Type::Double ? std::string(d) : f.asString();
+    }
+  }
+  return out;
+}
+
+struct Estado {
+  Tabela produtos, tabela, calculos;
+  long long logs = 0;
+  bool operator==(const Estado&) const = default;
+};
+
+Estado estado(const testsupport::StoreFixture& s, const std::string& banco) {
+  return {tudo(s, banco, "Produtos", "Codigo"), tudo(s, banco, "Tabela", "Codigo"),
+          tudo(s, banco, "Calculo", "Codigo"), s.queryInt(banco, "select count(*) from log_calculo")};
+}
+
+// A stored double as the conflict list shows it.
+std::string texto(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.15g", v);
+  return b;
+}
+
+class SaveUndo : public testsupport::StoreTest {
+ protected:
+  void SetUp() override {
+    banco = stores.storePath("TABRELIO");
+    // Rows the save's purge deletes.
+    ASSERT_GT(stores.queryInt(banco, "select count(*) from Tabela where promocao in ('90000', 'NULO')"), 0);
+  }
+  // Loads the walk-through product (or `codigo`) and saves it at a new
+  // 30-day price with "Gravar (F5)".
+  void gravar(testsupport::MainWindow& win, long long codigo = demo::kWalkThrough) {
+    win.load(codigo);
+    win.fill("VlCalculado2", "250,00");
+    win.clickGravar();
+    ASSERT_TRUE(win.dialogs().failures().empty());
+  }
+  // F11 answered Yes; returns the texts of the boxes it showed.
+  std::vector<std::string> desfazer(testsupport::MainWindow& win) {
+    win.boxesSinceLastLook();
+    win.dialogs().queue(ui::MsgButton::Yes);
+    win.press(ui::Key::F11);
+    EXPECT_TRUE(win.dialogs().failures().empty());
+    return win.boxesSinceLastLook();
+  }
+  double preco(long long codigo, int nivel) {
+    return stores.queryDouble(banco, "select Bravon" + std::to_string(nivel) + " from Produtos where Codigo = :c",
+                              {{"c", codigo}});
+  }
+  std::string banco;
+};
+
+TEST_F(SaveUndo, PutsBackOnlyWhatStillStandsAndListsTheValuesChangedSince) {
+  const Estado antes = estado(stores, banco);
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
+  gravar(win);
+  const Estado gravado = estado(stores, banco);
+  ASSERT_EQ(gravado.logs, antes.logs + 6) << "the product and its five table products";
+  const double gravado2 = preco(demo::kWalkThrough, 2);
+  ASSERT_NE(gravado2, preco(kCod50, 2));
+
+  // Another connection: a price the save wrote, the stock and a name, which
+  // the save did not write.
+  stores.execute(banco, "update Produtos set Bravon2 = 99.99, Estoque_Atual = 5 where Codigo = :c",
+                 {{"c", demo::kWalkThrough}});
+  stores.execute(banco, "update Produtos set Nome = 'RENOMEADO' where Codigo = :c", {{"c", kCod50}});
+
+  std::vector<persist::UndoConflict> listados;
+  win.onModal([&](ui::Form& f) {
+    auto& dialogo = dynamic_cast<persist::TFormConflitos&>(f);
+    ASSERT_EQ(dialogo.gdConflitos->source()->rowCount(), 1);
+    listados.push_back({dialogo.gdConflitos->cellText(0, "Tabela"),
+                        std::stoll(dialogo.gdConflitos->cellText(0, "Codigo")),
+                        dialogo.gdConflitos->cellText(0, "Coluna"), dialogo.gdConflitos->cellText(0, "Atual"),
+                        dialogo.gdConflitos->cellText(0, "Gravado"), dialogo.gdConflitos->cellText(0, "Anterior")});
+    testsupport::clickButton(f, "btFechar");
+  });
+  const std::vector<std::string> caixas = desfazer(win);
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0],
+            "Desfazer o último cálculo gravado nesta janela (código 1234567, loja TABRELIO, às " +
+                caixas[0].substr(caixas[0].find(" às ") + 5, 8) +
+                ")? Os valores que ainda estão como o cálculo os gravou voltam ao que eram antes.");
+  ASSERT_EQ(win.modalForms(), std::vector<std::string>{"FormConflitos"});
+  ASSERT_EQ(listados.size(), 1u);
+  EXPECT_EQ(listados[0].table, "PRODUTOS");
+  EXPECT_EQ(listados[0].key, demo::kWalkThrough);
+  EXPECT_EQ(listados[0].column, "BRAVON2");
+  EXPECT_EQ(listados[0].now, "99.99");
+  EXPECT_EQ(listados[0].written, texto(gravado2));
+  EXPECT_EQ(listados[0].before, texto(std::stod(antes.produtos.at("1234567").at("BRAVON2"))));
+
+  const Estado desfeito = estado(stores, banco);
+  // The product row changed since is left as it stands, with the stock sold.
+  auto produto = gravado.produtos.at("1234567");
+  produto["BRAVON2"] = desfeito.produtos.at("1234567").at("BRAVON2");
+  produto["ESTOQUE_ATUAL"] = "5";
+  EXPECT_EQ(desfeito.produtos.at("1234567"), produto);
+  EXPECT_EQ(preco(demo::kWalkThrough, 2), 99.99);
+  // Its table products are back, the new name kept.
+  for (int codigo : {kCod50, kCod60, kCod70, kCod80, kCod90}) {
+    auto linha = antes.produtos.at(std::to_string(codigo));
+    if (codigo == kCod50) linha["NOME"] = "RENOMEADO";
+    EXPECT_EQ(desfeito.produtos.at(std::to_string(codigo)), linha) << codigo;
+  }
+  auto semAFamilia = [](Tabela t) {
+    for (int codigo : kFamilia) t.erase(std::to_string(codigo));
+    return t;
+  };
+  EXPECT_EQ(semAFamilia(desfeito.produtos), semAFamilia(antes.produtos)) << "no other product touched";
+  EXPECT_EQ(desfeito.calculos, antes.calculos);
+  EXPECT_EQ(desfeito.tabela, antes.tabela) << "the purged promotion rows are back";
+
+  // The window shows the product again, with the price that stands.
+  EXPECT_EQ(win.text("eCodigo"), "1234567");
+  EXPECT_EQ(win.focused(), "eData");
+  EXPECT_EQ(win.value("vlAtual2"), 99.99);
+}
+
+// The log gains one entry for each calculation record put back over the
+// save's, none for a record the save made (deleted again) or one changed
+// since (left), none for any other code.
+TEST_F(SaveUndo, TheCalculationLogGainsAnEntryOnlyForEachRecordPutBack) {
+  // The walk-through product and its 50 000 product have a record before
+  // the save; the others get their first one from it.
+  stores.execute(banco, "delete from Calculo where Codigo in (:a, :b, :c, :d)",
+                 {{"a", kCod60}, {"b", kCod70}, {"c", kCod80}, {"d", kCod90}});
+  for (int codigo : {demo::kWalkThrough, kCod50})
+    stores.execute(banco, "update or insert into Calculo (Codigo, Loja, Usuario, Vlr_30dd) values (:c, 'PELUNDA', "
+                          "'GERENTE', 10) matching (Codigo)",
+                   {{"c", codigo}});
+  const Estado antes = estado(stores, banco);
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
+  gravar(win);
+  ASSERT_EQ(estado(stores, banco).logs, antes.logs + 6);
+  // The 50 000 product's record is written again by someone else.
+  stores.execute(banco, "update Calculo set Vlr_30dd = 77 where Codigo = :c", {{"c", kCod50}});
+  const long long porCodigo = stores.queryInt(
+      banco, "select count(*) from log_calculo where Codigo = :c", {{"c", demo::kWalkThrough}});
+  const long long todos = stores.queryInt(banco, "select count(*) from log_calculo");
+
+  win.onModal([](ui::Form& f) { testsupport::clickButton(f, "btFechar"); });
+  desfazer(win);
+  EXPECT_EQ(stores.queryInt(banco, "select count(*) from log_calculo"), todos + 1);
+  EXPECT_EQ(stores.queryInt(banco, "select count(*) from log_calculo where Codigo = :c", {{"c", demo::kWalkThrough}}),
+            porCodigo + 1);
+  EXPECT_EQ(stores.queryDouble(banco, "select Vlr_30dd from Calculo where Codigo = :c", {{"c", demo::kWalkThrough}}),
+            10.0);
+  EXPECT_EQ(stores.queryDouble(banco, "select Vlr_30dd from Calculo where Codigo = :c", {{"c", kCod50}}), 77.0);
+  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Calculo where Codigo in (:a, :b, :c, :d)",
+                            {{"a", kCod60}, {"b", kCod70}, {"c", kCod80}, {"d", kCod90}}),
+            0);
+}
+
+TEST_F(SaveUndo, ASecondUndoHasNothingToPutBack) {
+  const Estado antes = estado(stores, banco);
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
+  gravar(win);
+  const std::vector<std::string> primeira = desfazer(win);
+  ASSERT_EQ(primeira.size(), 2u);
+  EXPECT_EQ(primeira[1].rfind("Último cálculo desfeito: ", 0), 0u) << primeira[1];
+  Estado desfeito = estado(stores, banco);
+  EXPECT_EQ(desfeito.produtos, antes.produtos);
+  EXPECT_EQ(desfeito.tabela, antes.tabela);
+
+  win.boxesSinceLastLook();
+  win.press(ui::Key::F11);
+  EXPECT_EQ(win.boxesSinceLastLook(), std::vector<std::string>{kNadaParaDesfazer});
+  EXPECT_EQ(estado(stores, banco), desfeito);
+}
+
+struct RightCase {
+  const char* name;
+  int codigo;
+  const char* direito;  // the right taken away after the save
+  const char* texto;
+};
+
+class SaveUndoRights : public SaveUndo, public ::testing::WithParamInterface<RightCase> {};
+
+// The rights are read when the undo runs: taken away since the save, the
+// undo writes nothing and keeps the record for when they are back.
+TEST_P(SaveUndoRights, WithoutTheRightOfTheSaveNothingIsWritten) {
+  const RightCase& c = GetParam();
+  const Estado antes = estado(stores, banco);
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
+  gravar(win, c.codigo);
+  const Estado gravado = estado(stores, banco);
+  ASSERT_NE(gravado.produtos, antes.produtos);
+  const std::string valor =
+      stores.queryString(stores.supportPath(), "select VALOR from Propriedade where NOME = :n", {{"n", c.direito}});
+  stores.execute(stores.supportPath(), "update Propriedade set VALOR = 'GERENTE' where NOME = :n", {{"n", c.direito}});
+
+  win.boxesSinceLastLook();
+  win.press(ui::Key::F11);
+  EXPECT_EQ(win.boxesSinceLastLook(), std::vector<std::string>{c.texto});
+  EXPECT_EQ(estado(stores, banco), gravado);
+  EXPECT_EQ(win.w().btDesfazer->visible(), std::string(c.direito) != "PERMISSAO_CALCULO");
+
+  // The box's closing read the rights again, without the save's right the
+  // window hides its save buttons; the next activation shows them.
+  stores.execute(stores.supportPath(), "update Propriedade set VALOR = :v where NOME = :n",
+                 {{"v", valor}, {"n", c.direito}});
+  win.reactivate();
+  EXPECT_EQ(desfazer(win).size(), 2u);
+  EXPECT_EQ(estado(stores, banco).produtos, antes.produtos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveUndoRights,
+    ::testing::Values(RightCase{"SaveRight", demo::kWalkThrough, "PERMISSAO_CALCULO",
+                                "Usuário não tem permissão para gravar cálculos. Nada foi desfeito."},
+                      RightCase{"Table50000Right", kCod50, "PERMISSAO_CALCULO_50000",
+                                "Usuário não tem permissão para calcular essa tabela. Nada foi desfeito."}),
+    [](const ::testing::TestParamInfo<RightCase>& info) { return std::string(info.param.name); });
+
+// On another store the undo refuses and keeps the record; back on the
+// save's store it puts back there, and the other store is never written.
+TEST_F(SaveUndo, RunsOnlyOnTheStoreOfTheSave) {
+  const std::string outro = stores.storePath("KELDANOR");
+  const Estado antes = estado(stores, banco);
+  const Estado outroAntes = estado(stores, outro);
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
+  gravar(win);
+  const Estado gravado = estado(stores, banco);
+
+  win.pickStore("KELDANOR");
+  win.boxesSinceLastLook();
+  win.press(ui::Key::F11);
+  EXPECT_EQ(win.boxesSinceLastLook(),
+            std::vector<std::string>{"O último cálculo foi gravado na loja TABRELIO e a janela está na loja "
+                                     "KELDANOR. Escolha a loja TABRELIO para desfazê-lo."});
+  EXPECT_EQ(estado(stores, banco), gravado);
+  EXPECT_EQ(estado(stores, outro), outroAntes);
+
+  win.pickStore("TABRELIO");
+  EXPECT_EQ(desfazer(win).size(), 2u);
+  EXPECT_EQ(estado(stores, banco).produtos, antes.produtos);
+  EXPECT_EQ(estado(stores, outro), outroAntes);
+}
+
+// A save stopped by a database error keeps no record, and the record of
+// the save before it is gone too: it is no longer the last save.
+TEST_F(SaveUndo, ASaveThatFailedLeavesNothingToUndo) {
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO").lenient());
+  gravar(win);
+  db::Database outra;
+  outra.params() = testsupport::StoreFixture::params();
+  outra.setDatabaseName(banco);
+  outra.connect();
+  db::Transaction bloqueio(outra);
+  db::Query update(bloqueio);
+  update.setSql("update Produtos set Nome = Nome where Codigo = :c");
+  update.param("c").setInt(kCod70);
+  update.execute();
+  win.w().Tra_Geral.setLockTimeout(0);
+  win.load(demo::kWalkThrough);
+  win.fill("VlCalculado2", "260,00");
+  win.press(ui::Key::F5);
+  ASSERT_EQ(preco(demo::kWalkThrough, 2), 260.0) << "the save stopped after its first rows";
+  bloqueio.rollback();
+  const Estado interrompido = estado(stores, banco);
+
+  win.boxesSinceLastLook();
+  win.press(ui::Key::F11);
+  EXPECT_EQ(win.boxesSinceLastLook(), std::vector<std::string>{kNadaParaDesfazer});
+  EXPECT_EQ(estado(stores, banco), interrompido);
+}
+
+}  // namespace
+}  // namespace persisttest
