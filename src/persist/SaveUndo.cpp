@@ -1,7 +1,10 @@
 #include "persist/SaveUndo.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "persist/TFormConflitos.h"
 #include "persist/UndoRun.h"
@@ -54,6 +57,20 @@ std::string foraDoLugar(const TFormPrincipal& w, const UndoHeader& h) {
     return "O último cálculo foi gravado no banco " + h.database + ", mas a loja " + h.store +
            " está agora no banco " + w.AIBVOQ.databaseName() + "." + kNadaFoiDesfeito;
   return "";
+}
+
+// "Último cálculo desfeito: 6 produtos, 6 registros de cálculo e 3 linhas
+// de promoção voltaram ao que eram antes."
+std::string textoDesfeito(const std::vector<PutBack>& devolvidos) {
+  std::map<std::string, std::set<long long>> linhas;
+  for (const PutBack& p : devolvidos) linhas[p.table].insert(p.key);
+  auto quantas = [&](const char* tabela, const char* uma, const char* varias) {
+    const std::size_t n = linhas[tabela].size();
+    return std::to_string(n) + " " + (n == 1 ? uma : varias);
+  };
+  return "Último cálculo desfeito: " + quantas("PRODUTOS", "produto", "produtos") + ", " +
+         quantas("CALCULO", "registro de cálculo", "registros de cálculo") + " e " +
+         quantas("TABELA", "linha de promoção", "linhas de promoção") + " voltaram ao que eram antes.";
 }
 
 // The product as typing its code would load it.
@@ -119,9 +136,7 @@ void DesfazerUltimoCalculo(TFormPrincipal& w) {
   } else if (resultado.putBack.empty()) {
     d.information(kJaDesfeito, kTitulo);
   } else {
-    d.information("Último cálculo desfeito: " + std::to_string(resultado.putBack.size()) +
-                      " valores voltaram ao que eram antes.",
-                  kTitulo);
+    d.information(textoDesfeito(resultado.putBack), kTitulo);
   }
 }
 

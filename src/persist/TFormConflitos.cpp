@@ -1,8 +1,25 @@
 #include "persist/TFormConflitos.h"
 
+#include <cstdlib>
+
 #include "ui/FormFile.h"
 
 namespace persist {
+
+namespace {
+
+// A number as the window writes numbers, with a decimal comma ("99.99"
+// shows "99,99"); any other text as it stands.
+std::string comoNaJanela(std::string valor) {
+  char* fim = nullptr;
+  std::strtod(valor.c_str(), &fim);
+  if (valor.empty() || *fim) return valor;
+  for (char& ch : valor)
+    if (ch == '.') ch = ',';
+  return valor;
+}
+
+}  // namespace
 
 std::string TFormConflitos::Linhas::cellText(int row, const std::string& field) const {
   if (row < 0 || row >= rowCount()) return "";
@@ -10,9 +27,9 @@ std::string TFormConflitos::Linhas::cellText(int row, const std::string& field) 
   if (field == "Tabela") return c.table;
   if (field == "Codigo") return std::to_string(c.key);
   if (field == "Coluna") return c.column;
-  if (field == "Atual") return c.now;
-  if (field == "Gravado") return c.written;
-  if (field == "Anterior") return c.before;
+  if (field == "Atual") return comoNaJanela(c.now);
+  if (field == "Gravado") return comoNaJanela(c.written);
+  if (field == "Anterior") return comoNaJanela(c.before);
   return "";
 }
 

@@ -156,6 +156,35 @@ TEST_F(ScriptCommand, FNineOpensTheHistoryOfTheLoadedProductAndEscClosesIt) {
   EXPECT_GT(r.out.rfind(R"j({"window":"FormPrincipal")j"), r.out.rfind(R"j({"window":"FormHistorico")j"));
 }
 
+// A save undone from a script: F11 asks, the answer queued before the key
+// says yes, the product row is back and the product shown again; a second
+// F11 has nothing to undo.
+TEST_F(ScriptCommand, FElevenUndoesTheLastSaveOfTheWindow) {
+  const std::string banco = stores.mainStorePath();
+  auto preco2 = [&] {
+    return stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1234567");
+  };
+  const double antes = preco2();
+  const ScriptRun r = script(
+      "type eCodigo 1234567\nkey Enter\nset VlCalculado2 250,00\nclick btGravar\ndump eCodigo\n"
+      "answer yes\nkey F11\ndump eCodigo vlAtual2\nkey F11\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find(R"j("text":"Desfazer o último cálculo gravado nesta janela (código 1234567, loja BRAVON, às )j"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(R"j("caption":"Desfazer último cálculo","text":"Último cálculo desfeito: 6 produtos, )j"
+                       R"j(6 registros de cálculo e )j"),
+            std::string::npos)
+      << r.out;
+  // The product loaded again, at the demo's 30-day price.
+  EXPECT_NE(r.out.find(R"j("focused":"eData","controls":{"eCodigo":{"kind":"Edit","text":"1234567",)j"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(R"j("vlAtual2":{"kind":"NumericEdit","text":"179,90",)j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("text":"Não há cálculo gravado nesta janela para desfazer.")j"), std::string::npos) << r.out;
+  EXPECT_EQ(preco2(), antes);
+}
+
 TEST(CommandLine, HelpDocumentsEveryCommandAndAction) {
   std::ostringstream out, err;
   EXPECT_EQ(cli::runCommandLine({"--help"}, out, err), 0);

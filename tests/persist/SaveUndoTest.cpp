@@ -53,11 +53,15 @@ Estado estado(const testsupport::StoreFixture& s, const std::string& banco) {
           tudo(s, banco, "Calculo", "Codigo"), s.queryInt(banco, "select count(*) from log_calculo")};
 }
 
-// A stored double as the conflict list shows it.
+// A stored double as the conflict list shows it: 15 significant digits,
+// a decimal comma.
 std::string texto(double v) {
   char b[64];
   std::snprintf(b, sizeof b, "%.15g", v);
-  return b;
+  std::string s = b;
+  for (char& ch : s)
+    if (ch == '.') ch = ',';
+  return s;
 }
 
 class SaveUndo : public testsupport::StoreTest {
@@ -126,7 +130,7 @@ TEST_F(SaveUndo, PutsBackOnlyWhatStillStandsAndListsTheValuesChangedSince) {
   EXPECT_EQ(listados[0].table, "PRODUTOS");
   EXPECT_EQ(listados[0].key, demo::kWalkThrough);
   EXPECT_EQ(listados[0].column, "BRAVON2");
-  EXPECT_EQ(listados[0].now, "99.99");
+  EXPECT_EQ(listados[0].now, "99,99");
   EXPECT_EQ(listados[0].written, texto(gravado2));
   EXPECT_EQ(listados[0].before, texto(std::stod(antes.produtos.at("1234567").at("BRAVON2"))));
 
