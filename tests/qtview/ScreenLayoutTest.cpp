@@ -90,38 +90,66 @@ TEST_F(ScreenLayout, TheMainWindowFitsTheScreenAndEveryControlCanBeSeenWhole) {
   EXPECT_GT(checked, 200);
 }
 
-// The "Histórico" window (F9) over the main window: within the screen, and
-// no control cut by the edge of what holds it.
+// A dialog over the main window, as it is up: within the screen, no
+// control cut by the edge of what holds it or lying outside the dialog; its
+// screenshot named `shot` instead of "main-window" (history-window-1280x800.png).
+void expectTheDialogWhole(qtview::FormView& dialog, const std::string& shot, int controls) {
+  QApplication::processEvents();
+  const QScreen& screen = *dialog.screen();
+  EXPECT_TRUE(screen.availableGeometry().contains(dialog.frameGeometry())) << "the window lies within the screen";
+  std::string name = screenshotName(screen);
+  name.replace(0, std::string("main-window").size(), shot);
+  const std::filesystem::path path = std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
+  std::filesystem::remove(path);
+  EXPECT_TRUE(qtview::saveScreenshot(dialog, path.string()));
+  int checked = 0;
+  for (const ui::Control* c : dialog.form()->controls()) {
+    if (!c->showing()) continue;
+    QWidget* widget = dialog.widgetOf(c->name());
+    if (!widget || !widget->isVisible()) continue;
+    ++checked;
+    const QWidget* holder = widget->parentWidget();
+    EXPECT_TRUE(holder->rect().contains(widget->geometry()))
+        << c->name() << " is cut by the edge of " << holder->objectName().toStdString();
+    EXPECT_TRUE(dialog.rect().contains(QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size())))
+        << c->name() << " lies outside the window";
+  }
+  EXPECT_GE(checked, controls);
+}
+
+// The "Histórico" window (F9) over the main window.
 TEST_F(ScreenLayout, TheHistoryWindowFitsTheScreenAndShowsEveryControlWhole) {
   QtMainWindow win(stores, "KELDANOR");
   win.load(demo::kWalkThrough);
   EXPECT_TRUE(withModal(
       "FormHistorico",
       [&](qtview::FormView& dialog) {
-        QApplication::processEvents();
-        const QScreen& screen = *dialog.screen();
-        EXPECT_TRUE(screen.availableGeometry().contains(dialog.frameGeometry())) << "the window lies within the screen";
-        std::string name = screenshotName(screen);
-        name.replace(0, std::string("main-window").size(), "history-window");
-        const std::filesystem::path path = std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
-        std::filesystem::remove(path);
-        EXPECT_TRUE(qtview::saveScreenshot(dialog, path.string()));
-        int checked = 0;
-        for (const ui::Control* c : dialog.form()->controls()) {
-          if (!c->showing()) continue;
-          QWidget* widget = dialog.widgetOf(c->name());
-          if (!widget || !widget->isVisible()) continue;
-          ++checked;
-          const QWidget* holder = widget->parentWidget();
-          EXPECT_TRUE(holder->rect().contains(widget->geometry()))
-              << c->name() << " is cut by the edge of " << holder->objectName().toStdString();
-          EXPECT_TRUE(dialog.rect().contains(QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size())))
-              << c->name() << " lies outside the window";
-        }
-        EXPECT_GE(checked, 5);
+        expectTheDialogWhole(dialog, "history-window", 5);
         dialog.form()->setModalResult(ui::modal::Cancel);
       },
       [&] { win.key(Qt::Key_F9); }));
+}
+
+// The list of the values the undo of the last save (F11) left as they
+// stand, over the main window.
+TEST_F(ScreenLayout, TheUndoConflictListFitsTheScreenAndShowsEveryControlWhole) {
+  QtMainWindow win(stores, "KELDANOR");
+  win.load(demo::kWalkThrough);
+  win.click("VlCalculado2");
+  win.key(Qt::Key_A, Qt::ControlModifier);
+  win.type("250,00");
+  win.key(Qt::Key_Return);
+  win.click("btGravar");
+  stores.execute(stores.storePath("KELDANOR"), "update Produtos set Bravon2 = 99.99 where Codigo = :c",
+                 {{"c", demo::kWalkThrough}});
+  win.dialogs().queue(ui::MsgButton::Yes);
+  EXPECT_TRUE(withModal(
+      "FormConflitos",
+      [&](qtview::FormView& dialog) {
+        expectTheDialogWhole(dialog, "undo-conflicts", 4);
+        dialog.form()->setModalResult(ui::modal::Ok);
+      },
+      [&] { win.key(Qt::Key_F11); }));
 }
 
 }  // namespace

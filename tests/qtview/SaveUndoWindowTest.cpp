@@ -1,0 +1,68 @@
+// "Desfazer último cálculo" in the Qt front end with real key and mouse
+// events: the save clicked, a price changed since by another connection,
+// F11; the dialog of the values left as they stand shows them, takes the
+// focus on its list, and Esc closes it. Its screenshot goes under the build
+// folder.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "QtMainWindow.h"
+#include "qtview/FormView.h"
+#include "qtview/Screenshot.h"
+#include "schema/DemoCatalogue.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace qtwindowtest {
+namespace {
+
+namespace demo = schema::demo;
+
+using SaveUndoWindow = testsupport::StoreTest;
+
+TEST_F(SaveUndoWindow, FElevenListsThePriceChangedSinceTheSaveAndEscClosesTheList) {
+  const std::string banco = stores.storePath("KELDANOR");
+  QtMainWindow win(stores, "KELDANOR");
+  win.load(demo::kWalkThrough);
+  win.click("VlCalculado2");
+  win.key(Qt::Key_A, Qt::ControlModifier);
+  win.type("250,00");
+  win.key(Qt::Key_Return);
+  win.click("btGravar");
+  ASSERT_EQ(win.focused(), "eCodigo") << "saved";
+  stores.execute(banco, "update Produtos set Bravon2 = 99.99 where Codigo = :c", {{"c", demo::kWalkThrough}});
+
+  win.dialogs().queue(ui::MsgButton::Yes);
+  bool closed = false;
+  EXPECT_TRUE(withModal(
+      "FormConflitos",
+      [&](qtview::FormView& dialog) {
+        ASSERT_EQ(dialog.form()->focused()->name(), "gdConflitos");
+        auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gdConflitos"));
+        ASSERT_NE(table, nullptr);
+        const QAbstractItemModel& rows = *table->model();
+        ASSERT_EQ(rows.rowCount(), 1);
+        EXPECT_EQ(rows.headerData(3, Qt::Horizontal).toString().toStdString(), "Valor atual");
+        EXPECT_EQ(rows.index(0, 0).data().toString().toStdString(), "PRODUTOS");
+        EXPECT_EQ(rows.index(0, 1).data().toString().toStdString(), "1234567");
+        EXPECT_EQ(rows.index(0, 2).data().toString().toStdString(), "BRAVON2");
+        EXPECT_EQ(rows.index(0, 3).data().toString().toStdString(), "99,99");
+        EXPECT_TRUE(qtview::saveScreenshot(
+            dialog, (std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / "dialog-undo-conflicts.png").string()));
+        QTest::keyClick(table, Qt::Key_Escape);
+        closed = dialog.form() == nullptr || dialog.form()->modalResult() != ui::modal::None;
+      },
+      [&] { win.key(Qt::Key_F11); }));
+  EXPECT_TRUE(closed) << "Esc closes the list";
+  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}}),
+            99.99);
+  EXPECT_EQ(win.text("eCodigo"), "1234567") << "the product shown again";
+}
+
+}  // namespace
+}  // namespace qtwindowtest
