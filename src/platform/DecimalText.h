@@ -23,6 +23,8 @@ RoundedDecimal roundShortestDecimal(double value, int decimals);
 
 // The same rounding as a number: the double nearest the rounded decimal, the
 // value a field shows and reads back (2.675 at two decimals gives 2.68).
+// Exactly the number of roundShortestDecimal's digits, but without writing
+// them except near a tie: fit for sums rounded after every addition.
 double roundedShortestDecimal(double value, int decimals);
 
 }  // namespace platform

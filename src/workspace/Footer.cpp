@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Date.h"
+#include "platform/DecimalText.h"
 #include "workspace/ProcessState.h"
 #include "stores/DatabaseSwitch.h"
 #include "stores/ProductFamily.h"
@@ -62,10 +63,10 @@ struct Celula {
   }
   // Quantities are whole numbers: their text reads back exactly, so the
   // sum needs no rounding. Amounts are rounded as their text shows them
-  // (two decimals, half away from zero on the shortest decimal form).
+  // (two decimals, half away from zero on the shortest decimal form): the
+  // number the text would read back as, without writing the text.
   void somar(double v) {
-    valor = formato == kFormatoQuantidade ? valor + v
-                                          : TFormPrincipal::TextoParaValor(FormatarNumero(valor + v, formato));
+    valor = formato == kFormatoQuantidade ? valor + v : platform::roundedShortestDecimal(valor + v, 2);
     mudou = true;
   }
   void definir(double v) {
@@ -199,10 +200,11 @@ void preencherLoja(TFormPrincipal& w) {
 }
 
 // The chain's total: the thirteen stores read at the same time, each on a
-// connection of its own (the window's stays where it is), then added into
-// the cells in registry order, as one store after the other would add
-// them. A store that cannot be read adds nothing; the others are shown and
-// the first failure, in registry order, is passed on.
+// connection of its own (the window's stays where it is), and added into
+// the cells in registry order, each store as soon as it and the stores
+// before it are read, as one store after the other would add them. A store
+// that cannot be read adds nothing; the others are shown and the first
+// failure, in registry order, is passed on.
 void preencherRede(TFormPrincipal& w) {
   if (w.CodigoDigitado() <= 0) return;
   const long long referencia = CodigoReferencia(w);
@@ -210,20 +212,23 @@ void preencherRede(TFormPrincipal& w) {
   w.MostrarStatus("Rodapé.... Colhendo informações de Vendas");
   w.MostrarStatus("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias");
   const auto& caminhos = workspace::state().storePaths;
-  const std::vector<LeituraDaLoja> lojas = LerLojasAoMesmoTempo(
-      std::vector<std::string>(caminhos.begin(), caminhos.end()), w.AIBVOQ.params(), referencia, hoje);
-  w.MostrarStatus("Rodapé.... Mostrando valores");
   const CelulasRodape celulas = CelulasPrincipais(w);
   std::exception_ptr falha;
-  for (const LeituraDaLoja& loja : lojas) {
-    if (loja.falha) {
-      if (!falha) falha = loja.falha;
-      continue;
-    }
-    somarVendas(celulas, loja.leitura.vendas, hoje);
-    mostrarChegada(w, loja.leitura.chegada, Preenchimento::Rede);
-    somarEstoque(w, loja.leitura.estoque);
-  }
+  bool mostrando = false;
+  LerLojasAoMesmoTempo(std::vector<std::string>(caminhos.begin(), caminhos.end()), w.AIBVOQ.params(), referencia,
+                       hoje, [&](std::size_t, const LeituraDaLoja& loja) {
+                         if (!mostrando) {
+                           w.MostrarStatus("Rodapé.... Mostrando valores");
+                           mostrando = true;
+                         }
+                         if (loja.falha) {
+                           if (!falha) falha = loja.falha;
+                           return;
+                         }
+                         somarVendas(celulas, loja.leitura.vendas, hoje);
+                         mostrarChegada(w, loja.leitura.chegada, Preenchimento::Rede);
+                         somarEstoque(w, loja.leitura.estoque);
+                       });
   w.Panel1->setVisible(false);
   CalcularPercentuais(celulas);
   if (falha) std::rethrow_exception(falha);

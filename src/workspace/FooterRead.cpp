@@ -1,5 +1,7 @@
 #include "workspace/FooterRead.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "db/Database.h"
@@ -54,12 +56,13 @@ std::optional<long long> LerEstoqueRodape(db::Query& q, db::Transaction& t, long
   return estoque;
 }
 
-std::vector<LeituraDaLoja> LerLojasAoMesmoTempo(const std::vector<std::string>& bancos,
-                                                const std::vector<std::string>& params, long long referencia,
-                                                platform::Date hoje) {
+void LerLojasAoMesmoTempo(const std::vector<std::string>& bancos, const std::vector<std::string>& params,
+                          long long referencia, platform::Date hoje,
+                          const std::function<void(std::size_t, const LeituraDaLoja&)>& aoLer) {
   std::vector<LeituraDaLoja> lojas(bancos.size());
-  std::vector<std::thread> leitores;
-  leitores.reserve(bancos.size());
+  std::mutex guarda;
+  std::condition_variable lida;
+  std::vector<char> pronta(bancos.size(), 0);
   auto lerLoja = [&](std::size_t i) {
     LeituraDaLoja& loja = lojas[i];
     try {
@@ -77,16 +80,32 @@ std::vector<LeituraDaLoja> LerLojasAoMesmoTempo(const std::vector<std::string>& 
     } catch (...) {
       loja.falha = std::current_exception();
     }
+    {
+      std::lock_guard<std::mutex> trava(guarda);
+      pronta[i] = 1;
+    }
+    lida.notify_all();
   };
-  try {
-    for (std::size_t i = 0; i < bancos.size(); ++i) leitores.emplace_back(lerLoja, i);
-  } catch (...) {
-    // No thread to be had: the readers started so far end first.
-    for (std::thread& leitor : leitores) leitor.join();
-    throw;
+  // Every reader ends before this returns, whichever way it returns (no
+  // thread to be had, or `aoLer` throwing).
+  std::vector<std::thread> leitores;
+  struct Juntar {
+    std::vector<std::thread>& leitores;
+    ~Juntar() {
+      for (std::thread& leitor : leitores)
+        if (leitor.joinable()) leitor.join();
+    }
+  } juntar{leitores};
+  leitores.reserve(bancos.size());
+  for (std::size_t i = 0; i < bancos.size(); ++i) leitores.emplace_back(lerLoja, i);
+  for (std::size_t i = 0; i < bancos.size(); ++i) {
+    {
+      std::unique_lock<std::mutex> trava(guarda);
+      lida.wait(trava, [&] { return pronta[i] != 0; });
+    }
+    aoLer(i, lojas[i]);
+    lojas[i] = LeituraDaLoja{};  // added: its rows are needed no more
   }
-  for (std::thread& leitor : leitores) leitor.join();
-  return lojas;
 }
 
 }  // namespace workspace

@@ -3,9 +3,12 @@
 // is shown: the sales rows of the last 366 days, the last arrival and, for
 // the chain's total, the current stock. Reading needs no window, so the
 // chain's total reads its thirteen stores at the same time, each on a
-// connection of its own, and then adds them into the cells one store after
-// the other in registry order, exactly as if they had been read one by one.
+// connection of its own, and adds them into the cells one store after the
+// other in registry order as they come in, exactly as if they had been read
+// one by one.
+#include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,10 +63,13 @@ struct LeituraDaLoja {
 // database of `bancos` at the same time: one thread and one connection per
 // database (a kept attachment when the process has one, with `params` as
 // its user lines), each with a transaction of its own, so no attachment or
-// transaction is shared between threads. The results are in the order of
-// `bancos`; a database that fails leaves the others' results whole.
-std::vector<LeituraDaLoja> LerLojasAoMesmoTempo(const std::vector<std::string>& bancos,
-                                                const std::vector<std::string>& params, long long referencia,
-                                                platform::Date hoje);
+// transaction is shared between threads. `aoLer` is called on the calling
+// thread for every database in the order of `bancos`, each as soon as it
+// and the ones before it are read, while the later ones are still being
+// read; a database that fails is passed with its failure and leaves the
+// others' results whole. Returns when every reader has ended.
+void LerLojasAoMesmoTempo(const std::vector<std::string>& bancos, const std::vector<std::string>& params,
+                          long long referencia, platform::Date hoje,
+                          const std::function<void(std::size_t, const LeituraDaLoja&)>& aoLer);
 
 }  // namespace workspace

@@ -1,6 +1,10 @@
 // The number texts of the window's labels: written by picture, read back.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "platform/DecimalText.h"
+#include "workspace/Footer.h"
 #include "workspace/NumberText.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -53,6 +57,26 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextoParaValorTest,
                                            ParseCase{"abc", 0}, ParseCase{"1.234.567", 1234567},
                                            ParseCase{" 7,5 ", 7.5}, ParseCase{"0x10", 0},
                                            ParseCase{"inf", 0}));
+
+// The footer keeps an amount cell's sum as its text would read back after
+// every addition, without writing the text: the same number.
+TEST(NumberTextTest, AnAmountCellReadsBackAsTheRoundedNumber) {
+  std::mt19937_64 random(17);
+  std::uniform_int_distribution<long long> cents(-2000000000, 2000000000);
+  std::uniform_int_distribution<int> quantity(1, 4);
+  double cell = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double amount = quantity(random) * (static_cast<double>(cents(random)) / 100.0) * 0.98;
+    const double rounded = platform::roundedShortestDecimal(cell + amount, 2);
+    ASSERT_EQ(rounded, TFormPrincipal::TextoParaValor(workspace::FormatarNumero(cell + amount, workspace::kFormatoValor)))
+        << cell << " + " << amount;
+    cell = rounded;
+  }
+  for (double v : {1.005, 2.675, 0.125, -0.125, 999.995, 1234567.895, -0.004, 1e15 + 0.5})
+    EXPECT_EQ(platform::roundedShortestDecimal(v, 2),
+              TFormPrincipal::TextoParaValor(workspace::FormatarNumero(v, workspace::kFormatoValor)))
+        << v;
+}
 
 TEST(NumberTextTest, TirarPontosRemovesThousandsDotsAndGivesZeroForEmpty) {
   EXPECT_EQ(TFormPrincipal::TirarPontos("1.234.567,89"), "1234567,89");
