@@ -29,7 +29,9 @@
 //   build/bin/prelvanto demo-setup --data build/bench-data/scale-100 --scale 100
 //   build/bin/bench_footer
 #include <firebird/Interface.h>
+#include <dirent.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +39,9 @@
 #include <memory>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -74,6 +78,56 @@ constexpr int kRodadasRede = 12;
 constexpr const char* kEstoque = "select Estoque_Atual from Produtos where Codigo = :Codigo";
 
 long sink = 0;
+
+// CPU seconds used so far by this process (every thread: the embedded
+// engine works on the reading threads) and by the private server, a child of
+// this process, when it runs.
+double segundosDeCpuDoProcesso() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double segundosDeCpuDoServidor() {
+  double segundos = 0;
+  DIR* proc = opendir("/proc");
+  if (!proc) return 0;
+  const long tiques = sysconf(_SC_CLK_TCK);
+  while (const dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    std::ifstream f(std::string("/proc/") + e->d_name + "/stat");
+    std::string linha;
+    if (!std::getline(f, linha)) continue;
+    const auto fim = linha.rfind(')');
+    const auto inicio = linha.find('(');
+    if (fim == std::string::npos || inicio == std::string::npos || linha.substr(inicio + 1, fim - inicio - 1) != "firebird")
+      continue;
+    std::istringstream campos(linha.substr(fim + 2));
+    std::string estado;
+    long pai = 0;
+    campos >> estado >> pai;
+    if (pai != getpid()) continue;
+    std::string ignorado;
+    for (int i = 0; i < 9; ++i) campos >> ignorado;
+    long utime = 0, stime = 0;
+    campos >> utime >> stime;
+    segundos += static_cast<double>(utime + stime) / static_cast<double>(tiques);
+  }
+  closedir(proc);
+  return segundos;
+}
+
+double segundosDeCpu() { return segundosDeCpuDoProcesso() + segundosDeCpuDoServidor(); }
+
+// A side of a rotation that also keeps the CPU seconds each of its runs used.
+std::function<void()> comCpu(std::function<void()> lado, std::vector<double>& cpu) {
+  return [lado = std::move(lado), &cpu] {
+    const double antes = segundosDeCpu();
+    lado();
+    cpu.push_back(segundosDeCpu() - antes);
+  };
+}
 
 void lerTudo(db::Query& q) {
   for (q.open(); !q.eof(); q.next())
@@ -167,6 +221,10 @@ class Preparadas {
 struct Medidas {
   double loja = 0, lojaDireto = 0, lojaPiso = 0;
   double rede = 0, redeDireto = 0, redePiso = 0, redeEmSequencia = 0;
+  // CPU seconds of one run: the window's total, the bare side, the thirteen
+  // stores alone added up.
+  double cpuRede = 0, cpuRedeDireto = 0, cpuRedePiso = 0;
+  double carga = 0;  // the machine's load average over the last minute, at the end
   std::string totalLoja, totalRede;
 };
 
@@ -248,9 +306,16 @@ Medidas medir(const Place& lugar, const fs::path& dados) {
     auto sequencial = [&] { sequencia.runAt(lojas, sqls); };
     janela->cTotal->setChecked(true);
     benchsupport::Rotation r(4);
-    for (int i = 0; i < kRodadasRede; ++i)
-      r.run({[&] { ui::runEvent([&] { janela->ExibirRodape(); }); }, emParalelo, cadaLojaSozinha, sequencial});
+    std::vector<double> cpu[3];
+    const std::vector<std::function<void()>> lados{
+        comCpu([&] { ui::runEvent([&] { janela->ExibirRodape(); }); }, cpu[0]), comCpu(emParalelo, cpu[1]),
+        comCpu(cadaLojaSozinha, cpu[2]), sequencial};
+    for (int i = 0; i < kRodadasRede; ++i) r.run(lados);
     m.rede = r.median(0), m.redeDireto = r.median(1), m.redeEmSequencia = r.median(3);
+    m.cpuRede = benchsupport::median(cpu[0]), m.cpuRedeDireto = benchsupport::median(cpu[1]);
+    m.cpuRedePiso = benchsupport::median(cpu[2]);
+    double cargas[1] = {0};
+    if (getloadavg(cargas, 1) == 1) m.carga = cargas[0];
     for (const auto& tempos : porLoja) m.redePiso = std::max(m.redePiso, benchsupport::median(tempos));
     m.totalRede = janela->Label43->caption();
   }
@@ -371,6 +436,10 @@ int main() {
     std::printf("  TOTAL GERAL: the floor is the slowest single store; the 13 stores one after another take "
                 "%.2f ms, %.2f times the window's\n",
                 m.redeEmSequencia * 1e3, m.redeEmSequencia / m.rede);
+    std::printf("  TOTAL GERAL CPU (this process and the server): window %.1f ms (%.1f cores busy), bare %.1f ms "
+                "(%.1f cores), the 13 stores alone added up %.1f ms; %u cores, load average %.1f\n",
+                m.cpuRede * 1e3, m.cpuRede / m.rede, m.cpuRedeDireto * 1e3, m.cpuRedeDireto / m.redeDireto,
+                m.cpuRedePiso * 1e3, std::thread::hardware_concurrency(), m.carga);
   }
   db::Database::closeAllKept();
   std::error_code ignorado;
