@@ -250,6 +250,15 @@ void Database::closeAllKept() {
   }
 }
 
+void Database::shutdownClient() noexcept {
+  closeAllKept();
+  try {
+    client::QuietStatus st;
+    client::provider()->shutdown(&st, 0, fb_shutrsn_app_stopped);
+  } catch (...) {
+  }
+}
+
 std::size_t Database::keptCount() {
   Pool& p = pool();
   std::lock_guard lock(p.mutex);

@@ -116,6 +116,12 @@ class Database {
   // file by another of the same name (a kept attachment would stay on the
   // old file). Never throws.
   static void closeAllKept();
+  // For a program that owns its process (the test programs): drops the kept
+  // attachments and shuts the client and the embedded engine down, so that
+  // no engine thread still runs while the process exits. The plug-in never
+  // calls it: its host owns the process and may use the client itself.
+  // Never throws.
+  static void shutdownClient() noexcept;
   // How many attachments are kept and not in use.
   static std::size_t keptCount();
 

@@ -47,5 +47,7 @@ int main(int argc, char** argv) {
     dbtest::initialFirebirdVariable = initial.c_str();
   }
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int failed = RUN_ALL_TESTS();
+  db::Database::shutdownClient();
+  return failed;
 }
