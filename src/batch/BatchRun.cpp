@@ -231,7 +231,8 @@ void CalculoEmLote::executar() {
 
   if (feitas < total) {
     // Stopped: the rows done are the result of the run.
-    std::vector<std::vector<dataset::Value>> linhas(copia_->rows().begin(), copia_->rows().begin() + feitas);
+    dataset::RowStore linhas = copia_->takeRows();
+    linhas.truncate(feitas);
     copia_->replaceRows(std::move(linhas));
   }
   w_.Label8->setCaption("");

@@ -163,7 +163,9 @@ std::string encodeListFile(const Table& table) {
   w.str()[descriptionLengthAt + 1] = static_cast<char>(descriptionLength >> 8);
 
   const std::size_t maskBytes = (fields.size() + 7) / 8;
-  for (const auto& row : table.rows()) {
+  const RowStore& rows = table.rows();
+  for (int r = 0; r < rows.size(); ++r) {
+    const std::vector<Value> row = rows.row(r);
     std::string mask(maskBytes, '\0');
     for (std::size_t i = 0; i < fields.size(); ++i)
       if (isNull(row[i])) mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
@@ -265,16 +267,17 @@ Table decodeListFile(std::string_view bytes, const std::string& source) {
   const std::size_t maskBytes = (fields.size() + 7) / 8;
   if (rowCount > r.left() / maskBytes)
     r.fail("o cabeçalho diz " + std::to_string(rowCount) + " linhas, mais do que o arquivo comporta");
-  std::vector<std::vector<Value>> rows;
-  rows.reserve(std::min<std::size_t>(rowCount, 65536));
+  RowStore rows(fields);
+  rows.reserve(static_cast<int>(std::min<std::size_t>(rowCount, 65536)));
+  std::vector<Value> row(fields.size());
   for (std::uint32_t n = 0; n < rowCount; ++n) {
     const std::string where = "a linha " + std::to_string(n + 1);
     const char* what = where.c_str();
     std::string_view mask = r.bytes(maskBytes, what);
     if (fields.size() % 8 != 0 && (static_cast<unsigned char>(mask.back()) >> (fields.size() % 8)) != 0)
       r.fail("marcas de nulo inválidas na linha " + std::to_string(n + 1));
-    std::vector<Value> row(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
+      row[i] = Value();
       if (static_cast<unsigned char>(mask[i / 8]) >> (i % 8) & 1) continue;
       switch (fields[i].type) {
         case FieldType::Integer: row[i] = static_cast<std::int32_t>(r.u32(what)); break;
@@ -301,7 +304,7 @@ Table decodeListFile(std::string_view bytes, const std::string& source) {
         }
       }
     }
-    rows.push_back(std::move(row));
+    rows.append(row);
   }
   if (r.left() != 0) r.fail(std::to_string(r.left()) + " bytes a mais depois da última linha");
 
@@ -342,7 +345,7 @@ void loadListFile(const std::filesystem::path& path, Table& into) {
     same = platform::sameAsciiText(want[i].name, got[i].name) && want[i].type == got[i].type && want[i].width == got[i].width;
   if (!same)
     throw ListFileError("O arquivo \"" + path.string() + "\" não é uma lista deste tipo: os campos não conferem.");
-  into.replaceRows(std::vector<std::vector<Value>>(loaded.rows()));
+  into.replaceRows(loaded.takeRows());
 }
 
 }  // namespace dataset

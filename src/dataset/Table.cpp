@@ -19,8 +19,6 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-const Value nullValue{};
-
 std::string floatToString(double v) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
@@ -91,10 +89,10 @@ std::int32_t parseInteger(std::string_view text) {
 // ---------------------------------------------------------------- Field
 
 const FieldDef& Field::def() const { return table_->fields_[static_cast<std::size_t>(index_)]; }
-const Value& Field::value() const { return table_->currentValue(index_); }
+Value Field::value() const { return table_->currentValue(index_); }
 
 std::int32_t Field::asInteger() const {
-  const Value& v = value();
+  const Value v = value();
   switch (v.index()) {
     case 1: return std::get<std::int32_t>(v);
     case 2: return roundToInt32(std::get<double>(v));
@@ -105,7 +103,7 @@ std::int32_t Field::asInteger() const {
 }
 
 double Field::asFloat() const {
-  const Value& v = value();
+  const Value v = value();
   switch (v.index()) {
     case 1: return std::get<std::int32_t>(v);
     case 2: return std::get<double>(v);
@@ -116,7 +114,7 @@ double Field::asFloat() const {
 }
 
 bool Field::asBoolean() const {
-  const Value& v = value();
+  const Value v = value();
   switch (v.index()) {
     case 1: return std::get<std::int32_t>(v) != 0;
     case 2: return std::get<double>(v) != 0.0;
@@ -137,7 +135,7 @@ void Field::setValue(const Value& v) { table_->write(index_, table_->convert(ind
 
 // ---------------------------------------------------------------- Table
 
-Table::Table(std::vector<FieldDef> fields) : fields_(std::move(fields)) {
+Table::Table(std::vector<FieldDef> fields) : fields_(std::move(fields)), rows_(fields_) {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const FieldDef& f = fields_[i];
     if (f.name.empty()) throw DatasetError("Field name missing");
@@ -165,17 +163,13 @@ Field Table::field(int index) {
   return Field(*this, index);
 }
 
-const Value& Table::currentValue(int index) const {
+Value Table::currentValue(int index) const {
   if (state_ != State::Browse) return buffer_[static_cast<std::size_t>(index)];
-  if (current_ < 0) return nullValue;
-  return rows_[static_cast<std::size_t>(current_)][static_cast<std::size_t>(index)];
+  if (current_ < 0) return Value();
+  return rows_.value(current_, index);
 }
 
-const Value& Table::valueAt(int row, int fieldIndex) const {
-  if (row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= this->fieldCount())
-    throw DatasetError("Record or field index out of range");
-  return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(fieldIndex)];
-}
+Value Table::valueAt(int row, int fieldIndex) const { return rows_.value(row, fieldIndex); }
 
 Value Table::convert(int index, const Value& v) const {
   const FieldDef& f = fields_[static_cast<std::size_t>(index)];
@@ -280,7 +274,7 @@ bool Table::locate(std::string_view name, const Value& value) {
     return false;
   };
   for (int row = 0; row < recordCount(); ++row) {
-    const Value& cell = rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
+    const Value cell = rows_.value(row, index);
     double a, b;
     bool match = number(cell, a) && number(value, b) ? a == b : cell == value;
     if (match) {
@@ -313,7 +307,7 @@ void Table::edit() {
     append();
     return;
   }
-  buffer_ = rows_[static_cast<std::size_t>(current_)];
+  buffer_ = rows_.row(current_);
   state_ = State::Edit;
   modified_ = false;
 }
@@ -321,9 +315,9 @@ void Table::edit() {
 void Table::post() {
   if (state_ == State::Browse) throw DatasetError("Dataset not in edit or insert mode");
   if (state_ == State::Insert)
-    rows_.insert(rows_.begin() + current_, std::move(buffer_));
+    rows_.insert(current_, buffer_);
   else
-    rows_[static_cast<std::size_t>(current_)] = std::move(buffer_);
+    rows_.replace(current_, buffer_);
   buffer_.clear();
   state_ = State::Browse;
   modified_ = false;
@@ -347,7 +341,7 @@ void Table::remove() {
   }
   cancel();
   if (rows_.empty()) throw DatasetError("Cannot perform this operation on an empty dataset");
-  rows_.erase(rows_.begin() + current_);
+  rows_.erase(current_);
   if (current_ >= recordCount()) current_ = recordCount() - 1;
   bof_ = eof_ = rows_.empty();
   if (afterDelete) afterDelete();
@@ -360,34 +354,28 @@ void Table::clear() {
   bof_ = eof_ = true;
 }
 
-std::vector<std::vector<Value>> Table::takeRows() {
+RowStore Table::takeRows() {
   cancel();
-  std::vector<std::vector<Value>> out = std::move(rows_);
+  RowStore out(fields_);
+  std::swap(out, rows_);
   clear();
   return out;
 }
 
-void Table::replaceRows(std::vector<std::vector<Value>> rows) {
-  for (const auto& row : rows) {
-    if (row.size() != fields_.size()) throw DatasetError("Row does not match the table's fields");
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const Value& v = row[i];
-      if (isNull(v)) continue;
-      const FieldDef& f = fields_[i];
-      bool ok = false;
-      switch (f.type) {
-        case FieldType::Integer: ok = std::holds_alternative<std::int32_t>(v); break;
-        case FieldType::Float: ok = std::holds_alternative<double>(v); break;
-        case FieldType::Boolean: ok = std::holds_alternative<bool>(v); break;
-        case FieldType::Text: {
-          const auto* s = std::get_if<std::string>(&v);
-          ok = s && platform::utf8Valid(*s) && platform::utf8Length(*s) <= static_cast<std::size_t>(f.width);
-          break;
-        }
-      }
-      if (!ok) throw DatasetError("Invalid value for field '" + f.name + "'");
-    }
-  }
+void Table::replaceRows(const std::vector<std::vector<Value>>& rows) {
+  RowStore stored(fields_);
+  stored.reserve(static_cast<int>(rows.size()));
+  for (const auto& row : rows) stored.append(row);
+  replaceRows(std::move(stored));
+}
+
+void Table::replaceRows(RowStore rows) {
+  const auto& theirs = rows.fields();
+  bool same = theirs.size() == fields_.size();
+  for (std::size_t i = 0; same && i < fields_.size(); ++i)
+    same = theirs[i].type == fields_[i].type && theirs[i].width == fields_[i].width;
+  if (!same) throw DatasetError("Row does not match the table's fields");
+  rows.fields_ = fields_;
   cancel();
   rows_ = std::move(rows);
   first();

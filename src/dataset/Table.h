@@ -15,6 +15,9 @@
 // while a buffer is open post it first when a field was written, and drop
 // it otherwise.
 //
+// The rows are kept compactly (RowStore: fields by kind, texts pooled);
+// values are read as copies.
+//
 // Text is UTF-8. A text longer than its field's width (counted in
 // characters) is cut to the width, as a fixed-width text field keeps it; text
 // that is not valid UTF-8 is refused.
@@ -30,6 +33,7 @@
 
 #include "dataset/DatasetError.h"
 #include "dataset/FieldDef.h"
+#include "dataset/RowStore.h"
 
 namespace dataset {
 
@@ -45,7 +49,7 @@ class Field {
   FieldType type() const { return def().type; }
   int index() const { return index_; }
 
-  const Value& value() const;
+  Value value() const;
   bool isNull() const { return dataset::isNull(value()); }
   // Conversions from the stored type. Null reads 0, 0.0, false and "".
   // asInteger of a float rounds ties to even; of a text parses it (throws
@@ -95,7 +99,7 @@ class Table {
   Field field(int index);
 
   State state() const { return state_; }
-  int recordCount() const { return static_cast<int>(rows_.size()); }
+  int recordCount() const { return rows_.size(); }
   bool isEmpty() const { return rows_.empty(); }
   // Index of the current row, 0-based; -1 on an empty table. While a new
   // row is open (Insert), the index it will take.
@@ -129,16 +133,21 @@ class Table {
   void clear();
 
   // Reads any stored row without moving; throws DatasetError out of range.
-  const Value& valueAt(int row, int fieldIndex) const;
+  Value valueAt(int row, int fieldIndex) const;
   // Replaces every row at once (a loaded list file). Each row must hold one
   // value per field, null or of the field's type, texts within width;
   // throws DatasetError otherwise and keeps the old rows. Back to Browse
   // on the first row. Runs neither afterPost nor afterDelete.
-  void replaceRows(std::vector<std::vector<Value>> rows);
-  const std::vector<std::vector<Value>>& rows() const { return rows_; }
+  void replaceRows(const std::vector<std::vector<Value>>& rows);
+  // The same with rows already stored, taken without copying. Their fields
+  // must have the table's types and widths, in its order (names may
+  // differ); throws DatasetError otherwise and keeps the old rows.
+  void replaceRows(RowStore rows);
+  // The posted rows (an open buffer is not among them).
+  const RowStore& rows() const { return rows_; }
   // Hands every row over to the caller without copying them (an open
   // buffer is dropped first); the table is left empty.
-  std::vector<std::vector<Value>> takeRows();
+  RowStore takeRows();
 
   // Run after every successful post() and remove(). A copy of the table
   // copies them too.
@@ -147,14 +156,14 @@ class Table {
 
  private:
   friend class Field;
-  const Value& currentValue(int index) const;
+  Value currentValue(int index) const;
   void write(int index, Value v);
   Value convert(int index, const Value& v) const;
   void checkBrowseMode();
   void setPosition(int row);
 
   std::vector<FieldDef> fields_;
-  std::vector<std::vector<Value>> rows_;
+  RowStore rows_;
   std::vector<Value> buffer_;
   State state_ = State::Browse;
   bool modified_ = false;

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "ListWindowSteps.h"
 #include "batch/ListFolder.h"
@@ -61,7 +62,7 @@ TEST_F(ListWindowTest, AnEmptyListSavedByItsButtonIsTheDescriptionAlone) {
 
 TEST_F(ListWindowTest, AListSavedAndOpenedAgainKeepsEveryFieldAndItsSavedMark) {
   testsupport::MainWindow b(stores);
-  std::vector<std::vector<dataset::Value>> salvas;
+  std::optional<dataset::RowStore> salvas;
   inListWindow(b, [&](TFrmLote& lote) {
     typeCode(lote, kProduto);
     // What an earlier run and an import leave in a row.
@@ -87,10 +88,11 @@ TEST_F(ListWindowTest, AListSavedAndOpenedAgainKeepsEveryFieldAndItsSavedMark) {
     EXPECT_EQ(lote.csDados.recordCount(), 0);
     b.dialogs().queue(Reply::ofText((b.listFolder() / "lista1.xml").string()));
     testsupport::clickButton(lote, "Button4");
-    EXPECT_EQ(lote.csDados.rows(), salvas);
+    EXPECT_EQ(lote.csDados.rows(), *salvas);
     EXPECT_EQ(cell(lote, 0, "Calculado"), "NÃO");
   });
-  ASSERT_EQ(salvas.size(), 1u);
+  ASSERT_TRUE(salvas);
+  EXPECT_EQ(salvas->size(), 1);
 }
 
 TEST_F(ListWindowTest, ANameThatLeavesTheFolderIsRefusedAndNothingIsWritten) {
