@@ -432,7 +432,10 @@ int picoFilho(const std::string& pasta, const std::string& planilha, bool ensaio
   ::setenv("FIREBIRD", firebird.c_str(), 1);
   ::setenv("PRELVANTO_EXE_DIR", pasta.c_str(), 1);
   ::setenv("PRELVANTO_LISTAS", (pasta + "ListaCalculo").c_str(), 1);
-  std::ostringstream out, err;
+  // The rows' lines go to a file, as a shell sends the command's standard
+  // output: held in memory here they would be counted in the peak.
+  std::ofstream out(pasta + (ensaio ? "saida-ensaio.jsonl" : "saida.jsonl"), std::ios::binary);
+  std::ostringstream err;
   std::vector<std::string> args = {"batch", "--store", "BRAVON", "--sheet", planilha, "--nao-calcular"};
   if (ensaio) args.push_back("--dry-run");
   const int rc = cli::runCommandLine(args, out, err);

@@ -374,7 +374,10 @@ std::vector<Worksheet::Cell> XlsxReader::readSheet(int index) {
   std::vector<Worksheet::Cell> cells;
   pugi::xml_node sheetData = child(top, "sheetData");
   int rowNumber = 0;
-  for (pugi::xml_node row = sheetData.first_child(); row; row = row.next_sibling()) {
+  // Each row leaves the document once its cells are read: the parser frees
+  // its memory a page at a time, so the cells grow as the document shrinks
+  // instead of a long sheet being held twice.
+  for (pugi::xml_node row; (row = sheetData.first_child()); sheetData.remove_child(row)) {
     if (!is(row, "row")) continue;
     if (pugi::xml_attribute r = row.attribute("r")) {
       long n;
