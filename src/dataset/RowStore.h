@@ -35,6 +35,8 @@ class RowStore {
   const std::vector<FieldDef>& fields() const { return fields_; }
   int size() const { return static_cast<int>(records_.size()); }
   bool empty() const { return records_.empty(); }
+  // How many distinct non-empty texts the rows hold (each is kept once).
+  std::size_t distinctTexts() const { return texts_.size(); }
 
   // The value of field `field` of row `row`. Throws DatasetError "Record or
   // field index out of range".
