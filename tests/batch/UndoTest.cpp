@@ -249,5 +249,28 @@ TEST_F(UndoTest, TheUndoFileIsReadableByItsOwnerOnlyAndNoTemporaryFileStays) {
     EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
 }
 
+// The batch run's saves are kept in its undo file: after a run, the main
+// window's "Desfazer último cálculo" has nothing of its own to put back,
+// not even the save made before the run.
+TEST_F(UndoTest, ABatchRunLeavesTheMainWindowNothingToUndo) {
+  testsupport::MainWindow b(stores);
+  b.load(schema::demo::kWalkThrough);
+  b.clickGravar();
+  ASSERT_TRUE(b.w().lastSave);
+  b.onModal([&](ui::Form& f) {
+    auto& l = dynamic_cast<TFrmLote&>(f);
+    typeCode(l, schema::demo::kPneu);
+    b.dialogs().queue(MsgButton::Yes);
+    testsupport::clickButton(l, "btCalcular");
+  });
+  b.dialogs().setLenient(true);
+  b.clickAutomatico();
+  ASSERT_FALSE(batch::lastUndoFile().empty());
+  EXPECT_FALSE(b.w().lastSave);
+  b.boxesSinceLastLook();
+  b.press(ui::Key::F11);
+  EXPECT_EQ(b.boxesSinceLastLook(), std::vector<std::string>{"Não há cálculo gravado nesta janela para desfazer."});
+}
+
 }  // namespace
 }  // namespace batchtest

@@ -11,6 +11,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "persist/TFormConflitos.h"
+#include "platform/IniFile.h"
 #include "schema/DemoCatalogue.h"
 #include "support/MainWindow.h"
 
@@ -280,6 +281,30 @@ TEST_F(SaveUndo, RunsOnlyOnTheStoreOfTheSave) {
   win.pickStore("TABRELIO");
   EXPECT_EQ(desfazer(win).size(), 2u);
   EXPECT_EQ(estado(stores, banco).produtos, antes.produtos);
+  EXPECT_EQ(estado(stores, outro), outroAntes);
+}
+
+// The store's entry in "dbconfig.ini" now names another database: the
+// window on that store is not on the database the save wrote, and the undo
+// writes neither.
+TEST_F(SaveUndo, RunsOnlyOnTheDatabaseOfTheSave) {
+  const std::string outro = stores.storePath("KELDANOR");
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO").lenient());
+  gravar(win);
+  const Estado gravado = estado(stores, banco);
+  const Estado outroAntes = estado(stores, outro);
+  platform::IniFile(stores.dbconfigPath().string()).writeString("DB", "TABRELIO", outro);
+  win.reactivate();
+  win.pickStore("KELDANOR");
+  win.pickStore("TABRELIO");
+  ASSERT_EQ(win.w().AIBVOQ.databaseName(), outro);
+
+  win.boxesSinceLastLook();
+  win.press(ui::Key::F11);
+  EXPECT_EQ(win.boxesSinceLastLook(),
+            std::vector<std::string>{"O último cálculo foi gravado no banco " + banco +
+                                     ", mas a loja TABRELIO está agora no banco " + outro + ". Nada foi desfeito."});
+  EXPECT_EQ(estado(stores, banco), gravado);
   EXPECT_EQ(estado(stores, outro), outroAntes);
 }
 
