@@ -15,7 +15,8 @@
 //
 // The window's run adds to the statements what it takes from the window:
 // reading the fields, the derived prices, the table costs and commissions,
-// the status line, and ending the read transaction the load left open. The
+// the status line, ending the read transaction the load left open, and
+// the reads of its undo record (the rows it may write, before and after). The
 // product is loaded again before every run, outside the timing.
 #include <benchmark/benchmark.h>
 
