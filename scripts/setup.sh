@@ -25,6 +25,8 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm-14
   # the Windows library, cross-built, and its tests under Wine
   g++-mingw-w64-x86-64-posix googletest wine64
+  # the fonts of the Win32 window under Wine (Tahoma and the system fonts)
+  fonts-wine
 )
 
 # run_as_root CMD...: CMD as root, directly when we are root, else through sudo.

@@ -17,7 +17,6 @@
 #include "qtview/ControlView.h"
 #include "qtview/ControlViews.h"
 #include "qtview/Convert.h"
-#include "qtview/KeyDelivery.h"
 #include "qtview/QtFrontEnd.h"
 
 namespace qtview {
@@ -484,9 +483,9 @@ bool FormView::handleKey(ControlView* view, QObject* watched, QKeyEvent& event) 
     act([&] { form_->pressKey(key->key, key->shift, key->ch); });
     return true;
   }
-  KeyOutcome outcome;
+  ui::KeyOutcome outcome;
   const unsigned long loopsBefore = frontEnd_.nestedLoops();
-  act([&] { outcome = deliverKey(*form_, *key); });
+  act([&] { outcome = ui::deliverKey(*form_, *key); });
   if (!form_ || !outcome.reachedEditing) return true;
   // A dialog shown meanwhile took the key's moment; the widget does not
   // act on it afterwards.

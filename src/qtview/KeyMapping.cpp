@@ -61,18 +61,4 @@ std::optional<ModelKey> toModelKey(const QKeyEvent& event) {
   return k;
 }
 
-bool isNavigationKey(ui::Key key) {
-  switch (key) {
-    case ui::Key::Left:
-    case ui::Key::Right:
-    case ui::Key::Up:
-    case ui::Key::Down:
-    case ui::Key::Home:
-    case ui::Key::End:
-    case ui::Key::PageUp:
-    case ui::Key::PageDown: return true;
-    default: return false;
-  }
-}
-
 }  // namespace qtview

@@ -1,8 +1,8 @@
-#include "qtview/KeyDelivery.h"
+#include "ui/KeyDelivery.h"
 
 #include <utility>
 
-namespace qtview {
+namespace ui {
 
 namespace {
 
@@ -12,14 +12,14 @@ namespace {
 // control's last handler and leaves it intact goes on to the editing.
 class KeyProbe {
  public:
-  KeyProbe(ui::Control& control, KeyOutcome& out)
+  KeyProbe(Control& control, KeyOutcome& out)
       : control_(control), down_(control.onKeyDown), press_(control.onKeyPress), out_(out) {
-    control.onKeyDown = [this](ui::Control& sender, ui::Key& key, ui::Shift shift) {
+    control.onKeyDown = [this](Control& sender, Key& key, Shift shift) {
       if (down_) down_(sender, key, shift);
-      keyDownPassed_ = key != ui::Key::None;
+      keyDownPassed_ = key != Key::None;
       out_.key.key = key;
     };
-    control.onKeyPress = [this](ui::Control& sender, char32_t& ch) {
+    control.onKeyPress = [this](Control& sender, char32_t& ch) {
       if (press_) press_(sender, ch);
       keyPressSeen_ = true;
       out_.key.ch = ch;
@@ -36,9 +36,9 @@ class KeyProbe {
   bool keyPressSeen() const { return keyPressSeen_; }
 
  private:
-  ui::Control& control_;
-  ui::KeyDownHandler down_;
-  ui::KeyPressHandler press_;
+  Control& control_;
+  KeyDownHandler down_;
+  KeyPressHandler press_;
   KeyOutcome& out_;
   bool keyDownPassed_ = false;
   bool keyPressSeen_ = false;
@@ -46,7 +46,7 @@ class KeyProbe {
 
 }  // namespace
 
-KeyOutcome deliverKey(ui::Form& form, const ModelKey& key) {
+KeyOutcome deliverKey(Form& form, const KeyStroke& key) {
   KeyOutcome out;
   out.key = key;
   out.target = form.focused();
@@ -65,4 +65,18 @@ KeyOutcome deliverKey(ui::Form& form, const ModelKey& key) {
   return out;
 }
 
-}  // namespace qtview
+bool isNavigationKey(Key key) {
+  switch (key) {
+    case Key::Left:
+    case Key::Right:
+    case Key::Up:
+    case Key::Down:
+    case Key::Home:
+    case Key::End:
+    case Key::PageUp:
+    case Key::PageDown: return true;
+    default: return false;
+  }
+}
+
+}  // namespace ui

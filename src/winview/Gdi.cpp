@@ -1,0 +1,48 @@
+#include "winview/Gdi.h"
+
+#include <map>
+
+namespace winview {
+
+namespace {
+
+HFONT fonts[2] = {nullptr, nullptr};
+std::map<COLORREF, HBRUSH>& brushes() {
+  static std::map<COLORREF, HBRUSH> made;
+  return made;
+}
+
+}  // namespace
+
+HFONT controlFont(bool bold) {
+  HFONT& font = fonts[bold ? 1 : 0];
+  if (!font) {
+    // 8 points at the screen's resolution.
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+  }
+  return font;
+}
+
+HBRUSH solidBrush(COLORREF colour) {
+  auto& made = brushes();
+  auto it = made.find(colour);
+  if (it != made.end()) return it->second;
+  HBRUSH brush = CreateSolidBrush(colour);
+  made.emplace(colour, brush);
+  return brush;
+}
+
+void releaseGdiObjects() {
+  for (HFONT& font : fonts) {
+    if (font) DeleteObject(font);
+    font = nullptr;
+  }
+  for (auto& [colour, brush] : brushes()) DeleteObject(brush);
+  brushes().clear();
+}
+
+}  // namespace winview

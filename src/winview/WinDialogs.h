@@ -1,0 +1,55 @@
+#pragma once
+// The dialogs service with real Windows dialogs: message boxes, the text
+// prompt, the open and save file dialogs, beep, wait cursor and pending
+// messages.
+//
+// Every dialog is modal over the active window of the thread and returns
+// when the person answers. The buttons read in Portuguese ("Sim", "Não",
+// "Cancelar" ...), as the system's Windows toolkit writes them.
+#include <string>
+
+#include "ui/Dialogs.h"
+#include "winview/Win32.h"
+
+namespace winview {
+
+class WinDialogs : public ui::Dialogs {
+ public:
+  WinDialogs() = default;
+  ~WinDialogs() override;
+
+  // A box closed without a choice answers Cancel when it has that button,
+  // otherwise its only (or first) button. Buttons the system box has no
+  // set for are shown as the nearest set that holds them all.
+  ui::MsgButton messageBox(const ui::MessageBoxRequest& request) override;
+  std::optional<std::string> inputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& initial) override;
+  std::optional<std::string> openFile(const ui::FileDialogRequest& request) override;
+  std::optional<std::string> saveFile(const ui::FileDialogRequest& request) override;
+  void beep() override;
+  // A switch: true shows the wait cursor over the front end's windows,
+  // false the normal one, however many true calls came before.
+  void setWaitCursor(bool wait) override;
+  bool waiting() const { return waiting_; }
+  // Dispatches every pending message of the thread (paint and input), as
+  // the system's Windows toolkit does while long work reports progress.
+  void processMessages() override;
+
+  // How many dialogs have been shown so far (each runs a loop of its own).
+  unsigned long shown() const { return shown_; }
+
+ private:
+  bool waiting_ = false;
+  unsigned long shown_ = 0;
+};
+
+// The caption a box gets when the request has none ("Informação", "Erro",
+// "Aviso", "Confirmação").
+const char* defaultCaption(ui::MsgIcon icon);
+// The Portuguese text of a button of the system's message box.
+const wchar_t* buttonText(ui::MsgButton button);
+// "Planilhas (*.xlsx;*.xls)|*.xlsx;*.xls" as the file dialogs take it:
+// each part ended by a NUL, the whole by another.
+std::wstring toDialogFilter(const std::string& windowsFilter);
+
+}  // namespace winview
