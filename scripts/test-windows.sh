@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows library and its test programs (build-windows.sh)
-# and runs them under Wine: the database-free suites and the C host that
-# loads prelvanto.dll. Prints the library's export table and, last, one line
+# and runs them under Wine: the database-free suites, the Win32 front end on
+# a virtual display (Xvfb, with a Wine desktop of 1280x800 on it; its
+# screenshot is build-windows/screenshots/win32-main-window.bmp) and the C
+# host that loads prelvanto.dll. Prints the library's export table and, last,
+# one line
 #   windows: P passed, F failed
 # (tests counted as GoogleTest counts them, the host as one test per check).
 # Without Wine or mingw-w64 it prints one line saying the step is skipped
@@ -40,14 +43,16 @@ x86_64-w64-mingw32-objdump -p "$BUILD/bin/prelvanto.dll" |
 
 passed=0
 failed=0
-for suite in platform ui dataset sheet pricing db; do
-  # The Windows build has no .xlsx reader: the shared workbook suite runs
-  # its .xls half.
-  filter="*"
-  [ "$suite" = sheet ] && filter="-*Xlsx*"
+
+# run_suite NAME FILTER [LAUNCHER...]: one GoogleTest program, its counts
+# added to the totals (a program that fails without a failed test counts
+# as one failure).
+run_suite() {
+  local suite="$1" filter="$2"
+  shift 2
+  local log status=0 ran ok bad
   log="$(mktemp)"
-  status=0
-  (cd "$BUILD/bin" && "$WINE" "win_$suite.exe" --gtest_brief=1 "--gtest_filter=$filter") >"$log" 2>&1 || status=$?
+  (cd "$BUILD/bin" && "$@" "win_$suite.exe" --gtest_brief=1 "--gtest_filter=$filter") >"$log" 2>&1 || status=$?
   ran="$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$log" | tail -n 1)"
   ok="$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n 1)"
   ran="${ran:-0}"
@@ -59,7 +64,39 @@ for suite in platform ui dataset sheet pricing db; do
   passed=$((passed + ok))
   failed=$((failed + bad))
   rm -f "$log"
+}
+
+for suite in platform ui dataset sheet pricing db; do
+  # The Windows build has no .xlsx reader: the shared workbook suite runs
+  # its .xls half.
+  filter="*"
+  [ "$suite" = sheet ] && filter="-*Xlsx*"
+  run_suite "$suite" "$filter" "$WINE"
 done
+
+# The Win32 front end's windows on a virtual display of their own. The
+# programs run inside a Wine desktop window (explorer /desktop): the
+# system's windows are then Wine's own, of a fixed screen size, and Wine
+# does not wait for a window manager that Xvfb has not.
+if command -v Xvfb >/dev/null 2>&1; then
+  display_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap '"$WINESERVER" -k >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  if [ -s "$display_file" ]; then
+    mkdir -p "$BUILD/screenshots"
+    DISPLAY=":$(head -n 1 "$display_file")" run_suite winview "*" "$WINE" explorer /desktop=prelvanto,1280x800
+    echo "windows winview: screenshot $BUILD/screenshots/win32-main-window.bmp"
+  else
+    echo "windows winview: 0 passed, 1 failed (Xvfb did not start)"
+    failed=$((failed + 1))
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$display_file"
+else
+  echo "windows winview: skipped (Xvfb is not installed)"
+fi
 
 log="$(mktemp)"
 status=0
