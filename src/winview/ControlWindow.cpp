@@ -181,6 +181,7 @@ std::unique_ptr<ControlWindow> makeControlWindow(FormWindow& form, ui::Control& 
     case ui::ControlKind::DataGrid: return std::make_unique<DataGridWindow>(form, control);
     case ui::ControlKind::PopupMenu: return std::make_unique<PopupMenuWindow>(form, control);
     case ui::ControlKind::BarChart: return std::make_unique<BarChartWindow>(form, control);
+    case ui::ControlKind::LineChart: return std::make_unique<LineChartWindow>(form, control);
   }
   return std::make_unique<PopupMenuWindow>(form, control);
 }

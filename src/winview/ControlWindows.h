@@ -244,4 +244,16 @@ class BarChartWindow : public ControlWindow {
   bool paintsBackground() const override { return false; }
 };
 
+// The line chart, drawn with GDI.
+class LineChartWindow : public ControlWindow {
+ public:
+  using ControlWindow::ControlWindow;
+  void paint(HDC dc, const RECT& client) override;
+
+ protected:
+  HWND createWindow(HWND parent) override;
+  void renderState() override;
+  bool paintsBackground() const override { return false; }
+};
+
 }  // namespace winview

@@ -17,6 +17,7 @@
 #include "winview/FormWindow.h"
 #include "winview/Screenshot.h"
 #include "winview/WinFrontEnd.h"
+#include "plugin/MainWindowSubsystems.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace {
@@ -62,7 +63,7 @@ class Win32MainWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     frontEnd = new winview::WinFrontEnd;
     ui::setFrontEnd(frontEnd);
-    window = new workspace::TFormPrincipal;
+    window = new workspace::TFormPrincipal(plugin::mainWindowSubsystems());
     // No database here: the rights an activation reads are not this
     // test's business.
     window->onActivate = nullptr;
