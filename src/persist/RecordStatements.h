@@ -53,4 +53,10 @@ inline constexpr const char* kGravarTabela =
 inline constexpr const char* kRetirar90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
 inline constexpr const char* kRetirarNuloRdp1 = "Delete From Tabela Where promocao in ('NULO') ";
 
+// Whether the purge would find a row to delete: a purge that finds none
+// changes nothing, and is then not run (a transaction of its own costs two
+// synchronous page writes even when it writes no row).
+inline constexpr const char* kAnyRowToPurge = "Select First 1 1 From Tabela Where promocao in ('90000', 'NULO') ";
+inline constexpr const char* kAnyNuloRowToPurge = "Select First 1 1 From Tabela Where promocao in ('NULO') ";
+
 }  // namespace persist

@@ -213,8 +213,18 @@ void Gravacao::gravarProdutos() {
 
 void Gravacao::retirarTabela90000() {
   w_.MostrarStatus("Retirando as tabelas 90000 das Promoções");
+  const bool rdp1 = store_ == "RDP-1";
+  // Nothing committed to purge: the delete would change nothing. A row
+  // committed after this look is one the delete, run a moment later, could
+  // as well have missed; the next save purges it.
+  db::restartForReading(w_.qryGeral, w_.traGeral);
+  w_.qryGeral.setSql(rdp1 ? kAnyNuloRowToPurge : kAnyRowToPurge);
+  w_.qryGeral.open();
+  const bool nothingToPurge = w_.qryGeral.eof();
+  w_.qryGeral.close();
+  if (nothingToPurge) return;
   db::restart(w_.qryGeral, w_.traGeral);
-  w_.qryGeral.setSql(store_ == "RDP-1" ? kRetirarNuloRdp1 : kRetirar90000);
+  w_.qryGeral.setSql(rdp1 ? kRetirarNuloRdp1 : kRetirar90000);
   w_.qryGeral.execute();
   w_.traGeral.commit();
 }

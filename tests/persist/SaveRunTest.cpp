@@ -402,6 +402,44 @@ INSTANTIATE_TEST_SUITE_P(Stores, Purge,
                            return n;
                          });
 
+// The transactions a save starts on the store database: each write commits
+// on its own, and the purge runs only when it finds a committed row to
+// delete. Cases: no row left to purge; a 90 000 row committed by another
+// connection after the load.
+long long transacoesDaGravacao(const testsupport::StoreFixture& stores, const std::string& path,
+                               testsupport::MainWindow& win) {
+  const std::string proxima = "select MON$NEXT_TRANSACTION from MON$DATABASE";
+  const long long antes = stores.queryInt(path, proxima);
+  win.clickGravar();
+  // The reading of the count after the save is a transaction of its own.
+  return stores.queryInt(path, proxima) - antes - 1;
+}
+
+TEST_F(Triggers, PurgeRunsInItsOwnTransactionOnlyWhenItFindsARow) {
+  const std::string path = stores.storePath("DUNAVERA");
+  constexpr int kSozinho = 1990004;  // no table products
+  inserirProduto(stores, path, kSozinho, kSozinho, "PRODUTO SOZINHO", "ACME");
+  stores.execute(path, "delete from Tabela where promocao in ('90000', 'NULO')");
+  const long long linhas = fingerprint(stores, path).tabela;
+
+  testsupport::MainWindow win(stores, testsupport::opening().at("DUNAVERA"));
+  win.load(kSozinho);
+  // The product row and the calculation record.
+  EXPECT_EQ(transacoesDaGravacao(stores, path, win), 2);
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  EXPECT_EQ(fingerprint(stores, path).tabela, linhas);
+  EXPECT_EQ(calculos(stores, path, kSozinho), 1);
+
+  win.load(kSozinho);
+  stores.execute(path, "insert into Tabela (Codigo, Promocao, CodRef) values (9990004, '90000', :r)", {{"r", kSozinho}});
+  EXPECT_EQ(transacoesDaGravacao(stores, path, win), 3) << "the two writes and the purge";
+  ASSERT_TRUE(win.dialogs().failures().empty());
+  EXPECT_EQ(linhasTabela(stores, path, "90000"), 0);
+  EXPECT_EQ(fingerprint(stores, path).tabela, linhas);
+  EXPECT_EQ(calculos(stores, path, kSozinho), 2);
+  EXPECT_EQ(win.focused(), "eCodigo");
+}
+
 // A code below the ordinary range has neither product row nor calculation
 // record written; the purge and the end of the run still happen.
 TEST_F(Triggers, CodeBelowTheOrdinaryRangeWritesNothingButPurgesAndEnds) {
