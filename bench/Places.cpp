@@ -52,6 +52,7 @@ class Server : public Place {
     t.commit();
     demoMade_ = true;
   }
+  long processId() const { return server_ ? static_cast<long>(server_->processId()) : 0; }
   void stop() {
     db::Database::closeAllKept();
     server_.reset();
@@ -90,6 +91,8 @@ const Place& server() {
   }
   return *theServer();
 }
+
+long serverProcessId() { return theServer() ? theServer()->processId() : 0; }
 
 void stopServer() {
   try {

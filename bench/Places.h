@@ -41,6 +41,8 @@ const Place& embedded();
 const Place& server();
 // Why the server place cannot run here, or "".
 std::string serverUnavailableReason();
+// The server's process id while it runs, else 0 (for its I/O counters).
+long serverProcessId();
 // Stops the server (the end of the server column); never throws.
 void stopServer();
 

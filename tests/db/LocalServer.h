@@ -21,6 +21,7 @@ class LocalServer {
   static std::string unavailableReason();
 
   bool running() const { return pid_ > 0; }
+  pid_t processId() const { return pid_; }  // 0 when stopped
   void start();
   void stop();
   // "127.0.0.1/port:<folder>/<file>"
