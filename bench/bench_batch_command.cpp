@@ -40,6 +40,7 @@
 
 #include "Places.h"
 #include "Rotation.h"
+#include "WriteCalls.h"
 #include "dataset/BatchList.h"
 #include "dataset/ListFile.h"
 #include "db/Database.h"
@@ -95,17 +96,6 @@ std::string loadAverage() {
   std::string a, b, c;
   in >> a >> b >> c;
   return a + " " + b + " " + c;
-}
-
-// The write calls a process has made (its I/O accounting; readable until
-// the process is reaped).
-long long writeCalls(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-  std::string key;
-  long long value = 0;
-  while (in >> key >> value)
-    if (key == "syscw:") return value;
-  return 0;
 }
 
 // The number the store database gives its next transaction.
@@ -233,7 +223,7 @@ Run runOnce(const Side& side, const benchsupport::Place& place, const fs::path& 
   posix_spawn_file_actions_addopen(&files, 2, folder.errors().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
   const long server = benchsupport::serverProcessId();
-  const long long serverBefore = server ? writeCalls(server) : 0;
+  const long long serverBefore = server ? benchsupport::writeCalls(std::to_string(server)) : 0;
   const auto t0 = Clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, side.program.c_str(), &files, nullptr, argv.data(), envp.data());
@@ -245,7 +235,7 @@ Run runOnce(const Side& side, const benchsupport::Place& place, const fs::path& 
     throw std::runtime_error("lost " + side.program.string());
   Run r;
   r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  const long long calls = writeCalls(pid) + (server ? writeCalls(server) - serverBefore : 0);
+  const long long calls = benchsupport::writeCalls(std::to_string(pid)) + (server ? benchsupport::writeCalls(std::to_string(server)) - serverBefore : 0);
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("lost " + side.program.string());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
