@@ -358,7 +358,7 @@ Figures measure(const benchsupport::Place& place, const std::string& file, const
           l.close();
           return;
         }
-        fe.scripted().queue(ui::Reply::ofText((lists / "lista.xml").string()));
+        fe.scripted().queue(ui::Reply::ofText((lists / "list.xml").string()));
         ui::runEvent([&] { l.Button4->click(); });
         ui::runEvent([&] { l.Button8->click(); });
         ui::runEvent([&] { l.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
@@ -501,7 +501,7 @@ void reportPeaks() {
                std::to_string(10 + i % 500) + ".5</v></c></row>";
     }
     book.sheets.push_back({"Lista", sheetRows});
-    const std::string workbook = (fixture.folder() / ("lista" + std::to_string(rows) + ".xlsx")).string();
+    const std::string workbook = (fixture.folder() / ("list" + std::to_string(rows) + ".xlsx")).string();
     sheettest::writeXlsx(workbook, book);
     const auto t0 = Clock::now();
     const long run = peakOfOneRun(fixture.folderWithSlash(), workbook, false);
@@ -550,16 +550,16 @@ int main(int argc, char** argv) {
   const std::filesystem::path lists = fixture.folder() / "ListaCalculo";
   ::setenv("PRELVANTO_LISTAS", lists.c_str(), 1);
   std::filesystem::create_directories(lists);
-  dataset::Table lista(dataset::batchListFields());
+  dataset::Table list(dataset::batchListFields());
   for (const Product& p : products) {
-    lista.append();
-    lista.field("Codigo").setInteger(static_cast<std::int32_t>(p.code));
-    lista.field("Preco2").setFloat(p.price2);
-    lista.field("Empresa").setString("BRAVON");
-    lista.field("ABC").setString("-");
-    lista.post();
+    list.append();
+    list.field("Codigo").setInteger(static_cast<std::int32_t>(p.code));
+    list.field("Preco2").setFloat(p.price2);
+    list.field("Empresa").setString("BRAVON");
+    list.field("ABC").setString("-");
+    list.post();
   }
-  dataset::writeListFile(lists / "lista.xml", lista);
+  dataset::writeListFile(lists / "list.xml", list);
   const long before = peakKib();
   db::Database::closeAllKept();
 

@@ -46,40 +46,40 @@ void BM_RunThroughWindow(benchmark::State& state) {
 
 // The BRAVON steps for that product on doubles, nothing rounded.
 struct Plain {
-  double nf = 100, pedido = 100, ipiE = 10, pisE = 1, cofinsE = 5, frete = 2, icmsE = 6, preco = 200;
-  double vIpiE, vSt, vPisE, vCofinsE, vFrete, vIcmsE, fabrica, cat, vIpiS, icmsS, vIcmsS, pisS, cofinsS, vPisS,
-      vCofinsS, irpj, vIrpj, csll, vCsll, desp, vDesp, prev, vPrev, custo, filial, lucro;
+  double invoice = 100, order = 100, ipiIn = 10, pisIn = 1, cofinsIn = 5, freight = 2, icmsIn = 6, price = 200;
+  double ipiInValue, stValue, pisInValue, cofinsInValue, freightValue, icmsInValue, factoryCost, cat, ipiOutValue, icmsOut, icmsOutValue, pisOut, cofinsOut, pisOutValue,
+      cofinsOutValue, irpj, irpjValue, csll, csllValue, expenses, expensesValue, socialSecurity, socialSecurityValue, cost, branchCost, margin;
 };
 
 void plainRun(Plain& s) {
-  s.vIpiE = s.ipiE > 0 ? s.nf * s.ipiE / 100 : 0;
-  s.vSt = 0;
-  const double base = s.nf + s.vIpiE + s.vSt;
-  s.vPisE = s.pisE > 0 ? base * s.pisE / 100 : 0;
-  s.vCofinsE = s.cofinsE > 0 ? base * s.cofinsE / 100 : 0;
-  s.vFrete = (s.pedido + s.vSt + s.vIpiE) * s.frete / 100;
-  const double icmsRate = s.icmsE > 0 ? 3.5 : s.icmsE;
-  s.vIcmsE = icmsRate > 0 ? (s.nf + s.vIpiE) * icmsRate / 100 : 0;
-  s.fabrica = s.pedido + s.vIpiE + s.vPisE + s.vCofinsE + s.vSt + s.vFrete + s.vIcmsE;
+  s.ipiInValue = s.ipiIn > 0 ? s.invoice * s.ipiIn / 100 : 0;
+  s.stValue = 0;
+  const double base = s.invoice + s.ipiInValue + s.stValue;
+  s.pisInValue = s.pisIn > 0 ? base * s.pisIn / 100 : 0;
+  s.cofinsInValue = s.cofinsIn > 0 ? base * s.cofinsIn / 100 : 0;
+  s.freightValue = (s.order + s.stValue + s.ipiInValue) * s.freight / 100;
+  const double icmsRate = s.icmsIn > 0 ? 3.5 : s.icmsIn;
+  s.icmsInValue = icmsRate > 0 ? (s.invoice + s.ipiInValue) * icmsRate / 100 : 0;
+  s.factoryCost = s.order + s.ipiInValue + s.pisInValue + s.cofinsInValue + s.stValue + s.freightValue + s.icmsInValue;
   s.cat = 100;
-  s.vIpiS = 0;
-  s.icmsS = 6.1;
-  s.vIcmsS = s.preco * s.icmsS / 100 - s.vIcmsE;
-  s.pisS = 0.65;
-  s.cofinsS = 3;
-  s.vPisS = s.preco * s.pisS / 100 - s.vPisE;
-  s.vCofinsS = s.preco * s.cofinsS / 100 - s.vCofinsE;
+  s.ipiOutValue = 0;
+  s.icmsOut = 6.1;
+  s.icmsOutValue = s.price * s.icmsOut / 100 - s.icmsInValue;
+  s.pisOut = 0.65;
+  s.cofinsOut = 3;
+  s.pisOutValue = s.price * s.pisOut / 100 - s.pisInValue;
+  s.cofinsOutValue = s.price * s.cofinsOut / 100 - s.cofinsInValue;
   s.irpj = 1.8;
-  s.vIrpj = s.preco * s.irpj / 100;
+  s.irpjValue = s.price * s.irpj / 100;
   s.csll = 1.2;
-  s.vCsll = s.preco * s.csll / 100;
-  s.desp = 17;
-  s.vDesp = s.preco * s.desp / 100;
-  s.prev = 1.02;
-  s.vPrev = s.preco * s.prev / 100;
-  s.custo = s.fabrica + s.vDesp + s.vPrev + s.vIrpj + s.vCsll + s.vIpiS + s.vIcmsS + s.vPisS + s.vCofinsS;
-  s.filial = s.fabrica + (s.vIpiS + s.vPisS + s.vCofinsS + s.vIcmsS + s.vPrev + s.vCsll + s.vIrpj) / 2;
-  s.lucro = 100 - s.custo * 100 / s.preco;
+  s.csllValue = s.price * s.csll / 100;
+  s.expenses = 17;
+  s.expensesValue = s.price * s.expenses / 100;
+  s.socialSecurity = 1.02;
+  s.socialSecurityValue = s.price * s.socialSecurity / 100;
+  s.cost = s.factoryCost + s.expensesValue + s.socialSecurityValue + s.irpjValue + s.csllValue + s.ipiOutValue + s.icmsOutValue + s.pisOutValue + s.cofinsOutValue;
+  s.branchCost = s.factoryCost + (s.ipiOutValue + s.pisOutValue + s.cofinsOutValue + s.icmsOutValue + s.socialSecurityValue + s.csllValue + s.irpjValue) / 2;
+  s.margin = 100 - s.cost * 100 / s.price;
 }
 
 void BM_RunOnPlainDoubles(benchmark::State& state) {

@@ -54,10 +54,10 @@
 namespace {
 
 constexpr const char* kStore = "KELDANOR";
-constexpr int kPrimeiro = 4600000;
-constexpr int kProdutos = 100000;
-constexpr int kComTabelas = 20000;
-constexpr int kProduto = 4612345;  // has table products, a calculation and a log line (odd)
+constexpr int kFirst = 4600000;
+constexpr int kProducts = 100000;
+constexpr int kWithTables = 20000;
+constexpr int kProduct = 4612345;  // has table products, a calculation and a log line (odd)
 
 testsupport::StoreFixture* fixture = nullptr;
 
@@ -68,11 +68,11 @@ using workspace::kPrecosBravon;
 using workspace::kUltimoCalculo;
 using promotions::kEmPromocao;
 using promotions::kProdutosDaReferencia;
-constexpr int kRodadas = 400;
-std::vector<long long> tabelas;  // the table products of kProduto
+constexpr int kRounds = 400;
+std::vector<long long> tableProducts;  // the table products of kProduto
 std::size_t sink = 0;
 
-void lerTudo(db::Query& q) {
+void readAll(db::Query& q) {
   for (q.open(); !q.eof(); q.next())
     for (int i = 0; i < q.fieldCount(); ++i) sink += q.field(i).asString().size();
   q.close();
@@ -80,7 +80,7 @@ void lerTudo(db::Query& q) {
 
 // The numbers 0 to 99 999 as a derived table with the column i (a PSQL
 // loop would need ":variable", which the layer takes for a parameter).
-std::string numeros() {
+std::string numbers() {
   std::string d = "(select 0 as x from rdb$database";
   for (int k = 1; k < 10; ++k) d += " union all select " + std::to_string(k) + " from rdb$database";
   d += ")";
@@ -90,24 +90,24 @@ std::string numeros() {
 
 // Grows a store database by the large catalogue; the calculation records
 // leave their log_calculo lines through the database's own trigger.
-void crescer(const std::string& path) {
-  const std::string n = numeros(), p = std::to_string(kPrimeiro);
+void grow(const std::string& path) {
+  const std::string n = numbers(), p = std::to_string(kFirst);
   fixture->execute(path,
                    "insert into Produtos (Codigo, Codigo_Referencia, Nome, Fabricante, Tipo, Embalagem, Filo, "
                    "Classe, Classe_Id, Cst_Icms, Cst_Pis, Estoque_Atual, Bravon1, Bravon2, Bravon3, Bravon4, "
                    "Bravon5, Bravon6, Custo_Saida, Calc_Auto) "
                    "select " + p + " + i, " + p + " + i, 'PECA ' || (" + p + " + i), 'FERRONI', 'MOTOR', 'PC', "
                    "'M', 'MOTO PECAS', 110, '60', '04', mod(i, 97), 10, 11, 12, 13, 14, 15, 7.5, 'SIM' "
-                   "from " + n + " where i < " + std::to_string(kProdutos));
-  for (int familia = 5000000; familia <= 9000000; familia += 1000000)
+                   "from " + n + " where i < " + std::to_string(kProducts));
+  for (int family = 5000000; family <= 9000000; family += 1000000)
     fixture->execute(path,
-                     "insert into Produtos (Codigo, Codigo_Referencia, Nome) select " + std::to_string(familia) +
+                     "insert into Produtos (Codigo, Codigo_Referencia, Nome) select " + std::to_string(family) +
                      " + mod(" + p + " + i, 1000000), " + p + " + i, 'PECA ' || (" + p + " + i) from " + n +
-                     " where i < " + std::to_string(kComTabelas));
+                     " where i < " + std::to_string(kWithTables));
   fixture->execute(path,
                    "insert into Calculo (Codigo, Usuario, Data, Nota_Fiscal, Pedido, IPI, ICM_Entrada, ICM_Saida, "
                    "Lucro, Vlr_Filial, CAT) select " + p + " + i, 'COMPRADOR', current_date, 6, 6, 0, 12, 18, 25, "
-                   "7, 100 from " + n + " where mod(i, 2) = 1 and i < " + std::to_string(kProdutos));
+                   "7, 100 from " + n + " where mod(i, 2) = 1 and i < " + std::to_string(kProducts));
   fixture->execute(path, "set statistics index PK_PRODUTOS");
   fixture->execute(path, "set statistics index IX_PRODUTOS_REFERENCIA");
 }
@@ -120,7 +120,7 @@ void printPlan() {
   {
     std::ofstream out(script);
     std::string sql = kDadosDoProduto;
-    sql.replace(sql.find(":Codigo"), 7, std::to_string(kProduto));
+    sql.replace(sql.find(":Codigo"), 7, std::to_string(kProduct));
     out << "set planonly;\n" << sql << ";\n";
   }
   // isql-fb shares the open file only under the project's engine
@@ -138,124 +138,124 @@ void printPlan() {
 // The load's statements as the window issues them: one query and
 // transaction pair for the product's statements, a second for the table
 // checks, the connection switched to the main store and back.
-class MesmoCaminho {
+class SwitchedConnection {
  public:
-  MesmoCaminho(const std::string& loja, const std::string& principal, const std::vector<std::string>& params)
-      : loja_(loja), principal_(principal) {
+  SwitchedConnection(const std::string& store, const std::string& mainStore, const std::vector<std::string>& params)
+      : store_(store), mainStore_(mainStore) {
     db_.params() = params;
-    db_.setDatabaseName(loja_);
+    db_.setDatabaseName(store_);
     db_.connect();
   }
   void run() {
-    select(q_, t_, kUltimoCalculo, kProduto);
-    trocar(principal_);
-    select(q_, t_, kPrecosBravon, kProduto);
-    trocar(loja_);
-    select(q_, t_, kDadosDoProduto.c_str(), kProduto);
-    select(q_, t_, kCalculoAnterior, kProduto);
-    select(q_, t_, kProdutosDaReferencia, kProduto);
-    for (long long c : tabelas) select(q2_, t2_, kEmPromocao, c);
+    select(q_, t_, kUltimoCalculo, kProduct);
+    switchTo(mainStore_);
+    select(q_, t_, kPrecosBravon, kProduct);
+    switchTo(store_);
+    select(q_, t_, kDadosDoProduto.c_str(), kProduct);
+    select(q_, t_, kCalculoAnterior, kProduct);
+    select(q_, t_, kProdutosDaReferencia, kProduct);
+    for (long long c : tableProducts) select(q2_, t2_, kEmPromocao, c);
   }
 
  private:
-  void trocar(const std::string& nome) {
+  void switchTo(const std::string& name) {
     db_.disconnect();
-    db_.setDatabaseName(nome);
+    db_.setDatabaseName(name);
     db_.connect();
   }
   static void select(db::Query& q, db::Transaction& t, const char* sql, long long codigo) {
     db::restartForReading(q, t);
     q.setSql(sql);
     q.param("Codigo").setInt(codigo);
-    lerTudo(q);
+    readAll(q);
   }
-  std::string loja_, principal_;
+  std::string store_, mainStore_;
   db::Database db_;
   db::Transaction t_{db_}, t2_{db_};
   db::Query q_{t_}, q2_{t2_};
 };
 
 // The same statements kept prepared, one transaction on each database.
-class Preparadas {
+class KeptPrepared {
  public:
-  Preparadas(const std::string& loja, const std::string& principal, const std::vector<std::string>& params) {
-    for (auto [d, nome] : {std::pair{&loja_, &loja}, {&principal_, &principal}}) {
+  KeptPrepared(const std::string& store, const std::string& mainStore, const std::vector<std::string>& params) {
+    for (auto [d, name] : {std::pair{&store_, &store}, {&mainStore_, &mainStore}}) {
       d->params() = params;
-      d->setDatabaseName(*nome);
+      d->setDatabaseName(*name);
       d->connect();
     }
     for (const char* sql : {kUltimoCalculo, kDadosDoProduto.c_str(), kCalculoAnterior, kProdutosDaReferencia, kEmPromocao}) {
-      queries_.push_back(std::make_unique<db::Query>(tLoja_));
+      queries_.push_back(std::make_unique<db::Query>(storeReading_));
       queries_.back()->setSql(sql);
     }
-    precos_.setSql(kPrecosBravon);
+    mainPrices_.setSql(kPrecosBravon);
     run();  // prepares them
   }
   void run() {
-    tLoja_.startReading();
-    tPrincipal_.startReading();
+    storeReading_.startReading();
+    mainReading_.startReading();
     for (std::size_t i = 0; i + 1 < queries_.size(); ++i) {
-      queries_[i]->param("Codigo").setInt(kProduto);
-      lerTudo(*queries_[i]);
+      queries_[i]->param("Codigo").setInt(kProduct);
+      readAll(*queries_[i]);
       if (i == 0) {
-        precos_.param("Codigo").setInt(kProduto);
-        lerTudo(precos_);
+        mainPrices_.param("Codigo").setInt(kProduct);
+        readAll(mainPrices_);
       }
     }
-    for (long long c : tabelas) {
+    for (long long c : tableProducts) {
       queries_.back()->param("Codigo").setInt(c);
-      lerTudo(*queries_.back());
+      readAll(*queries_.back());
     }
-    tPrincipal_.commit();
-    tLoja_.commit();
+    mainReading_.commit();
+    storeReading_.commit();
   }
 
  private:
-  db::Database loja_, principal_;
-  db::Transaction tLoja_{loja_}, tPrincipal_{principal_};
+  db::Database store_, mainStore_;
+  db::Transaction storeReading_{store_}, mainReading_{mainStore_};
   std::vector<std::unique_ptr<db::Query>> queries_;
-  db::Query precos_{tPrincipal_};
+  db::Query mainPrices_{mainReading_};
 };
 
-struct Medidas {
-  double janela = 0, direto = 0, piso = 0;
+struct Figures {
+  double window = 0, bare = 0, floor = 0;
 };
 
-Medidas medir(const benchsupport::Place& lugar) {
-  const std::string loja = lugar.databaseName(fixture->storePath(kStore));
-  const std::string principal = lugar.databaseName(fixture->mainStorePath());
+Figures measure(const benchsupport::Place& place) {
+  const std::string store = place.databaseName(fixture->storePath(kStore));
+  const std::string mainStore = place.databaseName(fixture->mainStorePath());
   ui::HeadlessFrontEnd frontEnd;
   frontEnd.scripted().setLenient(true);
   ui::setFrontEnd(&frontEnd);
   workspace::resetState();
   plugin::ArgumentosCallProc a;
   a.legenda = "Prelvanto";
-  a.banco = principal;
+  a.banco = mainStore;
   a.usuario = "SYSDBA";
-  a.senha = lugar.adminPassword();
+  a.senha = place.adminPassword();
   workspace::TFormPrincipal* w = plugin::CallProc(a);
   if (!w) throw std::runtime_error("the window did not open");
   ui::runEvent([w] {
     w->eLojas->selectText(kStore);
     w->eRodape->setChecked(false);
   });
-  if (w->AIBVOQ.databaseName() != loja) throw std::runtime_error("the store was not picked");
-  auto carregar = [w] {
+  if (w->AIBVOQ.databaseName() != store) throw std::runtime_error("the store was not picked");
+  auto load = [w] {
     ui::runEvent([w] {
       w->eCodigo->setFocus();
-      w->eCodigo->setText(std::to_string(kProduto));
+      w->eCodigo->setText(std::to_string(kProduct));
       w->eData->setFocus();
     });
   };
-  carregar();
-  if (!workspace::state().ProdutoCarregado || w->lblCodigo->caption() != std::to_string(kProduto) + " ")
+  load();
+  if (!workspace::state().ProdutoCarregado || w->lblCodigo->caption() != std::to_string(kProduct) + " ")
     throw std::runtime_error("the product did not load");
 
-  MesmoCaminho direto(loja, principal, w->AIBVOQ.params());
-  Preparadas piso(loja, principal, w->AIBVOQ.params());
+  SwitchedConnection bare(store, mainStore, w->AIBVOQ.params());
+  KeptPrepared floor(store, mainStore, w->AIBVOQ.params());
   benchsupport::Rotation r(3);
-  for (int i = 0; i < kRodadas; ++i) r.run({carregar, [&] { direto.run(); }, [&] { piso.run(); }});
-  if (w->AIBVOQ.databaseName() != loja) throw std::runtime_error("the connection did not come back");
+  for (int i = 0; i < kRounds; ++i) r.run({load, [&] { bare.run(); }, [&] { floor.run(); }});
+  if (w->AIBVOQ.databaseName() != store) throw std::runtime_error("the connection did not come back");
   if (!workspace::state().ProdutoCarregado) throw std::runtime_error("the product did not load");
   plugin::destroyAllWindows();
   ui::setFrontEnd(nullptr);
@@ -269,26 +269,26 @@ int main() {
   programFolder = platform::executableFolder();
   testsupport::StoreFixture stores;
   fixture = &stores;
-  std::printf("Growing the catalogue of %s and BRAVON by %d products...\n", kStore, kProdutos);
-  crescer(stores.storePath(kStore));
-  crescer(stores.mainStorePath());
+  std::printf("Growing the catalogue of %s and BRAVON by %d products...\n", kStore, kProducts);
+  grow(stores.storePath(kStore));
+  grow(stores.mainStorePath());
   for (const auto& r : stores.query(stores.storePath(kStore),
                                     "select Codigo from Produtos where Codigo_Referencia = " +
-                                        std::to_string(kProduto) + " and Codigo >= 5000000 order by Codigo"))
-    tabelas.push_back(r.asInt("Codigo"));
+                                        std::to_string(kProduct) + " and Codigo >= 5000000 order by Codigo"))
+    tableProducts.push_back(r.asInt("Codigo"));
   printPlan();
   db::Database::closeAllKept();
 
-  std::vector<std::pair<const char*, Medidas>> colunas;
+  std::vector<std::pair<const char*, Figures>> columns;
   try {
     benchsupport::pointDbConfigAt(stores.dbconfigPath(), benchsupport::embedded());
-    colunas.emplace_back("embedded", medir(benchsupport::embedded()));
+    columns.emplace_back("embedded", measure(benchsupport::embedded()));
     db::Database::closeAllKept();
-    if (const std::string porque = benchsupport::serverUnavailableReason(); !porque.empty()) {
-      std::printf("No server column: %s\n", porque.c_str());
+    if (const std::string why = benchsupport::serverUnavailableReason(); !why.empty()) {
+      std::printf("No server column: %s\n", why.c_str());
     } else {
       benchsupport::pointDbConfigAt(stores.dbconfigPath(), benchsupport::server());
-      colunas.emplace_back("server", medir(benchsupport::server()));
+      columns.emplace_back("server", measure(benchsupport::server()));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_product_load: %s\n", e.what());
@@ -297,9 +297,9 @@ int main() {
   benchsupport::pointDbConfigAt(stores.dbconfigPath(), benchsupport::embedded());
 
   std::printf("\nOne product load without the footer, %zu table products checked (medians of %d rounds):\n",
-              tabelas.size(), kRodadas);
-  for (const auto& [lugar, m] : colunas)
+              tableProducts.size(), kRounds);
+  for (const auto& [place, m] : columns)
     std::printf("  %-8s window %7.3f ms  bare %7.3f ms  floor %7.3f ms  window/bare %5.2f  window/floor %5.2f\n",
-                lugar, m.janela * 1e3, m.direto * 1e3, m.piso * 1e3, m.janela / m.direto, m.janela / m.piso);
-  return colunas.empty() ? 1 : 0;
+                place, m.window * 1e3, m.bare * 1e3, m.floor * 1e3, m.window / m.bare, m.window / m.floor);
+  return columns.empty() ? 1 : 0;
 }
