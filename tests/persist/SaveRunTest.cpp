@@ -423,12 +423,18 @@ TEST_F(Triggers, PurgeRunsInItsOwnTransactionOnlyWhenItFindsARow) {
   const long long linhas = fingerprint(stores, path).tabela;
 
   testsupport::MainWindow win(stores, testsupport::opening().at("DUNAVERA"));
+  // A first save: what a window starts once on its connections (their
+  // reading transactions) is left out of the counts below.
+  win.load(kSozinho);
+  win.clickGravar();
+  ASSERT_TRUE(win.dialogs().failures().empty());
+
   win.load(kSozinho);
   // The product row and the calculation record.
   EXPECT_EQ(transacoesDaGravacao(stores, path, win), 2);
   ASSERT_TRUE(win.dialogs().failures().empty());
   EXPECT_EQ(fingerprint(stores, path).tabela, linhas);
-  EXPECT_EQ(calculos(stores, path, kSozinho), 1);
+  EXPECT_EQ(calculos(stores, path, kSozinho), 2);
 
   win.load(kSozinho);
   stores.execute(path, "insert into Tabela (Codigo, Promocao, CodRef) values (9990004, '90000', :r)", {{"r", kSozinho}});
@@ -436,7 +442,7 @@ TEST_F(Triggers, PurgeRunsInItsOwnTransactionOnlyWhenItFindsARow) {
   ASSERT_TRUE(win.dialogs().failures().empty());
   EXPECT_EQ(linhasTabela(stores, path, "90000"), 0);
   EXPECT_EQ(fingerprint(stores, path).tabela, linhas);
-  EXPECT_EQ(calculos(stores, path, kSozinho), 2);
+  EXPECT_EQ(calculos(stores, path, kSozinho), 3);
   EXPECT_EQ(win.focused(), "eCodigo");
 }
 
