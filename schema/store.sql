@@ -66,6 +66,12 @@ CREATE TABLE PRODUTOS (
 
 CREATE INDEX IX_PRODUTOS_REFERENCIA ON PRODUTOS (CODIGO_REFERENCIA, CODIGO);
 
+-- The product search by name and by maker: case- and accent-insensitive
+-- (WIN_PTBR), so that "camara" and "Câmara" both find "CAMARA ..." and a
+-- prefix is read from the index in its order.
+CREATE INDEX IX_PRODUTOS_NOME ON PRODUTOS COMPUTED BY (NOME COLLATE WIN_PTBR);
+CREATE INDEX IX_PRODUTOS_FABRICANTE ON PRODUTOS COMPUTED BY (FABRICANTE COLLATE WIN_PTBR);
+
 -- One calculation record per product code, replaced at every save
 -- (UPDATE OR INSERT ... MATCHING (CODIGO)).
 CREATE TABLE CALCULO (

@@ -22,11 +22,11 @@ TFormPrincipal::~TFormPrincipal() = default;
 #define PRELVANTO_TFORMPRINCIPAL_HANDLERS(X)                                                          \
   X(AIBVOQAfterConnect) X(Button5Click) X(Button7Click) X(Button7KeyPress) X(Label106Click)          \
   X(Label118Click) X(Label121Click) X(Label84Click) X(Label90Click) X(VlBalcao6Enter)                 \
-  X(VlCalculado1Change) X(VlCalculado2Exit) X(btCalcularClick) X(btDesfazerClick) X(btFlagsClick) X(btGravarClick) X(btHistoricoClick) X(cBravonClick)              \
+  X(VlCalculado1Change) X(VlCalculado2Exit) X(btCalcularClick) X(btDesfazerClick) X(btFlagsClick) X(btGravarClick) X(btHistoricoClick) X(btPesquisarClick) X(cBravonClick)              \
   X(cBravonMouseUp) X(cb50000Click) X(cb50000MouseDown) X(cb60000Click) X(cb60000MouseDown)            \
   X(cb70000Click) X(cb70000MouseDown) X(cb80000Click) X(cb80000MouseDown) X(cb90000Click)              \
   X(cb90000MouseDown) X(chCalculadoClick) X(chForaClick) X(eAutomaticoClick) X(eCodigoEnter)           \
-  X(eCodigoExit) X(eCodigoKeyPress) X(eCustoChange) X(eDataEnter) X(eDataEntradaEnter) X(eDataExit)    \
+  X(eCodigoExit) X(eCodigoKeyDown) X(eCodigoKeyPress) X(eCustoChange) X(eDataEnter) X(eDataEntradaEnter) X(eDataExit)    \
   X(eDataKeyPress) X(eDolarCalculadoEnter) X(eDolarNegociadoEnter) X(eDolarPagoEnter)                  \
   X(eDolarRecalculadoEnter) X(eDtDolarCalculadoEnter) X(eDtDolarNegociadoEnter) X(eDtDolarPagoEnter)   \
   X(eDtDolarRecalculadoEnter) X(eECommerceClick) X(eFreteEnter) X(eICMS_EntradaEnter)                  \
@@ -52,6 +52,10 @@ void TFormPrincipal::bindMethod(const char* name, void (TFormPrincipal::*method)
 
 void TFormPrincipal::bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&, char32_t&)) {
   bindKeyPress(name, [this, method](ui::Control& s, char32_t& k) { (this->*method)(s, k); });
+}
+
+void TFormPrincipal::bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&, ui::Key&, ui::Shift)) {
+  bindKeyDown(name, [this, method](ui::Control& s, ui::Key& k, ui::Shift sh) { (this->*method)(s, k, sh); });
 }
 
 void TFormPrincipal::bindMethod(const char* name,

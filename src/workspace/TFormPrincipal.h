@@ -99,6 +99,12 @@ class TFormPrincipal : public ui::Form {
   void eCodigoEnter(ui::Control& Sender);
   void eCodigoKeyPress(ui::Control& Sender, char32_t& Key);
   void eCodigoExit(ui::Control& Sender);
+  // The product search (TFormPesquisa): F2 in eCodigo, or the button beside
+  // it, opens it on the window's store; the product chosen loads as typing
+  // its code in eCodigo and Enter load it.
+  void eCodigoKeyDown(ui::Control& Sender, ui::Key& Key, ui::Shift Shift);
+  void btPesquisarClick(ui::Control& Sender);
+  void PesquisarProduto();
   void eDataKeyPress(ui::Control& Sender, char32_t& Key);
   void eDataExit(ui::Control& Sender);
   void lblCodigoClick(ui::Control& Sender);
@@ -225,6 +231,7 @@ class TFormPrincipal : public ui::Form {
   void bindMethod(const char* name, void (TFormPrincipal::*method)());
   void bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&));
   void bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&, char32_t&));
+  void bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&, ui::Key&, ui::Shift));
   void bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&, ui::MouseButton, ui::Shift, int, int));
   void findControls();
   // Points AIBVOQ at another database (disconnect, name, connect).
