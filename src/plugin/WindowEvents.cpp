@@ -139,6 +139,10 @@ void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
       janela.eMargemDesejada->selectAll();
       key = ui::Key::None;
       break;
+    case ui::Key::F9:
+      key = ui::Key::None;
+      janela.CompararLojas();
+      break;
     default:
       break;
   }

@@ -27,24 +27,6 @@ void setLikeTheScript(workspace::TFormPrincipal& w, ui::Control& c, const std::s
   ui::runEvent([&] { w.pressKey(ui::Key::Tab); });
 }
 
-struct Row {
-  const char* field;
-  const char* label;
-};
-
-// The figures of the side-by-side table.
-constexpr Row kTableRows[] = {
-    {"eValorFabrica", "Valor de Fábrica"}, {"eIPI_Saida", "IPI %"},        {"vIPI_Saida", "IPI"},
-    {"eICMS_Saida", "ICMS %"},             {"vICMS_Saida", "ICMS"},        {"ePIS_Saida", "PIS %"},
-    {"vPIS_Saida", "PIS"},                 {"eCofins_Saida", "Cofins %"},  {"vCofins_Saida", "Cofins"},
-    {"eIRPJ", "IRPJ %"},                   {"vIRPJ", "IRPJ"},              {"eCSLL", "CSLL %"},
-    {"vCSLL", "CSLL"},                     {"eDespesas", "Despesas %"},    {"vDespesas", "Despesas"},
-    {"ePREVIDENCIA", "Previdência %"},     {"vPrevidencia", "Previdência"}, {"eCusto", "Custo de Saída"},
-    {"eFilial", "Valor Filial"},           {"eLucro", "Lucro %"},          {"VlCalculado1", "A Vista"},
-    {"VlCalculado2", "30 dias"},           {"VlCalculado3", "30 60 dias"}, {"VlCalculado4", "30 60 90 dias"},
-    {"VlBalcao5", "Balcão I"},             {"VlBalcao6", "Balcão I I"},
-};
-
 // Display width of UTF-8 text (code points).
 std::size_t width(const std::string& s) { return platform::utf8Length(s); }
 
@@ -93,6 +75,21 @@ std::string storeDatabaseError(const workspace::TFormPrincipal& w, const std::st
 }
 
 }  // namespace
+
+const std::vector<SideBySideRow>& sideBySideRows() {
+  static const std::vector<SideBySideRow> rows{
+      {"eValorFabrica", "Valor de Fábrica"}, {"eIPI_Saida", "IPI %"},        {"vIPI_Saida", "IPI"},
+      {"eICMS_Saida", "ICMS %"},             {"vICMS_Saida", "ICMS"},        {"ePIS_Saida", "PIS %"},
+      {"vPIS_Saida", "PIS"},                 {"eCofins_Saida", "Cofins %"},  {"vCofins_Saida", "Cofins"},
+      {"eIRPJ", "IRPJ %"},                   {"vIRPJ", "IRPJ"},              {"eCSLL", "CSLL %"},
+      {"vCSLL", "CSLL"},                     {"eDespesas", "Despesas %"},    {"vDespesas", "Despesas"},
+      {"ePREVIDENCIA", "Previdência %"},     {"vPrevidencia", "Previdência"}, {"eCusto", "Custo de Saída"},
+      {"eFilial", "Valor Filial"},           {"eLucro", "Lucro %"},          {"VlCalculado1", "A Vista"},
+      {"VlCalculado2", "30 dias"},           {"VlCalculado3", "30 60 dias"}, {"VlCalculado4", "30 60 90 dias"},
+      {"VlBalcao5", "Balcão I"},             {"VlBalcao6", "Balcão I I"},
+  };
+  return rows;
+}
 
 const std::string& WhatIfSheet::field(const std::string& name) const {
   static const std::string none;
@@ -246,7 +243,8 @@ std::string toJson(const WhatIfSheet& sheet) {
 
 std::string sideBySide(const std::vector<WhatIfSheet>& sheets) {
   std::size_t labelWidth = 0;
-  for (const auto& r : kTableRows) labelWidth = std::max(labelWidth, width(r.label));
+  const auto& rows = sideBySideRows();
+  for (const auto& r : rows) labelWidth = std::max(labelWidth, width(r.label));
   // A store whose database could not be read shows the first line of the
   // error in its column, in a last row.
   const auto errorLine = [](const WhatIfSheet& s) { return s.error.substr(0, s.error.find('\n')); };
@@ -256,7 +254,7 @@ std::string sideBySide(const std::vector<WhatIfSheet>& sheets) {
   std::vector<std::size_t> widths;
   for (const auto& s : sheets) {
     std::size_t wdt = width(s.store);
-    for (const auto& r : kTableRows) wdt = std::max(wdt, width(s.field(r.field)));
+    for (const auto& r : rows) wdt = std::max(wdt, width(s.field(r.field)));
     wdt = std::max(wdt, width(errorLine(s)));
     widths.push_back(wdt);
   }
@@ -264,7 +262,7 @@ std::string sideBySide(const std::vector<WhatIfSheet>& sheets) {
   out << pad("", labelWidth, false);
   for (std::size_t i = 0; i < sheets.size(); ++i) out << "  " << pad(sheets[i].store, widths[i], true);
   out << '\n';
-  for (const auto& r : kTableRows) {
+  for (const auto& r : rows) {
     out << pad(r.label, labelWidth, false);
     for (std::size_t i = 0; i < sheets.size(); ++i) out << "  " << pad(sheets[i].field(r.field), widths[i], true);
     out << '\n';

@@ -92,8 +92,17 @@ std::vector<WhatIfSheet> runWhatIfAtEveryStore(workspace::TFormPrincipal& w, con
 // With a wanted margin, also "targetMargin":{"target":20,"outcome":"found"}.
 std::string toJson(const WhatIfSheet& sheet);
 
-// One row per figure (factory value, each sale-side rate and amount, output
-// cost, branch value, margin, the six prices), one column per sheet.
+// The figures of the side-by-side table, in order: factory value, each
+// sale-side rate and amount, output cost, branch value, margin, the six
+// prices; each a field of the sheet and the label of its row.
+struct SideBySideRow {
+  const char* field;
+  const char* label;
+};
+const std::vector<SideBySideRow>& sideBySideRows();
+
+// One row per figure of sideBySideRows(), one column per sheet; a last row
+// "Erro" with the first line of each error when a store could not be read.
 std::string sideBySide(const std::vector<WhatIfSheet>& sheets);
 
 // A reply word as a button: "yes"/"sim", "no"/"não", "ok", "cancel"

@@ -22,7 +22,7 @@ TFormPrincipal::~TFormPrincipal() = default;
 #define PRELVANTO_TFORMPRINCIPAL_HANDLERS(X)                                                          \
   X(AIBVOQAfterConnect) X(Button5Click) X(Button7Click) X(Button7KeyPress) X(Label106Click)          \
   X(Label118Click) X(Label121Click) X(Label84Click) X(Label90Click) X(VlBalcao6Enter)                 \
-  X(VlCalculado1Change) X(VlCalculado2Exit) X(btCalcularClick) X(btDesfazerClick) X(btFlagsClick) X(btGravarClick) X(btHistoricoClick) X(btPesquisarClick) X(cBravonClick)              \
+  X(VlCalculado1Change) X(VlCalculado2Exit) X(btCalcularClick) X(btDesfazerClick) X(btFlagsClick) X(btGravarClick) X(btHistoricoClick) X(btPesquisarClick) X(btLojasClick) X(cBravonClick)              \
   X(cBravonMouseUp) X(cb50000Click) X(cb50000MouseDown) X(cb60000Click) X(cb60000MouseDown)            \
   X(cb70000Click) X(cb70000MouseDown) X(cb80000Click) X(cb80000MouseDown) X(cb90000Click)              \
   X(cb90000MouseDown) X(chCalculadoClick) X(chForaClick) X(eAutomaticoClick) X(eCodigoEnter)           \

@@ -209,6 +209,10 @@ class TFormPrincipal : public ui::Form {
   // Enter in "Margem desejada %": the 30-day price for the margin typed
   // (pricing/TargetMargin.h); a box says why when none is applied.
   void eMargemDesejadaKeyPress(ui::Control& Sender, char32_t& Key);
+  // "Todas as lojas (F9)": the purchase typed at every store side by side
+  // (pricing/TFormLojas.h), read-only; a box when no product is loaded.
+  void btLojasClick(ui::Control& Sender);
+  void CompararLojas();
   void VlBalcao6Enter(ui::Control& Sender);      // also eDifBalcao2
   void eCustoChange(ui::Control& Sender);        // also VlBalcao5, VlBalcao6
   // Change of the calculated prices against "Atual" (pricing/PriceChange.h);

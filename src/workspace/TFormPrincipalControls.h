@@ -35,7 +35,7 @@
   X(Label, LabelLucroBravon) X(Label, lblVariacao1) X(Label, lblVariacao2) X(Label, lblVariacao3) \
   X(Label, lblVariacao4) X(Label, lblVariacao5) X(Label, lblVariacao6) \
   /* Product settings. */ \
-  X(NumericEdit, ePromoNumerica) X(NumericEdit, ePromoComissao) X(NumericEdit, eQuantMaxima) X(Button, btFlags) X(Button, btPesquisar) \
+  X(NumericEdit, ePromoNumerica) X(NumericEdit, ePromoComissao) X(NumericEdit, eQuantMaxima) X(Button, btFlags) X(Button, btPesquisar) X(Button, btLojas) \
   X(CheckBox, eECommerce) X(Label, Label7) X(ComboBox, eAutomatico) \
   X(Button, btHistorico) \
   /* Dollar quotes. */ \

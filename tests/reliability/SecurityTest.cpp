@@ -156,6 +156,9 @@ const std::map<std::string, const char*> kReviewed = {
      "table and key names from the program's list of kept tables; column names of an undo file only when the run "
      "writes them and the table has them (read from the database), checked for the whole file before any write; "
      "of a record kept in memory as the recorder read them from the database; every value bound"},
+    {"src/workspace/ProductSearch.cpp",
+     "the row count from the program's own limit, a fixed condition per searched column and one fixed filter per "
+     "further word (parameters palavra1 ... palavraN); every typed word and the code range bound"},
 };
 
 TEST(SqlText, NoValueIsPastedIntoAStatement) {
