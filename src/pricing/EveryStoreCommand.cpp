@@ -1,33 +1,32 @@
 // "Todas as lojas (F9)": the purchase typed in the window at every store,
 // side by side, in a window that changes nothing.
 #include "pricing/EveryStoreComparison.h"
+#include "pricing/FieldHandlers.h"
 #include "pricing/TFormLojas.h"
 #include "ui/Dialogs.h"
 #include "ui/FrontEnd.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
-namespace workspace {
+namespace pricing {
 
-void TFormPrincipal::btLojasClick(ui::Control&) { CompararLojas(); }
-
-void TFormPrincipal::CompararLojas() {
-  if (!state().ProdutoCarregado) {
+void CompararLojas(workspace::TFormPrincipal& w) {
+  if (!workspace::state().ProdutoCarregado) {
     ui::dialogs().information("Carregue um produto antes de comparar as lojas.");
     return;
   }
-  const pricing::WhatIfRequest compra = pricing::purchaseOf(*this);
+  const WhatIfRequest compra = purchaseOf(w);
   ui::dialogs().setWaitCursor(true);
-  std::vector<pricing::WhatIfSheet> folhas;
+  std::vector<WhatIfSheet> folhas;
   try {
-    folhas = pricing::compareAtEveryStore(*this, compra);
+    folhas = compareAtEveryStore(w, compra);
   } catch (...) {
     ui::dialogs().setWaitCursor(false);
     throw;
   }
   ui::dialogs().setWaitCursor(false);
-  pricing::TFormLojas janela(std::move(folhas), eLojas->text(), compra);
+  TFormLojas janela(std::move(folhas), w.eLojas->text(), compra);
   janela.showModal();
 }
 
-}  // namespace workspace
+}  // namespace pricing

@@ -43,7 +43,7 @@ class Aside {
 // rights).
 std::unique_ptr<workspace::TFormPrincipal> openLike(const workspace::TFormPrincipal& like, ui::HeadlessFrontEnd& fe) {
   auto& st = workspace::state();
-  auto janela = std::make_unique<workspace::TFormPrincipal>();
+  auto janela = std::make_unique<workspace::TFormPrincipal>(like.subsystems());
   janela->setCaption(like.caption());
   janela->FCaption->setCaption(like.caption());
   janela->UsuarioAtual = like.UsuarioAtual;

@@ -34,6 +34,10 @@ void VlCalculado2Exit(workspace::TFormPrincipal& janela);
 // Enter in "Margem desejada %" (a dot types a comma): the 30-day price for
 // the margin typed (TargetMargin.h); a box says why when none is applied.
 void eMargemDesejadaKeyPress(workspace::TFormPrincipal& janela, char32_t& Key);
+// "Todas as lojas (F9)" (EveryStoreCommand.cpp): the purchase typed at the
+// thirteen stores in a read-only window (TFormLojas.h); a box when no
+// product is loaded.
+void CompararLojas(workspace::TFormPrincipal& janela);
 // Entering VlBalcao6 (and eDifBalcao2): VlBalcao5 plus 10 %.
 void VlBalcao6Enter(workspace::TFormPrincipal& janela);
 // A change of eCusto, VlBalcao5 or VlBalcao6: the counter margins and the

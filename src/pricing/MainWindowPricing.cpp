@@ -47,6 +47,7 @@ class MainWindowPricing final : public workspace::WindowPricing {
   void eMargemDesejadaKeyPress(TFormPrincipal& w, char32_t& key) const override {
     pricing::eMargemDesejadaKeyPress(w, key);
   }
+  void CompararLojas(TFormPrincipal& w) const override { pricing::CompararLojas(w); }
   void VlBalcao6Enter(TFormPrincipal& w) const override { pricing::VlBalcao6Enter(w); }
   void eCustoChange(TFormPrincipal& w) const override { pricing::eCustoChange(w); }
   void VlCalculado1Change(TFormPrincipal& w) const override { pricing::showPriceChanges(w); }

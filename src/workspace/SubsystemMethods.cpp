@@ -86,6 +86,8 @@ void TFormPrincipal::VlCalculado2Exit(ui::Control&) { subsystems_.pricing.VlCalc
 void TFormPrincipal::eMargemDesejadaKeyPress(ui::Control&, char32_t& Key) {
   subsystems_.pricing.eMargemDesejadaKeyPress(*this, Key);
 }
+void TFormPrincipal::btLojasClick(ui::Control&) { CompararLojas(); }
+void TFormPrincipal::CompararLojas() { subsystems_.pricing.CompararLojas(*this); }
 void TFormPrincipal::VlBalcao6Enter(ui::Control&) { subsystems_.pricing.VlBalcao6Enter(*this); }
 void TFormPrincipal::eCustoChange(ui::Control&) { subsystems_.pricing.eCustoChange(*this); }
 void TFormPrincipal::VlCalculado1Change(ui::Control&) { subsystems_.pricing.VlCalculado1Change(*this); }

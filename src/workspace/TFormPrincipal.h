@@ -33,6 +33,9 @@ class TFormPrincipal : public ui::Form {
   // and runs FormCreate. The window works with the subsystems given.
   explicit TFormPrincipal(const WindowSubsystems& subsystems);
   ~TFormPrincipal() override;
+  // The subsystems the window works with (a window opened like it is given
+  // the same).
+  const WindowSubsystems& subsystems() const { return subsystems_; }
 
   // Connection objects.
   db::Database AIBVOQ;
