@@ -90,14 +90,14 @@ TFormLojas::TFormLojas(std::vector<WhatIfSheet> sheets, const std::string& store
   ui::GridColumn figure;
   figure.field = kFigure;
   figure.title = kFigure;
-  figure.width = 118;
+  figure.width = 110;
   figure.readOnly = true;
   columns.push_back(figure);
   for (const WhatIfSheet& s : sheets_) {
     ui::GridColumn c;
     c.field = s.store;
     c.title = (s.store == store ? std::string(kMark) : std::string()) + s.store;
-    c.width = 76;
+    c.width = 82;
     c.readOnly = true;
     c.alignment = ui::Align::Right;
     columns.push_back(c);

@@ -64,6 +64,10 @@ void readRows(db::Query& query, const PrefixColumn& column, const std::vector<st
 
 }  // namespace
 
+std::string searchStatement(SearchColumn column, std::size_t furtherWords, std::size_t rows) {
+  return statementText(column == SearchColumn::Name ? kByName : kByMaker, furtherWords, rows);
+}
+
 std::vector<std::string> searchWords(const std::string& typed) {
   std::vector<std::string> words;
   std::string word;

@@ -42,6 +42,12 @@ inline constexpr std::size_t kSearchWordLength = 40;
 // to kSearchWordLength characters, at most kSearchWords words.
 std::vector<std::string> searchWords(const std::string& typed);
 
+// The column whose index gives the first word's prefix.
+enum class SearchColumn { Name, Maker };
+// The statement of one column's half of a search with `furtherWords` words
+// after the first, reading at most `rows` rows (the benchmark shows its plan).
+std::string searchStatement(SearchColumn column, std::size_t furtherWords, std::size_t rows);
+
 // Runs the search on `query` (its transaction on the window's connection,
 // restarted for reading before each statement). No words: no rows, nothing
 // read. Throws db::DbError.

@@ -1,0 +1,123 @@
+// The product search of the code field and "Todas as lojas" in the Qt
+// front end, driven by real key presses and mouse clicks on the real
+// widgets: F2 and the button open the search, typing lists the products,
+// Enter and a double click load one; F9 shows the thirteen stores and Esc
+// closes it. Each window's screenshot is written under the build folder.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "QtMainWindow.h"
+#include "Typing.h"
+#include "pricing/TFormLojas.h"
+#include "qtview/FormView.h"
+#include "qtview/Screenshot.h"
+#include "schema/DemoCatalogue.h"
+#include "workspace/TFormPesquisa.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace qtwindowtest {
+namespace {
+
+namespace demo = schema::demo;
+
+std::filesystem::path screenshot(const std::string& name) {
+  return std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
+}
+
+QWidget* focusedWidgetOf(qtview::FormView& dialog) {
+  ui::Control* c = dialog.form() ? dialog.form()->focused() : nullptr;
+  return c ? dialog.widgetOf(c->name()) : nullptr;
+}
+
+QString cell(QTableView& table, int row, int column) {
+  return table.model()->index(row, column).data().toString();
+}
+
+using SearchAndStores = testsupport::StoreTest;
+
+TEST_F(SearchAndStores, FTwoTypingAndEnterLoadTheProductChosenInTheList) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.click("eCodigo");
+  EXPECT_TRUE(withModal(
+      "FormPesquisa",
+      [&](qtview::FormView& dialog) {
+        ASSERT_EQ(dialog.form()->focused()->name(), "ePesquisa");
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Pesquisar produto - ESTROVAL");
+        qtview_test::typeKeys(focusedWidgetOf(dialog), QStringLiteral("kit relação"));
+        auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gProdutos"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->model()->rowCount(), 1);
+        EXPECT_EQ(cell(*table, 0, 0).toStdString(), std::to_string(demo::kWalkThrough));
+        EXPECT_EQ(cell(*table, 0, 2).toStdString(), "FERRONI");
+        EXPECT_EQ(table->model()->headerData(4, Qt::Horizontal).toString().toStdString(), "30 dias");
+        EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-product-search.png").string()));
+        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Return);
+        ASSERT_EQ(dialog.form()->focused()->name(), "gProdutos");
+        QApplication::processEvents();  // the widget's focus follows the model's
+        EXPECT_TRUE(table->hasFocus()) << "the list's widget takes the keys";
+        QTest::keyClick(table, Qt::Key_Return);
+      },
+      [&] { win.key(Qt::Key_F2); }));
+  EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
+  EXPECT_EQ(win.focused(), "eData") << "where the load by code leaves the focus";
+}
+
+TEST_F(SearchAndStores, TheButtonAndADoubleClickOnARow) {
+  QtMainWindow win(stores, "BRAVON");
+  std::string chosen;
+  EXPECT_TRUE(withModal(
+      "FormPesquisa",
+      [&](qtview::FormView& dialog) {
+        qtview_test::typeKeys(focusedWidgetOf(dialog), QStringLiteral("PNEU"));
+        auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gProdutos"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->model()->rowCount(), 2);
+        chosen = cell(*table, 1, 0).toStdString();
+        const QRect row = table->visualRect(table->model()->index(1, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row.center());
+      },
+      [&] { win.click("btPesquisar"); }));
+  ASSERT_FALSE(chosen.empty());
+  EXPECT_EQ(win.text("lblCodigo"), chosen + " ");
+}
+
+TEST_F(SearchAndStores, FNineShowsTheThirteenStoresWithTheWindowsOwnMarkedAndEscCloses) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(demo::kWalkThrough);
+  win.click("eNF");
+  win.key(Qt::Key_A, Qt::ControlModifier);
+  win.type(QStringLiteral("100"));
+  win.key(Qt::Key_Return);
+  const std::string price = win.text("VlCalculado2");
+  const std::string nf = win.text("eNF");
+  EXPECT_TRUE(withModal(
+      "FormLojas",
+      [&](qtview::FormView& dialog) {
+        auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gLojas"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->model()->columnCount(), 14);
+        EXPECT_EQ(table->model()->headerData(5, Qt::Horizontal).toString().toStdString(), "► ESTROVAL");
+        EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString().toStdString(), "BRAVON");
+        EXPECT_EQ(table->model()->rowCount(), 26);
+        EXPECT_EQ(cell(*table, 21, 0).toStdString(), "30 dias");
+        EXPECT_EQ(cell(*table, 21, 5).toStdString(), price);
+        EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-all-stores.png").string()));
+        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
+      },
+      [&] { win.key(Qt::Key_F9); }));
+  EXPECT_EQ(win.text("eNF"), nf);
+  EXPECT_EQ(win.text("VlCalculado2"), price);
+  EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
+}
+
+}  // namespace
+}  // namespace qtwindowtest
