@@ -139,7 +139,7 @@ void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
       janela.eMargemDesejada->selectAll();
       key = ui::Key::None;
       break;
-    case ui::Key::F9:
+    case ui::Key::F7:
       key = ui::Key::None;
       janela.CompararLojas();
       break;

@@ -1,4 +1,4 @@
-// "Todas as lojas (F9)": the purchase typed in the window at every store,
+// "Todas as lojas (F7)": the purchase typed in the window at every store,
 // side by side, in a window that changes nothing.
 #include "pricing/EveryStoreComparison.h"
 #include "pricing/FieldHandlers.h"

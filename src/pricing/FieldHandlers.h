@@ -34,7 +34,7 @@ void VlCalculado2Exit(workspace::TFormPrincipal& janela);
 // Enter in "Margem desejada %" (a dot types a comma): the 30-day price for
 // the margin typed (TargetMargin.h); a box says why when none is applied.
 void eMargemDesejadaKeyPress(workspace::TFormPrincipal& janela, char32_t& Key);
-// "Todas as lojas (F9)" (EveryStoreCommand.cpp): the purchase typed at the
+// "Todas as lojas (F7)" (EveryStoreCommand.cpp): the purchase typed at the
 // thirteen stores in a read-only window (TFormLojas.h); a box when no
 // product is loaded.
 void CompararLojas(workspace::TFormPrincipal& janela);

@@ -212,7 +212,7 @@ class TFormPrincipal : public ui::Form {
   // Enter in "Margem desejada %": the 30-day price for the margin typed
   // (pricing/TargetMargin.h); a box says why when none is applied.
   void eMargemDesejadaKeyPress(ui::Control& Sender, char32_t& Key);
-  // "Todas as lojas (F9)": the purchase typed at every store side by side
+  // "Todas as lojas (F7)": the purchase typed at every store side by side
   // (pricing/TFormLojas.h), read-only; a box when no product is loaded.
   void btLojasClick(ui::Control& Sender);
   void CompararLojas();

@@ -110,7 +110,7 @@ class WindowPricing {
   virtual void eDataEntradaEnter(TFormPrincipal& janela) const = 0;
   virtual void VlCalculado2Exit(TFormPrincipal& janela) const = 0;
   virtual void eMargemDesejadaKeyPress(TFormPrincipal& janela, char32_t& key) const = 0;
-  // "Todas as lojas (F9)": the purchase typed at every store side by side.
+  // "Todas as lojas (F7)": the purchase typed at every store side by side.
   virtual void CompararLojas(TFormPrincipal& janela) const = 0;
   virtual void VlBalcao6Enter(TFormPrincipal& janela) const = 0;
   virtual void eCustoChange(TFormPrincipal& janela) const = 0;

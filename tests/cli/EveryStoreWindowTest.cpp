@@ -56,7 +56,7 @@ std::string databaseFingerprint(const testsupport::StoreFixture& stores) {
 
 class EveryStoreWindow : public testsupport::StoreTest {};
 
-TEST_F(EveryStoreWindow, FNineShowsTheSheetAllStoresTableForThePurchaseTypedAndChangesNothing) {
+TEST_F(EveryStoreWindow, FSevenShowsTheSheetAllStoresTableForThePurchaseTypedAndChangesNothing) {
   const std::string before = databaseFingerprint(stores);
   pricing::WhatIfRequest compra;
   std::vector<std::vector<std::string>> shown;  // the window's cells, row by row, store columns only
@@ -93,7 +93,7 @@ TEST_F(EveryStoreWindow, FNineShowsTheSheetAllStoresTableForThePurchaseTypedAndC
       ui::runEvent([&] { lojas.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
       EXPECT_FALSE(lojas.visible()) << "Esc closes the window";
     });
-    win.press(ui::Key::F9);
+    win.press(ui::Key::F7);
     ASSERT_EQ(win.modalForms(), std::vector<std::string>{"FormLojas"});
 
     EXPECT_EQ(everyText(win.w()), textsBefore) << "the main window's fields are as they were";

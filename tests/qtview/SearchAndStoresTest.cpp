@@ -1,7 +1,7 @@
 // The product search of the code field and "Todas as lojas" in the Qt
 // front end, driven by real key presses and mouse clicks on the real
 // widgets: F2 and the button open the search, typing lists the products,
-// Enter and a double click load one; F9 shows the thirteen stores and Esc
+// Enter and a double click load one; F7 shows the thirteen stores and Esc
 // closes it. Each window's screenshot is written under the build folder.
 #include <QAbstractItemView>
 #include <QApplication>
@@ -89,7 +89,7 @@ TEST_F(SearchAndStores, TheButtonAndADoubleClickOnARow) {
   EXPECT_EQ(win.text("lblCodigo"), chosen + " ");
 }
 
-TEST_F(SearchAndStores, FNineShowsTheThirteenStoresWithTheWindowsOwnMarkedAndEscCloses) {
+TEST_F(SearchAndStores, FSevenShowsTheThirteenStoresWithTheWindowsOwnMarkedAndEscCloses) {
   QtMainWindow win(stores, "ESTROVAL");
   win.load(demo::kWalkThrough);
   win.click("eNF");
@@ -113,7 +113,7 @@ TEST_F(SearchAndStores, FNineShowsTheThirteenStoresWithTheWindowsOwnMarkedAndEsc
         EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-all-stores.png").string()));
         QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
       },
-      [&] { win.key(Qt::Key_F9); }));
+      [&] { win.key(Qt::Key_F7); }));
   EXPECT_EQ(win.text("eNF"), nf);
   EXPECT_EQ(win.text("VlCalculado2"), price);
   EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
