@@ -198,4 +198,32 @@ TEST(CommandLine, HelpDocumentsEveryCommandAndAction) {
   EXPECT_EQ(cli::runCommandLine({"script", "--senha", "x"}, out2, err2), 2) << "no password argument";
 }
 
+// A script reaches the product search as a person does: F2 in the code
+// field, part of a name typed, Enter to the list and Enter on the row.
+TEST_F(ScriptCommand, SearchesByNameAndLoadsTheProductChosen) {
+  const ScriptRun r = script(
+      "select eLojas ESTROVAL\nfocus eCodigo\nkey F2\ntype ePesquisa kit relacao\ndump gProdutos lblResultado\n"
+      "key Enter\nkey Enter\ndump lblCodigo\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find(R"j({"window":"FormPesquisa","caption":"Pesquisar produto - ESTROVAL")j"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(R"j(["1234567","KIT RELACAO 428H 43/14 CG 160","FERRONI")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("caption":"1 produto encontrado.")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("lblCodigo":{"kind":"Label","caption":"1234567 ")j"), std::string::npos) << r.out;
+}
+
+// And the thirteen stores side by side: F7 on a loaded product, the table
+// dumped, Esc back to the main window as it was.
+TEST_F(ScriptCommand, ShowsTheThirteenStoresSideBySide) {
+  const ScriptRun r = script(
+      "select eLojas ESTROVAL\ntype eCodigo 1234567\nkey Enter\nset eNF 100\nkey F7\ndump gLojas\nkey Esc\n"
+      "dump eNF\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find(R"j({"window":"FormLojas","caption":"Todas as lojas")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("► ESTROVAL")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j(["Custo de Saída",)j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j({"window":"FormPrincipal")j"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"j("eNF":{"kind":"NumericEdit","text":"100,00")j"), std::string::npos) << r.out;
+}
+
 }  // namespace

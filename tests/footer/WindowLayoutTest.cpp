@@ -188,5 +188,50 @@ TEST_P(WindowLayout, ScreenshotWithALoadedProductShowsNothingOverlappedOrCut) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, WindowLayout, ::testing::ValuesIn(kShots),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The windows the main window opens over a loaded product, as the Qt front
+// end shows them: the product search with a list typed into, and the
+// thirteen stores side by side.
+struct DialogShot {
+  const char* name;
+  ui::Key key;         // pressed in the code field (after the load, for F7)
+  const char* typed;   // typed into the window's first field ("" for none)
+  bool afterLoad;
+};
+void PrintTo(const DialogShot& s, std::ostream* os) { *os << s.name; }
+
+const DialogShot kDialogs[] = {
+    {"ProductSearch", ui::Key::F2, "ca", false},
+    {"AllStores", ui::Key::F7, "", true},
+};
+
+class DialogLayout : public testsupport::StoreTest, public ::testing::WithParamInterface<DialogShot> {};
+
+TEST_P(DialogLayout, ShowsNothingOverlappedOrCut) {
+  const DialogShot& shot = GetParam();
+  MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
+  win.dialogs().setLenient(true);
+  if (shot.afterLoad) win.load(demo::kWalkThrough);
+  else win.focus("eCodigo");
+  bool checked = false;
+  win.onModal([&](ui::Form& dialog) {
+    if (*shot.typed) ui::runEvent([&] { dialog.typeText(shot.typed); });
+    qtview::QtFrontEnd qt;
+    qtview::FormView view(qt, dialog, nullptr);
+    view.renderAll();
+    view.resize(dialog.geometry().width, dialog.geometry().height);
+    view.show();
+    QApplication::processEvents();
+    for (const std::string& o : overlaps(dialog)) ADD_FAILURE() << "overlap: " << o;
+    for (const std::string& c : cutTexts(dialog, view)) ADD_FAILURE() << "cut: " << c;
+    for (const std::string& t : touchingLabels(dialog, view)) ADD_FAILURE() << "touching: " << t;
+    checked = true;
+  });
+  win.press(shot.key);
+  EXPECT_TRUE(checked) << "the window opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DialogLayout, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace footertest
