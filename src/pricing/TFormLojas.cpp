@@ -90,14 +90,16 @@ TFormLojas::TFormLojas(std::vector<WhatIfSheet> sheets, const std::string& store
   ui::GridColumn figure;
   figure.field = kFigure;
   figure.title = kFigure;
-  figure.width = 110;
+  figure.width = 112;
   figure.readOnly = true;
   columns.push_back(figure);
   for (const WhatIfSheet& s : sheets_) {
     ui::GridColumn c;
     c.field = s.store;
-    c.title = (s.store == store ? std::string(kMark) : std::string()) + s.store;
-    c.width = 82;
+    const bool own = s.store == store;
+    c.title = (own ? std::string(kMark) : std::string()) + s.store;
+    // Each title whole; the thirteen columns scroll on a narrow screen.
+    c.width = own ? 96 : 80;
     c.readOnly = true;
     c.alignment = ui::Align::Right;
     columns.push_back(c);

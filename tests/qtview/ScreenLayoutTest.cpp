@@ -18,6 +18,7 @@
 #include "QtMainWindow.h"
 #include "qtview/FormView.h"
 #include "qtview/Screenshot.h"
+#include "ui/ExceptionHandler.h"
 #include "schema/DemoCatalogue.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -150,6 +151,29 @@ TEST_F(ScreenLayout, TheUndoConflictListFitsTheScreenAndShowsEveryControlWhole) 
         dialog.form()->setModalResult(ui::modal::Ok);
       },
       [&] { win.key(Qt::Key_F11); }));
+}
+
+// "Pesquisar produto" (F2 in the code field) with a list, and "Todas as
+// lojas" (F7) over a loaded product.
+TEST_F(ScreenLayout, TheProductSearchAndTheStoresSideBySideFitTheScreenAndShowEveryControlWhole) {
+  QtMainWindow win(stores, "KELDANOR");
+  win.click("eCodigo");
+  EXPECT_TRUE(withModal(
+      "FormPesquisa",
+      [&](qtview::FormView& dialog) {
+        ui::runEvent([&] { dialog.form()->typeText("ca"); });
+        expectTheDialogWhole(dialog, "product-search", 6);
+        dialog.form()->setModalResult(ui::modal::Cancel);
+      },
+      [&] { win.key(Qt::Key_F2); }));
+  win.load(demo::kWalkThrough);
+  EXPECT_TRUE(withModal(
+      "FormLojas",
+      [&](qtview::FormView& dialog) {
+        expectTheDialogWhole(dialog, "all-stores", 5);
+        dialog.form()->setModalResult(ui::modal::Cancel);
+      },
+      [&] { win.key(Qt::Key_F7); }));
 }
 
 }  // namespace
