@@ -98,6 +98,7 @@ std::string plano(const std::string& banco, const std::string& sql) {
         att->prepare(&status, tra, 0, db::translateNamedParams(sql).sql.c_str(), 3, 0);
     const char* p = stmt->getPlan(&status, false);
     texto = p ? p : "";
+    while (!texto.empty() && (texto.front() == '\n' || texto.front() == ' ')) texto.erase(0, 1);
     stmt->free(&status);
     tra->commit(&status);
     att->detach(&status);
