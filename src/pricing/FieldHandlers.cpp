@@ -26,29 +26,25 @@ void editedFieldExit(TFormPrincipal& w) {
   CalcularPrecos(w);
 }
 
-void eIPI_EntradaEnter(TFormPrincipal& w) { digitado().IPI_Entrada.AoEntrar = w.eIPI_Entrada->value(); }
+namespace {
 
-void eIPI_EntradaExit(TFormPrincipal& w) {
-  digitado().IPI_Entrada.AoSair = w.eIPI_Entrada->value();
-  marcarAlterado();
-  CalcularPrecos(w);
+// The value a rate field holds when the clerk leaves it, kept beside the one
+// it held on entry, then the run as for any edited field.
+void leaveTypedRate(TFormPrincipal& w, workspace::ValorDigitado& typed, const ui::NumericEdit* field) {
+  typed.AoSair = field->value();
+  editedFieldExit(w);
 }
+
+}  // namespace
+
+void eIPI_EntradaEnter(TFormPrincipal& w) { digitado().IPI_Entrada.AoEntrar = w.eIPI_Entrada->value(); }
+void eIPI_EntradaExit(TFormPrincipal& w) { leaveTypedRate(w, digitado().IPI_Entrada, w.eIPI_Entrada); }
 
 void eSubstituicaoEnter(TFormPrincipal& w) { digitado().Substituicao.AoEntrar = w.eSubstituicao->value(); }
-
-void eSubstituicaoExit(TFormPrincipal& w) {
-  digitado().Substituicao.AoSair = w.eSubstituicao->value();
-  marcarAlterado();
-  CalcularPrecos(w);
-}
+void eSubstituicaoExit(TFormPrincipal& w) { leaveTypedRate(w, digitado().Substituicao, w.eSubstituicao); }
 
 void eICMS_EntradaEnter(TFormPrincipal& w) { digitado().ICMS_Entrada.AoEntrar = w.eICMS_Entrada->value(); }
-
-void eICMS_EntradaExit(TFormPrincipal& w) {
-  digitado().ICMS_Entrada.AoSair = w.eICMS_Entrada->value();
-  marcarAlterado();
-  CalcularPrecos(w);
-}
+void eICMS_EntradaExit(TFormPrincipal& w) { leaveTypedRate(w, digitado().ICMS_Entrada, w.eICMS_Entrada); }
 
 // With a substituição there is no ICMS credit: clear the rate, then
 // recalculate (a rate the user typed over comes back with the run).
