@@ -64,5 +64,26 @@ TEST_F(SaveUndoWindow, FElevenListsThePriceChangedSinceTheSaveAndEscClosesTheLis
   EXPECT_EQ(win.text("eCodigo"), "1234567") << "the product shown again";
 }
 
+// The button is reached with Tab after "Exibir rodapé" and pressed with the
+// space bar; answered No, the question leaves the save as it is.
+TEST_F(SaveUndoWindow, TheButtonIsReachedWithTabAndAskedFirst) {
+  const std::string banco = stores.storePath("KELDANOR");
+  QtMainWindow win(stores, "KELDANOR");
+  win.load(demo::kWalkThrough);
+  win.click("btGravar");
+  const double gravado =
+      stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}});
+  win.w().eRodape->setFocus();
+  win.key(Qt::Key_Tab);
+  ASSERT_EQ(win.focused(), "btDesfazer");
+  win.dialogs().queue(ui::MsgButton::No);
+  win.key(Qt::Key_Space);
+  ASSERT_FALSE(win.shownTexts().empty());
+  EXPECT_EQ(win.shownTexts().back().rfind("Desfazer o último cálculo gravado nesta janela (código 1234567, ", 0), 0u);
+  EXPECT_TRUE(win.w().lastSave) << "kept for a later undo";
+  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}}),
+            gravado);
+}
+
 }  // namespace
 }  // namespace qtwindowtest
