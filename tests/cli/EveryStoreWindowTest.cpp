@@ -2,6 +2,8 @@
 // same table as `prelvanto sheet --all-stores`, read-only, the window's store
 // marked; the window's fields, its connection and the process's state stay
 // as they were, and no database changes.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/SheetCommand.h"
+#include "platform/IniFile.h"
 #include "pricing/EveryStoreComparison.h"
 #include "pricing/TFormLojas.h"
 #include "schema/DemoCatalogue.h"
@@ -75,6 +78,7 @@ TEST_F(EveryStoreWindow, FSevenShowsTheSheetAllStoresTableForThePurchaseTypedAnd
     const std::string connection = win.w().AIBVOQ.databaseName();
     const workspace::ProcessState stateBefore = workspace::state();
     compra = pricing::purchaseOf(win.w());
+    const std::size_t boxesBefore = win.shown().size();
 
     win.onModal([&](ui::Form& f) {
       auto& lojas = dynamic_cast<pricing::TFormLojas&>(f);
@@ -95,6 +99,7 @@ TEST_F(EveryStoreWindow, FSevenShowsTheSheetAllStoresTableForThePurchaseTypedAnd
     });
     win.press(ui::Key::F7);
     ASSERT_EQ(win.modalForms(), std::vector<std::string>{"FormLojas"});
+    EXPECT_EQ(win.shown().size(), boxesBefore) << "the stores' own boxes are not the window's";
 
     EXPECT_EQ(everyText(win.w()), textsBefore) << "the main window's fields are as they were";
     EXPECT_EQ(win.w().AIBVOQ.databaseName(), connection);
@@ -149,6 +154,36 @@ TEST_F(EveryStoreWindow, WithoutAProductABoxSaysSo) {
   testsupport::clickButton(win.w(), "btLojas");
   EXPECT_TRUE(win.modalForms().empty());
   EXPECT_EQ(win.shownCount("Carregue um produto antes de comparar as lojas."), 1);
+}
+
+// A store whose database cannot be read shows the error in its column, in
+// the last row "Erro", and its figures empty: never another store's.
+TEST_F(EveryStoreWindow, AStoreThatCannotBeReadShowsItsErrorAndNoOtherStoresFigures) {
+  const std::filesystem::path notADatabase = stores.folder() / "not-a-database.fdb";
+  std::ofstream(notADatabase) << "this is not a database";
+  platform::IniFile(stores.dbconfigPath().string()).writeString("DB", "KELDANOR", notADatabase.string());
+  MainWindow win(stores, opening().at("ESTROVAL").lenient());
+  win.load(demo::kWalkThrough);
+  std::vector<std::string> keldanor, bravon, figures;
+  win.onModal([&](ui::Form& f) {
+    auto& lojas = dynamic_cast<pricing::TFormLojas&>(f);
+    ui::GridSource& cells = *lojas.gLojas->source();
+    for (int r = 0; r < cells.rowCount(); ++r) {
+      figures.push_back(cells.cellText(r, "Figura"));
+      keldanor.push_back(cells.cellText(r, "KELDANOR"));
+      bravon.push_back(cells.cellText(r, "BRAVON"));
+    }
+  });
+  win.press(ui::Key::F7);
+  ASSERT_EQ(figures.size(), pricing::sideBySideRows().size() + 1);
+  EXPECT_EQ(figures.back(), "Erro");
+  EXPECT_FALSE(keldanor.back().empty()) << "the client's message";
+  EXPECT_EQ(bravon.back(), "");
+  for (std::size_t r = 0; r + 1 < figures.size(); ++r) {
+    EXPECT_EQ(keldanor[r], "") << figures[r];
+    EXPECT_FALSE(bravon[r].empty()) << figures[r];
+  }
+  EXPECT_EQ(win.w().AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
 }
 
 }  // namespace
