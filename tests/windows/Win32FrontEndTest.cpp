@@ -4,6 +4,7 @@
 // show the model's state.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,58 @@ TEST_F(Win32FrontEnd, AModalFormRunsUntilTheModelClosesIt) {
   EXPECT_FALSE(IsWindowVisible(frontEnd.viewOf(dialog)->hwnd()));
   EXPECT_TRUE(IsWindowEnabled(view->hwnd()));
   button = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The text prompt, answered from inside its own loop: the name typed into
+// its edit, then OK.
+std::wstring promptCaption;
+
+void CALLBACK answerPrompt(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = GetActiveWindow();
+  if (!dialog || !GetDlgItem(dialog, IDOK)) return;
+  KillTimer(nullptr, timer);
+  promptCaption = text(dialog);
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t kind[32];
+    GetClassNameW(child, kind, 32);
+    if (lstrcmpiW(kind, L"Edit") == 0) SetWindowTextW(child, L"Lista de março");
+  }
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+TEST_F(Win32FrontEnd, TheTextPromptGivesWhatThePersonTyped) {
+  promptCaption.clear();
+  SetTimer(nullptr, 0, 50, &answerPrompt);
+  const std::optional<std::string> answer = frontEnd.dialogs().inputQuery("Salvar lista", "Nome da lista:", "Lista");
+  EXPECT_EQ(promptCaption, L"Salvar lista");
+  EXPECT_EQ(answer, std::optional<std::string>("Lista de março"));
+}
+
+TEST(Win32FrontEndOwner, TheHostDestroyingItsWindowTakesTheFormsWindowAndTellsWhoseItWas) {
+  winview::WinFrontEnd frontEnd;
+  ui::setFrontEnd(&frontEnd);
+  void* gone = nullptr;
+  frontEnd.setOwnerGoneHandler([&gone](void* owner) { gone = owner; });
+  HWND host = CreateWindowExW(0, L"STATIC", L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(host, nullptr);
+  {
+    SampleForm form;
+    frontEnd.show(form, host);
+    pump();
+    HWND frame = frontEnd.viewOf(form)->hwnd();
+    EXPECT_EQ(GetWindow(frame, GW_OWNER), host);
+    DestroyWindow(host);
+    pump();
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(frontEnd.viewOf(form), nullptr);
+    EXPECT_EQ(gone, static_cast<void*>(host));
+  }
+  ui::setFrontEnd(nullptr);
 }
 
 }  // namespace
