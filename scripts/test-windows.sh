@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows library and its test programs (build-windows.sh)
 # and runs them under Wine: the database-free suites, the Win32 front end on
-# a virtual display (Xvfb, with a Wine desktop of 1280x800 on it; its
-# screenshot is build-windows/screenshots/win32-main-window.bmp) and the C
+# a virtual display (Xvfb, with Wine desktops of 1280x800 and 1024x768 on
+# it; screenshots in build-windows/screenshots/win32-*.bmp) and the C
 # host that loads prelvanto.dll. Prints the library's export table and, last,
 # one line
 #   windows: P passed, F failed
@@ -60,7 +60,7 @@ run_suite() {
   bad=$((ran - ok))
   if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
   if [ "$bad" -ne 0 ]; then cat "$log"; fi
-  echo "windows $suite: $ok passed, $bad failed"
+  echo "windows ${SUITE_LABEL:-$suite}: $ok passed, $bad failed"
   passed=$((passed + ok))
   failed=$((failed + bad))
   rm -f "$log"
@@ -86,8 +86,12 @@ if command -v Xvfb >/dev/null 2>&1; then
   for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
   if [ -s "$display_file" ]; then
     mkdir -p "$BUILD/screenshots"
-    DISPLAY=":$(head -n 1 "$display_file")" run_suite winview "*" "$WINE" explorer /desktop=prelvanto,1280x800
-    echo "windows winview: screenshot $BUILD/screenshots/win32-main-window.bmp"
+    display=":$(head -n 1 "$display_file")"
+    DISPLAY="$display" run_suite winview "*" "$WINE" explorer /desktop=prelvanto,1280x800
+    # The main window again on a smaller screen, where it scrolls.
+    DISPLAY="$display" SUITE_LABEL="winview 1024x768" run_suite winview "Win32MainWindow.*" \
+      "$WINE" explorer /desktop=prelvanto,1024x768
+    echo "windows winview: screenshots in $BUILD/screenshots (win32-main-window-1280x800.bmp ...)"
   else
     echo "windows winview: 0 passed, 1 failed (Xvfb did not start)"
     failed=$((failed + 1))

@@ -103,7 +103,10 @@ winview::FormWindow* Win32MainWindow::view = nullptr;
 TEST_F(Win32MainWindow, ScreenshotOfTheEmptyWorkspace) {
   const std::filesystem::path folder(PRELVANTO_SCREENSHOT_DIR);
   std::filesystem::create_directories(folder);
-  const std::filesystem::path path = folder / "win32-main-window.bmp";
+  // "win32-main-window-1280x800.bmp": the screen of this run.
+  const std::string screen =
+      std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+  const std::filesystem::path path = folder / ("win32-main-window-" + screen + ".bmp");
   std::filesystem::remove(path);
   ASSERT_TRUE(winview::saveScreenshot(view->hwnd(), path.string()));
   EXPECT_GT(std::filesystem::file_size(path), 100000u);
