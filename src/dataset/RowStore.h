@@ -3,8 +3,8 @@
 // size per row with a null mark per field, a 32-bit integer, a double, a
 // byte for a boolean and, for a text, the id of its text in a pool that holds
 // each distinct text once. A null or empty field costs its slot only. A row
-// of the batch list takes about 250 bytes so (37 nullable values took
-// 1 480).
+// of the batch list takes 238 bytes so, besides the texts it alone holds
+// (37 values of 40 bytes took 1 480).
 //
 // Values go in and out as the table's Values: a row given must hold one
 // value per field, each null or of the field's type, a text valid UTF-8
