@@ -33,9 +33,11 @@ Pool& pool() {
   return *instance;
 }
 
-std::string poolKey(const std::string& name, const std::vector<std::string>& params) {
+std::string poolKey(const std::string& name, const std::vector<std::string>& params, int pageBuffers) {
   std::string key = name;
   for (const std::string& line : params) key += '\n' + line;
+  // Not a parameter line's form ("name=value" with a known name).
+  if (pageBuffers > 0) key += "\n#page buffers " + std::to_string(pageBuffers);
   return key;
 }
 
@@ -77,11 +79,12 @@ void addParams(Firebird::IXpbBuilder* dpb, const std::vector<std::string>& param
 
 std::shared_ptr<Attachment> attachNew(const std::string& name,
                                       const std::vector<std::string>& params,
-                                      const std::string& key) {
+                                      const std::string& key, int pageBuffers = 0) {
   XpbHandle dpb = newXpb(Firebird::IXpbBuilder::DPB);
   client::Status st;
   dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
   dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+  if (pageBuffers > 0 && client::isEmbeddedName(name)) dpb->insertInt(&st, isc_dpb_num_buffers, pageBuffers);
   addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
   Firebird::IAttachment* handle = client::provider()->attachDatabase(
@@ -132,14 +135,21 @@ void Database::setDatabaseName(const std::string& name) {
   name_ = name;
 }
 
+void Database::setPageBuffers(int pages) {
+  if (pages < 0) pages = 0;
+  if (pages == pageBuffers_) return;
+  if (connected()) throw DbError("Cannot change the page cache while connected");
+  pageBuffers_ = pages;
+}
+
 void Database::connect() {
   if (attachment_) return;
-  const std::string key = poolKey(name_, params_);
+  const std::string key = poolKey(name_, params_, pageBuffers_);
   // Until disconnect(): a failed connect is tried again by the next
   // transaction start, which then reports the client's own message.
   wanted_ = true;
   attachment_ = takeKept(key);
-  if (!attachment_) attachment_ = attachNew(name_, params_, key);
+  if (!attachment_) attachment_ = attachNew(name_, params_, key, pageBuffers_);
 }
 
 void Database::disconnect() {
@@ -159,7 +169,7 @@ void Database::disconnect() {
 void Database::reconnectFresh() {
   for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
   attachment_.reset();
-  dropKept(poolKey(name_, params_));
+  dropKept(poolKey(name_, params_, pageBuffers_));
   connect();
 }
 
@@ -175,7 +185,7 @@ bool Database::reattachAfterLoss() {
   const std::string key = attachment_->poolKey();
   attachment_.reset();
   dropKept(key);
-  attachment_ = attachNew(name_, params_, poolKey(name_, params_));
+  attachment_ = attachNew(name_, params_, poolKey(name_, params_, pageBuffers_), pageBuffers_);
   ++reattaches;
   return true;
 }

@@ -60,6 +60,17 @@ class Database {
   void setDatabaseName(const std::string& name);
   std::vector<std::string>& params() { return params_; }
   const std::vector<std::string>& params() const { return params_; }
+  // The page cache, in pages, of an attachment this connection makes to an
+  // embedded database; 0 (the default) leaves the engine's own size. The
+  // embedded engine gives every attachment a cache of its own, which its
+  // page locks keep in step with the file and with every other attachment,
+  // so a larger one keeps more of what was read for the next statements and
+  // never a page changed since by someone else. A server keeps one cache per
+  // database, sized by its own configuration: the number is not sent there.
+  // Attachments are kept apart per cache size. Changing it while connected
+  // throws DbError.
+  void setPageBuffers(int pages);
+  int pageBuffers() const { return pageBuffers_; }
 
   // Throws DbError with the client's message (wrong path, wrong password,
   // server unreachable, empty name); the connection then stays disconnected.
@@ -128,6 +139,7 @@ class Database {
  private:
   std::string name_;
   std::vector<std::string> params_;
+  int pageBuffers_ = 0;
   std::shared_ptr<Attachment> attachment_;
   std::vector<Transaction*> transactions_;
   bool wanted_ = false;  // connect() was called and disconnect() not since

@@ -69,6 +69,7 @@ void LerLojasAoMesmoTempo(const std::vector<std::string>& bancos, const std::vec
       db::Database conexao;
       conexao.setDatabaseName(bancos[i]);
       conexao.params() = params;
+      conexao.setPageBuffers(kChainReaderPageBuffers);
       conexao.connect();
       db::Transaction t(conexao);
       db::Query q(t);

@@ -53,6 +53,15 @@ std::vector<VendaRodape> LerVendasRodape(db::Query& q, db::Transaction& t, long 
 std::optional<ChegadaRodape> LerChegadaRodape(db::Query& q, db::Transaction& t, long long referencia);
 std::optional<long long> LerEstoqueRodape(db::Query& q, db::Transaction& t, long long referencia);
 
+// The page cache of each chain reader's attachment to an embedded store
+// database. The engine's own (256 pages) holds about 2 % of what the
+// sales statement reads for a product sold every day (about 12 000 pages of
+// order lines and orders at the demo's scale 100), so every display would
+// read it all from the file again; with this one the next display finds it
+// in the cache, which the engine keeps in step with the file (up to 128 MB
+// per store, taken as pages are read).
+inline constexpr int kChainReaderPageBuffers = 16384;
+
 // One store's part of the chain's total, or why it could not be read.
 struct LeituraDaLoja {
   LeituraRodape leitura;
@@ -62,7 +71,8 @@ struct LeituraDaLoja {
 // Reads the footer of `referencia` (sales, arrival, stock) from every
 // database of `bancos` at the same time: one thread and one connection per
 // database (a kept attachment when the process has one, with `params` as
-// its user lines), each with a transaction of its own, so no attachment or
+// its user lines and the page cache kChainReaderPageBuffers), each with a
+// transaction of its own, so no attachment or
 // transaction is shared between threads. `aoLer` is called on the calling
 // thread for every database in the order of `bancos`, each as soon as it
 // and the ones before it are read, while the later ones are still being

@@ -80,6 +80,52 @@ TEST_F(ConnectionTest, DifferentParametersNeverShareAnAttachment) {
   EXPECT_EQ(db.attachmentId(), sysdba);
 }
 
+// The engine's page cache of the attachment in use, as it reports it.
+long long pageBuffersOf(db::Database& db) {
+  db::Transaction tra(db);
+  db::Query q(tra);
+  q.setSql("select mon$page_buffers from mon$database");
+  q.open();
+  return q.field(0).asInt();
+}
+
+TEST_F(ConnectionTest, APageCacheOfItsOwnIsKeptApartAndChangesNoResult) {
+  db::Database plain;
+  temp.connect(plain);
+  const long long usual = pageBuffersOf(plain);
+  const auto plainAttachment = plain.attachmentId();
+  plain.disconnect();
+
+  db::Database cached;
+  cached.setPageBuffers(4000);
+  temp.connect(cached);
+  EXPECT_NE(cached.attachmentId(), plainAttachment) << "a kept attachment of another cache size is not taken";
+  EXPECT_EQ(pageBuffersOf(cached), 4000);
+  EXPECT_NE(usual, 4000);
+  EXPECT_THROW(cached.setPageBuffers(100), db::DbError);
+  const auto cachedAttachment = cached.attachmentId();
+  EXPECT_EQ(count(cached), 1);
+
+  // What another attachment commits is seen at once through the cache.
+  temp.run("insert into item values (2, 'two')");
+  EXPECT_EQ(count(cached), 2);
+  cached.disconnect();
+  cached.connect();
+  EXPECT_EQ(cached.attachmentId(), cachedAttachment) << "kept for the same cache size";
+  temp.run("update item set name = 'uno' where id = 1");
+  {
+    db::Transaction tra(cached);
+    db::Query q(tra);
+    q.setSql("select name from item where id = 1");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "uno");
+  }
+  cached.disconnect();
+  plain.connect();
+  EXPECT_EQ(plain.attachmentId(), plainAttachment);
+  EXPECT_EQ(pageBuffersOf(plain), usual);
+}
+
 TEST_F(ConnectionTest, TwoConnectedDatabasesHaveTheirOwnAttachments) {
   db::Database a, b;
   temp.connect(a);
