@@ -12,10 +12,11 @@
 //     transaction on a connection that stays on the store.
 // "TOTAL GERAL" (the thirteen stores read at the same time) against
 //   - bare: the same three statements per store on thirteen threads, each
-//     on a connection and transactions of its own, as the window reads them;
+//     on a connection and transactions of its own, as the window reads them
+//     (the same kept attachments, with the readers' page cache);
 //   - floor: the slowest single store, each store's statements kept
-//     prepared in one reading transaction on a connection of its own,
-//     timed alone;
+//     prepared in one reading transaction on a connection of its own (with
+//     the readers' page cache), timed alone;
 //   - and, for comparison, the thirteen stores one after another on one
 //     switched connection (how the total was read before).
 // The sides run in turns (the first one moving on every round); the
@@ -65,6 +66,7 @@
 #include "ui/ExceptionHandler.h"
 #include "ui/HeadlessFrontEnd.h"
 #include "workspace/Footer.h"
+#include "workspace/FooterRead.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace {
@@ -191,8 +193,10 @@ class SwitchedConnection {
 // in one transaction.
 class KeptPrepared {
  public:
-  KeptPrepared(const std::string& database, const std::vector<std::string>& params, const std::vector<const char*>& sqls) {
+  KeptPrepared(const std::string& database, const std::vector<std::string>& params, const std::vector<const char*>& sqls,
+               int pageBuffers = 0) {
     db_.params() = params;
+    db_.setPageBuffers(pageBuffers);
     db_.setDatabaseName(database);
     db_.connect();
     for (const char* sql : sqls) {
@@ -224,7 +228,8 @@ struct Figures {
   // CPU seconds of one run: the window's total, the bare side, the thirteen
   // stores alone added up.
   double chainCpu = 0, chainBareCpu = 0, chainFloorCpu = 0;
-  double carga = 0;  // the machine's load average over the last minute, at the end
+  double load = 0;  // the machine's load average over the last minute, at the end
+  double peakMemoryMb = 0;  // the process's peak resident memory so far
   std::string storeUnits, chainUnits;
 };
 
@@ -279,6 +284,7 @@ Figures measure(const Place& place, const fs::path& data) {
         readers.emplace_back([&, store] {
           db::Database d;
           d.params() = params;
+          d.setPageBuffers(workspace::kChainReaderPageBuffers);
           d.setDatabaseName(store);
           d.connect();
           db::Transaction t(d);
@@ -290,7 +296,8 @@ Figures measure(const Place& place, const fs::path& data) {
       for (std::thread& l : readers) l.join();
     };
     std::vector<std::unique_ptr<KeptPrepared>> alone;
-    for (const std::string& store : storeDatabases) alone.push_back(std::make_unique<KeptPrepared>(store, params, sqls));
+    for (const std::string& store : storeDatabases)
+      alone.push_back(std::make_unique<KeptPrepared>(store, params, sqls, workspace::kChainReaderPageBuffers));
     // Each store alone, timed one by one: the floor is the slowest.
     std::vector<std::vector<double>> perStore(storeDatabases.size());
     auto eachStoreAlone = [&] {
@@ -314,8 +321,11 @@ Figures measure(const Place& place, const fs::path& data) {
     m.chain = r.median(0), m.chainBare = r.median(1), m.chainOneByOne = r.median(3);
     m.chainCpu = benchsupport::median(cpu[0]), m.chainBareCpu = benchsupport::median(cpu[1]);
     m.chainFloorCpu = benchsupport::median(cpu[2]);
-    double cargas[1] = {0};
-    if (getloadavg(cargas, 1) == 1) m.carga = cargas[0];
+    double loads[1] = {0};
+    if (getloadavg(loads, 1) == 1) m.load = loads[0];
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    m.peakMemoryMb = static_cast<double>(u.ru_maxrss) / 1024.0;
     for (const auto& times : perStore) m.chainFloor = std::max(m.chainFloor, benchsupport::median(times));
     m.chainUnits = window->Label43->caption();
   }
@@ -436,10 +446,11 @@ int main() {
     std::printf("  TOTAL GERAL: the floor is the slowest single store; the 13 stores one after another take "
                 "%.2f ms, %.2f times the window's\n",
                 m.chainOneByOne * 1e3, m.chainOneByOne / m.chain);
+    std::printf("  TOTAL GERAL: peak resident memory of this process %.0f MB\n", m.peakMemoryMb);
     std::printf("  TOTAL GERAL CPU (this process and the server): window %.1f ms (%.1f cores busy), bare %.1f ms "
                 "(%.1f cores), the 13 stores alone added up %.1f ms; %u cores, load average %.1f\n",
                 m.chainCpu * 1e3, m.chainCpu / m.chain, m.chainBareCpu * 1e3, m.chainBareCpu / m.chainBare,
-                m.chainFloorCpu * 1e3, std::thread::hardware_concurrency(), m.carga);
+                m.chainFloorCpu * 1e3, std::thread::hardware_concurrency(), m.load);
   }
   db::Database::closeAllKept();
   std::error_code ignored;
