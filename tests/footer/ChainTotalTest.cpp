@@ -140,6 +140,30 @@ TEST_F(ChainTotal, EqualsTheThirteenStoresShownOneByOne) {
   expectChainOf(w, all, stock);
 }
 
+// The readers keep their attachments, each with a page cache of its own,
+// from one display to the next: what a store records in between is shown.
+TEST_F(ChainTotal, TheNextDisplayShowsWhatAStoreRecordedSince) {
+  MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
+  win.dialogs().setLenient(true);
+  win.load(kProduto);
+  auto& w = win.w();
+  clickWithMouse(*w.cTotal);
+  const std::string before = w.Label43->caption();
+
+  replaceSales(stores, stores.storePath("KELDANOR"), kProduto,
+               {{3, kProduto, "VENDA", 1, 4000, 10.0, 6.0}, {200, kProduto, "TRANSFERENCIA", 0, 7, 5.0, 5.0}});
+  const std::vector<Footer> footers = oneByOne(win);
+  std::vector<const Footer*> all;
+  long long stock = 0;
+  for (int i = 0; i < stores::kStoreCount; ++i) {
+    all.push_back(&footers[i]);
+    stock += figuresAt(stores, stores.storePath(i), kProduto).stock;
+  }
+  clickWithMouse(*w.cTotal);
+  expectChainOf(w, all, stock);
+  EXPECT_NE(w.Label43->caption(), before) << "KELDANOR's new sales are in the total";
+}
+
 TEST_F(ChainTotal, AStoreFailingInTheMiddleLeavesTheOthersFiguresAndTheConnection) {
   MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
