@@ -146,6 +146,10 @@ void ControlWindow::renderCommon() {
   const bool visible = control_.visible();
   const bool shown = (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
   if (shown != visible) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+  if (hint_ != control_.hint()) {
+    hint_ = control_.hint();
+    form_.setHint(hwnd_, hint_);
+  }
   if (!renderedOnce_ || bold_ != control_.bold()) {
     bold_ = control_.bold();
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont(bold_)), TRUE);

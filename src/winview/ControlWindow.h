@@ -105,6 +105,7 @@ class ControlWindow {
   RECT placed_{-1, -1, -1, -1};
   bool bold_ = false;
   ui::Color colour_, fontColour_;
+  std::string hint_;
   bool renderedOnce_ = false;
 };
 

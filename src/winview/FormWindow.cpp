@@ -73,6 +73,9 @@ FormWindow::FormWindow(WinFrontEnd& frontEnd, ui::Form& form, HWND owner)
   canvas_ = CreateWindowExW(0, WinFrontEnd::containerClass(), L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 10, 10, viewport_,
                             nullptr, instance(), this);
+  tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, frame_, nullptr, instance(),
+                              nullptr);
   build();
   renderAll();
   placed_ = form.geometry();
@@ -149,6 +152,25 @@ ControlWindow* FormWindow::viewOfWindow(HWND hwnd) const {
 void FormWindow::registerWindow(HWND hwnd, ControlWindow& view) { windowViews_[hwnd] = &view; }
 
 void FormWindow::windowGone(HWND hwnd) { windowViews_.erase(hwnd); }
+
+void FormWindow::setHint(HWND window, const std::string& hint) {
+  if (!tooltips_ || !window) return;
+  std::wstring text = toWide(hint);
+  TOOLINFOW tool{};
+  // The size every version of the common controls takes.
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = frame_;
+  tool.uId = reinterpret_cast<UINT_PTR>(window);
+  const bool known = SendMessageW(tooltips_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+  tool.uFlags = TTF_IDISHWND;
+  tool.lpszText = text.data();
+  if (text.empty()) {
+    if (known) SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    SendMessageW(tooltips_, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
 
 COLORREF FormWindow::background() const { return form_ ? toColorRef(form_->color()) : GetSysColor(COLOR_BTNFACE); }
 
@@ -392,6 +414,17 @@ void FormWindow::popupRequested(ui::PopupMenu& menu, int x, int y) {
 bool FormWindow::controlMessage(ControlWindow& view, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (!form_ || destroying_) return false;
   if (view.message(hwnd, msg, wp, lp, result)) return true;
+  if (tooltips_ && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_RBUTTONDOWN ||
+                    msg == WM_RBUTTONUP)) {
+    // The hint's tooltip follows the mouse over the control.
+    MSG relayed{view.hwnd() ? view.hwnd() : hwnd, msg, wp, lp, 0, {0, 0}};
+    if (relayed.hwnd != hwnd) {
+      POINT at = pointOf(lp);
+      MapWindowPoints(hwnd, relayed.hwnd, &at, 1);
+      relayed.lParam = MAKELPARAM(at.x, at.y);
+    }
+    SendMessageW(tooltips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+  }
   switch (msg) {
     case WM_GETDLGCODE:
       // Every key is the model's, also in a host's dialog.

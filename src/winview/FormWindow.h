@@ -44,6 +44,11 @@ class FormWindow : public ui::FormObserver {
   HWND viewport() const { return viewport_; }
   HWND canvas() const { return canvas_; }
   HWND owner() const { return owner_; }
+  // The tooltips of the controls' hints.
+  HWND tooltips() const { return tooltips_; }
+  // Shows `hint` over the window when the mouse rests on it (none when
+  // empty).
+  void setHint(HWND window, const std::string& hint);
   // Called when the model form is going away: the window stops observing
   // it and touches it no more.
   void detachForm();
@@ -118,6 +123,7 @@ class FormWindow : public ui::FormObserver {
   HWND frame_ = nullptr;
   HWND viewport_ = nullptr;
   HWND canvas_ = nullptr;
+  HWND tooltips_ = nullptr;
   std::map<const ui::Control*, std::unique_ptr<ControlWindow>> views_;
   std::map<HWND, ControlWindow*> windowViews_;
   int renderDepth_ = 0;

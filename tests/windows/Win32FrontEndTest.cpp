@@ -133,7 +133,25 @@ TEST_F(Win32FrontEnd, ClicksGoToTheModelsCheckBoxAndButton) {
   EXPECT_EQ(text(windowOf("lblStatus")), L"gravado: 7,25");
 }
 
+// The hint's tooltip text of a window, "" when it has none.
+std::wstring hintOf(HWND tooltips, HWND owner, HWND window) {
+  wchar_t buffer[256] = L"";
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(window);
+  tool.lpszText = buffer;
+  SendMessageW(tooltips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+  return buffer;
+}
+
 TEST_F(Win32FrontEnd, TheModelsChangesShowInTheControls) {
+  form.btGravar.setHint("Grava o cálculo (F5)");
+  pump();
+  EXPECT_EQ(hintOf(view->tooltips(), view->hwnd(), windowOf("btGravar")), L"Grava o c\u00e1lculo (F5)");
+  form.btGravar.setHint("");
+  pump();
+  EXPECT_EQ(hintOf(view->tooltips(), view->hwnd(), windowOf("btGravar")), L"");
   form.eNome.setText("Bravon");
   form.chAtivo.setCheckedSilently(true);
   form.btGravar.setEnabled(false);
