@@ -54,13 +54,13 @@ std::optional<ChegadaRodape> LerChegadaRodape(db::Query& q, db::Transaction& t, 
 std::optional<long long> LerEstoqueRodape(db::Query& q, db::Transaction& t, long long referencia);
 
 // The page cache of each chain reader's attachment to an embedded store
-// database. The engine's own (256 pages) holds about 2 % of what the
+// database; 0 keeps the engine's own (256 pages). A cache that holds what the
 // sales statement reads for a product sold every day (about 12 000 pages of
-// order lines and orders at the demo's scale 100), so every display would
-// read it all from the file again; with this one the next display finds it
-// in the cache, which the engine keeps in step with the file (up to 128 MB
-// per store, taken as pages are read).
-inline constexpr int kChainReaderPageBuffers = 16384;
+// order lines and orders at the demo's scale 100, 16 384 pages) lets the next
+// display find it in memory and cut the total's CPU by about a third, but it
+// takes up to 128 MB per store, 1.6 GB for the chain, inside the host's
+// process, which has other work to do; the host's memory comes first.
+inline constexpr int kChainReaderPageBuffers = 0;
 
 // One store's part of the chain's total, or why it could not be read.
 struct LeituraDaLoja {
@@ -71,7 +71,7 @@ struct LeituraDaLoja {
 // Reads the footer of `referencia` (sales, arrival, stock) from every
 // database of `bancos` at the same time: one thread and one connection per
 // database (a kept attachment when the process has one, with `params` as
-// its user lines and the page cache kChainReaderPageBuffers), each with a
+// its user lines and the page cache kChainReaderPageBuffers when it is set), each with a
 // transaction of its own, so no attachment or
 // transaction is shared between threads. `aoLer` is called on the calling
 // thread for every database in the order of `bancos`, each as soon as it
