@@ -103,6 +103,8 @@ void TFormPrincipal::LimparCampos() {
     f->setValue(0);
   eCartaoCredito->setValue(12);
   ePromoNumerica->setValue(0);
+  // A margin typed for one product is no target for the next.
+  eMargemDesejada->setValue(0);
   for (auto* f : {vlAtual1, vlAtual2, vlAtual3, vlAtual4, VlAtual5, VlAtual6, vlBravon1, vlBravon2,
                   vlBravon3, vlBravon4, VlBravon5, VlBravon6})
     f->setValue(0);

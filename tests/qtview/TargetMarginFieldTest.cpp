@@ -6,6 +6,7 @@
 
 #include "QtMainWindow.h"
 #include "pricing/TargetMargin.h"
+#include "schema/DemoCatalogue.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace qtwindowtest {
@@ -44,6 +45,26 @@ TEST_F(TargetMarginField, FEightTheMarginAndEnterPriceTheProductForIt) {
   EXPECT_DOUBLE_EQ(win.w().VlCalculado2->value(), found.price);
   EXPECT_EQ(win.text("VlCalculado2"), price);
   EXPECT_EQ(win.text("VlBalcao6"), balcao);
+}
+
+// The margin typed for one product is not shown beside the next one: a load,
+// by its code or of a code not found, empties the field.
+TEST_F(TargetMarginField, ALoadOfAnotherCodeEmptiesTheMarginTyped) {
+  QtMainWindow win(stores, "ESTROVAL");
+  for (long long next : {kProduto, 99999999LL}) {
+    win.load(schema::demo::kWalkThrough);
+    win.click("eNF");
+    win.key(Qt::Key_A, Qt::ControlModifier);
+    win.type(QStringLiteral("100"));
+    win.key(Qt::Key_Return);
+    win.key(Qt::Key_F8);
+    win.type(QStringLiteral("30"));
+    win.key(Qt::Key_Return);
+    ASSERT_EQ(win.text("eMargemDesejada"), "30,00");
+    win.load(next);
+    EXPECT_EQ(win.text("eMargemDesejada"), "0,00") << next;
+    EXPECT_EQ(win.widgetAs<QLineEdit>("eMargemDesejada")->text().toStdString(), "0,00") << next;
+  }
 }
 
 }  // namespace
