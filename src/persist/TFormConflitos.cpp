@@ -1,22 +1,27 @@
 #include "persist/TFormConflitos.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ui/FormFile.h"
+#include "workspace/NumberText.h"
 
 namespace persist {
 
 namespace {
 
-// A number as the window writes numbers, with a decimal comma ("99.99"
-// shows "99,99"); any other text as it stands.
-std::string comoNaJanela(std::string valor) {
+// A value as the window writes it. A decimal column's number with the
+// thousands dot and a decimal comma, two decimals at least and every digit
+// it keeps ("1234.5" shows "1.234,50", "98.283" shows "98,283"); any other
+// text as it stands.
+std::string comoNaJanela(const std::string& valor, bool decimal) {
+  if (!decimal || valor.empty()) return valor;
   char* fim = nullptr;
-  std::strtod(valor.c_str(), &fim);
-  if (valor.empty() || *fim) return valor;
-  for (char& ch : valor)
-    if (ch == '.') ch = ',';
-  return valor;
+  const double numero = std::strtod(valor.c_str(), &fim);
+  if (*fim || valor.find_first_of("eEnN") != std::string::npos) return valor;
+  const std::size_t ponto = valor.find('.');
+  const std::size_t casas = ponto == std::string::npos ? 0 : valor.size() - ponto - 1;
+  return workspace::FormatarNumero(numero, "#,##0." + std::string(std::max<std::size_t>(casas, 2), '0'));
 }
 
 }  // namespace
@@ -27,9 +32,9 @@ std::string TFormConflitos::Linhas::cellText(int row, const std::string& field) 
   if (field == "Tabela") return c.table;
   if (field == "Codigo") return std::to_string(c.key);
   if (field == "Coluna") return c.column;
-  if (field == "Atual") return comoNaJanela(c.now);
-  if (field == "Gravado") return comoNaJanela(c.written);
-  if (field == "Anterior") return comoNaJanela(c.before);
+  if (field == "Atual") return comoNaJanela(c.now, c.decimal);
+  if (field == "Gravado") return comoNaJanela(c.written, c.decimal);
+  if (field == "Anterior") return comoNaJanela(c.before, c.decimal);
   return "";
 }
 

@@ -196,7 +196,7 @@ class Restorer {
         const ColumnValue* n = now ? find(*now, c.after[i].column) : nullptr;
         if (n && *n == c.after[i]) continue;
         conflict(c, {c.table, c.key, c.after[i].column, textOf(now, c.after[i].column), c.after[i].text(),
-                     c.before[i].text()},
+                     c.before[i].text(), c.after[i].type == db::Field::Type::Double},
                  out);
       }
       return;
@@ -220,7 +220,8 @@ class Restorer {
       const ColumnValue* n = find(*now, w.column);
       if (n && *n == w) continue;
       same = false;
-      conflict(c, {c.table, c.key, w.column, textOf(now, w.column), w.text(), kNoRow}, out);
+      conflict(c, {c.table, c.key, w.column, textOf(now, w.column), w.text(), kNoRow, w.type == db::Field::Type::Double},
+               out);
     }
     if (!same) return;
     write_.setSql(std::string("DELETE FROM ") + t.table + " WHERE " + t.key + " = :chave");

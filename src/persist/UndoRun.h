@@ -41,6 +41,7 @@ struct UndoConflict {
   long long key = 0;
   std::string column;
   std::string now, written, before;
+  bool decimal = false;  // the column holds numbers with decimals (prices, costs, rates)
 };
 
 struct UndoOutcome {

@@ -14,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "schema/DemoCatalogue.h"
 #include "support/MainWindow.h"
+#include "workspace/NumberText.h"
 
 namespace persisttest {
 namespace {
@@ -54,16 +55,9 @@ Estado estado(const testsupport::StoreFixture& s, const std::string& banco) {
           tudo(s, banco, "Calculo", "Codigo"), s.queryInt(banco, "select count(*) from log_calculo")};
 }
 
-// A stored double as the conflict list shows it: 15 significant digits,
-// a decimal comma.
-std::string texto(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.15g", v);
-  std::string s = b;
-  for (char& ch : s)
-    if (ch == '.') ch = ',';
-  return s;
-}
+// A stored price as the conflict list shows it: as the window writes a
+// price, with the thousands dot and two decimals.
+std::string texto(double v) { return workspace::FormatarNumero(v, "#,##0.00"); }
 
 class SaveUndo : public testsupport::StoreTest {
  protected:

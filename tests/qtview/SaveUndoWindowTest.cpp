@@ -52,6 +52,9 @@ TEST_F(SaveUndoWindow, FElevenListsThePriceChangedSinceTheSaveAndEscClosesTheLis
         EXPECT_EQ(rows.index(0, 1).data().toString().toStdString(), "1234567");
         EXPECT_EQ(rows.index(0, 2).data().toString().toStdString(), "BRAVON2");
         EXPECT_EQ(rows.index(0, 3).data().toString().toStdString(), "99,99");
+        // Prices as the window writes them, two decimals at least.
+        EXPECT_EQ(rows.index(0, 4).data().toString().toStdString(), "250,00");
+        EXPECT_EQ(rows.index(0, 5).data().toString().toStdString(), "183,50");
         EXPECT_TRUE(qtview::saveScreenshot(
             dialog, (std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / "dialog-undo-conflicts.png").string()));
         QTest::keyClick(table, Qt::Key_Escape);
