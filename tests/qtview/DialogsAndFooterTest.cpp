@@ -20,6 +20,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -198,6 +200,41 @@ TEST_F(DialogsAndFooter, AltAndALetterPressesTheButtonAndNoTwoButtonsShareALette
   EXPECT_EQ(clashingMnemonics(win.w()), std::vector<std::string>{});
   for (const char* button : {"btFlags", "Button7", "Button5", "btGravar", "btRepetir", "btCalcular"})
     EXPECT_NE(mnemonicOf(win.w().control(button).caption()), 0u) << button;
+  // Every button with a word on it, the later ones too, is reached by a letter.
+  for (const ui::Control* c : win.w().controls()) {
+    if (c->kind() != ui::ControlKind::Button) continue;
+    const std::string& caption = c->caption();
+    if (std::none_of(caption.begin(), caption.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+      continue;
+    EXPECT_NE(mnemonicOf(caption), 0u) << c->name() << " \"" << caption << "\"";
+  }
+}
+
+// The windows opened from the main window: no two buttons share a letter,
+// and Esc closes each; Alt+T opens the stores side by side.
+TEST_F(DialogsAndFooter, TheHistoryTheStoresAndTheSearchShareNoLetter) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(kProduto);
+  // Alt+T: "&Todas as lojas (F7)".
+  for (auto [form, opens] : {std::pair{"FormHistorico", Qt::Key_F9}, {"FormLojas", Qt::Key_T}, {"FormPesquisa", Qt::Key_F2}}) {
+    QApplication::processEvents();  // the window back, as the clerk sees it
+    if (opens == Qt::Key_F2) win.click("eCodigo");
+    bool closed = false;
+    EXPECT_TRUE(withModal(
+        form,
+        [&](qtview::FormView& dialog) {
+          EXPECT_EQ(clashingMnemonics(*dialog.form()), std::vector<std::string>{}) << form;
+          QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
+          closed = !QApplication::activeModalWidget();
+        },
+        [&, opens = opens] {
+          win.key(opens, opens == Qt::Key_T ? Qt::AltModifier : Qt::NoModifier);
+          // A mnemonic presses its button and releases it a moment later.
+          EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 2000));
+        }))
+        << form;
+    EXPECT_TRUE(closed) << form;
+  }
 }
 
 TEST_F(DialogsAndFooter, TheProgressLineIsReadBesideTheButtons) {
