@@ -1,7 +1,8 @@
 #pragma once
 // The thirteen stores of the chain and the support database: the store
 // combo's items (in this order, the main store first), the keys of
-// "dbconfig.ini", the built-in database paths and the footer radio buttons.
+// "dbconfig.ini", the built-in database paths, the footer radio buttons and
+// the blocks of the general footer.
 // The one list of the stores: the window, the command line and the demo
 // set-up all read it.
 //
@@ -20,26 +21,37 @@ struct Store {
   std::string_view path;     // built-in path on the database server
   std::string_view radio;    // footer radio button
   std::string_view caption;  // its caption
+  int footerBlock;           // its block of "Rodapé Geral", top to bottom; -1: none
 };
 
 inline constexpr int kStoreCount = 13;
 inline constexpr int kMainStore = 0;  // BRAVON, whose database is also the host's
 
 inline constexpr std::array<Store, kStoreCount> kStores{{
-    {"BRAVON", "BRAVON", R"(d:\voq\dados\voq.fdb)", "cBravon", "Bravon"},
-    {"KELDANOR", "KELDANOR", R"(d:\voq\lojas\pelundai\dados\voq.fdb)", "cZandrio", "Keldanor"},
-    {"DUNAVERA", "DUNAVERA", R"(d:\voq\lojas\dunavera\dados\voq.fdb)", "cDunavera", "Dunavera"},
-    {"TABRELIO", "TABRELIO", R"(d:\voq\lojas\tabrelio\dados\voq.fdb)", "cTabrelio", "Tabrelio"},
-    {"ESTROVAL", "ESTROVA", R"(d:\voq\lojas\estroval\dados\voq.fdb)", "cEstrova", "Estroval"},
-    {"ARVEL", "ARVEL", R"(d:\voq\lojas\arvel\dados\voq.fdb)", "cArvel", "Arvel"},
-    {"ROLDAMIR", "ROLDAMIR", R"(d:\voq\lojas\roldamir\dados\voq.fdb)", "cRoldamir", "Roldamir"},
-    {"RD-ESTROVA", "RD-ESTROVA", R"(d:\voq\lojas\rd-estrova\dados\voq.fdb)", "cRdEstrova", "RD-Estrova"},
-    {"RD-QUIRO", "RD-QUIRO", R"(d:\voq\lojas\rd-quiro\dados\voq.fdb)", "cRdQuiro", "RD-Quiro"},
-    {"RDP-1", "RDP-1", R"(d:\voq\lojas\rdp-1\dados\voq.fdb)", "cRDP1", "RDP-1"},
-    {"RDQ-1", "RDQ-1", R"(d:\voq\lojas\rdq-1\dados\voq.fdb)", "cRdq1", "RDQ-1"},
-    {"VANTORIL", "VANTORIL", R"(d:\voq\lojas\vantoril\dados\voq.fdb)", "cVantoril", "Vantoril"},
-    {"OSTRELA", "OSTRELA", R"(d:\voq\lojas\ostrela\dados\voq.fdb)", "cOstrela", "Ostrela"},
+    {"BRAVON", "BRAVON", R"(d:\voq\dados\voq.fdb)", "cBravon", "Bravon", 0},
+    {"KELDANOR", "KELDANOR", R"(d:\voq\lojas\pelundai\dados\voq.fdb)", "cZandrio", "Keldanor", -1},
+    {"DUNAVERA", "DUNAVERA", R"(d:\voq\lojas\dunavera\dados\voq.fdb)", "cDunavera", "Dunavera", 1},
+    {"TABRELIO", "TABRELIO", R"(d:\voq\lojas\tabrelio\dados\voq.fdb)", "cTabrelio", "Tabrelio", 2},
+    {"ESTROVAL", "ESTROVA", R"(d:\voq\lojas\estroval\dados\voq.fdb)", "cEstrova", "Estroval", 3},
+    {"ARVEL", "ARVEL", R"(d:\voq\lojas\arvel\dados\voq.fdb)", "cArvel", "Arvel", 4},
+    {"ROLDAMIR", "ROLDAMIR", R"(d:\voq\lojas\roldamir\dados\voq.fdb)", "cRoldamir", "Roldamir", -1},
+    {"RD-ESTROVA", "RD-ESTROVA", R"(d:\voq\lojas\rd-estrova\dados\voq.fdb)", "cRdEstrova", "RD-Estrova", -1},
+    {"RD-QUIRO", "RD-QUIRO", R"(d:\voq\lojas\rd-quiro\dados\voq.fdb)", "cRdQuiro", "RD-Quiro", -1},
+    {"RDP-1", "RDP-1", R"(d:\voq\lojas\rdp-1\dados\voq.fdb)", "cRDP1", "RDP-1", -1},
+    {"RDQ-1", "RDQ-1", R"(d:\voq\lojas\rdq-1\dados\voq.fdb)", "cRdq1", "RDQ-1", -1},
+    {"VANTORIL", "VANTORIL", R"(d:\voq\lojas\vantoril\dados\voq.fdb)", "cVantoril", "Vantoril", -1},
+    {"OSTRELA", "OSTRELA", R"(d:\voq\lojas\ostrela\dados\voq.fdb)", "cOstrela", "Ostrela", -1},
 }};
+
+inline constexpr int kGeneralFooterBlocks = 5;
+
+// The stores of "Rodapé Geral", in the order of their blocks.
+constexpr std::array<std::string_view, kGeneralFooterBlocks> generalFooterStores() {
+  std::array<std::string_view, kGeneralFooterBlocks> codes{};
+  for (const Store& s : kStores)
+    if (s.footerBlock >= 0) codes[static_cast<std::size_t>(s.footerBlock)] = s.code;
+  return codes;
+}
 
 inline constexpr std::string_view kSupportIniKey = "SUPORTE";
 inline constexpr std::string_view kSupportPath = R"(d:\voq\dados\voqsuporte.fdb)";

@@ -1,15 +1,15 @@
 #pragma once
 // The general footer ("Rodapé Geral"): the panel panCompras with a
-// scrolling area of five stacked blocks, "BRAVON", "DUNAVERA", "TABRELIO",
-// "ESTROVAL" and "ARVEL", each repeating the main footer's cells for its
-// store: the last arrival and stock, the three period rows with sales
+// scrolling area of five stacked blocks, one for each store the registry
+// gives a block (stores::Store::footerBlock), each repeating the main
+// footer's cells for its store: the last arrival and stock, the three period rows with sales
 // value, margin and percentage, the monthly chart, and the promotion row's
 // code labels, prices and quantities.
 //
 // The blocks are declared in the form file, inside the scroll box
-// sbCompras of panCompras, as group boxes "gbBloco_BRAVON" ... A block's
+// sbCompras of panCompras, as group boxes "gbBloco_<store>" ... A block's
 // control is named after the main footer's control it repeats and the
-// store: "Label32_DUNAVERA", "eQde503_ARVEL", "grVendas_BRAVON".
+// store: "Label32_<store>", "eQde503_<store>", "grVendas_<store>".
 // The code labels of a block share the click handlers of the main row's;
 // a block's price and quantity fields are read-only and have no handlers
 // (quantities are edited, and written, in the promotion row of the loaded
@@ -17,6 +17,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "stores/StoreRegistry.h"
 
 namespace ui {
 class BarChart;
@@ -29,8 +31,8 @@ class TFormPrincipal;
 struct CelulasRodape;
 
 // The stores with a block, in the panel's order.
-inline constexpr std::array<std::string_view, 5> kLojasRodapeGeral{"BRAVON", "DUNAVERA", "TABRELIO", "ESTROVAL",
-                                                                   "ARVEL"};
+inline constexpr std::array<std::string_view, stores::kGeneralFooterBlocks> kLojasRodapeGeral =
+    stores::generalFooterStores();
 
 // The main footer's chart, grVendas.
 ui::BarChart* GraficoPrincipal(TFormPrincipal& janela);
