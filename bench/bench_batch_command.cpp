@@ -235,7 +235,8 @@ Run runOnce(const Side& side, const benchsupport::Place& place, const fs::path& 
     throw std::runtime_error("lost " + side.program.string());
   Run r;
   r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  const long long calls = benchsupport::writeCalls(std::to_string(pid)) + (server ? benchsupport::writeCalls(std::to_string(server)) - serverBefore : 0);
+  const long long calls = benchsupport::writeCalls(std::to_string(pid)) +
+                          (server ? benchsupport::writeCalls(std::to_string(server)) - serverBefore : 0);
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("lost " + side.program.string());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -299,8 +300,9 @@ int main(int argc, char** argv) {
     db::Database::closeAllKept();
   }
   const fs::path runs = data.parent_path() / (data.filename().string() + "-batch-runs");
-  const fs::path memory = fs::exists("/dev/shm") ? fs::path("/dev/shm") / ("prelvanto-batch-" + std::to_string(getpid()))
-                                                : runs / "memory";
+  const fs::path memory = fs::exists("/dev/shm")
+                              ? fs::path("/dev/shm") / ("prelvanto-batch-" + std::to_string(getpid()))
+                              : runs / "memory";
   fs::create_directories(runs);
   fs::create_directories(memory);
   const fs::path list = memory / "list.xml";

@@ -322,7 +322,8 @@ Figures measure(const benchsupport::Place& place, const std::string& file, const
   for (const Product& p : products) codes.push_back(p.code);
   const double rows = static_cast<double>(products.size());
   Figures m;
-  std::vector<double> windowTimes, bareTimes, cpuBare, cpuWindow, workTimes, commitTimes, floors, windowTx, windowPg, bareTx, barePg;
+  std::vector<double> windowTimes, bareTimes, cpuBare, cpuWindow, workTimes, commitTimes, floors, windowTx, windowPg,
+      bareTx, barePg;
   for (int round = 0; round < rounds; ++round) {
     auto window = [&] {
       m.saved = m.reviewed = 0;

@@ -47,8 +47,9 @@ void BM_RunThroughWindow(benchmark::State& state) {
 // The BRAVON steps for that product on doubles, nothing rounded.
 struct Plain {
   double invoice = 100, order = 100, ipiIn = 10, pisIn = 1, cofinsIn = 5, freight = 2, icmsIn = 6, price = 200;
-  double ipiInValue, stValue, pisInValue, cofinsInValue, freightValue, icmsInValue, factoryCost, cat, ipiOutValue, icmsOut, icmsOutValue, pisOut, cofinsOut, pisOutValue,
-      cofinsOutValue, irpj, irpjValue, csll, csllValue, expenses, expensesValue, socialSecurity, socialSecurityValue, cost, branchCost, margin;
+  double ipiInValue, stValue, pisInValue, cofinsInValue, freightValue, icmsInValue, factoryCost, cat, ipiOutValue,
+      icmsOut, icmsOutValue, pisOut, cofinsOut, pisOutValue, cofinsOutValue, irpj, irpjValue, csll, csllValue,
+      expenses, expensesValue, socialSecurity, socialSecurityValue, cost, branchCost, margin;
 };
 
 void plainRun(Plain& s) {
@@ -77,8 +78,10 @@ void plainRun(Plain& s) {
   s.expensesValue = s.price * s.expenses / 100;
   s.socialSecurity = 1.02;
   s.socialSecurityValue = s.price * s.socialSecurity / 100;
-  s.cost = s.factoryCost + s.expensesValue + s.socialSecurityValue + s.irpjValue + s.csllValue + s.ipiOutValue + s.icmsOutValue + s.pisOutValue + s.cofinsOutValue;
-  s.branchCost = s.factoryCost + (s.ipiOutValue + s.pisOutValue + s.cofinsOutValue + s.icmsOutValue + s.socialSecurityValue + s.csllValue + s.irpjValue) / 2;
+  s.cost = s.factoryCost + s.expensesValue + s.socialSecurityValue + s.irpjValue + s.csllValue + s.ipiOutValue +
+           s.icmsOutValue + s.pisOutValue + s.cofinsOutValue;
+  s.branchCost = s.factoryCost + (s.ipiOutValue + s.pisOutValue + s.cofinsOutValue + s.icmsOutValue +
+                                  s.socialSecurityValue + s.csllValue + s.irpjValue) / 2;
   s.margin = 100 - s.cost * 100 / s.price;
 }
 
