@@ -250,7 +250,10 @@ Figures measure(const benchsupport::Place& place, int rounds) {
         work.run();
         works.push_back(seconds(Clock::now() - t0));
       },
-      [&] { commits.push_back(commitCount * benchsupport::commitSeconds(database, place.adminParams(), codes, commitCount)); },
+      [&] {
+        commits.push_back(commitCount *
+                          benchsupport::commitSeconds(database, place.adminParams(), codes, commitCount));
+      },
   };
   for (int round = 0; round < rounds; ++round)
     for (std::size_t k = 0; k < sides.size(); ++k) sides[(round + k) % sides.size()]();
