@@ -190,7 +190,12 @@ TEST_F(DialogsAndFooter, AltAndALetterPressesTheButtonAndNoTwoButtonsShareALette
         opened = true;
         EXPECT_TRUE(clashingMnemonics(*dialog.form()).empty());
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // The keys go to the dialog once the application has made it its
+        // active window (a moment after the platform's activation).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 3000));
         QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_C, Qt::AltModifier);  // "&Cancelar"
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.form()->modalResult() == ui::modal::Cancel; }, 2000))
+            << "Alt+C pressed Cancelar";
       },
       [&] {
         win.key(Qt::Key_F, Qt::AltModifier);  // "&Flags"
