@@ -135,12 +135,12 @@ double importThroughTheWindow(const testsupport::StoreFixture& fixture, const be
   ui::HeadlessFrontEnd fe;
   ui::setFrontEnd(&fe);
   fe.scripted().setLenient(true);
-  plugin::ArgumentosCallProc a;
-  a.legenda = "Prelvanto";
-  a.idBiblioteca = 1;
-  a.banco = place.databaseName(fixture.mainStorePath());
+  plugin::ArgumentsCallProc a;
+  a.legend = "Prelvanto";
+  a.idLibrary = 1;
+  a.dbName = place.databaseName(fixture.mainStorePath());
   a.usuario = "DEMO";
-  a.senha = place.demoPassword();
+  a.passwordText = place.demoPassword();
   workspace::TFormPrincipal* w = plugin::CallProc(a);
   if (!w) throw std::runtime_error("the window did not open");
   double time = 0;

@@ -82,13 +82,13 @@ using Clock = std::chrono::steady_clock;
 // (promotions/PromotionStatements.h), the writers' (persist/RecordStatements.h)
 // and the undo file's (persist/UndoStatements.h).
 using persist::kAnyRowToPurge;
-using persist::kAtualizarProduto;
-using persist::kGravarCalculo;
-using persist::kGravarTabela;
-using persist::kRetirar90000;
-using promotions::kEmPromocao;
-using workspace::kCalculoAnterior;
-using workspace::kDadosDoProduto;
+using persist::kUpdateProduct;
+using persist::kWriteCalculation;
+using persist::kWriteTable;
+using persist::kRemove90000;
+using promotions::kInPromotion;
+using workspace::kCalculationPrevious;
+using workspace::kDataOfProduct;
 
 struct Product {
   long long code;
@@ -187,16 +187,16 @@ class Bare {
     if (mode_ == Mode::AsTheWindow) undo_.t.commit();
   }
   void processRow(const Product& p) {
-    select(general_, kDadosDoProduto, p.code);
-    select(general_, kCalculoAnterior, p.code);
-    select(general_, promotions::kProdutosDaReferencia, p.code);
+    select(general_, kDataOfProduct, p.code);
+    select(general_, kCalculationPrevious, p.code);
+    select(general_, promotions::kProductsOfReference, p.code);
     for (long long c : p.group)
-      if (c >= 5000000) select(general2_, kEmPromocao, c);
+      if (c >= 5000000) select(general2_, kInPromotion, c);
     const double x = p.price2;
     const double prices[6] = {x * 0.955, x, x * 1.025, x * 1.05, x * 1.05, x * 1.1025};
     for (long long c : p.group) {
       {
-        db::Query& q = next(general_, kAtualizarProduto);
+        db::Query& q = next(general_, kUpdateProduct);
         for (int i = 0; i < 6; ++i) q.param("Bravon" + std::to_string(i + 1)).setDouble(prices[i]);
         for (int i = 0; i < 4; ++i) q.param("BravonAnt" + std::to_string(i + 1)).setDouble(prices[i]);
         q.param("Cat").setInt(100);
@@ -210,7 +210,7 @@ class Bare {
         commit(general_);
       }
       {
-        db::Query& q = next(general_, kGravarCalculo);
+        db::Query& q = next(general_, kWriteCalculation);
         for (const std::string& n : q.paramNames()) q.param(n).setDouble(1.5);
         q.param("Loja").setString("PELUNDA");
         q.param("Data").setDate(platform::Date::today());
@@ -229,7 +229,7 @@ class Bare {
     if (p.automatic)
       for (long long c : p.group)
         if (c >= 7000000 && c <= 7999999) {
-          db::Query& q = next(general_, kGravarTabela);
+          db::Query& q = next(general_, kWriteTable);
           for (const std::string& n : q.paramNames()) q.param(n).setInt(1);
           for (const char* n : {"promocao", "loja", "classe", "nome"}) q.param(n).setString("70000");
           q.param("filo").setString("M");
@@ -245,7 +245,7 @@ class Bare {
     const bool found = !look.eof();
     look.close();
     if (found) {
-      next(general2Writes_, kRetirar90000).execute();
+      next(general2Writes_, kRemove90000).execute();
       commit(general2Writes_);
     }
   }
@@ -331,12 +331,12 @@ Figures measure(const benchsupport::Place& place, const std::string& file, const
       ui::HeadlessFrontEnd fe;
       ui::setFrontEnd(&fe);
       fe.scripted().setLenient(true);
-      plugin::ArgumentosCallProc a;
-      a.legenda = "Prelvanto";
-      a.idBiblioteca = 1;
-      a.banco = database;
+      plugin::ArgumentsCallProc a;
+      a.legend = "Prelvanto";
+      a.idLibrary = 1;
+      a.dbName = database;
       a.usuario = "DEMO";
-      a.senha = place.demoPassword();
+      a.passwordText = place.demoPassword();
       workspace::TFormPrincipal* w = plugin::CallProc(a);
       if (!w) throw std::runtime_error("the window did not open");
       double cpuStart = 0;

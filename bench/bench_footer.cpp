@@ -234,12 +234,12 @@ struct Figures {
 };
 
 workspace::TFormPrincipal* openWindow(const Place& place, const std::string& bravon) {
-  plugin::ArgumentosCallProc a;
-  a.legenda = "Prelvanto";
-  a.idBiblioteca = 1;
-  a.banco = place.databaseName(bravon);
+  plugin::ArgumentsCallProc a;
+  a.legend = "Prelvanto";
+  a.idLibrary = 1;
+  a.dbName = place.databaseName(bravon);
   a.usuario = "DEMO";
-  a.senha = place.demoPassword();
+  a.passwordText = place.demoPassword();
   workspace::TFormPrincipal* window = plugin::CallProc(a);
   if (!window) throw std::runtime_error("the window did not open");
   ui::runEvent([window] {
@@ -263,7 +263,7 @@ Figures measure(const Place& place, const fs::path& data) {
 
   // One store.
   {
-    const std::vector<const char*> sqls{workspace::kSqlVendasRodape, workspace::kSqlChegadaRodape};
+    const std::vector<const char*> sqls{workspace::kSqlSalesFooter, workspace::kSqlArrivalFooter};
     SwitchedConnection bare(storeDatabases[0], storeDatabases[0], params);
     KeptPrepared floor(storeDatabases[0], params, sqls);
     window->cBravon->setChecked(true);
@@ -277,7 +277,7 @@ Figures measure(const Place& place, const fs::path& data) {
 
   // The chain's total.
   {
-    const std::vector<const char*> sqls{workspace::kSqlVendasRodape, workspace::kSqlChegadaRodape, kStock};
+    const std::vector<const char*> sqls{workspace::kSqlSalesFooter, workspace::kSqlArrivalFooter, kStock};
     auto inParallel = [&] {
       std::vector<std::thread> readers;
       for (const std::string& store : storeDatabases)
@@ -413,8 +413,8 @@ int main() {
     q.open();
     std::printf("Order lines at BRAVON: %lld, of the product: %lld\n", q.field("n").asInt(), q.field("p").asInt());
   }
-  std::printf("\nPlan of the sales statement:\n%s\n", planOf(bravon, workspace::kSqlVendasRodape).c_str());
-  std::printf("\nPlan of the arrival statement:\n%s\n\n", planOf(bravon, workspace::kSqlChegadaRodape).c_str());
+  std::printf("\nPlan of the sales statement:\n%s\n", planOf(bravon, workspace::kSqlSalesFooter).c_str());
+  std::printf("\nPlan of the arrival statement:\n%s\n\n", planOf(bravon, workspace::kSqlArrivalFooter).c_str());
   db::Database::closeAllKept();
 
   ui::HeadlessFrontEnd fe;

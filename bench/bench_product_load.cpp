@@ -62,14 +62,14 @@ constexpr int kProduct = 4612345;  // has table products, a calculation and a lo
 testsupport::StoreFixture* fixture = nullptr;
 
 // The statements of the load are the window's own (workspace/ProductStatements.h).
-using workspace::kCalculoAnterior;
-using workspace::kDadosDoProduto;
-using workspace::kPrecosBravon;
-using workspace::kUltimoCalculo;
-using promotions::kEmPromocao;
-using promotions::kProdutosDaReferencia;
+using workspace::kCalculationPrevious;
+using workspace::kDataOfProduct;
+using workspace::kPricesBravon;
+using workspace::kLastCalculation;
+using promotions::kInPromotion;
+using promotions::kProductsOfReference;
 constexpr int kRounds = 400;
-std::vector<long long> tableProducts;  // the table products of kProduto
+std::vector<long long> tableProducts;  // the table products of kProduct
 std::size_t sink = 0;
 
 void readAll(db::Query& q) {
@@ -119,7 +119,7 @@ void printPlan() {
   const std::string script = "/tmp/prelvanto-bench-plan.sql";
   {
     std::ofstream out(script);
-    std::string sql = kDadosDoProduto;
+    std::string sql = kDataOfProduct;
     sql.replace(sql.find(":Codigo"), 7, std::to_string(kProduct));
     out << "set planonly;\n" << sql << ";\n";
   }
@@ -147,14 +147,14 @@ class SwitchedConnection {
     db_.connect();
   }
   void run() {
-    select(q_, t_, kUltimoCalculo, kProduct);
+    select(q_, t_, kLastCalculation, kProduct);
     switchTo(mainStore_);
-    select(q_, t_, kPrecosBravon, kProduct);
+    select(q_, t_, kPricesBravon, kProduct);
     switchTo(store_);
-    select(q_, t_, kDadosDoProduto.c_str(), kProduct);
-    select(q_, t_, kCalculoAnterior, kProduct);
-    select(q_, t_, kProdutosDaReferencia, kProduct);
-    for (long long c : tableProducts) select(q2_, t2_, kEmPromocao, c);
+    select(q_, t_, kDataOfProduct.c_str(), kProduct);
+    select(q_, t_, kCalculationPrevious, kProduct);
+    select(q_, t_, kProductsOfReference, kProduct);
+    for (long long c : tableProducts) select(q2_, t2_, kInPromotion, c);
   }
 
  private:
@@ -184,11 +184,11 @@ class KeptPrepared {
       d->setDatabaseName(*name);
       d->connect();
     }
-    for (const char* sql : {kUltimoCalculo, kDadosDoProduto.c_str(), kCalculoAnterior, kProdutosDaReferencia, kEmPromocao}) {
+    for (const char* sql : {kLastCalculation, kDataOfProduct.c_str(), kCalculationPrevious, kProductsOfReference, kInPromotion}) {
       queries_.push_back(std::make_unique<db::Query>(storeReading_));
       queries_.back()->setSql(sql);
     }
-    mainPrices_.setSql(kPrecosBravon);
+    mainPrices_.setSql(kPricesBravon);
     run();  // prepares them
   }
   void run() {
@@ -228,11 +228,11 @@ Figures measure(const benchsupport::Place& place) {
   frontEnd.scripted().setLenient(true);
   ui::setFrontEnd(&frontEnd);
   workspace::resetState();
-  plugin::ArgumentosCallProc a;
-  a.legenda = "Prelvanto";
-  a.banco = mainStore;
+  plugin::ArgumentsCallProc a;
+  a.legend = "Prelvanto";
+  a.dbName = mainStore;
   a.usuario = "SYSDBA";
-  a.senha = place.adminPassword();
+  a.passwordText = place.adminPassword();
   workspace::TFormPrincipal* w = plugin::CallProc(a);
   if (!w) throw std::runtime_error("the window did not open");
   ui::runEvent([w] {

@@ -51,27 +51,27 @@ namespace fs = std::filesystem;
 using benchsupport::Place;
 
 constexpr int kKeldanor = 1;
-constexpr int kRodadas = 30;
+constexpr int kRounds = 30;
 constexpr double kAlvo = 0.100;  // seconds
 
 // Texts a clerk types: a short prefix, a name, a name in lower case with
 // an accent and a second word, a maker, a maker and a word of the name, and
 // a prefix nothing has.
-const char* const kTextos[] = {"CA", "CAMARA", "câmara 17", "FERRONI", "ferroni corrente", "ZZQ"};
+const char* const kTexts[] = {"CA", "CAMARA", "câmara 17", "FERRONI", "ferroni corrente", "ZZQ"};
 
 constexpr const char* kVarredura =
     "SELECT FIRST 51 P.CODIGO, P.NOME, P.FABRICANTE, P.ESTOQUE_ATUAL, P.BRAVON2 FROM PRODUTOS P "
     "WHERE P.CODIGO BETWEEN :primeiro AND :ultimo AND (P.NOME COLLATE WIN_PTBR CONTAINING :palavra "
     "OR P.FABRICANTE COLLATE WIN_PTBR CONTAINING :palavra) ORDER BY P.NOME";
 
-fs::path pastaDeDados() {
+fs::path folderOfData() {
   if (const char* env = std::getenv("PRELVANTO_BENCH_DATA"); env && *env) return env;
   return (fs::path(platform::executableFolder()) / ".." / "bench-data" / "scale-100").lexically_normal();
 }
 
 std::size_t sink = 0;
 
-void lerTudo(db::Query& q) {
+void readEverything(db::Query& q) {
   for (q.open(); !q.eof(); q.next())
     for (int i = 0; i < q.fieldCount(); ++i) sink += q.field(i).asString().size();
   q.close();
@@ -83,7 +83,7 @@ void faixa(db::Query& q) {
 }
 
 // The plan of a statement as the engine chooses it, through the client API.
-std::string plano(const std::string& banco, const std::string& sql) {
+std::string plan(const std::string& dbName, const std::string& sql) {
   Firebird::IMaster* master = Firebird::fb_get_master_interface();
   Firebird::ThrowStatusWrapper status(master->getStatus());
   Firebird::IProvider* provider = master->getDispatcher();
@@ -92,7 +92,7 @@ std::string plano(const std::string& banco, const std::string& sql) {
   std::string texto;
   try {
     Firebird::IAttachment* att =
-        provider->attachDatabase(&status, banco.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        provider->attachDatabase(&status, dbName.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
     Firebird::ITransaction* tra = att->startTransaction(&status, 0, nullptr);
     Firebird::IStatement* stmt =
         att->prepare(&status, tra, 0, db::translateNamedParams(sql).sql.c_str(), 3, 0);
@@ -114,9 +114,9 @@ std::string plano(const std::string& banco, const std::string& sql) {
 }
 
 // The two search indexes on the copy, when its schema is older than they are.
-void garantirIndices(const std::string& banco) {
+void garantirIndices(const std::string& dbName) {
   db::Database d;
-  d.setDatabaseName(banco);
+  d.setDatabaseName(dbName);
   d.params() = {"user_name=SYSDBA"};
   d.connect();
   const char* const indices[][2] = {
@@ -144,29 +144,29 @@ void garantirIndices(const std::string& banco) {
 
 struct Linha {
   std::string texto;
-  std::size_t linhas = 0;
+  std::size_t lines = 0;
   bool mais = false;
-  double janela = 0, piso = 0, varredura = 0;
+  double mainWindow = 0, floor = 0, varredura = 0;
 };
 
-std::vector<Linha> medir(const Place& lugar, const std::string& arquivo) {
-  db::Database conexao;
-  conexao.setDatabaseName(lugar.databaseName(arquivo));
-  conexao.params() = lugar.adminParams();
-  conexao.connect();
-  workspace::TFormPesquisa janela(conexao, "KELDANOR");
+std::vector<Linha> measure(const Place& place, const std::string& filePath) {
+  db::Database connection;
+  connection.setDatabaseName(place.databaseName(filePath));
+  connection.params() = place.adminParams();
+  connection.connect();
+  workspace::TFormPesquisa mainWindow(connection, "KELDANOR");
 
   // The floor's statements, kept prepared in one reading transaction.
-  db::Transaction leitura(conexao);
-  leitura.start();
-  std::vector<Linha> linhas;
-  for (const char* texto : kTextos) {
+  db::Transaction reading(connection);
+  reading.start();
+  std::vector<Linha> lines;
+  for (const char* texto : kTexts) {
     const std::vector<std::string> palavras = workspace::searchWords(texto);
-    db::Query porNome(leitura), porFabricante(leitura), varredura(leitura);
-    porNome.setSql(workspace::searchStatement(workspace::SearchColumn::Name, palavras.size() - 1, 51));
-    porFabricante.setSql(workspace::searchStatement(workspace::SearchColumn::Maker, palavras.size() - 1, 51));
+    db::Query byName(reading), byMaker(reading), varredura(reading);
+    byName.setSql(workspace::searchStatement(workspace::SearchColumn::Name, palavras.size() - 1, 51));
+    byMaker.setSql(workspace::searchStatement(workspace::SearchColumn::Maker, palavras.size() - 1, 51));
     varredura.setSql(kVarredura);
-    for (db::Query* q : {&porNome, &porFabricante}) {
+    for (db::Query* q : {&byName, &byMaker}) {
       q->param("prefixo").setString(palavras.front());
       faixa(*q);
       for (std::size_t i = 1; i < palavras.size(); ++i) q->param("palavra" + std::to_string(i)).setString(palavras[i]);
@@ -174,65 +174,65 @@ std::vector<Linha> medir(const Place& lugar, const std::string& arquivo) {
     varredura.param("palavra").setString(palavras.front());
     faixa(varredura);
 
-    janela.ePesquisa->setText(texto);  // its change searches once
+    mainWindow.ePesquisa->setText(texto);  // its change searches once
     benchsupport::Rotation r(3);
-    for (int i = 0; i < kRodadas; ++i)
-      r.run({[&] { janela.Pesquisar(); },
+    for (int i = 0; i < kRounds; ++i)
+      r.run({[&] { mainWindow.Pesquisar(); },
              [&] {
-               lerTudo(porNome);
-               lerTudo(porFabricante);
+               readEverything(byName);
+               readEverything(byMaker);
              },
-             [&] { lerTudo(varredura); }});
+             [&] { readEverything(varredura); }});
     Linha l;
     l.texto = texto;
-    l.linhas = janela.result().rows.size();
-    l.mais = janela.result().more;
-    l.janela = r.median(0);
-    l.piso = r.median(1);
+    l.lines = mainWindow.result().rows.size();
+    l.mais = mainWindow.result().more;
+    l.mainWindow = r.median(0);
+    l.floor = r.median(1);
     l.varredura = r.median(2);
-    linhas.push_back(l);
+    lines.push_back(l);
   }
-  leitura.commit();
-  return linhas;
+  reading.commit();
+  return lines;
 }
 
 }  // namespace
 
 int main() {
-  const fs::path dados = pastaDeDados();
-  const fs::path origem = schema::DemoSetup::storeDatabasePath(dados, kKeldanor);
-  if (!fs::exists(origem)) {
+  const fs::path dados = folderOfData();
+  const fs::path origin = schema::DemoSetup::storeDatabasePath(dados, kKeldanor);
+  if (!fs::exists(origin)) {
     std::fprintf(stderr,
                  "bench_product_search: no %s; make the scaled demo first:\n"
                  "  build/bin/prelvanto demo-setup --data %s --scale 100\n",
-                 origem.c_str(), dados.c_str());
+                 origin.c_str(), dados.c_str());
     return 1;
   }
-  const fs::path pasta = fs::temp_directory_path() / ("pv-bench-search-" + std::to_string(::getpid()));
-  fs::create_directories(pasta);
-  const fs::path copia = pasta / "keldanor.fdb";
-  std::printf("Copying %s (%.0f MB) to %s.\n", origem.c_str(), static_cast<double>(fs::file_size(origem)) / 1e6,
-              copia.c_str());
-  fs::copy_file(origem, copia);
+  const fs::path folderPath = fs::temp_directory_path() / ("pv-bench-search-" + std::to_string(::getpid()));
+  fs::create_directories(folderPath);
+  const fs::path copy = folderPath / "keldanor.fdb";
+  std::printf("Copying %s (%.0f MB) to %s.\n", origin.c_str(), static_cast<double>(fs::file_size(origin)) / 1e6,
+              copy.c_str());
+  fs::copy_file(origin, copy);
 
   ui::HeadlessFrontEnd fe;
   ui::setFrontEnd(&fe);
   std::vector<std::pair<const char*, std::vector<Linha>>> colunas;
   try {
-    garantirIndices(copia.string());
+    garantirIndices(copy.string());
     std::printf("\nPlans (one word, then two):\n");
     for (std::size_t mais : {0u, 1u})
-      for (auto coluna : {workspace::SearchColumn::Name, workspace::SearchColumn::Maker})
-        std::printf("  %s\n", plano(copia.string(), workspace::searchStatement(coluna, mais, 51)).c_str());
-    std::printf("  without the indexes: %s\n", plano(copia.string(), kVarredura).c_str());
+      for (auto columnName : {workspace::SearchColumn::Name, workspace::SearchColumn::Maker})
+        std::printf("  %s\n", plan(copy.string(), workspace::searchStatement(columnName, mais, 51)).c_str());
+    std::printf("  without the indexes: %s\n", plan(copy.string(), kVarredura).c_str());
     db::Database::closeAllKept();
 
-    colunas.emplace_back("embedded", medir(benchsupport::embedded(), copia.string()));
+    colunas.emplace_back("embedded", measure(benchsupport::embedded(), copy.string()));
     db::Database::closeAllKept();
-    if (const std::string porque = benchsupport::serverUnavailableReason(); !porque.empty())
-      std::printf("No server column: %s\n", porque.c_str());
+    if (const std::string because = benchsupport::serverUnavailableReason(); !because.empty())
+      std::printf("No server column: %s\n", because.c_str());
     else
-      colunas.emplace_back("server", medir(benchsupport::server(), copia.string()));
+      colunas.emplace_back("server", measure(benchsupport::server(), copy.string()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_product_search: %s\n", e.what());
   }
@@ -240,16 +240,16 @@ int main() {
   ui::setFrontEnd(nullptr);
   db::Database::closeAllKept();
 
-  for (const auto& [lugar, linhas] : colunas) {
-    std::printf("\n%s (medians of %d rounds; target %.0f ms)\n", lugar, kRodadas, kAlvo * 1e3);
+  for (const auto& [place, lines] : colunas) {
+    std::printf("\n%s (medians of %d rounds; target %.0f ms)\n", place, kRounds, kAlvo * 1e3);
     std::printf("  %-18s %6s %11s %11s %8s %11s %8s %9s\n", "typed", "rows", "window", "floor", "w/floor", "scan",
                 "scan/w", "w/target");
-    for (const Linha& l : linhas)
-      std::printf("  %-18s %5zu%s %8.2f ms %8.2f ms %8.2f %8.2f ms %8.2f %9.2f\n", l.texto.c_str(), l.linhas,
-                  l.mais ? "+" : " ", l.janela * 1e3, l.piso * 1e3, l.janela / l.piso, l.varredura * 1e3,
-                  l.varredura / l.janela, l.janela / kAlvo);
+    for (const Linha& l : lines)
+      std::printf("  %-18s %5zu%s %8.2f ms %8.2f ms %8.2f %8.2f ms %8.2f %9.2f\n", l.texto.c_str(), l.lines,
+                  l.mais ? "+" : " ", l.mainWindow * 1e3, l.floor * 1e3, l.mainWindow / l.floor, l.varredura * 1e3,
+                  l.varredura / l.mainWindow, l.mainWindow / kAlvo);
   }
-  std::error_code ignorado;
-  fs::remove_all(pasta, ignorado);
+  std::error_code ignored;
+  fs::remove_all(folderPath, ignored);
   return colunas.empty() || sink == 0 ? 1 : 0;
 }

@@ -64,10 +64,10 @@ testsupport::StoreFixture* fixture = nullptr;
 
 // The statements of the save run are its writers' own (persist/RecordStatements.h).
 using persist::kAnyRowToPurge;
-using persist::kAtualizarProduto;
-using persist::kGravarCalculo;
-using persist::kGravarTabela;
-using persist::kRetirar90000;
+using persist::kUpdateProduct;
+using persist::kWriteCalculation;
+using persist::kWriteTable;
+using persist::kRemove90000;
 
 // The statements of one save run on a connection of their own: as the
 // window issues them, or only their work (kept prepared, one transaction,
@@ -124,7 +124,7 @@ void BareSave::run() {
   if (mode_ == Mode::WorkOnly) work_.start();
   const std::array<double, 6> prices{171.9, 180, 184.5, 189, 189, 198.45};
   for (int code : kCodes) {
-    db::Query& p = next(products_, kAtualizarProduto);
+    db::Query& p = next(products_, kUpdateProduct);
     for (int i = 0; i < 6; ++i) p.param("Bravon" + std::to_string(i + 1)).setDouble(prices[i]);
     for (int i = 0; i < 4; ++i) p.param("BravonAnt" + std::to_string(i + 1)).setDouble(prices[i]);
     p.param("Cat").setInt(100);
@@ -137,7 +137,7 @@ void BareSave::run() {
     p.execute();
     commit(products_);
 
-    db::Query& c = next(products_, kGravarCalculo);
+    db::Query& c = next(products_, kWriteCalculation);
     const platform::DateTime now = platform::DateTime::now();
     c.param("Loja").setString("PELUNDA");
     c.param("Data").setDate(now.date);
@@ -160,7 +160,7 @@ void BareSave::run() {
     commit(products_);
 
     if (code == kTable70000) {
-      db::Query& t = next(table_, kGravarTabela);
+      db::Query& t = next(table_, kWriteTable);
       t.param("promocao").setString("70000");
       t.param("loja").setString("PELUNDA");
       for (int i = 0; i < 4; ++i) {
@@ -181,7 +181,7 @@ void BareSave::run() {
   const bool found = !look.eof();
   look.close();
   if (found) {
-    next(table_, kRetirar90000).execute();
+    next(table_, kRemove90000).execute();
     commit(table_);
   }
   if (mode_ == Mode::WorkOnly) work_.rollback();
@@ -201,11 +201,11 @@ Figures measure(const benchsupport::Place& place, int rounds) {
   frontEnd.scripted().setLenient(true);
   ui::setFrontEnd(&frontEnd);
   workspace::resetState();
-  plugin::ArgumentosCallProc a;
-  a.legenda = "Prelvanto";
-  a.banco = place.databaseName(fixture->mainStorePath());
+  plugin::ArgumentsCallProc a;
+  a.legend = "Prelvanto";
+  a.dbName = place.databaseName(fixture->mainStorePath());
   a.usuario = "DEMO";
-  a.senha = place.demoPassword();
+  a.passwordText = place.demoPassword();
   workspace::TFormPrincipal* w = plugin::CallProc(a);
   if (!w) throw std::runtime_error("the window did not open");
   ui::runEvent([w] { w->eLojas->selectText(kStore); });

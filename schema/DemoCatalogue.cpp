@@ -15,15 +15,15 @@ constexpr unsigned F50 = kFamily50000, F60 = kFamily60000, F70 = kFamily70000,
 // Rates of the sale by product line: monophasic lines ("M") carry no PIS and
 // Cofins of their own at resale.
 DemoProduct product(int codigo, const char* nome, const char* fabricante, const char* tipo,
-                    const char* cor, const char* embalagem, const char* filo, const char* classe,
-                    int classeId, int origem, const char* cstIcms, const char* cstPis, double ipi,
+                    const char* colour, const char* package, const char* filo, const char* classe,
+                    int classId, int origin, const char* cstIcms, const char* cstPis, double ipi,
                     double preco, unsigned families, const char* site, const char* calcAuto,
-                    bool foraEstado = false, bool semEstoque = false) {
+                    bool outsideState = false, bool withoutStock = false) {
   bool monofasico = std::string(cstPis) == "04";
-  return DemoProduct{codigo,   nome,       fabricante, tipo,   cor,         embalagem,
-                     filo,     classe,     classeId,   origem, cstIcms,     cstPis,
+  return DemoProduct{codigo,   nome,       fabricante, tipo,   colour,         package,
+                     filo,     classe,     classId,   origin, cstIcms,     cstPis,
                      ipi,      monofasico ? 0.0 : 1.65, monofasico ? 0.0 : 7.6,
-                     preco,    families,   site,       calcAuto, foraEstado, semEstoque};
+                     preco,    families,   site,       calcAuto, outsideState, withoutStock};
 }
 
 std::vector<DemoProduct> handPicked() {
@@ -38,54 +38,54 @@ std::vector<DemoProduct> handPicked() {
               "MOTO PECAS", 110, 0, "60", "04", 0, 24.90, F70, "N", "SIM"),
       product(1104052, "VELA IGNICAO CR7HSA", "QUIRAL", "IGNICAO", "", "PC", "M", "MOTO PECAS", 110,
               0, "60", "04", 0, 18.50, F60, "N", "NAO"),
-      product(demo::kSemCalcAuto, "FILTRO AR XRE 300", "QUIRAL", "FILTRO", "", "PC", "M",
+      product(demo::kWithoutCalcAuto, "FILTRO AR XRE 300", "QUIRAL", "FILTRO", "", "PC", "M",
               "MOTO PECAS", 110, 0, "00", "04", 0, 36.00, 0, "N", ""),
-      product(demo::kPromocaoProtegida, "RETROVISOR PAR FAZER 250", "ZAPPETTA", "ACESSORIO",
+      product(demo::kPromotionProtected, "RETROVISOR PAR FAZER 250", "ZAPPETTA", "ACESSORIO",
               "PRETO", "PAR", "O", "MOTO ACESSORIOS", 120, 0, "00", "01", 10, 59.90, F50, "S", "SIM",
               true),
       product(1107085, "MANETE FREIO ESQ FAN 125", "BRAXEL", "COMANDO", "CROMADO", "PC", "M",
               "MOTO PECAS", 110, 0, "00", "04", 0, 22.00, 0, "N", "SIM"),
-      product(demo::kForaEstado, "CAPACETE FECHADO VISOR FUME 58", "ZAPPETTA", "CAPACETE",
+      product(demo::kOutsideState, "CAPACETE FECHADO VISOR FUME 58", "ZAPPETTA", "CAPACETE",
               "PRETO FOSCO", "UN", "O", "MOTO ACESSORIOS", 130, 0, "60", "04", 15, 289.00,
               F50 | F80, "S", "SIM", true),
       product(1109107, "BAU TRASEIRO 41 LITROS", "ZAPPETTA", "ACESSORIO", "PRETO", "UN", "O",
               "MOTO ACESSORIOS", 120, 0, "00", "01", 10, 249.90, 0, "S", "SIM"),
       // Tyres and inner tubes.
-      product(demo::kPneu, "PNEU 90/90-18 TRASEIRO MT", "RODANOVA", "PNEU", "", "UN", "M", "PNEUS",
+      product(demo::kTyre, "PNEU 90/90-18 TRASEIRO MT", "RODANOVA", "PNEU", "", "UN", "M", "PNEUS",
               200, 0, "60", "04", 0, 219.90, F50 | F60 | F80, "S", "SIM", true),
       product(1311022, "PNEU 2.75-18 DIANTEIRO", "RODANOVA", "PNEU", "", "UN", "M", "PNEUS", 200, 0,
               "60", "04", 0, 169.00, F50 | F80, "N", "SIM"),
-      product(demo::kPneuImportado, "PNEU 100/80-17 RADIAL", "GIROPRESS", "PNEU", "", "UN", "M",
+      product(demo::kTyreImported, "PNEU 100/80-17 RADIAL", "GIROPRESS", "PNEU", "", "UN", "M",
               "PNEUS", 200, 1, "00", "04", 15, 389.00, F70, "N", "SIM"),
-      product(demo::kPneuBike, "PNEU ARO 26X1.95 CRAVO", "VELOMAR", "PNEU BIKE", "PRETO", "UN",
+      product(demo::kTyreBike, "PNEU ARO 26X1.95 CRAVO", "VELOMAR", "PNEU BIKE", "PRETO", "UN",
               "O", "PNEUS BIKE", 210, 0, "00", "01", 0, 54.90, F60, "N", "SIM"),
       product(demo::kCamara, "CAMARA AR 2.75/3.00-18", "RODANOVA", "CAMARA", "", "UN", "M",
               "CAMARAS", 220, 0, "60", "04", 0, 32.90, F50 | F80, "N", "SIM"),
       product(1321023, "CAMARA AR ARO 26 BICO FINO", "VELOMAR", "CAMARA BIKE", "", "UN", "O",
               "CAMARAS", 220, 0, "00", "01", 0, 19.90, 0, "N", "SIM"),
       // Lubricants.
-      product(demo::kOleo, "OLEO MOTOR 4T 20W50 1L", "LUBRIVANTE", "LUBRIFICANTE", "", "LT", "O",
+      product(demo::kOil, "OLEO MOTOR 4T 20W50 1L", "LUBRIVANTE", "LUBRIFICANTE", "", "LT", "O",
               "LUBRIFICANTES", 300, 0, "60", "04", 0, 29.90, F60 | F70, "S", "SIM"),
       product(1411024, "OLEO SUSPENSAO 10W 500ML", "LUBRIVANTE", "LUBRIFICANTE", "", "FR", "O",
               "LUBRIFICANTES", 300, 0, "60", "04", 0, 34.50, 0, "N", "SIM"),
-      product(demo::kGraxa, "GRAXA LITIO MULTIUSO 500G", "LUBRIVANTE", "LUBRIFICANTE", "", "PT",
+      product(demo::kGrease, "GRAXA LITIO MULTIUSO 500G", "LUBRIVANTE", "LUBRIFICANTE", "", "PT",
               "O", "LUBRIFICANTES", 300, 0, "60", "04", 0, 27.00, 0, "N", "NAO"),
       // Paint.
-      product(demo::kTinta, "TINTA SPRAY PRETO FOSCO 400ML", "CORAMIX", "TINTA", "PRETO FOSCO",
+      product(demo::kPaint, "TINTA SPRAY PRETO FOSCO 400ML", "CORAMIX", "TINTA", "PRETO FOSCO",
               "UN", "M", "TINTAS", 400, 0, "00", "04", 5, 26.90, 0, "N", "SIM"),
       product(1511020, "TINTA SPRAY ALUMINIO RODAS 400ML", "CORAMIX", "TINTA", "ALUMINIO", "UN",
               "O", "TINTAS", 400, 0, "00", "01", 5, 28.90, F60, "N", "SIM"),
       // Bicycles, kits and bicycle parts.
-      product(demo::kBicicleta, "BICICLETA ARO 29 MTB 21V", "PEDALUX", "BICICLETA", "VERMELHA",
+      product(demo::kBicycle, "BICICLETA ARO 29 MTB 21V", "PEDALUX", "BICICLETA", "VERMELHA",
               "UN", "B", "BICICLETA", 500, 0, "00", "01", 10, 1299.00, F50 | F70, "S", "SIM", true),
       product(2111026, "BICICLETA ARO 20 INFANTIL", "PEDALUX", "BICICLETA", "AZUL", "UN", "B",
               "BICICLETA", 500, 0, "00", "01", 10, 649.00, 0, "S", "SIM"),
       product(demo::kBikeEletrica, "BICICLETA ELETRICA 350W ARO 26", "VOLTIRA",
               "BICICLETA ELETRICA", "CINZA", "UN", "B", "BICICLETA ELETRICA", 510, 0, "00", "01",
               15, 5490.00, 0, "S", "SIM"),
-      product(demo::kKitMontagem, "KIT MONT QUADRO ARO 26 ALUMINIO", "PEDALUX", "KIT MONTAGEM",
+      product(demo::kKitAssembly, "KIT MONT QUADRO ARO 26 ALUMINIO", "PEDALUX", "KIT MONTAGEM",
               "PRATA", "KIT", "B", "KIT BICICLETA", 520, 0, "00", "01", 10, 899.00, 0, "N", "SIM"),
-      product(demo::kBikeUsada, "BICICLETA USADA ARO 26 REVISADA", "PEDALUX", "BICICLETA USADA",
+      product(demo::kUsedBike, "BICICLETA USADA ARO 26 REVISADA", "PEDALUX", "BICICLETA USADA",
               "VERDE", "UN", "B", "BICICLETA USADA", 1016, 0, "00", "08", 0, 450.00, 0, "N", "NAO"),
       product(2201028, "CORRENTE BIKE 116 ELOS 8V", "GIRAFLEX", "CORRENTE", "PRATA", "PC", "O",
               "BIKE PECAS", 530, 0, "00", "01", 5, 45.90, F50, "N", "SIM"),
@@ -96,13 +96,13 @@ std::vector<DemoProduct> handPicked() {
       product(2204051, "PEDAL PLATAFORMA ALUMINIO", "GIRAFLEX", "PEDAL", "PRETO", "PAR", "O",
               "BIKE PECAS", 530, 0, "00", "01", 5, 89.90, 0, "N", "SIM"),
       // Imported suspension, a wheelbarrow, tools.
-      product(demo::kImportado, "AMORTECEDOR TRASEIRO GAS 320MM", "ZAPPETTA", "SUSPENSAO",
+      product(demo::kImported, "AMORTECEDOR TRASEIRO GAS 320MM", "ZAPPETTA", "SUSPENSAO",
               "VERMELHO", "PC", "M", "MOTO PECAS", 110, 1, "00", "04", 15, 459.00, F50, "N", "SIM"),
-      product(demo::kCarroMao, "CARRO MAO 60L CACAMBA REFORCADA", "FERRONI", "FERRAMENTA", "",
+      product(demo::kWheelbarrow, "CARRO MAO 60L CACAMBA REFORCADA", "FERRONI", "FERRAMENTA", "",
               "UN", "M", "UTILIDADES", 600, 0, "00", "04", 0, 239.00, 0, "N", "SIM"),
       product(4110029, "JOGO CHAVES COMBINADAS 8 PECAS", "BRAXEL", "FERRAMENTA", "", "JG", "O",
               "FERRAMENTAS", 610, 0, "00", "01", 10, 119.00, F60, "N", "SIM"),
-      product(demo::kSemEstoque, "CADEADO TRAVA DISCO 10MM", "ZAPPETTA", "SEGURANCA", "AMARELO",
+      product(demo::kWithoutStock, "CADEADO TRAVA DISCO 10MM", "ZAPPETTA", "SEGURANCA", "AMARELO",
               "UN", "O", "MOTO ACESSORIOS", 120, 0, "00", "01", 10, 64.90, 0, "N", "SIM", false,
               true),
   };
@@ -117,7 +117,7 @@ std::vector<DemoProduct> fillers() {
     const char* fabricante;
     const char* filo;
     const char* classe;
-    int classeId;
+    int classId;
     double preco;
   };
   static const std::array<Part, 12> motoParts{{
@@ -153,7 +153,7 @@ std::vector<DemoProduct> fillers() {
     int codigo = (1 + n % 4) * 1000000 + 700000 + n * 11;
     bool monofasico = std::string(part.filo) == "M";
     out.push_back(product(codigo, nome.c_str(), part.fabricante, part.tipo, "", "PC", part.filo,
-                          part.classe, part.classeId, 0, monofasico ? "60" : "00",
+                          part.classe, part.classId, 0, monofasico ? "60" : "00",
                           monofasico ? "04" : "01", monofasico ? 0 : 5,
                           part.preco + priceStep, familyPattern[n % familyPattern.size()],
                           n % 5 == 0 ? "S" : "N", n % 9 == 4 ? "NAO" : "SIM", n % 6 == 2));

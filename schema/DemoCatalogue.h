@@ -40,11 +40,11 @@ constexpr int tableProductCode(int familyFirstCode, int ordinaryCode) {
 
 struct DemoProduct {
   int codigo;
-  std::string nome, fabricante, tipo, cor, embalagem;
+  std::string nome, fabricante, tipo, colour, package;
   std::string filo;      // product line: "M", "O" (motorcycle and general), "B" (bicycles)
   std::string classe;
-  int classeId;          // 1016: used bicycle
-  int origem;            // 1: imported
+  int classId;          // 1016: used bicycle
+  int origin;            // 1: imported
   std::string cstIcms, cstPis;
   double ipi;            // IPI rate of the product, percent
   double pis, cofins;    // PIS and Cofins rates of the sale, percent
@@ -52,8 +52,8 @@ struct DemoProduct {
   unsigned families;     // DemoFamily bits: its table products
   std::string site;      // "S", "N", or empty for NULL
   std::string calcAuto;  // "SIM", "NAO", or empty for NULL
-  bool foraEstado;       // carries out-of-state prices (Lorandiva1..4)
-  bool semEstoque;       // no stock in any store
+  bool outsideState;       // carries out-of-state prices (Lorandiva1..4)
+  bool withoutStock;       // no stock in any store
 };
 
 // The ordinary products, in code order.
@@ -68,27 +68,27 @@ namespace demo {
 // with table products in all five families; calculated before at BRAVON, not
 // at ESTROVAL; sold in the last 30 days and received in every store.
 inline constexpr int kWalkThrough = 1234567;
-inline constexpr int kPneu = 1310011;           // "PNEU 90/90-18 ...", line "M"
-inline constexpr int kPneuBike = 1313044;       // "PNEU ARO 26 ...", line "O"
-inline constexpr int kPneuImportado = 1312033;  // a tyre with Origem 1
+inline constexpr int kTyre = 1310011;           // "PNEU 90/90-18 ...", line "M"
+inline constexpr int kTyreBike = 1313044;       // "PNEU ARO 26 ...", line "O"
+inline constexpr int kTyreImported = 1312033;  // a tyre with Origem 1
 inline constexpr int kCamara = 1320012;         // "CAMARA AR ...", line "M"
-inline constexpr int kOleo = 1410013;           // "OLEO MOTOR ..."
-inline constexpr int kGraxa = 1420014;          // "GRAXA LITIO ...", Calc_Auto "NAO"
-inline constexpr int kTinta = 1510019;          // "TINTA SPRAY ...", line "M"
-inline constexpr int kBicicleta = 2110015;      // "BICICLETA ARO 29 ..."
+inline constexpr int kOil = 1410013;           // "OLEO MOTOR ..."
+inline constexpr int kGrease = 1420014;          // "GRAXA LITIO ...", Calc_Auto "NAO"
+inline constexpr int kPaint = 1510019;          // "TINTA SPRAY ...", line "M"
+inline constexpr int kBicycle = 2110015;      // "BICICLETA ARO 29 ..."
 inline constexpr int kBikeEletrica = 2120016;   // "BICICLETA ELETRICA ..."
-inline constexpr int kKitMontagem = 2130017;    // "KIT MONT QUADRO ...", class "KIT BICICLETA"
-inline constexpr int kBikeUsada = 2140018;      // classe_id 1016
-inline constexpr int kImportado = 3110020;      // Origem 1, dollar quotes in its calculations
-inline constexpr int kCarroMao = 3210021;       // "CARRO MAO ...", line "M"
+inline constexpr int kKitAssembly = 2130017;    // "KIT MONT QUADRO ...", class "KIT BICICLETA"
+inline constexpr int kUsedBike = 2140018;      // classe_id 1016
+inline constexpr int kImported = 3110020;      // Origem 1, dollar quotes in its calculations
+inline constexpr int kWheelbarrow = 3210021;       // "CARRO MAO ...", line "M"
 // CST ICMS "60" / PIS "04" with a 50 000 table product and out-of-state
 // prices: the ESTROVAL save continues with the out-of-state step.
-inline constexpr int kForaEstado = 1108096;
-inline constexpr int kSemCalcAuto = 1105063;     // Calc_Auto NULL; never calculated at BRAVON
-inline constexpr int kSemEstoque = 4111030;      // no stock and no arrival in any store
-inline constexpr int kPromocaoProtegida = 1106074;  // n_promocao.flag2 = 77, a protected number
+inline constexpr int kOutsideState = 1108096;
+inline constexpr int kWithoutCalcAuto = 1105063;     // Calc_Auto NULL; never calculated at BRAVON
+inline constexpr int kWithoutStock = 4111030;      // no stock and no arrival in any store
+inline constexpr int kPromotionProtected = 1106074;  // n_promocao.flag2 = 77, a protected number
 // An ordinary code that no store has.
-inline constexpr int kInexistente = 1999999;
+inline constexpr int kMissing = 1999999;
 }  // namespace demo
 
 }  // namespace schema

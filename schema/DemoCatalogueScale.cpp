@@ -36,7 +36,7 @@ constexpr int kProductsPerScale = 1000;
 constexpr int kLinesPerScale = 10000;
 // Generated orders are numbered from here; the demo's stay below 230 000.
 constexpr int kFirstOrder = 1000000;
-constexpr const char* kLoja = "PELUNDA";
+constexpr const char* kStore = "PELUNDA";
 
 double round2(double x) { return platform::roundedShortestDecimal(x, 2); }
 
@@ -63,7 +63,7 @@ struct Part {
   const char* fabricante;
   const char* filo;
   const char* classe;
-  int classeId;
+  int classId;
   double preco;
 };
 
@@ -86,10 +86,10 @@ const std::array<Part, 16> kParts{{
     {"SELIM INFANTIL", "SELIM", "PEDALUX", "O", "BIKE PECAS", 530, 39.90},
 }};
 const std::array<const char*, 6> kModels{{"CG 160", "FAN 125", "BIZ 125", "XRE 300", "TITAN 150", "POP 110"}};
-const std::array<const char*, 4> kClientes{
+const std::array<const char*, 4> kClients{
     {"CONSUMIDOR FINAL", "OFICINA MOTO JÚNIOR", "BICICLETARIA PEDAL FORTE", "MOTOBOY EXPRESSO LTDA"}};
-const std::array<const char*, 4> kVendedores{{"ANDRÉ", "PATRÍCIA", "MARCOS", "LUCIANA"}};
-const std::array<const char*, 4> kFornecedores{{"DISTRIBUIDORA SÃO CRISTÓVÃO LTDA", "MOTOPEÇAS TRÊS RIOS",
+const std::array<const char*, 4> kSellers{{"ANDRÉ", "PATRÍCIA", "MARCOS", "LUCIANA"}};
+const std::array<const char*, 4> kSuppliers{{"DISTRIBUIDORA SÃO CRISTÓVÃO LTDA", "MOTOPEÇAS TRÊS RIOS",
                                                 "CICLO NORTE COMÉRCIO", "ATACADO DUAS RODAS S.A."}};
 // Families of the table products, by the product's number.
 const std::array<int, 4> kTableFamilies{{static_cast<int>(stores::firstCode(stores::Family::T50000)),
@@ -100,7 +100,7 @@ const std::array<int, 4> kTableFamilies{{static_cast<int>(stores::firstCode(stor
 // One generated product row (ordinary or table product).
 struct Row {
   int codigo;
-  int referencia;
+  int reference;
   double preco;  // 30-day price
   double custo;  // output cost
 };
@@ -144,7 +144,7 @@ class ScaledSeeder {
       const double factor = 1.0 + (store_ % 5) * 0.01;
       const double preco = round2((part.preco + rng.below(400) / 10.0) * factor);
       ordinary_.push_back({(1 + k % 4) * 1000000 + tail, 0, preco, round2(preco * 0.68)});
-      ordinary_.back().referencia = ordinary_.back().codigo;
+      ordinary_.back().reference = ordinary_.back().codigo;
       if (k % 5 == 0) {
         const int family = kTableFamilies[static_cast<size_t>(k / 5) % kTableFamilies.size()];
         const double p = round2(preco * 0.92);
@@ -177,8 +177,8 @@ class ScaledSeeder {
         "Quant2, Quant3, Quant4, Classe, Nome, Filo, Titulo) values (:Codigo, :Promocao, :CodRef, :Loja, "
         ":Valor1, :Valor2, :Valor3, :Valor4, :Quant1, :Quant2, :Quant3, :Quant4, :Classe, :Nome, :Filo, "
         "'PROMOCAO DO MES')");
-    db::Query calculo(batches.transaction());
-    calculo.setSql(
+    db::Query calculation(batches.transaction());
+    calculation.setSql(
         "insert into Calculo (Codigo, Loja, Data, Usuario, Dt_Entrada, Nota_Fiscal, Pedido, IPI, Frete, "
         "ICM_Entrada, ICM_Saida, Despesa, Custo_Saida, Lucro, Vlr_AVista, Vlr_30dd, Vlr_3060dd, "
         "Vlr_306090dd, Valor_Fabrica, Lancado) values (:Codigo, :Loja, :Data, :Usuario, :Dt_Entrada, "
@@ -199,7 +199,7 @@ class ScaledSeeder {
       const int estoque = rng.chance(10) ? 0 : 1 + rng.below(80);
       addProduct(produto, r, "NR", nome, part, estoque, rng);
       batches.row();
-      if (nextTable < tables_.size() && tables_[nextTable].referencia == r.codigo) {
+      if (nextTable < tables_.size() && tables_[nextTable].reference == r.codigo) {
         const Row& t = tables_[nextTable++];
         const int family = t.codigo / 1000000 * 1000000;
         addProduct(produto, t, std::to_string(family / 100000).c_str(), nome, part, 0, rng);
@@ -208,7 +208,7 @@ class ScaledSeeder {
           tabela.param("Codigo").setInt(t.codigo);
           tabela.param("Promocao").setString(std::to_string(family / 100));
           tabela.param("CodRef").setInt(r.codigo);
-          tabela.param("Loja").setString(kLoja);
+          tabela.param("Loja").setString(kStore);
           for (int i = 1; i <= 4; ++i) {
             tabela.param("Valor" + std::to_string(i)).setDouble(t.preco);
             tabela.param("Quant" + std::to_string(i)).setInt(family == stores::firstCode(stores::Family::T70000) ? 2 * i : 5);
@@ -224,26 +224,26 @@ class ScaledSeeder {
         Rng day(store_, r.codigo, kCalc);
         const Date data = today_.addDays(-(3 + day.below(300)));
         const double pedido = round2(r.preco * 0.52);
-        calculo.param("Codigo").setInt(r.codigo);
-        calculo.param("Loja").setString(kLoja);
-        calculo.param("Data").setDate(data);
-        calculo.param("Usuario").setString(day.chance(50) ? "GERENTE" : "COMPRADOR");
-        calculo.param("Dt_Entrada").setDate(data.addDays(-2));
-        calculo.param("Nota_Fiscal").setDouble(pedido);
-        calculo.param("Pedido").setDouble(pedido);
-        calculo.param("IPI").setDouble(0);
-        calculo.param("Frete").setDouble(3);
-        calculo.param("ICM_Entrada").setDouble(std::string(part.filo) == "M" ? 0.0 : 7.0);
-        calculo.param("ICM_Saida").setDouble(18);
-        calculo.param("Despesa").setDouble(17);
-        calculo.param("Custo_Saida").setDouble(r.custo);
-        calculo.param("Lucro").setDouble(round2(100 - r.custo * 100 / r.preco));
-        calculo.param("Vlr_AVista").setDouble(round2(r.preco * 0.955));
-        calculo.param("Vlr_30dd").setDouble(r.preco);
-        calculo.param("Vlr_3060dd").setDouble(round2(r.preco * 1.025));
-        calculo.param("Vlr_306090dd").setDouble(round2(r.preco * 1.05));
-        calculo.param("Valor_Fabrica").setDouble(round2(pedido * 1.03));
-        calculo.execute();
+        calculation.param("Codigo").setInt(r.codigo);
+        calculation.param("Loja").setString(kStore);
+        calculation.param("Data").setDate(data);
+        calculation.param("Usuario").setString(day.chance(50) ? "GERENTE" : "COMPRADOR");
+        calculation.param("Dt_Entrada").setDate(data.addDays(-2));
+        calculation.param("Nota_Fiscal").setDouble(pedido);
+        calculation.param("Pedido").setDouble(pedido);
+        calculation.param("IPI").setDouble(0);
+        calculation.param("Frete").setDouble(3);
+        calculation.param("ICM_Entrada").setDouble(std::string(part.filo) == "M" ? 0.0 : 7.0);
+        calculation.param("ICM_Saida").setDouble(18);
+        calculation.param("Despesa").setDouble(17);
+        calculation.param("Custo_Saida").setDouble(r.custo);
+        calculation.param("Lucro").setDouble(round2(100 - r.custo * 100 / r.preco));
+        calculation.param("Vlr_AVista").setDouble(round2(r.preco * 0.955));
+        calculation.param("Vlr_30dd").setDouble(r.preco);
+        calculation.param("Vlr_3060dd").setDouble(round2(r.preco * 1.025));
+        calculation.param("Vlr_306090dd").setDouble(round2(r.preco * 1.05));
+        calculation.param("Valor_Fabrica").setDouble(round2(pedido * 1.03));
+        calculation.execute();
         batches.row();
       }
       if (k % 3 == 0) {
@@ -263,7 +263,7 @@ class ScaledSeeder {
                   int estoque, Rng& rng) {
     const bool monofasico = std::string(part.filo) == "M";
     q.param("Codigo").setInt(r.codigo);
-    q.param("Codigo_Referencia").setInt(r.referencia);
+    q.param("Codigo_Referencia").setInt(r.reference);
     q.param("Tabela").setString(tabela);
     q.param("Nome").setString(nome);
     q.param("Fabricante").setString(part.fabricante);
@@ -272,7 +272,7 @@ class ScaledSeeder {
     q.param("Embalagem").setString("PC");
     q.param("Filo").setString(part.filo);
     q.param("Classe").setString(part.classe);
-    q.param("Classe_Id").setInt(part.classeId);
+    q.param("Classe_Id").setInt(part.classId);
     q.param("Origem_Produto").setInt(0);
     q.param("Cst_Icms").setString(monofasico ? "60" : "00");
     q.param("Cst_Pis").setString(monofasico ? "04" : "01");
@@ -281,9 +281,9 @@ class ScaledSeeder {
     q.param("Cofins").setDouble(monofasico ? 0 : 7.6);
     q.param("Estoque_Atual").setInt(estoque);
     const double p2 = r.preco;
-    const std::array<double, 6> precos{round2(p2 * 0.955), p2, round2(p2 * 1.025), round2(p2 * 1.05),
+    const std::array<double, 6> prices{round2(p2 * 0.955), p2, round2(p2 * 1.025), round2(p2 * 1.05),
                                        round2(p2 * 1.05), round2(p2 * 1.1)};
-    for (int i = 0; i < 6; ++i) q.param("Bravon" + std::to_string(i + 1)).setDouble(precos[static_cast<size_t>(i)]);
+    for (int i = 0; i < 6; ++i) q.param("Bravon" + std::to_string(i + 1)).setDouble(prices[static_cast<size_t>(i)]);
     for (int i = 1; i <= 4; ++i) q.param("Quant" + std::to_string(i)).setInt(stores::isOrdinary(r.codigo) ? 0 : 5);
     q.param("Custo_Filial").setDouble(round2(p2 * 0.61));
     q.param("Custo_Saida").setDouble(r.custo);
@@ -314,8 +314,8 @@ class ScaledSeeder {
       order.param("data").setDate(today_.addDays(-rng.below(380)));
       order.param("tipo_pedido").setString(transfer ? "TRANSFERENCIA" : "VENDA");
       order.param("cliente").setString(transfer ? std::string(kStores[(store_ + 1) % kStoreCount].code)
-                                                : std::string(rng.pick(kClientes)));
-      order.param("vendedor").setString(rng.pick(kVendedores));
+                                                : std::string(rng.pick(kClients)));
+      order.param("vendedor").setString(rng.pick(kSellers));
       order.execute();
       batches.row();
       const int items = std::min(1 + rng.below(3), lines - written);
@@ -325,7 +325,7 @@ class ScaledSeeder {
         line.param("cod_pedido").setInt(pedido);
         line.param("item").setInt(item);
         line.param("codigo").setInt(r.codigo);
-        line.param("codigo_referencia").setInt(r.referencia);
+        line.param("codigo_referencia").setInt(r.reference);
         line.param("quantidade").setInt(1 + rng.below(most));
         line.param("valor_unitario").setDouble(transfer ? round2(r.custo * 0.9)
                                                         : round2(r.preco * (1.0 - rng.below(4) / 100.0)));
@@ -346,15 +346,15 @@ class ScaledSeeder {
   }
 
   void insertArrivals(Batches& batches) {
-    db::Query entrada(batches.transaction());
-    entrada.setSql(
+    db::Query input(batches.transaction());
+    input.setSql(
         "insert into entradas (codpro, data, quant, fornecedor, obs, nota_fiscal, valor_unitario) "
         "values (:codpro, :data, :quant, :fornecedor, :obs, :nota_fiscal, :valor_unitario)");
-    db::Query resumo(batches.transaction());
-    resumo.setSql(
+    db::Query summary(batches.transaction());
+    summary.setSql(
         "insert into entradaresumo (id, data, quantidade, estoque_anterior) "
         "values (:id, :data, :quantidade, :estoque_anterior)");
-    int nota = 500000;
+    int note = 500000;
     for (const Row& r : ordinary_) {
       Rng rng(store_, r.codigo, kArrival);
       if (!rng.chance(70)) continue;
@@ -364,23 +364,23 @@ class ScaledSeeder {
       for (int i = 0; i < count; ++i) {
         age -= 1 + rng.below(110);
         quant = 5 + rng.below(40);
-        const bool semFornecedor = rng.chance(5);
-        entrada.param("codpro").setInt(r.codigo);
-        entrada.param("data").setDate(today_.addDays(-age));
-        entrada.param("quant").setInt(quant);
-        entrada.param("fornecedor").setString(semFornecedor ? "" : rng.pick(kFornecedores));
-        if (semFornecedor) entrada.param("obs").setString("TRANSFERÊNCIA DA LOJA BRAVON");
-        else entrada.param("obs").setNull();
-        entrada.param("nota_fiscal").setString(std::to_string(++nota));
-        entrada.param("valor_unitario").setDouble(round2(r.preco * 0.52));
-        entrada.execute();
+        const bool withoutSupplier = rng.chance(5);
+        input.param("codpro").setInt(r.codigo);
+        input.param("data").setDate(today_.addDays(-age));
+        input.param("quant").setInt(quant);
+        input.param("fornecedor").setString(withoutSupplier ? "" : rng.pick(kSuppliers));
+        if (withoutSupplier) input.param("obs").setString("TRANSFERÊNCIA DA LOJA BRAVON");
+        else input.param("obs").setNull();
+        input.param("nota_fiscal").setString(std::to_string(++note));
+        input.param("valor_unitario").setDouble(round2(r.preco * 0.52));
+        input.execute();
         batches.row();
       }
-      resumo.param("id").setInt(r.codigo);
-      resumo.param("data").setDate(today_.addDays(-age));
-      resumo.param("quantidade").setInt(quant);
-      resumo.param("estoque_anterior").setInt(rng.below(30));
-      resumo.execute();
+      summary.param("id").setInt(r.codigo);
+      summary.param("data").setDate(today_.addDays(-age));
+      summary.param("quantidade").setInt(quant);
+      summary.param("estoque_anterior").setInt(rng.below(30));
+      summary.execute();
       batches.row();
     }
   }

@@ -34,7 +34,7 @@ using platform::DateTime;
 using Rng = DemoRng;
 
 // What the key of a generator is for, so that sequences do not repeat.
-enum Salt : int { kStock = 1, kCalc, kCalcDay, kTabela, kFlags, kOrder, kArrival, kQuant, kLog };
+enum Salt : int { kStock = 1, kCalc, kCalcDay, kTable, kFlags, kOrder, kArrival, kQuant, kLog };
 
 // Demo amounts are kept at two decimals, as a two-decimal field shows them.
 double round2(double x) { return platform::roundedShortestDecimal(x, 2); }
@@ -52,7 +52,7 @@ void counterPrices(Prices& prices, int storeIndex) {
   std::string_view store = kStores[storeIndex].code;
   double p2 = prices.p[1];
   if (store == "ROLDAMIR" || store == "RDP-1" || store == "RD-QUIRO") {
-    prices.p[4] = round2(p2 * pricing::fatorBalcao(p2));
+    prices.p[4] = round2(p2 * pricing::factorCounter(p2));
     prices.p[5] = round2(prices.p[4] * 1.1);
   } else if (store == "RD-ESTROVA") {
     prices.p[4] = prices.p[2];
@@ -80,11 +80,11 @@ Prices tablePrices(const DemoProduct& product, const Prices& ordinary, int famil
   if (!family) return ordinary;
   // The save run prices the 80 000 table after the 50 000 one, from its
   // level 2, when it priced both the 50 000 and the 70 000 table.
-  std::optional<double> nivel2Da50000;
+  std::optional<double> level2Of50000;
   if (*family == stores::Family::T80000 && (product.families & kFamily50000) && (product.families & kFamily70000))
-    nivel2Da50000 = persist::PrecosDaTabela(stores::Family::T50000, ordinary.p, std::nullopt)[1];
+    level2Of50000 = persist::PricesOfTable(stores::Family::T50000, ordinary.p, std::nullopt)[1];
   Prices prices;
-  prices.p = persist::PrecosDaTabela(*family, ordinary.p, nivel2Da50000);
+  prices.p = persist::PricesOfTable(*family, ordinary.p, level2Of50000);
   for (double& v : prices.p) v = round2(v);
   return prices;
 }
@@ -102,7 +102,7 @@ std::array<int, 4> tableQuantities(int familyFirstCode) {
 // The expense percentage of a row's price table, as the save run takes it.
 double expenseRate(const DemoProduct& p, int codigo) {
   workspace::ProductAttributes kind;
-  workspace::ClassificarProduto(p.nome + " " + p.fabricante, p.nome, p.classeId, kind);
+  workspace::ClassifyProduct(p.nome + " " + p.fabricante, p.nome, p.classId, kind);
   return pricing::DespesaTabela(std::string(stores::priceTableOf(codigo)), kind);
 }
 
@@ -116,17 +116,17 @@ struct ProductRow {
   Prices prices;
   std::array<int, 4> quant{};
   int estoque = 0;
-  double custoSaida = 0, custoFilial = 0, precoFabrica = 0;
+  double costOutput = 0, costBranch = 0, priceFactory = 0;
 };
 
-const char* const kLoja = "PELUNDA";
+const char* const kStore = "PELUNDA";
 const std::array<const char*, 3> kCalculators{"GERENTE", "COMPRADOR", "GERENTE"};
-const std::array<const char*, 8> kClientes{
+const std::array<const char*, 8> kClients{
     "CONSUMIDOR FINAL",        "OFICINA MOTO JÚNIOR",   "BICICLETARIA PEDAL FORTE",
     "JOSÉ APARECIDO DA SILVA", "MARIA DAS GRAÇAS LIMA", "MOTOBOY EXPRESSO LTDA",
     "CONSUMIDOR FINAL",        "AUTO ESCOLA DUAS RODAS"};
-const std::array<const char*, 4> kVendedores{"ANDRÉ", "PATRÍCIA", "MARCOS", "LUCIANA"};
-const std::array<const char*, 6> kFornecedores{
+const std::array<const char*, 4> kSellers{"ANDRÉ", "PATRÍCIA", "MARCOS", "LUCIANA"};
+const std::array<const char*, 6> kSuppliers{
     "DISTRIBUIDORA SÃO CRISTÓVÃO LTDA", "MOTOPEÇAS TRÊS RIOS",     "CICLO NORTE COMÉRCIO",
     "LUBRIFICANTES PARANÁ LTDA",        "ATACADO DUAS RODAS S.A.", "IMPORTADORA ZAPPETTA DO BRASIL"};
 
@@ -139,7 +139,7 @@ class Seeder {
     buildRows();
     tra_.start();
     insertProducts();
-    insertTabela();
+    insertTable();
     insertFlags();
     insertCalculations();
     insertSales();
@@ -163,12 +163,12 @@ class Seeder {
     for (const DemoProduct& p : demoCatalogue()) {
       Rng rng(store_, p.codigo, kStock);
       ProductRow ordinary{&p, p.codigo, 0, ordinaryPrices(p, store_)};
-      ordinary.estoque = p.semEstoque || rng.chance(8) ? 0 : 1 + rng.below(60);
+      ordinary.estoque = p.withoutStock || rng.chance(8) ? 0 : 1 + rng.below(60);
       ordinary.quant = {rng.chance(30) ? 10 : 0, 0, 0, 0};
       double p2 = ordinary.prices.p[1];
-      ordinary.custoSaida = round2(p2 * (0.66 + rng.below(10) / 100.0));
-      ordinary.custoFilial = round2(p2 * 0.61);
-      ordinary.precoFabrica = round2(p2 * 0.52);
+      ordinary.costOutput = round2(p2 * (0.66 + rng.below(10) / 100.0));
+      ordinary.costBranch = round2(p2 * 0.61);
+      ordinary.priceFactory = round2(p2 * 0.52);
       rows_.push_back(ordinary);
       for (const DemoFamilyInfo& family : demoFamilies()) {
         if (!(p.families & family.bit)) continue;
@@ -178,9 +178,9 @@ class Seeder {
         if (family.firstCode == stores::firstCode(stores::Family::T90000)) table.prices = ordinary.prices;
         table.quant = tableQuantities(family.firstCode);
         double t2 = table.prices.p[1];
-        table.custoSaida = round2(t2 * 0.78);
-        table.custoFilial = ordinary.custoFilial;
-        table.precoFabrica = ordinary.precoFabrica;
+        table.costOutput = round2(t2 * 0.78);
+        table.costBranch = ordinary.costBranch;
+        table.priceFactory = ordinary.priceFactory;
         rows_.push_back(table);
       }
     }
@@ -217,12 +217,12 @@ class Seeder {
       q.param("Nome").setString(p.nome);
       q.param("Fabricante").setString(p.fabricante);
       q.param("Tipo").setString(p.tipo);
-      q.param("Cor").setString(p.cor);
-      q.param("Embalagem").setString(p.embalagem);
+      q.param("Cor").setString(p.colour);
+      q.param("Embalagem").setString(p.package);
       q.param("Filo").setString(p.filo);
       q.param("Classe").setString(p.classe);
-      q.param("Classe_Id").setInt(p.classeId);
-      q.param("Origem_Produto").setInt(p.origem);
+      q.param("Classe_Id").setInt(p.classId);
+      q.param("Origem_Produto").setInt(p.origin);
       q.param("Cst_Icms").setString(p.cstIcms);
       q.param("Cst_Pis").setString(p.cstPis);
       q.param("Ipi").setDouble(p.ipi);
@@ -235,26 +235,26 @@ class Seeder {
         double current = r.prices.p[static_cast<size_t>(i)];
         q.param("BravonAnt" + std::to_string(i + 1)).setDouble(round2(current * 0.96));
         q.param("Lorandiva" + std::to_string(i + 1))
-            .setDouble(p.foraEstado ? round2(current * 1.04) : 0.0);
+            .setDouble(p.outsideState ? round2(current * 1.04) : 0.0);
         q.param("Quant" + std::to_string(i + 1)).setInt(r.quant[static_cast<size_t>(i)]);
       }
       q.param("Cat").setInt(0);
-      q.param("Custo_Filial").setDouble(r.custoFilial);
-      q.param("Custo_Saida").setDouble(r.custoSaida);
+      q.param("Custo_Filial").setDouble(r.costBranch);
+      q.param("Custo_Saida").setDouble(r.costOutput);
       q.param("Despesa").setDouble(expenseRate(p, r.codigo));
-      q.param("Preco_Fabrica").setDouble(r.precoFabrica);
+      q.param("Preco_Fabrica").setDouble(r.priceFactory);
       q.param("Obs").setNull();
       q.param("Desconto").setDouble(0);
       q.param("Comissao").setDouble(commission(p, r.codigo));
-      q.param("Dolar_Entrada").setDouble(p.origem == 1 ? 5.12 + store_ * 0.01 : 0.0);
-      q.param("Dolar_Entrada_Calculado").setDouble(p.origem == 1 ? 5.20 : 0.0);
+      q.param("Dolar_Entrada").setDouble(p.origin == 1 ? 5.12 + store_ * 0.01 : 0.0);
+      q.param("Dolar_Entrada_Calculado").setDouble(p.origin == 1 ? 5.20 : 0.0);
       text("Site", p.site);
       text("Calc_Auto", p.calcAuto);
       q.execute();
     }
   }
 
-  void insertTabela() {
+  void insertTable() {
     db::Query q(tra_);
     q.setSql(
         "insert into Tabela (Codigo, Promocao, CodRef, Loja, Valor1, Valor2, Valor3, Valor4, "
@@ -266,7 +266,7 @@ class Seeder {
       q.param("Codigo").setInt(r.codigo);
       q.param("Promocao").setString(promocao);
       q.param("CodRef").setInt(p.codigo);
-      q.param("Loja").setString(kLoja);
+      q.param("Loja").setString(kStore);
       for (int i = 0; i < 4; ++i) {
         q.param("Valor" + std::to_string(i + 1)).setDouble(r.prices.p[static_cast<size_t>(i)]);
         q.param("Quant" + std::to_string(i + 1)).setInt(r.quant[static_cast<size_t>(i)]);
@@ -284,7 +284,7 @@ class Seeder {
       bool inPromotion = walkThrough ? r.familyFirstCode == stores::firstCode(stores::Family::T50000) ||
                                            r.familyFirstCode == stores::firstCode(stores::Family::T80000) ||
                                            r.familyFirstCode == stores::firstCode(stores::Family::T90000)
-                                     : Rng(store_, r.codigo, kTabela).chance(40);
+                                     : Rng(store_, r.codigo, kTable).chance(40);
       if (!inPromotion) continue;
       for (const DemoFamilyInfo& f : demoFamilies())
         if (f.firstCode == r.familyFirstCode) insert(r, f.name, walkThrough ? nullptr : "PROMOCAO DO MES");
@@ -306,12 +306,12 @@ class Seeder {
     static const std::array<const char*, 5> abc{"A", "B", "C", "", "B"};
     for (const DemoProduct& p : demoCatalogue()) {
       Rng rng(store_, p.codigo, kFlags);
-      bool forced = p.codigo == demo::kWalkThrough || p.codigo == demo::kPromocaoProtegida;
+      bool forced = p.codigo == demo::kWalkThrough || p.codigo == demo::kPromotionProtected;
       if (!forced && !rng.chance(60)) continue;
       int f1 = rng.pick(flag1), f2 = rng.pick(flag2);
       std::string classe = rng.pick(abc);
       if (p.codigo == demo::kWalkThrough) f1 = 0, f2 = 0, classe = "A";
-      if (p.codigo == demo::kPromocaoProtegida) f2 = 77;
+      if (p.codigo == demo::kPromotionProtected) f2 = 77;
       q.param("Produto").setInt(p.codigo);
       q.param("Flag1").setInt(f1);
       q.param("Flag2").setInt(f2);
@@ -326,7 +326,7 @@ class Seeder {
   bool calculatedHere(const DemoProduct& p) const {
     std::string_view store = kStores[store_].code;
     if (p.codigo == demo::kWalkThrough) return store != "ESTROVAL";
-    if (p.codigo == demo::kSemCalcAuto && store == "BRAVON") return false;
+    if (p.codigo == demo::kWithoutCalcAuto && store == "BRAVON") return false;
     return Rng(store_, p.codigo, kCalc).chance(55);
   }
 
@@ -361,36 +361,36 @@ class Seeder {
       Date data = today_.addDays(-(3 + day.below(150)));
       DateTime when{data, 8 + day.below(10), day.below(60), day.below(60), 0};
       std::string usuario = day.pick(kCalculators);
-      bool imported = p.origem == 1;
-      double icmEntrada = p.filo == "M" ? 0.0 : (store_ % 3 == 0 ? 12.0 : 7.0);
-      double pedido = r.precoFabrica, nota = round2(pedido * 1.0);
-      double vIpi = round2(pedido * p.ipi / 100), vIcme = round2(nota * icmEntrada / 100);
-      double frete = 3.0, vFrete = round2(pedido * frete / 100);
+      bool imported = p.origin == 1;
+      double icmInput = p.filo == "M" ? 0.0 : (store_ % 3 == 0 ? 12.0 : 7.0);
+      double pedido = r.priceFactory, note = round2(pedido * 1.0);
+      double vIpi = round2(pedido * p.ipi / 100), vIcme = round2(note * icmInput / 100);
+      double freight = 3.0, vFrete = round2(pedido * freight / 100);
       double p2 = r.prices.p[1];
-      double icmSaida = 18.0, vIcms = round2(p2 * icmSaida / 100);
+      double icmOutput = 18.0, vIcms = round2(p2 * icmOutput / 100);
       double vPis = round2(pedido * p.pis / 100), vCofins = round2(pedido * p.cofins / 100);
-      double pisSaida = round2(p2 * p.pis / 100 - vPis);
-      double cofinsSaida = round2(p2 * p.cofins / 100 - vCofins);
-      double lucro = p2 == 0 ? 0 : round2(100 - r.custoSaida * 100 / p2);
+      double pisOutput = round2(p2 * p.pis / 100 - vPis);
+      double cofinsOutput = round2(p2 * p.cofins / 100 - vCofins);
+      double lucro = p2 == 0 ? 0 : round2(100 - r.costOutput * 100 / p2);
       DateTime none{Date{1900, 1, 1}};
       DateTime quoted{data.addDays(-10)};
 
       calc.param("Codigo").setInt(r.codigo);
-      calc.param("Loja").setString(kLoja);
+      calc.param("Loja").setString(kStore);
       calc.param("Data").setDate(data);
       calc.param("Hora").setDateTime(when);
       calc.param("Usuario").setString(usuario);
       calc.param("Dt_Entrada").setDate(data.addDays(-2));
-      calc.param("Nota_Fiscal").setDouble(nota);
+      calc.param("Nota_Fiscal").setDouble(note);
       calc.param("IPI").setDouble(p.ipi);
-      calc.param("Frete").setDouble(frete);
+      calc.param("Frete").setDouble(freight);
       calc.param("Pedido").setDouble(pedido);
       calc.param("Vlr_Frete").setDouble(vFrete);
-      calc.param("ICM_Entrada").setDouble(icmEntrada);
+      calc.param("ICM_Entrada").setDouble(icmInput);
       calc.param("CAT").setInt(0);
-      calc.param("ICM_Saida").setDouble(icmSaida);
+      calc.param("ICM_Saida").setDouble(icmOutput);
       calc.param("Despesa").setDouble(expenseRate(p, r.codigo));
-      calc.param("Custo_Saida").setDouble(r.custoSaida);
+      calc.param("Custo_Saida").setDouble(r.costOutput);
       calc.param("Lucro").setDouble(lucro);
       calc.param("Vlr_AVista").setDouble(r.prices.p[0]);
       calc.param("Vlr_30dd").setDouble(r.prices.p[1]);
@@ -405,13 +405,13 @@ class Seeder {
       calc.param("Pis").setDouble(p.pis);
       calc.param("Cofins").setDouble(p.cofins);
       calc.param("Valor_Fabrica").setDouble(round2(pedido + vIpi + vFrete));
-      calc.param("Vlr_Filial").setDouble(r.custoFilial);
+      calc.param("Vlr_Filial").setDouble(r.costBranch);
       calc.param("Vlr_ICMS").setDouble(vIcms);
       calc.param("Vlr_PIS").setDouble(vPis);
       calc.param("Vlr_Cofins").setDouble(vCofins);
-      calc.param("Pis_Saida").setDouble(pisSaida);
+      calc.param("Pis_Saida").setDouble(pisOutput);
       calc.param("Vlr_Financeiro").setDouble(0);
-      calc.param("Cofins_Saida").setDouble(cofinsSaida);
+      calc.param("Cofins_Saida").setDouble(cofinsOutput);
       calc.param("IPI_Saida").setDouble(p.ipi);
       calc.param("Vlr_IPI_Saida").setDouble(round2(p2 * p.ipi / 100));
       calc.param("dola_negociado").setDouble(imported ? 5.05 : 0.0);
@@ -475,9 +475,9 @@ class Seeder {
         order.param("cliente").setString(
             std::string(kStores[(store_ + 1 + rng.below(kStoreCount - 1)) % kStoreCount].code));
       } else {
-        order.param("cliente").setString(rng.pick(kClientes));
+        order.param("cliente").setString(rng.pick(kClients));
       }
-      order.param("vendedor").setString(rng.pick(kVendedores));
+      order.param("vendedor").setString(rng.pick(kSellers));
       order.execute();
     };
     auto addLine = [&](int item, const ProductRow& r, int quantidade, bool transfer, Rng& rng) {
@@ -486,10 +486,10 @@ class Seeder {
       line.param("codigo").setInt(r.codigo);
       line.param("codigo_referencia").setInt(r.product->codigo);
       line.param("quantidade").setInt(quantidade);
-      double price = transfer ? r.custoFilial
+      double price = transfer ? r.costBranch
                               : round2(r.prices.p[1] * (1.0 - rng.below(4) / 100.0));
       line.param("valor_unitario").setDouble(price);
-      line.param("custo").setDouble(transfer ? r.custoFilial : r.custoSaida);
+      line.param("custo").setDouble(transfer ? r.costBranch : r.costOutput);
       line.param("tipo_pagamento").setInt(transfer ? 0 : rng.chance(35) ? 1 : 2 + rng.below(3));
       line.execute();
     };
@@ -525,18 +525,18 @@ class Seeder {
   }
 
   void insertArrivals() {
-    db::Query entrada(tra_);
-    entrada.setSql(
+    db::Query input(tra_);
+    input.setSql(
         "insert into entradas (codpro, data, quant, fornecedor, obs, nota_fiscal, valor_unitario) "
         "values (:codpro, :data, :quant, :fornecedor, :obs, :nota_fiscal, :valor_unitario)");
-    db::Query resumo(tra_);
-    resumo.setSql(
+    db::Query summary(tra_);
+    summary.setSql(
         "insert into entradaresumo (id, data, quantidade, estoque_anterior) "
         "values (:id, :data, :quantidade, :estoque_anterior)");
-    int nota = 20000 + store_ * 1000;
+    int note = 20000 + store_ * 1000;
     for (const ProductRow& r : rows_) {
       const DemoProduct& p = *r.product;
-      if (r.familyFirstCode != 0 || p.semEstoque) continue;
+      if (r.familyFirstCode != 0 || p.withoutStock) continue;
       Rng rng(store_, p.codigo, kArrival);
       if (p.codigo != demo::kWalkThrough && !rng.chance(80)) continue;
       std::set<int> ages;
@@ -548,28 +548,28 @@ class Seeder {
         int quant = p.preco > 500 ? 1 + rng.below(4) : 5 + rng.below(40);
         bool lastOne = std::next(it) == ages.rend();
         // The last arrival of the paint came from another store, without supplier.
-        bool transfer = lastOne && p.codigo == demo::kTinta;
-        entrada.param("codpro").setInt(p.codigo);
-        entrada.param("data").setDate(today_.addDays(-*it));
-        entrada.param("quant").setInt(quant);
+        bool transfer = lastOne && p.codigo == demo::kPaint;
+        input.param("codpro").setInt(p.codigo);
+        input.param("data").setDate(today_.addDays(-*it));
+        input.param("quant").setInt(quant);
         if (transfer) {
-          entrada.param("fornecedor").setString("");
-          entrada.param("obs").setString("TRANSFERÊNCIA DA LOJA BRAVON");
+          input.param("fornecedor").setString("");
+          input.param("obs").setString("TRANSFERÊNCIA DA LOJA BRAVON");
         } else {
-          entrada.param("fornecedor").setString(rng.pick(kFornecedores));
-          entrada.param("obs").setNull();
+          input.param("fornecedor").setString(rng.pick(kSuppliers));
+          input.param("obs").setNull();
         }
-        entrada.param("nota_fiscal").setString(std::to_string(++nota));
-        entrada.param("valor_unitario").setDouble(r.precoFabrica);
-        entrada.execute();
+        input.param("nota_fiscal").setString(std::to_string(++note));
+        input.param("valor_unitario").setDouble(r.priceFactory);
+        input.execute();
         last = *it;
         lastQuant = quant;
       }
-      resumo.param("id").setInt(p.codigo);
-      resumo.param("data").setDate(today_.addDays(-last));
-      resumo.param("quantidade").setInt(lastQuant);
-      resumo.param("estoque_anterior").setInt(std::max(0, r.estoque - lastQuant));
-      resumo.execute();
+      summary.param("id").setInt(p.codigo);
+      summary.param("data").setDate(today_.addDays(-last));
+      summary.param("quantidade").setInt(lastQuant);
+      summary.param("estoque_anterior").setInt(std::max(0, r.estoque - lastQuant));
+      summary.execute();
     }
   }
 };
@@ -595,12 +595,12 @@ void seedSupport(db::Database& database, const std::string& demoUser) {
     std::string valor;
   };
   const std::vector<Row> rows{
-      {1, kPermissaoCalculo, "DEMO, GERENTE, COMPRADOR"},
-      {2, kPermissaoCalculo50000, "[DEMO] [GERENTE]"},
-      {3, kPermissaoCalculoNegativo, "DEMO;GERENTE"},
-      {0, kPermissaoCalculoNegativo, "COMPRADOR"},
-      {4, kPermissaoCalculoPromocoes,
-       std::string("PROMOCOES: [") + kPromocoesProtegidas + "], DEMO, GERENTE"},
+      {1, kPermissionCalculation, "DEMO, GERENTE, COMPRADOR"},
+      {2, kPermissionCalculation50000, "[DEMO] [GERENTE]"},
+      {3, kPermissionCalculationNegative, "DEMO;GERENTE"},
+      {0, kPermissionCalculationNegative, "COMPRADOR"},
+      {4, kPermissionCalculationPromotions,
+       std::string("PROMOCOES: [") + kPromotionsProtected + "], DEMO, GERENTE"},
       {10, "LOJA_PRINCIPAL", "BRAVON"},
   };
   db::Transaction tra(database);

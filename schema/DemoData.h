@@ -32,12 +32,12 @@ struct SeedOptions {
 void seedStore(db::Database& database, int storeIndex, const SeedOptions& options = {});
 
 // The names of the four rights, as the support database holds them.
-inline constexpr const char* kPermissaoCalculo = "PERMISSAO_CALCULO";
-inline constexpr const char* kPermissaoCalculo50000 = "PERMISSAO_CALCULO_50000";
-inline constexpr const char* kPermissaoCalculoNegativo = "PERMISSAO_CALCULO_NEGATIVO";
-inline constexpr const char* kPermissaoCalculoPromocoes = "PERMISSAO_CALCULO_PROMOCOES";
+inline constexpr const char* kPermissionCalculation = "PERMISSAO_CALCULO";
+inline constexpr const char* kPermissionCalculation50000 = "PERMISSAO_CALCULO_50000";
+inline constexpr const char* kPermissionCalculationNegative = "PERMISSAO_CALCULO_NEGATIVO";
+inline constexpr const char* kPermissionCalculationPromotions = "PERMISSAO_CALCULO_PROMOCOES";
 // The promotion numbers the demo protects (PERMISSAO_CALCULO_PROMOCOES).
-inline constexpr const char* kPromocoesProtegidas = "77;132;450";
+inline constexpr const char* kPromotionsProtected = "77;132;450";
 inline constexpr const char* kDemoUser = "DEMO";
 
 // Fills an empty support database (made by createSupportDatabase) with the
@@ -46,7 +46,7 @@ inline constexpr const char* kDemoUser = "DEMO";
 //   "GERENTE"   holds all four;
 //   "COMPRADOR" holds PERMISSAO_CALCULO only (a row with ID 0 names him for
 //               PERMISSAO_CALCULO_NEGATIVO, which grants nothing).
-// PERMISSAO_CALCULO_PROMOCOES protects kPromocoesProtegidas. The database must
+// PERMISSAO_CALCULO_PROMOCOES protects kPromotionsProtected. The database must
 // be connected. Throws db::DbError.
 void seedSupport(db::Database& database, const std::string& demoUser = kDemoUser);
 

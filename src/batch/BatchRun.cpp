@@ -34,97 +34,97 @@ std::string& lastUndoFileSlot() {
   return file;
 }
 
-enum class Modo { Calculo, Precos, Flags };
+enum class Mode { Calculo, PriceSet, Flags };
 
 // The error of a list row, passed on with the row and its code in front of
 // its text (the error's kind, and a database error's codes, kept).
-[[noreturn]] void relancarComALinha(int numero, long long codigo) {
-  const std::string onde = "Linha " + std::to_string(numero) + " da lista, código " + std::to_string(codigo) + ": ";
+[[noreturn]] void rethrowWithLine(int numberText, long long codigo) {
+  const std::string where = "Linha " + std::to_string(numberText) + " da lista, código " + std::to_string(codigo) + ": ";
   try {
     throw;
   } catch (const db::DbError& e) {
-    throw db::DbError(onde + e.what(), e.gdsCodes(), e.sqlCode());
+    throw db::DbError(where + e.what(), e.gdsCodes(), e.sqlCode());
   } catch (const dataset::DatasetError& e) {
-    throw dataset::DatasetError(onde + e.what());
+    throw dataset::DatasetError(where + e.what());
   }
 }
 
 // Puts the connection on the database of the store picked in eLojas when it
 // is elsewhere.
-void voltarParaLoja(TFormPrincipal& w) {
+void returnForStore(TFormPrincipal& w) {
   const int i = stores::storeIndex(w.eLojas->text());
   if (i < 0) return;
-  const std::string& banco = workspace::state().storePaths[i];
-  if (banco.empty() || (w.AIBVOQ.connected() && w.AIBVOQ.databaseName() == banco)) return;
+  const std::string& dbName = workspace::state().storePaths[i];
+  if (dbName.empty() || (w.AIBVOQ.connected() && w.AIBVOQ.databaseName() == dbName)) return;
   w.ConectarLoja();
 }
 
 // While the rows run: Esc in the main window asks to stop the run instead of
 // going to eCodigo (which would clear the row being calculated).
-class EscPedeParada {
+class EscAsksStopped {
  public:
-  EscPedeParada(TFormPrincipal& w, TFrmProgressoLote& progresso) : w_(w), anterior_(w.onKeyDown) {
-    w_.onKeyDown = [this, &progresso](ui::Form& f, ui::Key& key, ui::Shift shift) {
+  EscAsksStopped(TFormPrincipal& w, TFrmProgressoLote& progress) : w_(w), previous_(w.onKeyDown) {
+    w_.onKeyDown = [this, &progress](ui::Form& f, ui::Key& key, ui::Shift shift) {
       if (key == ui::Key::Escape) {
         key = ui::Key::None;
-        progresso.PedirParada();
+        progress.AskStopped();
         return;
       }
-      if (anterior_) anterior_(f, key, shift);
+      if (previous_) previous_(f, key, shift);
     };
   }
-  ~EscPedeParada() { w_.onKeyDown = anterior_; }
-  EscPedeParada(const EscPedeParada&) = delete;
-  EscPedeParada& operator=(const EscPedeParada&) = delete;
+  ~EscAsksStopped() { w_.onKeyDown = previous_; }
+  EscAsksStopped(const EscAsksStopped&) = delete;
+  EscAsksStopped& operator=(const EscAsksStopped&) = delete;
 
  private:
   TFormPrincipal& w_;
-  std::function<void(ui::Form&, ui::Key&, ui::Shift)> anterior_;
+  std::function<void(ui::Form&, ui::Key&, ui::Shift)> previous_;
 };
 
 // The progress window, shown while the rows run and hidden in every case.
-class JanelaDeProgresso {
+class WindowOfProgress {
  public:
-  JanelaDeProgresso() { ui::frontEnd().show(janela, nullptr); }
-  ~JanelaDeProgresso() {
+  WindowOfProgress() { ui::frontEnd().show(mainWindow, nullptr); }
+  ~WindowOfProgress() {
     try {
-      janela.setVisible(false);
-      ui::frontEnd().hide(janela);
-      ui::frontEnd().forget(janela);
+      mainWindow.setVisible(false);
+      ui::frontEnd().hide(mainWindow);
+      ui::frontEnd().forget(mainWindow);
     } catch (...) {
     }
   }
-  TFrmProgressoLote janela;
+  TFrmProgressoLote mainWindow;
 };
 
-class CalculoEmLote {
+class CalculationInBatch {
  public:
-  explicit CalculoEmLote(TFormPrincipal& w) : w_(w), st_(workspace::state()) {}
-  void executar();
+  explicit CalculationInBatch(TFormPrincipal& w) : w_(w), st_(workspace::state()) {}
+  void run();
 
  private:
-  void processarLinha(int numero, int total);
-  void modoCalculo(int numero, int total, bool regra, double& lucro, double& custo, bool& gravado);
-  void modoPrecos(int numero, int total, bool regra, bool& gravado);
+  void processLine(int numberText, int total);
+  void modeCalculation(int numberText, int total, bool rule, double& lucro, double& custo, bool& gravado);
+  void modePrices(int numberText, int total, bool rule, bool& gravado);
   void status(const std::string& texto);
-  std::string texto(const char* campo) { return copia_->field(campo).asString(); }
-  double valor(const char* campo) { return copia_->field(campo).asFloat(); }
+  std::string texto(const char* fieldName) { return copy_->field(fieldName).asString(); }
+  double valor(const char* fieldName) { return copy_->field(fieldName).asFloat(); }
 
   TFormPrincipal& w_;
   workspace::ProcessState& st_;
-  std::unique_ptr<dataset::Table> copia_;
-  Modo modo_ = Modo::Flags;
-  bool naoCalcular_ = false, lucroNegativo_ = false;
-  TFrmProgressoLote* progresso_ = nullptr;
+  std::unique_ptr<dataset::Table> copy_;
+  Mode mode_ = Mode::Flags;
+  bool notCalculate_ = false, profitNegative_ = false;
+  TFrmProgressoLote* progress_ = nullptr;
 };
 
-void CalculoEmLote::status(const std::string& t) {
+void CalculationInBatch::status(const std::string& t) {
   w_.Label8->setCaption(t);
-  if (progresso_) progresso_->MostrarProgresso(t);
+  if (progress_) progress_->ShowProgress(t);
   ui::dialogs().processMessages();
 }
 
-void CalculoEmLote::executar() {
+void CalculationInBatch::run() {
   lastUndoFileSlot().clear();
   st_.EmLote = true;
   w_.AtualizarTabela = false;
@@ -132,45 +132,45 @@ void CalculoEmLote::executar() {
   if (loja == "ESTROVAL") loja = "ESTROVA";
 
   {
-    voltarParaLoja(w_);
-    TFrmLote lista(w_.AIBVOQ);
-    lista.EmpresaLote = loja;
-    lista.btCalcular->setEnabled(false);
+    returnForStore(w_);
+    TFrmLote list(w_.AIBVOQ);
+    list.EmpresaLote = loja;
+    list.btCalcular->setEnabled(false);
     st_.LoteCalcular = false;
     st_.LoteExecutar = false;
-    lista.showModal();
+    list.showModal();
 
     // The list window goes with this block: its rows are moved, not copied,
     // so that a long list is held once.
-    copia_ = std::make_unique<dataset::Table>(lista.csDados.fields());
-    copia_->replaceRows(lista.csDados.takeRows());
+    copy_ = std::make_unique<dataset::Table>(list.csDados.fields());
+    copy_->replaceRows(list.csDados.takeRows());
     w_.AtualizarTabela = false;
-    naoCalcular_ = lista.eNaoCalcular->checked();
-    lucroNegativo_ = lista.eLucroNegativo->checked();
+    notCalculate_ = list.eNaoCalcular->checked();
+    profitNegative_ = list.eLucroNegativo->checked();
   }
-  voltarParaLoja(w_);
-  modo_ = !st_.LoteCalcular ? Modo::Flags : (naoCalcular_ ? Modo::Precos : Modo::Calculo);
+  returnForStore(w_);
+  mode_ = !st_.LoteCalcular ? Mode::Flags : (notCalculate_ ? Mode::PriceSet : Mode::Calculo);
 
-  const int total = copia_->recordCount();
+  const int total = copy_->recordCount();
   if (total == 0 || !st_.LoteExecutar) {
     st_.EmLote = false;
     w_.eCodigo->setFocus();
     return;
   }
-  ui::MessageBoxRequest pergunta;
-  pergunta.caption = "Confirmação";
-  pergunta.icon = ui::MsgIcon::Confirmation;
-  pergunta.buttons = {ui::MsgButton::Yes, ui::MsgButton::No};
-  pergunta.defaultButton = ui::MsgButton::No;
-  pergunta.text = naoCalcular_ ? "Deseja apena atualizar os preços de todos os " + std::to_string(total) + " itens?"
+  ui::MessageBoxRequest question;
+  question.caption = "Confirmação";
+  question.icon = ui::MsgIcon::Confirmation;
+  question.buttons = {ui::MsgButton::Yes, ui::MsgButton::No};
+  question.defaultButton = ui::MsgButton::No;
+  question.text = notCalculate_ ? "Deseja apena atualizar os preços de todos os " + std::to_string(total) + " itens?"
                                : "Deseja calcular todos os " + std::to_string(total) + " itens?";
-  if (ui::dialogs().messageBox(pergunta) != ui::MsgButton::Yes) {
+  if (ui::dialogs().messageBox(question) != ui::MsgButton::Yes) {
     st_.EmLote = false;
     w_.eCodigo->setFocus();
     return;
   }
-  copia_->first();
-  if (copia_->field("Empresa").asString() != loja) {
+  copy_->first();
+  if (copy_->field("Empresa").asString() != loja) {
     st_.EmLote = false;
     ui::dialogs().information("Cálculo não realizado.");
     w_.eCodigo->setFocus();
@@ -179,80 +179,80 @@ void CalculoEmLote::executar() {
 
   // The question's box activated the main window again, which puts the
   // connection back on the host's database.
-  voltarParaLoja(w_);
-  int feitas = 0;
+  returnForStore(w_);
+  int made = 0;
   try {
     w_.eRodape->setChecked(false);
     st_.SemConfirmacao = true;
 
-    persist::UndoHeader cabecalho{w_.eLojas->text(), w_.AIBVOQ.databaseName(), platform::DateTime::now()};
-    const std::string arquivo = newUndoFileName(cabecalho.store);
-    criarPastaListas();
-    persist::UndoFileWriter desfazer(arquivo, cabecalho);
-    persist::UndoRecorder gravador(cabecalho.database, w_.AIBVOQ.params(), desfazer);
+    persist::UndoHeader headerRow{w_.eLojas->text(), w_.AIBVOQ.databaseName(), platform::DateTime::now()};
+    const std::string filePath = newUndoFileName(headerRow.store);
+    createFolderLists();
+    persist::UndoFileWriter undo(filePath, headerRow);
+    persist::UndoRecorder writer(headerRow.database, w_.AIBVOQ.params(), undo);
 
-    JanelaDeProgresso janela;
-    progresso_ = &janela.janela;
-    EscPedeParada esc(w_, janela.janela);
-    copia_->first();
-    while (!copia_->eof()) {
+    WindowOfProgress mainWindow;
+    progress_ = &mainWindow.mainWindow;
+    EscAsksStopped esc(w_, mainWindow.mainWindow);
+    copy_->first();
+    while (!copy_->eof()) {
       // Any activation of the main window meanwhile (a box, the progress
       // window closed) has put the connection on the host's database.
-      voltarParaLoja(w_);
-      const long long codigo = copia_->field("Codigo").asInteger();
-      gravador.beforeRow(feitas + 1, codigo);
+      returnForStore(w_);
+      const long long codigo = copy_->field("Codigo").asInteger();
+      writer.beforeRow(made + 1, codigo);
       try {
-        processarLinha(feitas + 1, total);
+        processLine(made + 1, total);
       } catch (...) {
         // What the row wrote before the error stays written: it goes into
         // the undo file, which is then whole.
         try {
-          gravador.afterRow();
-          desfazer.finish();
-          lastUndoFileSlot() = arquivo;
+          writer.afterRow();
+          undo.finish();
+          lastUndoFileSlot() = filePath;
         } catch (...) {
         }
-        relancarComALinha(feitas + 1, codigo);
+        rethrowWithLine(made + 1, codigo);
       }
-      gravador.afterRow();
-      ++feitas;
-      copia_->next();
-      if (janela.janela.paradaPedida()) break;
+      writer.afterRow();
+      ++made;
+      copy_->next();
+      if (mainWindow.mainWindow.stoppedAsked()) break;
     }
-    desfazer.finish();
-    lastUndoFileSlot() = arquivo;
-    progresso_ = nullptr;
+    undo.finish();
+    lastUndoFileSlot() = filePath;
+    progress_ = nullptr;
   } catch (...) {
-    progresso_ = nullptr;
+    progress_ = nullptr;
     st_.EmLote = false;
     st_.SemConfirmacao = false;
     throw;
   }
 
-  if (feitas < total) {
+  if (made < total) {
     // Stopped: the rows done are the result of the run.
-    dataset::RowStore linhas = copia_->takeRows();
-    linhas.truncate(feitas);
-    copia_->replaceRows(std::move(linhas));
+    dataset::RowStore lines = copy_->takeRows();
+    lines.truncate(made);
+    copy_->replaceRows(std::move(lines));
   }
   w_.Label8->setCaption("");
   st_.EmLote = false;
-  criarPastaListas();
-  dataset::writeListFile(arquivoCalcTemp(), *copia_);
+  createFolderLists();
+  dataset::writeListFile(fileCalcTemp(), *copy_);
   // Nothing reads the working copy after it is in the file: it goes before
   // the review window reads the file, so that a long list is held once.
-  copia_.reset();
+  copy_.reset();
 
   {
-    TFrmLote revisao(w_.AIBVOQ);
-    revisao.DBGrid1->setColumnVisible("Perc", false);
-    dataset::loadListFile(arquivoCalcTemp(), revisao.csDados);
-    revisao.DBGrid1->refresh();
-    revisao.btCalcular->setEnabled(false);
-    revisao.showModal();
+    TFrmLote review(w_.AIBVOQ);
+    review.DBGrid1->setColumnVisible("Perc", false);
+    dataset::loadListFile(fileCalcTemp(), review.csDados);
+    review.DBGrid1->refresh();
+    review.btCalcular->setEnabled(false);
+    review.showModal();
   }
 
-  copia_.reset();
+  copy_.reset();
   w_.btGravar->setEnabled(false);
   w_.AtualizarTabela = false;
   st_.SemConfirmacao = false;
@@ -260,42 +260,42 @@ void CalculoEmLote::executar() {
   w_.eCodigo->setFocus();
 }
 
-void CalculoEmLote::processarLinha(int numero, int total) {
+void CalculationInBatch::processLine(int numberText, int total) {
   bool gravado = false;
-  const bool regra = copia_->field("RegraPrecoCalculo").asBoolean();
-  const long long codigo = copia_->field("Codigo").asInteger();
-  copia_->edit();
+  const bool rule = copy_->field("RegraPrecoCalculo").asBoolean();
+  const long long codigo = copy_->field("Codigo").asInteger();
+  copy_->edit();
 
   std::array<std::string, 5> flags;
-  bool semFlags = true;
+  bool withoutFlags = true;
   for (int i = 0; i < 5; ++i) {
-    flags[i] = copia_->field(("Flag" + std::to_string(i + 1)).c_str()).asString();
-    semFlags = semFlags && flags[i].empty();
+    flags[i] = copy_->field(("Flag" + std::to_string(i + 1)).c_str()).asString();
+    withoutFlags = withoutFlags && flags[i].empty();
   }
   const std::string abc = texto("ABC");
-  if (!(semFlags && abc == "-")) {
+  if (!(withoutFlags && abc == "-")) {
     promotions::GravarFlags(w_, codigo, flags[0], flags[1], flags[2], flags[3], flags[4], abc);
     gravado = true;
   }
   if (texto("Tabela") == "N") RetirarTabela(w_, codigo);
   const std::string quantidade = texto("Quantidade");
-  if (naoCalcular_ && !quantidade.empty()) GravarQuantidade(w_, codigo, dataset::parseInteger(quantidade));
+  if (notCalculate_ && !quantidade.empty()) GravarQuantidade(w_, codigo, dataset::parseInteger(quantidade));
 
-  if (modo_ == Modo::Calculo) {
+  if (mode_ == Mode::Calculo) {
     double lucro = 0, custo = 0;
-    modoCalculo(numero, total, regra, lucro, custo, gravado);
-  } else if (modo_ == Modo::Precos) {
-    modoPrecos(numero, total, regra, gravado);
+    modeCalculation(numberText, total, rule, lucro, custo, gravado);
+  } else if (mode_ == Mode::PriceSet) {
+    modePrices(numberText, total, rule, gravado);
   }
-  copia_->field("Calculado").setString(gravado ? "SIM" : "NÃO");
-  copia_->post();
+  copy_->field("Calculado").setString(gravado ? "SIM" : "NÃO");
+  copy_->post();
 }
 
-void CalculoEmLote::modoCalculo(int numero, int total, bool regra, double& lucro, double& custo, bool& gravado) {
-  const long long codigo = copia_->field("Codigo").asInteger();
-  status("Calculando o código " + std::to_string(codigo) + " registro " + std::to_string(numero) + "/" +
+void CalculationInBatch::modeCalculation(int numberText, int total, bool rule, double& lucro, double& custo, bool& gravado) {
+  const long long codigo = copy_->field("Codigo").asInteger();
+  status("Calculando o código " + std::to_string(codigo) + " registro " + std::to_string(numberText) + "/" +
          std::to_string(total));
-  const double preco2 = valor("NovoPreco2") > 0 ? valor("NovoPreco2") : valor("Preco2");
+  const double price2 = valor("NovoPreco2") > 0 ? valor("NovoPreco2") : valor("Preco2");
 
   w_.eCodigo->setText(std::to_string(codigo));
   w_.eCodigo->setFocus();
@@ -306,35 +306,35 @@ void CalculoEmLote::modoCalculo(int numero, int total, bool regra, double& lucro
 
   const std::string quantidade = texto("Quantidade");
   if (!quantidade.empty()) {
-    std::vector<ui::NumericEdit*> campos;
+    std::vector<ui::NumericEdit*> fieldList;
     using stores::Family;
-    if (stores::inFamily(codigo, Family::T50000)) campos = {w_.eQde501, w_.eQde502, w_.eQde503};
-    else if (stores::inFamily(codigo, Family::T60000)) campos = {w_.eQde60};
-    else if (stores::inFamily(codigo, Family::T70000)) campos = {w_.eQde701, w_.eQde702, w_.eQde703, w_.eQde704};
-    else if (stores::inFamily(codigo, Family::T80000)) campos = {w_.eQde80};
-    for (ui::NumericEdit* c : campos) c->setText(quantidade);
+    if (stores::inFamily(codigo, Family::T50000)) fieldList = {w_.eQde501, w_.eQde502, w_.eQde503};
+    else if (stores::inFamily(codigo, Family::T60000)) fieldList = {w_.eQde60};
+    else if (stores::inFamily(codigo, Family::T70000)) fieldList = {w_.eQde701, w_.eQde702, w_.eQde703, w_.eQde704};
+    else if (stores::inFamily(codigo, Family::T80000)) fieldList = {w_.eQde80};
+    for (ui::NumericEdit* c : fieldList) c->setText(quantidade);
   }
 
   w_.VlCalculado2->setFocus();
-  w_.VlCalculado2->setValue(preco2);
-  const std::pair<ui::NumericEdit*, const char*> niveis[] = {{w_.VlCalculado1, "NovoPreco1"},
+  w_.VlCalculado2->setValue(price2);
+  const std::pair<ui::NumericEdit*, const char*> levels[] = {{w_.VlCalculado1, "NovoPreco1"},
                                                              {w_.VlCalculado3, "NovoPreco3"},
                                                              {w_.VlCalculado4, "NovoPreco4"},
                                                              {w_.VlBalcao5, "NovoPreco5"},
                                                              {w_.VlBalcao6, "NovoPreco6"}};
-  for (auto [campo, novo] : niveis) {
-    campo->setFocus();
-    if (!regra && valor(novo) > 0) campo->setValue(valor(novo));
+  for (auto [fieldName, fresh] : levels) {
+    fieldName->setFocus();
+    if (!rule && valor(fresh) > 0) fieldName->setValue(valor(fresh));
   }
 
   lucro = w_.eLucro->value();
   custo = w_.eCusto->value();
-  copia_->field("Lucro").setFloat(lucro);
-  copia_->field("CustoSaida").setFloat(custo);
+  copy_->field("Lucro").setFloat(lucro);
+  copy_->field("CustoSaida").setFloat(custo);
   gravado = true;
-  if (!lucroNegativo_ && !(lucro > 0)) {
+  if (!profitNegative_ && !(lucro > 0)) {
     gravado = false;
-  } else if (preco2 > 0) {
+  } else if (price2 > 0) {
     w_.btGravar->setEnabled(true);
     w_.GravarCalculo();
   } else {
@@ -342,41 +342,41 @@ void CalculoEmLote::modoCalculo(int numero, int total, bool regra, double& lucro
   }
 }
 
-void CalculoEmLote::modoPrecos(int numero, int total, bool regra, bool& gravado) {
-  const long long codigo = copia_->field("Codigo").asInteger();
+void CalculationInBatch::modePrices(int numberText, int total, bool rule, bool& gravado) {
+  const long long codigo = copy_->field("Codigo").asInteger();
   w_.AtualizarTabela = false;
-  status("Definindo preços para o código " + std::to_string(codigo) + " registro " + std::to_string(numero) + "/" +
+  status("Definindo preços para o código " + std::to_string(codigo) + " registro " + std::to_string(numberText) + "/" +
          std::to_string(total));
   gravado = false;
-  if (regra) {
+  if (rule) {
     if (valor("NovoPreco2") > 0) {
       DefinirPrecosRegra(w_, codigo, valor("NovoPreco2"));
       w_.AtualizarTabela = true;
       gravado = true;
     }
   } else {
-    std::array<double, 6> precos{};
-    bool todos = true;
+    std::array<double, 6> prices{};
+    bool all = true;
     for (int i = 0; i < 6; ++i) {
       const std::string n = std::to_string(i + 1);
-      const double novo = copia_->field("NovoPreco" + n).asFloat();
-      precos[i] = novo > 0 ? novo : copia_->field("Preco" + n).asFloat();
-      todos = todos && precos[i] > 0;
+      const double fresh = copy_->field("NovoPreco" + n).asFloat();
+      prices[i] = fresh > 0 ? fresh : copy_->field("Preco" + n).asFloat();
+      all = all && prices[i] > 0;
     }
-    if (todos) {
-      DefinirPrecos(w_, codigo, precos);
+    if (all) {
+      DefinirPrecos(w_, codigo, prices);
       w_.AtualizarTabela = true;
       gravado = true;
     }
   }
-  if (w_.AtualizarTabela && texto("Tabela") == "S") GravarTabelaLote(w_, codigo, copia_->field("CodRef").asInteger());
+  if (w_.AtualizarTabela && texto("Tabela") == "S") GravarTabelaLote(w_, codigo, copy_->field("CodRef").asInteger());
 }
 
 }  // namespace
 
-void CalcularEmLote(TFormPrincipal& w) {
+void CalculateInBatch(TFormPrincipal& w) {
   try {
-    CalculoEmLote(w).executar();
+    CalculationInBatch(w).run();
   } catch (...) {
     // Every way out by an error leaves the batch flags clear.
     workspace::state().EmLote = false;

@@ -25,7 +25,7 @@ class TFormPrincipal;
 namespace batch {
 
 // The whole command (Button5Click).
-void CalcularEmLote(workspace::TFormPrincipal& w);
+void CalculateInBatch(workspace::TFormPrincipal& w);
 
 // The undo file the last run of the process left ("" when the last run
 // wrote nothing or did not start).

@@ -15,11 +15,11 @@ namespace {
 // The counter-price factor of the stores that price by bands; a price below
 // 0 (or not a number) takes the factor of the lowest band here, where the
 // window's run gives it none.
-double fatorBalcao(double x) { return x >= 0 ? pricing::fatorBalcao(x) : 2.0; }
+double factorCounter(double x) { return x >= 0 ? pricing::factorCounter(x) : 2.0; }
 
 }  // namespace
 
-std::array<double, 6> PrecosDaRegra(long long codigo, double x, const std::string& loja) {
+std::array<double, 6> PricesOfRule(long long codigo, double x, const std::string& loja) {
   double n1 = 0, n3 = 0, n4 = 0;
   if (stores::isOrdinary(codigo)) {
     n1 = x - x * 0.045;
@@ -37,27 +37,27 @@ std::array<double, 6> PrecosDaRegra(long long codigo, double x, const std::strin
   double n5 = n4;
   double n6 = n5 * 1.05;
   if (loja == "ROLDAMIR" || loja == "RDP-1" || loja == "RD-QUIRO") {
-    n5 = x * fatorBalcao(x);
+    n5 = x * factorCounter(x);
     n6 = n5 * 1.1;
   }
   return {ui::roundHalfEven2(n1), ui::roundHalfEven2(x),  ui::roundHalfEven2(n3),
           ui::roundHalfEven2(n4), ui::roundHalfEven2(n5), ui::roundHalfEven2(n6)};
 }
 
-void DefinirPrecos(workspace::TFormPrincipal& w, long long codigo, const std::array<double, 6>& precos) {
+void DefinirPrecos(workspace::TFormPrincipal& w, long long codigo, const std::array<double, 6>& prices) {
   db::restart(w.Qry_Geral, w.Tra_Geral);
   auto& q = w.Qry_Geral;
   q.setSql(
       "UPDATE PRODUTOS SET BRAVON1 = :p1, BRAVON2 = :p2, BRAVON3 = :p3, BRAVON4 = :p4, BRAVON5 = :p5, "
       "BRAVON6 = :p6 WHERE CODIGO = :codigo");
-  for (int i = 0; i < 6; ++i) q.param("p" + std::to_string(i + 1)).setDouble(ui::roundHalfEven2(precos[i]));
+  for (int i = 0; i < 6; ++i) q.param("p" + std::to_string(i + 1)).setDouble(ui::roundHalfEven2(prices[i]));
   q.param("codigo").setInt(codigo);
   q.execute();
   w.Tra_Geral.commit();
 }
 
-void DefinirPrecosRegra(workspace::TFormPrincipal& w, long long codigo, double preco2) {
-  DefinirPrecos(w, codigo, PrecosDaRegra(codigo, preco2, w.eLojas->text()));
+void DefinirPrecosRegra(workspace::TFormPrincipal& w, long long codigo, double price2) {
+  DefinirPrecos(w, codigo, PricesOfRule(codigo, price2, w.eLojas->text()));
 }
 
 void GravarQuantidade(workspace::TFormPrincipal& w, long long codigo, int quantidade) {
@@ -79,7 +79,7 @@ void RetirarTabela(workspace::TFormPrincipal& w, long long codigo) {
   w.traGeral.commit();
 }
 
-std::string PromocaoDoLote(long long codigo, long long codref) {
+std::string PromotionOfBatch(long long codigo, long long codref) {
   if (const auto f = stores::tableFamilyOf(codigo)) return std::string(stores::rangeOf(*f).table);
   return codigo == codref ? "INDICAR" : "";
 }
@@ -90,7 +90,7 @@ void GravarTabelaLote(workspace::TFormPrincipal& w, long long codigo, long long 
   q.setSql(
       "UPDATE OR INSERT INTO TABELA (PROMOCAO, LOJA, CODIGO, CODREF, TITULO) "
       "VALUES (:promocao, :loja, :codigo, :codref, :titulo) MATCHING (CODIGO)");
-  q.param("promocao").setString(PromocaoDoLote(codigo, codref));
+  q.param("promocao").setString(PromotionOfBatch(codigo, codref));
   q.param("loja").setString("PELUNDA");
   q.param("codigo").setInt(codigo);
   q.param("codref").setInt(codref);

@@ -22,13 +22,13 @@ namespace batch {
 // RD-QUIRO level 5 = x * f(x) (2,0 below 1 ... 1,0 from 90) and level 6 =
 // level 5 * 1,1. Code 2000000 at 100,00: 95,50 100,00 102,50 105,00 105,00
 // 110,25 (ROLDAMIR: ... 100,00 110,00).
-std::array<double, 6> PrecosDaRegra(long long codigo, double x, const std::string& loja);
+std::array<double, 6> PricesOfRule(long long codigo, double x, const std::string& loja);
 
-// Bravon1..6 of the product := PrecosDaRegra (Qry_Geral).
-void DefinirPrecosRegra(workspace::TFormPrincipal& w, long long codigo, double preco2);
+// Bravon1..6 of the product := PricesOfRule (Qry_Geral).
+void DefinirPrecosRegra(workspace::TFormPrincipal& w, long long codigo, double price2);
 // Bravon1..6 of the product := the six prices, each rounded to two decimals
 // (Qry_Geral).
-void DefinirPrecos(workspace::TFormPrincipal& w, long long codigo, const std::array<double, 6>& precos);
+void DefinirPrecos(workspace::TFormPrincipal& w, long long codigo, const std::array<double, 6>& prices);
 // Quant1..4 of the product := quantidade (Qry_Geral).
 void GravarQuantidade(workspace::TFormPrincipal& w, long long codigo, int quantidade);
 // Deletes the product's Tabela rows (qryGeral).
@@ -39,6 +39,6 @@ void RetirarTabela(workspace::TFormPrincipal& w, long long codigo);
 // code and the title "CALCULO EM LOTE" (qryGeral).
 void GravarTabelaLote(workspace::TFormPrincipal& w, long long codigo, long long codref);
 // The promocao text GravarTabelaLote writes.
-std::string PromocaoDoLote(long long codigo, long long codref);
+std::string PromotionOfBatch(long long codigo, long long codref);
 
 }  // namespace batch

@@ -9,41 +9,41 @@ namespace batch {
 
 namespace {
 
-bool emBranco(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+bool inBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace
 
-const char* nomeDaSecao(Secao s) {
+const char* nameOfSection(PriceSection s) {
   switch (s) {
-    case Secao::Normal: return "NORMAL";
-    case Secao::T50000: return "50000";
-    case Secao::T60000: return "60000";
-    case Secao::T70000: return "70000";
-    case Secao::T80000: return "80000";
-    case Secao::T90000: return "90000";
+    case PriceSection::Normal: return "NORMAL";
+    case PriceSection::T50000: return "50000";
+    case PriceSection::T60000: return "60000";
+    case PriceSection::T70000: return "70000";
+    case PriceSection::T80000: return "80000";
+    case PriceSection::T90000: return "90000";
   }
   return "";
 }
 
-bool secaoDoCodigo(long long codigo, Secao& secao) {
+bool sectionOfCode(long long codigo, PriceSection& section) {
   const std::optional<stores::Family> f = stores::familyOf(codigo);
   if (!f) return false;
   // The sections are in the families' order.
-  secao = kSecoes[static_cast<std::size_t>(*f)];
+  section = kSections[static_cast<std::size_t>(*f)];
   return true;
 }
 
-bool temQuantidade(Secao s) { return s != Secao::Normal && s != Secao::T90000; }
+bool hasQuantity(PriceSection s) { return s != PriceSection::Normal && s != PriceSection::T90000; }
 
-bool MapaColunas::algumaTemPrecos() const {
-  for (const TTabela& t : tabelas)
+bool MapColumns::someHasPrices() const {
+  for (const TTabela& t : tables)
     if (t.TemPrecos) return true;
   return false;
 }
 
 bool TemColunaPreco(const TTabela& t) {
-  for (const std::string& letra : t.Preco)
-    if (!emBranco(letra)) return true;
+  for (const std::string& letter : t.Preco)
+    if (!inBlank(letter)) return true;
   return false;
 }
 
@@ -54,32 +54,32 @@ bool CelulaVazia(const sheet::CellValue& v) {
   return false;
 }
 
-std::string arquivoColunas() { return platform::executableFolder() + "config_columns.ini"; }
+std::string fileColumns() { return platform::executableFolder() + "config_columns.ini"; }
 
-void LerColunas(MapaColunas& mapa, const std::string& arquivo) {
-  if (!platform::fileExists(arquivo)) return;
-  const platform::IniFile ini(arquivo);
-  mapa.LinhaCabecalho = ini.readInteger("LINHA", "Cabecalho", 1);
-  mapa.NumeroAba = ini.readInteger("ABA", "Aba", 1);
-  mapa.ColunaCodigo = ini.readString("COLUNA", "Codigo", "");
-  mapa.ColunaEmpresa = ini.readString("COLUNA", "Empresa", "");
-  for (int i = 0; i < 5; ++i) mapa.ColunaFlag[i] = ini.readString("COLUNA", "Flag" + std::to_string(i + 1), "");
-  mapa.ColunaABC = ini.readString("COLUNA", "ABC", "");
-  for (Secao s : kSecoes) {
-    const std::string secao = nomeDaSecao(s);
-    TTabela& t = mapa.tabela(s);
-    for (int i = 0; i < 6; ++i) t.Preco[i] = ini.readString(secao, "Preco" + std::to_string(i + 1), "");
-    if (s == Secao::Normal) {
+void LerColunas(MapColumns& map, const std::string& filePath) {
+  if (!platform::fileExists(filePath)) return;
+  const platform::IniFile ini(filePath);
+  map.LinhaCabecalho = ini.readInteger("LINHA", "Cabecalho", 1);
+  map.NumeroAba = ini.readInteger("ABA", "Aba", 1);
+  map.ColunaCodigo = ini.readString("COLUNA", "Codigo", "");
+  map.ColunaEmpresa = ini.readString("COLUNA", "Empresa", "");
+  for (int i = 0; i < 5; ++i) map.ColumnFlag[i] = ini.readString("COLUNA", "Flag" + std::to_string(i + 1), "");
+  map.ColunaABC = ini.readString("COLUNA", "ABC", "");
+  for (PriceSection s : kSections) {
+    const std::string section = nameOfSection(s);
+    TTabela& t = map.tabela(s);
+    for (int i = 0; i < 6; ++i) t.Preco[i] = ini.readString(section, "Preco" + std::to_string(i + 1), "");
+    if (s == PriceSection::Normal) {
       t.EntraTabela = false;
       t.TemPrecos = TemColunaPreco(t);
-      t.RegraPrecoCalculo = ini.readBool(secao, "RegraPrecoCalculo", true);
+      t.RegraPrecoCalculo = ini.readBool(section, "RegraPrecoCalculo", true);
       continue;
     }
-    t.EntraSaiTabela = ini.readString(secao, "EntraSaiTabela", "");
+    t.EntraSaiTabela = ini.readString(section, "EntraSaiTabela", "");
     t.EntraTabela = TemColunaPreco(t);
     t.TemPrecos = t.EntraTabela;
-    t.RegraPrecoCalculo = ini.readBool(secao, "RegraPrecoCalculo", true);
-    if (temQuantidade(s)) t.Quantidade = ini.readString(secao, "Quantidade", "");
+    t.RegraPrecoCalculo = ini.readBool(section, "RegraPrecoCalculo", true);
+    if (hasQuantity(s)) t.Quantidade = ini.readString(section, "Quantidade", "");
   }
 }
 

@@ -26,31 +26,31 @@ struct TTabela {
 
 // The six sections, in the order of the file and of the code families
 // (stores/ProductFamily.h).
-enum class Secao { Normal, T50000, T60000, T70000, T80000, T90000 };
-inline constexpr std::array<Secao, 6> kSecoes{Secao::Normal, Secao::T50000, Secao::T60000,
-                                              Secao::T70000, Secao::T80000, Secao::T90000};
+enum class PriceSection { Normal, T50000, T60000, T70000, T80000, T90000 };
+inline constexpr std::array<PriceSection, 6> kSections{PriceSection::Normal, PriceSection::T50000, PriceSection::T60000,
+                                              PriceSection::T70000, PriceSection::T80000, PriceSection::T90000};
 // The section name in the file: "NORMAL", "50000" ... "90000".
-const char* nomeDaSecao(Secao s);
+const char* nameOfSection(PriceSection s);
 // The section of a product code by its family (stores/ProductFamily.h):
 // ordinary Normal, 50 000 T50000 ... 90 000 T90000; a code of no family
 // none (false).
-bool secaoDoCodigo(long long codigo, Secao& secao);
+bool sectionOfCode(long long codigo, PriceSection& section);
 // Whether the section has a quantity column (50000, 60000, 70000, 80000).
-bool temQuantidade(Secao s);
+bool hasQuantity(PriceSection s);
 
-struct MapaColunas {
+struct MapColumns {
   // A new list window starts with header row 0 and sheet 0, every letter
   // empty and every flag false.
   int LinhaCabecalho = 0;
   int NumeroAba = 0;
   std::string ColunaCodigo, ColunaEmpresa;
-  std::array<std::string, 5> ColunaFlag;
+  std::array<std::string, 5> ColumnFlag;
   std::string ColunaABC;
-  std::array<TTabela, 6> tabelas;  // by Secao
+  std::array<TTabela, 6> tables;  // by Secao
 
-  TTabela& tabela(Secao s) { return tabelas[static_cast<int>(s)]; }
-  const TTabela& tabela(Secao s) const { return tabelas[static_cast<int>(s)]; }
-  bool algumaTemPrecos() const;
+  TTabela& tabela(PriceSection s) { return tables[static_cast<int>(s)]; }
+  const TTabela& tabela(PriceSection s) const { return tables[static_cast<int>(s)]; }
+  bool someHasPrices() const;
 };
 
 // True when one of the six price letters is not blank after trimming.
@@ -61,12 +61,12 @@ bool TemColunaPreco(const TTabela& t);
 bool CelulaVazia(const sheet::CellValue& v);
 
 // "config_columns.ini" in the running executable's folder.
-std::string arquivoColunas();
+std::string fileColumns();
 
 // Reads the file into the map; when the file does not exist the map keeps
 // what it has. Missing keys give header row 1, sheet 1, empty letters and
 // the rule "Cálculo". A number that does not read keeps the missing key's
 // value. Never throws.
-void LerColunas(MapaColunas& mapa, const std::string& arquivo);
+void LerColunas(MapColumns& map, const std::string& filePath);
 
 }  // namespace batch

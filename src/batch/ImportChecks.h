@@ -18,24 +18,24 @@ class ImportCellError : public std::runtime_error {
 // not reached): beyond it a two-decimal amount has more digits than the
 // window's fields and the number texts carry exactly (15 significant
 // digits).
-inline constexpr double kMaiorValor = 1e13;
+inline constexpr double kLargestValue = 1e13;
 
 // Where a cell is: "planilha \"Lista\", coluna C, linha 5".
-struct LugarDaCelula {
-  std::string aba;
-  std::string coluna;
-  int linha = 0;
+struct PlaceOfCell {
+  std::string tab;
+  std::string columnName;
+  int line = 0;
   std::string texto() const;
 };
 
 // A text for a list field of `largura` characters.
-void ConferirLargura(const LugarDaCelula& lugar, const std::string& texto, const std::string& campo, int largura);
+void CheckWidth(const PlaceOfCell& place, const std::string& texto, const std::string& fieldName, int fieldWidth);
 // A flag: empty, or a whole number that the flag column (INTEGER) holds.
-void ConferirFlag(const LugarDaCelula& lugar, const std::string& texto, const std::string& campo);
+void CheckFlag(const PlaceOfCell& place, const std::string& texto, const std::string& fieldName);
 // A price cell: not shown as a date or a percentage.
-void ConferirCelulaDePreco(const LugarDaCelula& lugar, const sheet::CellValue& v);
+void CheckCellOfPrice(const PlaceOfCell& place, const sheet::CellValue& v);
 // A price and the prices the run derives from it (price 2 by rule for
-// `codigo` at `loja`), each finite and below kMaiorValor.
-void ConferirPreco(const LugarDaCelula& lugar, double preco, bool regra, long long codigo, const std::string& loja);
+// `codigo` at `loja`), each finite and below kLargestValue.
+void CheckPrice(const PlaceOfCell& place, double preco, bool rule, long long codigo, const std::string& loja);
 
 }  // namespace batch

@@ -13,48 +13,48 @@ namespace batch {
 namespace {
 
 #ifdef _WIN32
-constexpr char kSeparador = '\\';
+constexpr char kSeparator = '\\';
 #else
-constexpr char kSeparador = '/';
+constexpr char kSeparator = '/';
 #endif
 
-std::string comSeparador(std::string pasta) {
-  if (pasta.empty() || (pasta.back() != '/' && pasta.back() != '\\')) pasta += kSeparador;
-  return pasta;
+std::string withSeparator(std::string folderPath) {
+  if (folderPath.empty() || (folderPath.back() != '/' && folderPath.back() != '\\')) folderPath += kSeparator;
+  return folderPath;
 }
 
 }  // namespace
 
-std::string pastaListas() {
-  if (const char* definida = std::getenv("PRELVANTO_LISTAS"); definida && *definida)
-    return comSeparador(definida);
+std::string folderLists() {
+  if (const char* defined = std::getenv("PRELVANTO_LISTAS"); defined && *defined)
+    return withSeparator(defined);
 #ifdef _WIN32
   return "c:\\ListaCalculo\\";
 #else
   const char* home = std::getenv("HOME");
-  return comSeparador(std::string(home && *home ? home : ".") + "/ListaCalculo");
+  return withSeparator(std::string(home && *home ? home : ".") + "/ListaCalculo");
 #endif
 }
 
-std::string criarPastaListas() {
-  const std::string pasta = pastaListas();
+std::string createFolderLists() {
+  const std::string folderPath = folderLists();
   std::error_code ec;
-  std::filesystem::create_directories(pasta, ec);
-  if (ec || !std::filesystem::is_directory(pasta, ec))
-    throw ListFolderError("Não foi possível criar a pasta " + pasta + ": " +
+  std::filesystem::create_directories(folderPath, ec);
+  if (ec || !std::filesystem::is_directory(folderPath, ec))
+    throw ListFolderError("Não foi possível criar a pasta " + folderPath + ": " +
                           (ec ? ec.message() : std::string("já existe um arquivo com esse nome")));
-  return pasta;
+  return folderPath;
 }
 
-std::string arquivoDaLista(const std::string& nome) {
+std::string fileOfList(const std::string& nome) {
   if (nome.find('/') != std::string::npos || nome.find('\\') != std::string::npos ||
       nome.find("..") != std::string::npos)
     throw ListFolderError("O nome \"" + nome + "\" não pode conter \"/\", \"\\\" nem \"..\": a lista seria " +
-                          "gravada fora da pasta " + pastaListas());
-  return pastaListas() + nome + ".xml";
+                          "gravada fora da pasta " + folderLists());
+  return folderLists() + nome + ".xml";
 }
 
-std::string arquivoCalcTemp() { return pastaListas() + "CalcTemp.xml"; }
+std::string fileCalcTemp() { return folderLists() + "CalcTemp.xml"; }
 
 std::string newUndoFileName(const std::string& store) {
   const platform::DateTime t = platform::DateTime::now();
@@ -63,7 +63,7 @@ std::string newUndoFileName(const std::string& store) {
                 t.minute, t.second);
   std::string clean;
   for (char c : store) clean += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
-  const std::string base = pastaListas() + "Desfazer-" + clean + "-" + stamp;
+  const std::string base = folderLists() + "Desfazer-" + clean + "-" + stamp;
   std::string name = base + ".txt";
   for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + ".txt";
   return name;

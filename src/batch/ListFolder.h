@@ -20,22 +20,22 @@ class ListFolderError : public std::runtime_error {
 };
 
 // The list folder, ending in the path separator. Never throws.
-std::string pastaListas();
+std::string folderLists();
 
 // Creates the list folder with its missing parents; returns it. Throws
 // ListFolderError naming the folder and the system's reason when it cannot
 // be made.
-std::string criarPastaListas();
+std::string createFolderLists();
 
 // The path of the list file a person names for "Salvar": folder + name +
 // ".xml". An empty name gives ".xml" (not refused). Throws
 // ListFolderError when the name holds '/', '\' or "..", which would write
 // outside the folder; nothing is checked on disk.
-std::string arquivoDaLista(const std::string& nome);
+std::string fileOfList(const std::string& nome);
 
 // "CalcTemp.xml" in the list folder: the list saved at every close of the
 // list window and after a run.
-std::string arquivoCalcTemp();
+std::string fileCalcTemp();
 
 // A new file name for the undo file of a run at `store`, in the list folder:
 // "Desfazer-LOJA-aaaammdd-hhmmss.txt" (a suffix "-2", "-3" ... when taken).

@@ -8,7 +8,7 @@ namespace {
 
 class MainWindowBatch final : public workspace::WindowBatch {
  public:
-  void Button5Click(workspace::TFormPrincipal& w) const override { CalcularEmLote(w); }
+  void Button5Click(workspace::TFormPrincipal& w) const override { CalculateInBatch(w); }
 };
 
 }  // namespace

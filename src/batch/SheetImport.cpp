@@ -20,15 +20,15 @@ namespace batch {
 
 namespace {
 
-std::string aparado(const std::string& s) {
-  const auto inicio = s.find_first_not_of(" \t\r\n");
-  if (inicio == std::string::npos) return "";
-  const auto fim = s.find_last_not_of(" \t\r\n");
-  return s.substr(inicio, fim - inicio + 1);
+std::string trimmed(const std::string& s) {
+  const auto startPos = s.find_first_not_of(" \t\r\n");
+  if (startPos == std::string::npos) return "";
+  const auto endPos = s.find_last_not_of(" \t\r\n");
+  return s.substr(startPos, endPos - startPos + 1);
 }
 
 // Upper case of ASCII and Latin-1 letters in UTF-8 text (store codes).
-std::string maiusculas(std::string s) {
+std::string capitals(std::string s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     unsigned char& c = reinterpret_cast<unsigned char&>(s[i]);
     if (c >= 'a' && c <= 'z') {
@@ -44,24 +44,24 @@ std::string maiusculas(std::string s) {
 
 // A cell of the sheet row being imported. An error value ("#N/A",
 // "#VALUE!") stops the import: it is no price, code or flag.
-class LinhaDaPlanilha {
+class LineOfSheet {
  public:
-  LinhaDaPlanilha(const sheet::Worksheet& aba, int linha) : aba_(aba), linha_(linha) {}
+  LineOfSheet(const sheet::Worksheet& tab, int line) : sheet_(tab), line_(line) {}
 
-  LugarDaCelula lugar(const std::string& letra) const { return {aba_.name(), letra, linha_}; }
+  PlaceOfCell place(const std::string& letter) const { return {sheet_.name(), letter, line_}; }
 
-  const sheet::CellValue& celula(const std::string& letra) const {
-    const sheet::CellValue& v = aba_.cell(letra, linha_);
+  const sheet::CellValue& cell_(const std::string& letter) const {
+    const sheet::CellValue& v = sheet_.cell(letter, line_);
     if (v.isError())
-      throw std::runtime_error("A célula " + letra + std::to_string(linha_) + " contém o erro " + v.text());
+      throw std::runtime_error("A célula " + letter + std::to_string(line_) + " contém o erro " + v.text());
     return v;
   }
-  std::string texto(const std::string& letra) const { return celula(letra).asText(); }
+  std::string texto(const std::string& letter) const { return cell_(letter).asText(); }
 
   // A number rounded to the nearest whole number (ties to even), an empty
   // cell 0, a text that is a whole number.
-  std::int32_t inteiro(const std::string& letra) const {
-    const sheet::CellValue& v = celula(letra);
+  std::int32_t integer(const std::string& letter) const {
+    const sheet::CellValue& v = cell_(letter);
     if (v.isEmpty()) return 0;
     if (v.isNumber()) {
       const double r = std::nearbyint(v.number());
@@ -73,92 +73,92 @@ class LinhaDaPlanilha {
   }
 
  private:
-  const sheet::Worksheet& aba_;
-  int linha_;
+  const sheet::Worksheet& sheet_;
+  int line_;
 };
 
-struct ProdutoDaLinha {
+struct ProductOfLine {
   std::int32_t codigo = 0;
-  std::string descricao;
+  std::string description;
   double bravon[6] = {};
 };
 
 // The width of a text field of the list.
-int largura(const dataset::Table& t, const std::string& campo) {
+int fieldWidth(const dataset::Table& t, const std::string& fieldName) {
   for (const dataset::FieldDef& f : t.fields())
-    if (f.name == campo) return f.width;
+    if (f.name == fieldName) return f.width;
   return dataset::maxTextWidth;
 }
 
 // The positions of the list's fields that the import writes, found once
 // for the whole import.
-struct CamposDaLista {
-  explicit CamposDaLista(dataset::Table& t)
-      : codRef(posicao(t, "CodRef")),
-        codigo(posicao(t, "Codigo")),
-        produto(posicao(t, "Produto")),
-        perc(posicao(t, "Perc")),
-        empresa(posicao(t, "Empresa")),
-        abc(posicao(t, "ABC")),
-        tabela(posicao(t, "Tabela")),
-        regra(posicao(t, "RegraPrecoCalculo")),
-        quantidade(posicao(t, "Quantidade")),
-        larguraAbc(largura(t, "ABC")),
-        larguraTabela(largura(t, "Tabela")),
-        larguraQuantidade(largura(t, "Quantidade")) {
+struct FieldsOfList {
+  explicit FieldsOfList(dataset::Table& t)
+      : codRef(position(t, "CodRef")),
+        codigo(position(t, "Codigo")),
+        produto(position(t, "Produto")),
+        perc(position(t, "Perc")),
+        empresa(position(t, "Empresa")),
+        abc(position(t, "ABC")),
+        tabela(position(t, "Tabela")),
+        rule(position(t, "RegraPrecoCalculo")),
+        quantidade(position(t, "Quantidade")),
+        widthAbc(fieldWidth(t, "ABC")),
+        widthTable(fieldWidth(t, "Tabela")),
+        widthQuantity(fieldWidth(t, "Quantidade")) {
     for (int i = 0; i < 6; ++i) {
-      preco[i] = posicao(t, "Preco" + std::to_string(i + 1));
-      novoPreco[i] = posicao(t, "NovoPreco" + std::to_string(i + 1));
+      preco[i] = position(t, "Preco" + std::to_string(i + 1));
+      newPrice[i] = position(t, "NovoPreco" + std::to_string(i + 1));
     }
     for (int i = 0; i < 5; ++i) {
-      flag[i] = posicao(t, "Flag" + std::to_string(i + 1));
-      larguraFlag[i] = largura(t, "Flag" + std::to_string(i + 1));
+      flag[i] = position(t, "Flag" + std::to_string(i + 1));
+      widthFlag[i] = fieldWidth(t, "Flag" + std::to_string(i + 1));
     }
   }
   // Throws DatasetError "Field 'X' not found" for a field the list lacks.
-  static int posicao(dataset::Table& t, const std::string& nome) { return t.field(nome).index(); }
+  static int position(dataset::Table& t, const std::string& nome) { return t.field(nome).index(); }
 
-  int codRef, codigo, produto, perc, empresa, abc, tabela, regra, quantidade;
-  int preco[6], novoPreco[6], flag[5];
-  int larguraAbc, larguraTabela, larguraQuantidade, larguraFlag[5];
+  int codRef, codigo, produto, perc, empresa, abc, tabela, rule, quantidade;
+  int preco[6], newPrice[6], flag[5];
+  int widthAbc, widthTable, widthQuantity, widthFlag[5];
 };
 
 // The positions of the product query's columns, found at its first open.
-struct ColunasDoProduto {
-  explicit ColunasDoProduto(const db::Query& q)
-      : codigo(posicao(q, "CODIGO")), nome(posicao(q, "NOME")), tipo(posicao(q, "TIPO")), cor(posicao(q, "COR")) {
-    for (int i = 0; i < 6; ++i) bravon[i] = posicao(q, "BRAVON" + std::to_string(i + 1));
+struct ColumnsOfProduct {
+  explicit ColumnsOfProduct(const db::Query& q)
+      : codigo(position(q, "CODIGO")), nome(position(q, "NOME")), tipo(position(q, "TIPO")), colour(position(q, "COR")) {
+    for (int i = 0; i < 6; ++i) bravon[i] = position(q, "BRAVON" + std::to_string(i + 1));
   }
   // Throws DbError "Field 'X' not found" for a column the query lacks.
-  static int posicao(const db::Query& q, const std::string& nome) {
+  static int position(const db::Query& q, const std::string& nome) {
     const int i = q.fieldIndex(nome);
     if (i < 0) q.field(nome);
     return i;
   }
 
-  int codigo, nome, tipo, cor, bravon[6];
+  int codigo, nome, tipo, colour, bravon[6];
 };
 
-const TTabela& secaoDoProduto(const MapaColunas& mapa, long long codigo) {
-  static const TTabela nenhuma;
-  Secao s;
-  return secaoDoCodigo(codigo, s) ? mapa.tabela(s) : nenhuma;
+const TTabela& sectionOfProduct(const MapColumns& map, long long codigo) {
+  static const TTabela no;
+  PriceSection s;
+  return sectionOfCode(codigo, s) ? map.tabela(s) : no;
 }
 
 // The product query of the import: the normal products, and the variants of
 // the families the map gives prices or an S/N column to.
-std::string sqlDosProdutos(const MapaColunas& mapa) {
-  std::string tabelas = "'NR'";
-  const std::pair<Secao, const char*> familias[] = {
-      {Secao::T50000, "'50'"}, {Secao::T60000, "'60'"}, {Secao::T70000, "'70'"},
-      {Secao::T80000, "'80'"}, {Secao::T90000, "'90'"}};
-  for (auto [s, literal] : familias) {
-    const TTabela& t = mapa.tabela(s);
-    if (t.TemPrecos || !t.EntraSaiTabela.empty()) tabelas += std::string(", ") + literal;
+std::string sqlOfProducts(const MapColumns& map) {
+  std::string tables = "'NR'";
+  const std::pair<PriceSection, const char*> families[] = {
+      {PriceSection::T50000, "'50'"}, {PriceSection::T60000, "'60'"}, {PriceSection::T70000, "'70'"},
+      {PriceSection::T80000, "'80'"}, {PriceSection::T90000, "'90'"}};
+  for (auto [s, literal] : families) {
+    const TTabela& t = map.tabela(s);
+    if (t.TemPrecos || !t.EntraSaiTabela.empty()) tables += std::string(", ") + literal;
   }
   return "SELECT CODIGO, NOME, TIPO, COR, FABRICANTE, BRAVON1, BRAVON2, BRAVON3, BRAVON4, BRAVON5, BRAVON6 "
          "FROM PRODUTOS WHERE CODIGO_REFERENCIA = :Codigo AND TABELA IN (" +
-         tabelas + ") ORDER BY CODIGO";
+         tables + ") ORDER BY CODIGO";
 }
 
 }  // namespace
@@ -169,32 +169,32 @@ void TFrmLote::Button1Click(ui::Control&) {
 
   LerColunas();
   {
-    TFormConfig config(arquivoColunas());
-    config.Preencher(Colunas);
+    TFormConfig config(fileColumns());
+    config.Fill(Columns);
     if (config.showModal() != ui::modal::Ok) return;
   }
   LerColunas();
-  st.LoteCalcular = Colunas.algumaTemPrecos();
+  st.LoteCalcular = Columns.someHasPrices();
   eNaoCalcular->setEnabled(st.LoteCalcular);
-  MostrarPercentual();
+  ShowPercentage();
 
-  const std::string arquivo = EscolherArquivo(st.UltimaPlanilha);
-  if (arquivo.empty()) return;
-  st.UltimaPlanilha = arquivo;
+  const std::string filePath = ChooseFile(st.UltimaPlanilha);
+  if (filePath.empty()) return;
+  st.UltimaPlanilha = filePath;
   // Opening the workbook and its sheet fails before the list is touched.
-  const sheet::Workbook livro(arquivo);
-  const sheet::Worksheet& aba = livro.sheet(Colunas.NumeroAba);
+  const sheet::Workbook book(filePath);
+  const sheet::Worksheet& tab = book.sheet(Columns.NumeroAba);
 
   csDados.clear();
   DBGrid1->refresh();
-  const std::string sql = sqlDosProdutos(Colunas);
-  const CamposDaLista campos(csDados);
-  std::optional<ColunasDoProduto> colunas;
+  const std::string sql = sqlOfProducts(Columns);
+  const FieldsOfList fieldList(csDados);
+  std::optional<ColumnsOfProduct> colunas;
   try {
-    for (int r = Colunas.LinhaCabecalho + 1;; ++r) {
-      const LinhaDaPlanilha linha(aba, r);
-      const std::int32_t referencia = linha.inteiro(Colunas.ColunaCodigo);
-      const std::string loja = maiusculas(aparado(linha.texto(Colunas.ColunaEmpresa)));
+    for (int r = Columns.LinhaCabecalho + 1;; ++r) {
+      const LineOfSheet line(tab, r);
+      const std::int32_t reference = line.integer(Columns.ColunaCodigo);
+      const std::string loja = capitals(trimmed(line.texto(Columns.ColunaEmpresa)));
       if (loja == EmpresaLote) {
         // The attachment's reading transaction serves every lookup of the
         // import: ending and starting one for each line only made each line
@@ -203,86 +203,86 @@ void TFrmLote::Button1Click(ui::Control&) {
         Qry_Geral.close();
         if (!Tra_Geral.active()) Tra_Geral.startReading();
         if (Qry_Geral.sql() != sql) Qry_Geral.setSql(sql);
-        Qry_Geral.param("Codigo").setInt(referencia);
+        Qry_Geral.param("Codigo").setInt(reference);
         Qry_Geral.open();
         if (!colunas) colunas.emplace(Qry_Geral);
-        std::vector<ProdutoDaLinha> produtos;
+        std::vector<ProductOfLine> products;
         for (; !Qry_Geral.eof(); Qry_Geral.next()) {
-          ProdutoDaLinha p;
+          ProductOfLine p;
           p.codigo = static_cast<std::int32_t>(Qry_Geral.field(colunas->codigo).asInt());
-          p.descricao = Qry_Geral.field(colunas->nome).asString() + " " + Qry_Geral.field(colunas->tipo).asString() +
-                        " " + Qry_Geral.field(colunas->cor).asString();
+          p.description = Qry_Geral.field(colunas->nome).asString() + " " + Qry_Geral.field(colunas->tipo).asString() +
+                        " " + Qry_Geral.field(colunas->colour).asString();
           for (int i = 0; i < 6; ++i) p.bravon[i] = Qry_Geral.field(colunas->bravon[i]).asDouble();
-          produtos.push_back(std::move(p));
+          products.push_back(std::move(p));
         }
         Qry_Geral.close();
 
-        if (produtos.empty()) d.error("Código " + std::to_string(referencia) + " não encontrado");
-        for (const ProdutoDaLinha& p : produtos) {
-          const TTabela& secao = secaoDoProduto(Colunas, p.codigo);
-          const bool propria = p.codigo == referencia;
-          double precos[6] = {};
-          if (secao.TemPrecos)
+        if (products.empty()) d.error("Código " + std::to_string(reference) + " não encontrado");
+        for (const ProductOfLine& p : products) {
+          const TTabela& section = sectionOfProduct(Columns, p.codigo);
+          const bool own = p.codigo == reference;
+          double prices[6] = {};
+          if (section.TemPrecos)
             for (int i = 0; i < 6; ++i) {
-              if (secao.Preco[i].empty()) continue;
-              const sheet::CellValue& v = linha.celula(secao.Preco[i]);
+              if (section.Preco[i].empty()) continue;
+              const sheet::CellValue& v = line.cell_(section.Preco[i]);
               if (CelulaVazia(v)) continue;
-              const LugarDaCelula lugar = linha.lugar(secao.Preco[i]);
-              ConferirCelulaDePreco(lugar, v);
-              precos[i] = dataset::parseFloat(v.asText());
-              ConferirPreco(lugar, precos[i], i == 1 && secao.RegraPrecoCalculo, p.codigo, EmpresaLote);
+              const PlaceOfCell place = line.place(section.Preco[i]);
+              CheckCellOfPrice(place, v);
+              prices[i] = dataset::parseFloat(v.asText());
+              CheckPrice(place, prices[i], i == 1 && section.RegraPrecoCalculo, p.codigo, EmpresaLote);
             }
-          std::string marca;
-          if (!secao.EntraSaiTabela.empty() && !propria) {
-            marca = maiusculas(aparado(linha.texto(secao.EntraSaiTabela)));
-            ConferirLargura(linha.lugar(secao.EntraSaiTabela), marca, "Tabela", campos.larguraTabela);
+          std::string mark;
+          if (!section.EntraSaiTabela.empty() && !own) {
+            mark = capitals(trimmed(line.texto(section.EntraSaiTabela)));
+            CheckWidth(line.place(section.EntraSaiTabela), mark, "Tabela", fieldList.widthTable);
           }
-          if (secao.EntraTabela) marca = "S";
+          if (section.EntraTabela) mark = "S";
           std::string flags[5];
           std::optional<std::string> abc;
-          if (propria) {
+          if (own) {
             for (int i = 0; i < 5; ++i) {
-              if (Colunas.ColunaFlag[i].empty()) continue;
-              const std::string campo = "Flag" + std::to_string(i + 1);
-              flags[i] = linha.texto(Colunas.ColunaFlag[i]);
-              ConferirFlag(linha.lugar(Colunas.ColunaFlag[i]), flags[i], campo);
-              ConferirLargura(linha.lugar(Colunas.ColunaFlag[i]), flags[i], campo, campos.larguraFlag[i]);
+              if (Columns.ColumnFlag[i].empty()) continue;
+              const std::string fieldName = "Flag" + std::to_string(i + 1);
+              flags[i] = line.texto(Columns.ColumnFlag[i]);
+              CheckFlag(line.place(Columns.ColumnFlag[i]), flags[i], fieldName);
+              CheckWidth(line.place(Columns.ColumnFlag[i]), flags[i], fieldName, fieldList.widthFlag[i]);
             }
-            if (!Colunas.ColunaABC.empty()) {
-              abc = linha.texto(Colunas.ColunaABC);
-              ConferirLargura(linha.lugar(Colunas.ColunaABC), *abc, "ABC", campos.larguraAbc);
+            if (!Columns.ColunaABC.empty()) {
+              abc = line.texto(Columns.ColunaABC);
+              CheckWidth(line.place(Columns.ColunaABC), *abc, "ABC", fieldList.widthAbc);
             }
           }
-          bool recebe = !marca.empty() || (abc && !abc->empty());
-          for (double v : precos) recebe = recebe || v != 0;
-          for (const std::string& f : flags) recebe = recebe || !f.empty();
-          if (!recebe) continue;
+          bool receives = !mark.empty() || (abc && !abc->empty());
+          for (double v : prices) receives = receives || v != 0;
+          for (const std::string& f : flags) receives = receives || !f.empty();
+          if (!receives) continue;
           std::string quantidade;
-          if (!secao.Quantidade.empty() && !propria) {
-            quantidade = linha.texto(secao.Quantidade);
-            ConferirLargura(linha.lugar(secao.Quantidade), quantidade, "Quantidade", campos.larguraQuantidade);
+          if (!section.Quantidade.empty() && !own) {
+            quantidade = line.texto(section.Quantidade);
+            CheckWidth(line.place(section.Quantidade), quantidade, "Quantidade", fieldList.widthQuantity);
           }
 
           csDados.append();
-          csDados.field(campos.codRef).setInteger(referencia);
-          csDados.field(campos.codigo).setInteger(p.codigo);
-          csDados.field(campos.produto).setString(p.descricao);
+          csDados.field(fieldList.codRef).setInteger(reference);
+          csDados.field(fieldList.codigo).setInteger(p.codigo);
+          csDados.field(fieldList.produto).setString(p.description);
           for (int i = 0; i < 6; ++i) {
-            csDados.field(campos.preco[i]).setFloat(p.bravon[i]);
-            csDados.field(campos.novoPreco[i]).setFloat(precos[i]);
+            csDados.field(fieldList.preco[i]).setFloat(p.bravon[i]);
+            csDados.field(fieldList.newPrice[i]).setFloat(prices[i]);
           }
-          csDados.field(campos.perc).setInteger(static_cast<std::int32_t>(eValor->value()));
-          csDados.field(campos.empresa).setString(loja);
-          for (int i = 0; i < 5; ++i) csDados.field(campos.flag[i]).setString(flags[i]);
-          csDados.field(campos.abc).setString(abc ? *abc : "-");
-          csDados.field(campos.tabela).setString(marca);
-          csDados.field(campos.regra).setBoolean(secao.RegraPrecoCalculo);
-          csDados.field(campos.quantidade).setString(quantidade);
+          csDados.field(fieldList.perc).setInteger(static_cast<std::int32_t>(eValor->value()));
+          csDados.field(fieldList.empresa).setString(loja);
+          for (int i = 0; i < 5; ++i) csDados.field(fieldList.flag[i]).setString(flags[i]);
+          csDados.field(fieldList.abc).setString(abc ? *abc : "-");
+          csDados.field(fieldList.tabela).setString(mark);
+          csDados.field(fieldList.rule).setBoolean(section.RegraPrecoCalculo);
+          csDados.field(fieldList.quantidade).setString(quantidade);
           csDados.post();
         }
       }
       d.processMessages();
-      if (aparado(linha.texto(Colunas.ColunaCodigo)).empty()) break;
+      if (trimmed(line.texto(Columns.ColunaCodigo)).empty()) break;
     }
   } catch (const std::exception& e) {
     csDados.cancel();
@@ -294,7 +294,7 @@ void TFrmLote::Button1Click(ui::Control&) {
   }
   if (Tra_Geral.active()) Tra_Geral.commit();
   DBGrid1->refresh();
-  AtualizarExecutar();
+  UpdateRun();
 }
 
 }  // namespace batch

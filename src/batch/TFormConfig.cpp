@@ -10,19 +10,19 @@ namespace batch {
 
 namespace {
 
-constexpr const char* kCalculo = "Cálculo";
+constexpr const char* kCalculation = "Cálculo";
 constexpr const char* kIndividual = "Individual";
 
 // The name suffix of each section's controls.
-const char* sufixo(Secao s) {
-  return s == Secao::Normal ? "Normal" : nomeDaSecao(s);
+const char* suffix(PriceSection s) {
+  return s == PriceSection::Normal ? "Normal" : nameOfSection(s);
 }
 
-bool emBranco(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+bool inBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace
 
-TFormConfig::TFormConfig(std::string arquivo) : ui::Form("FormConfig"), arquivo_(std::move(arquivo)) {
+TFormConfig::TFormConfig(std::string filePath) : ui::Form("FormConfig"), fileName_(std::move(filePath)) {
   bindHandler("cbRegraChange", [this](ui::Control& s) { cbRegraChange(s); });
   bindHandler("btLimparClick", [this](ui::Control& s) { btLimparClick(s); });
   bindHandler("btOkClick", [this](ui::Control& s) { btOkClick(s); });
@@ -39,14 +39,14 @@ TFormConfig::TFormConfig(std::string arquivo) : ui::Form("FormConfig"), arquivo_
   eABC = &edit("eABC");
   btOk = &get<ui::Button>("btOk");
   btCancelar = &get<ui::Button>("btCancelar");
-  for (Secao s : kSecoes) {
-    Coluna& c = coluna(s);
-    const std::string suf = sufixo(s);
-    c.secao = s;
+  for (PriceSection s : kSections) {
+    Coluna& c = columnName(s);
+    const std::string suf = suffix(s);
+    c.section = s;
     c.cbRegra = &get<ui::ComboBox>("cbRegra" + suf);
     for (int i = 0; i < 6; ++i) c.ePreco[i] = &edit("ePreco" + std::to_string(i + 1) + suf);
-    if (temQuantidade(s)) c.eQuantidade = &edit("eQuantidade" + suf);
-    if (s != Secao::Normal) {
+    if (hasQuantity(s)) c.eQuantidade = &edit("eQuantidade" + suf);
+    if (s != PriceSection::Normal) {
       c.chTabela = &check("chTabela" + suf);
       c.eTabela = &edit("eTabela" + suf);
     }
@@ -54,35 +54,35 @@ TFormConfig::TFormConfig(std::string arquivo) : ui::Form("FormConfig"), arquivo_
   }
 }
 
-TFormConfig::Coluna* TFormConfig::colunaDe(const ui::Control& controle) {
+TFormConfig::Coluna* TFormConfig::columnOf(const ui::Control& controle) {
   for (Coluna& c : colunas)
     if (&controle == c.cbRegra || &controle == c.btLimpar) return &c;
   return nullptr;
 }
 
-void TFormConfig::Preencher(const MapaColunas& mapa) {
-  eLinhaCabecalho->setText(std::to_string(mapa.LinhaCabecalho));
-  eNumeroAba->setText(std::to_string(mapa.NumeroAba));
-  eCodigo->setText(mapa.ColunaCodigo);
-  eEmpresa->setText(mapa.ColunaEmpresa);
-  for (int i = 0; i < 5; ++i) eFlag[i]->setText(mapa.ColunaFlag[i]);
-  eABC->setText(mapa.ColunaABC);
+void TFormConfig::Fill(const MapColumns& map) {
+  eLinhaCabecalho->setText(std::to_string(map.LinhaCabecalho));
+  eNumeroAba->setText(std::to_string(map.NumeroAba));
+  eCodigo->setText(map.ColunaCodigo);
+  eEmpresa->setText(map.ColunaEmpresa);
+  for (int i = 0; i < 5; ++i) eFlag[i]->setText(map.ColumnFlag[i]);
+  eABC->setText(map.ColunaABC);
   for (Coluna& c : colunas) {
-    const TTabela& t = mapa.tabela(c.secao);
+    const TTabela& t = map.tabela(c.section);
     for (int i = 0; i < 6; ++i) c.ePreco[i]->setText(t.Preco[i]);
     if (c.eQuantidade) c.eQuantidade->setText(t.Quantidade);
     if (c.eTabela) c.eTabela->setText(t.EntraSaiTabela);
     c.cbRegra->setItemIndex(t.RegraPrecoCalculo ? 0 : 1);
-    RegraAlterada(c);
-    if (c.chTabela) c.chTabela->setCheckedSilently(t.TemPrecos && emBranco(t.EntraSaiTabela));
+    RuleChanged(c);
+    if (c.chTabela) c.chTabela->setCheckedSilently(t.TemPrecos && inBlank(t.EntraSaiTabela));
   }
 }
 
-void TFormConfig::RegraAlterada(Coluna& c) {
-  const bool calculo = c.cbRegra->text() == kCalculo;
+void TFormConfig::RuleChanged(Coluna& c) {
+  const bool calculation = c.cbRegra->text() == kCalculation;
   for (int i : {0, 2, 3, 4, 5}) {
     c.ePreco[i]->setEnabled(true);
-    if (calculo) {
+    if (calculation) {
       c.ePreco[i]->setText("");
       c.ePreco[i]->setEnabled(false);
     }
@@ -97,17 +97,17 @@ void TFormConfig::Limpar(Coluna& c) {
 }
 
 void TFormConfig::cbRegraChange(ui::Control& Sender) {
-  if (Coluna* c = colunaDe(Sender)) RegraAlterada(*c);
+  if (Coluna* c = columnOf(Sender)) RuleChanged(*c);
 }
 
 void TFormConfig::btLimparClick(ui::Control& Sender) {
-  if (Coluna* c = colunaDe(Sender)) Limpar(*c);
+  if (Coluna* c = columnOf(Sender)) Limpar(*c);
 }
 
 void TFormConfig::eNumeroKeyPress(ui::Control& Sender, char32_t& Key) {
-  const bool aceita = (Key >= U'0' && Key <= U'9') || Key == U'.' || Key == ui::kBackspaceChar ||
+  const bool accepts = (Key >= U'0' && Key <= U'9') || Key == U'.' || Key == ui::kBackspaceChar ||
                       Key == ui::kEnterChar || Key == ui::kEscapeChar;
-  if (!aceita) {
+  if (!accepts) {
     Key = 0;
     return;
   }
@@ -116,11 +116,11 @@ void TFormConfig::eNumeroKeyPress(ui::Control& Sender, char32_t& Key) {
 
 void TFormConfig::eLetraKeyPress(ui::Control& Sender, char32_t& Key) {
   if (Key != ui::kEnterChar) return;
-  ui::Control* const ordem[] = {eLinhaCabecalho, eNumeroAba, eCodigo, eEmpresa, eFlag[0], eFlag[1],
+  ui::Control* const order[] = {eLinhaCabecalho, eNumeroAba, eCodigo, eEmpresa, eFlag[0], eFlag[1],
                                 eFlag[2],        eFlag[3],   eFlag[4], eABC};
-  for (std::size_t i = 0; i + 1 < std::size(ordem); ++i)
-    if (ordem[i] == &Sender) {
-      ordem[i + 1]->setFocus();
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    if (order[i] == &Sender) {
+      order[i + 1]->setFocus();
       return;
     }
 }
@@ -133,20 +133,20 @@ void TFormConfig::btOkClick(ui::Control&) {
   // Confirmed before anything is written, so a conversion error below still
   // leaves the dialog closed as confirmed.
   setModalResult(ui::modal::Ok);
-  platform::IniFile ini(arquivo_);
+  platform::IniFile ini(fileName_);
   ini.writeInteger("LINHA", "Cabecalho", dataset::parseInteger(eLinhaCabecalho->text()));
   ini.writeInteger("ABA", "Aba", dataset::parseInteger(eNumeroAba->text()));
   ini.writeString("COLUNA", "Codigo", eCodigo->text());
   ini.writeString("COLUNA", "Empresa", eEmpresa->text());
   for (int i = 0; i < 5; ++i) ini.writeString("COLUNA", "Flag" + std::to_string(i + 1), eFlag[i]->text());
   ini.writeString("COLUNA", "ABC", eABC->text());
-  for (Secao s : kSecoes) {
-    const Coluna& c = coluna(s);
-    const std::string secao = nomeDaSecao(s);
-    for (int i = 0; i < 6; ++i) ini.writeString(secao, "Preco" + std::to_string(i + 1), c.ePreco[i]->text());
-    if (c.eQuantidade) ini.writeString(secao, "Quantidade", c.eQuantidade->text());
-    if (c.eTabela) ini.writeString(secao, "EntraSaiTabela", c.eTabela->text());
-    ini.writeBool(secao, "RegraPrecoCalculo", c.cbRegra->text() == kCalculo);
+  for (PriceSection s : kSections) {
+    const Coluna& c = columnName(s);
+    const std::string section = nameOfSection(s);
+    for (int i = 0; i < 6; ++i) ini.writeString(section, "Preco" + std::to_string(i + 1), c.ePreco[i]->text());
+    if (c.eQuantidade) ini.writeString(section, "Quantidade", c.eQuantidade->text());
+    if (c.eTabela) ini.writeString(section, "EntraSaiTabela", c.eTabela->text());
+    ini.writeBool(section, "RegraPrecoCalculo", c.cbRegra->text() == kCalculation);
   }
 }
 

@@ -14,11 +14,11 @@ namespace batch {
 class TFormConfig : public ui::Form {
  public:
   // `arquivo`: the file "Ok" writes.
-  explicit TFormConfig(std::string arquivo);
+  explicit TFormConfig(std::string filePath);
 
   // The controls of one grid column (one price table).
   struct Coluna {
-    Secao secao;
+    PriceSection section;
     ui::ComboBox* cbRegra = nullptr;
     std::array<ui::Edit*, 6> ePreco{};
     ui::Edit* eQuantidade = nullptr;  // 50000, 60000, 70000, 80000 only
@@ -32,13 +32,13 @@ class TFormConfig : public ui::Form {
   ui::Button *btOk, *btCancelar;
   // By Secao (Normal, 50000 ... 90000), whatever their places in the grid.
   std::array<Coluna, 6> colunas;
-  Coluna& coluna(Secao s) { return colunas[static_cast<int>(s)]; }
+  Coluna& columnName(PriceSection s) { return colunas[static_cast<int>(s)]; }
 
   // Opening: every field from the map; the rule lists and their price
   // fields; the S/N check boxes.
-  void Preencher(const MapaColunas& mapa);
+  void Fill(const MapColumns& map);
   // Rule change of a column: "Cálculo" empties and disables levels 1, 3-6.
-  void RegraAlterada(Coluna& c);
+  void RuleChanged(Coluna& c);
   // "Limpar" of a column.
   void Limpar(Coluna& c);
   // "Ok": writes the file key by key in its fixed order; a header row or
@@ -53,9 +53,9 @@ class TFormConfig : public ui::Form {
   void eNumeroKeyPress(ui::Control& Sender, char32_t& Key);
   void eLetraKeyPress(ui::Control& Sender, char32_t& Key);
   void FormKeyPress(char32_t& Key);
-  Coluna* colunaDe(const ui::Control& c);
+  Coluna* columnOf(const ui::Control& c);
 
-  std::string arquivo_;
+  std::string fileName_;
 };
 
 }  // namespace batch

@@ -18,20 +18,20 @@ namespace batch {
 
 namespace {
 
-constexpr const char* kFiltroArquivos =
+constexpr const char* kFilterFiles =
     "Planilhas e listas (*.xlsx;*.xls;*.xml)|*.xlsx;*.xls;*.xml|Todos os arquivos (*.*)|*.*";
 
 // The typed code as a 32-bit integer; false for any text that is not one.
-bool codigoDoTexto(std::string_view texto, std::int32_t& codigo) {
+bool codeOfText(std::string_view texto, std::int32_t& codigo) {
   const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), codigo);
   return !texto.empty() && r.ec == std::errc() && r.ptr == texto.data() + texto.size();
 }
 
 // The delete of each family: fixed texts, the row's code bound as :codref.
-std::optional<std::string> condicaoDaFamilia(const std::string& familia) {
-  if (familia == "TODAS") return "CODIGO <> CODREF";
+std::optional<std::string> conditionOfFamily(const std::string& family) {
+  if (family == "TODAS") return "CODIGO <> CODREF";
   for (stores::Family f : stores::kTableFamilies)
-    if (familia == stores::rangeOf(f).label) return stores::sqlBetween("CODIGO", f);
+    if (family == stores::rangeOf(f).label) return stores::sqlBetween("CODIGO", f);
   return std::nullopt;
 }
 
@@ -44,7 +44,7 @@ TFrmLote::TFrmLote(db::Database& AIBVOQ)
       Qry_Geral(Tra_Geral),
       tra(AIBVOQ),
       qry(tra),
-      fonte_(csDados) {
+      font_(csDados) {
   bindHandler("Button1Click", [this](ui::Control& s) { Button1Click(s); });
   bindHandler("btnPromoClick", [this](ui::Control& s) { btnPromoClick(s); });
   bindHandler("eNaoCalcularClick", [this](ui::Control& s) { eNaoCalcularClick(s); });
@@ -60,11 +60,11 @@ TFrmLote::TFrmLote(db::Database& AIBVOQ)
   bindHandler("DBGrid1Enter", [this](ui::Control& s) { DBGrid1Enter(s); });
   bindKeyPress("eCodigoKeyPress", [this](ui::Control& s, char32_t& k) { eCodigoKeyPress(s, k); });
   bindFormHandler("FormClose", [this](ui::Form&) { FormClose(); });
-  const std::pair<const char*, const char*> familias[] = {{"miTodasClick", "TODAS"},   {"mi50000Click", "50.000"},
+  const std::pair<const char*, const char*> families[] = {{"miTodasClick", "TODAS"},   {"mi50000Click", "50.000"},
                                                           {"mi60000Click", "60.000"}, {"mi70000Click", "70.000"},
                                                           {"mi80000Click", "80.000"}, {"mi90000Click", "90.000"}};
-  for (auto [handler, familia] : familias) {
-    const std::string f = familia;
+  for (auto [handler, family] : families) {
+    const std::string f = family;
     bindHandler(handler, [this, f](ui::Control&) { RemoverDaTabela(f); });
   }
   ui::loadForm(*this, ui::embeddedForm("TFrmLote"), "TFrmLote.form");
@@ -89,7 +89,7 @@ TFrmLote::TFrmLote(db::Database& AIBVOQ)
   eCodigo = &edit("eCodigo");
   pmTabelas = &get<ui::PopupMenu>("pmTabelas");
 
-  DBGrid1->setSource(&fonte_);
+  DBGrid1->setSource(&font_);
   csDados.afterPost = [this] {
     eQtd->setCaption("Qtd.: " + std::to_string(csDados.recordCount()));
     DBGrid1->refresh();
@@ -104,19 +104,19 @@ TFrmLote::~TFrmLote() {
   DBGrid1->setSource(nullptr);
 }
 
-void TFrmLote::LerColunas() { batch::LerColunas(Colunas, arquivoColunas()); }
+void TFrmLote::LerColunas() { batch::LerColunas(Columns, fileColumns()); }
 
-void TFrmLote::MostrarPercentual() { DBGrid1->setColumnVisible("Perc", eValor->value() != 0); }
+void TFrmLote::ShowPercentage() { DBGrid1->setColumnVisible("Perc", eValor->value() != 0); }
 
-void TFrmLote::AtualizarExecutar() { btCalcular->setEnabled(!csDados.isEmpty()); }
+void TFrmLote::UpdateRun() { btCalcular->setEnabled(!csDados.isEmpty()); }
 
-std::string TFrmLote::EscolherArquivo(const std::string& inicial) {
+std::string TFrmLote::ChooseFile(const std::string& initial) {
   ui::FileDialogRequest pedido;
   pedido.title = "Abrir";
-  pedido.filter = kFiltroArquivos;
-  pedido.initialDir = pastaListas();
+  pedido.filter = kFilterFiles;
+  pedido.initialDir = folderLists();
   pedido.defaultExt = ".xlsx";
-  pedido.fileName = inicial;
+  pedido.fileName = initial;
   return ui::dialogs().openFile(pedido).value_or("");
 }
 
@@ -125,21 +125,21 @@ void TFrmLote::btnPromoClick(ui::Control&) {
   pmTabelas->popup(g.left, g.top + g.height);
 }
 
-void TFrmLote::RemoverDaTabela(const std::string& familia) {
-  const std::optional<std::string> condicao = condicaoDaFamilia(familia);
-  if (!condicao) return;
+void TFrmLote::RemoverDaTabela(const std::string& family) {
+  const std::optional<std::string> condition = conditionOfFamily(family);
+  if (!condition) return;
   auto& d = ui::dialogs();
-  if (!d.confirm("Deseja remover estes produtos da tabela " + familia + " na empresa " + workspace::state().LojaAtual +
+  if (!d.confirm("Deseja remover estes produtos da tabela " + family + " na empresa " + workspace::state().LojaAtual +
                  "?"))
     return;
-  int contador = 0;
+  int counter = 0;
   try {
     csDados.first();
     while (!csDados.eof()) {
       qry.close();
       if (tra.active()) tra.commit();
       tra.start();
-      qry.setSql(std::string("DELETE FROM TABELA WHERE CODREF = :codref AND ") + *condicao);
+      qry.setSql(std::string("DELETE FROM TABELA WHERE CODREF = :codref AND ") + *condition);
       const dataset::Field codigo = csDados.field("Codigo");
       if (codigo.isNull())
         qry.param("codref").setNull();
@@ -147,32 +147,32 @@ void TFrmLote::RemoverDaTabela(const std::string& familia) {
         qry.param("codref").setInt(codigo.asInteger());
       qry.execute();
       tra.commit();
-      ++contador;
+      ++counter;
       csDados.next();
     }
   } catch (const db::DbError&) {
     tra.abandon();
-    d.error("Ocorreu algum erro ao tenter remover os produtos da tabela " + familia);
+    d.error("Ocorreu algum erro ao tenter remover os produtos da tabela " + family);
     return;
   }
-  if (contador > 0)
-    d.information(std::to_string(contador) + " produtos foram removidos da tabela " + familia);
+  if (counter > 0)
+    d.information(std::to_string(counter) + " produtos foram removidos da tabela " + family);
   else
-    d.information("Nenhum produto para ser removido da tabela " + familia);
+    d.information("Nenhum produto para ser removido da tabela " + family);
 }
 
 void TFrmLote::eNaoCalcularClick(ui::Control&) { eLucroNegativo->setEnabled(!eNaoCalcular->checked()); }
 
 void TFrmLote::Button1111Click(ui::Control&) {
   btCalcular->setEnabled(true);
-  MostrarPercentual();
-  const long long percentual = eValor->value();
+  ShowPercentage();
+  const long long percentage = eValor->value();
   csDados.first();
   while (!csDados.eof()) {
     csDados.edit();
-    csDados.field("Perc").setInteger(static_cast<std::int32_t>(percentual));
-    const double preco2 = csDados.field("Preco2").asFloat();
-    csDados.field("NovoPreco2").setFloat(preco2 + static_cast<double>(percentual) * preco2 * 0.01);
+    csDados.field("Perc").setInteger(static_cast<std::int32_t>(percentage));
+    const double price2 = csDados.field("Preco2").asFloat();
+    csDados.field("NovoPreco2").setFloat(price2 + static_cast<double>(percentage) * price2 * 0.01);
     csDados.field("CustoSaida").clear();
     csDados.field("Lucro").clear();
     csDados.post();
@@ -191,34 +191,34 @@ void TFrmLote::Button2Click(ui::Control&) {
   if (!ui::dialogs().confirm("Confirma limpar lista ativa?")) return;
   csDados.clear();
   DBGrid1->refresh();
-  AtualizarExecutar();
+  UpdateRun();
 }
 
 void TFrmLote::Button6Click(ui::Control&) {
   csDados.remove();
-  AtualizarExecutar();
+  UpdateRun();
 }
 
 void TFrmLote::Button3Click(ui::Control&) {
   auto& d = ui::dialogs();
-  criarPastaListas();
+  createFolderLists();
   const auto nome = d.inputQuery("Salvar Arquivo", "Digite o nome do arquivo a ser salvo", "");
   if (!nome) return;
-  std::string arquivo;
+  std::string filePath;
   try {
-    arquivo = arquivoDaLista(*nome);
+    filePath = fileOfList(*nome);
   } catch (const ListFolderError& e) {
     d.error(e.what());
     return;
   }
-  dataset::writeListFile(arquivo, csDados);
+  dataset::writeListFile(filePath, csDados);
   d.information("Lista Salva");
 }
 
 void TFrmLote::Button4Click(ui::Control&) {
-  const std::string arquivo = EscolherArquivo();
-  if (arquivo.empty()) return;
-  dataset::loadListFile(arquivo, csDados);
+  const std::string filePath = ChooseFile();
+  if (filePath.empty()) return;
+  dataset::loadListFile(filePath, csDados);
   DBGrid1->refresh();
 }
 
@@ -232,24 +232,24 @@ void TFrmLote::btFecharClick(ui::Control&) {
   close();
 }
 
-bool TFrmLote::InserirCodigo() {
+bool TFrmLote::InsertCode() {
   std::int32_t codigo = 0;
-  bool achou = false;
-  if (codigoDoTexto(eCodigo->text(), codigo)) {
+  bool found = false;
+  if (codeOfText(eCodigo->text(), codigo)) {
     Qry_Geral.close();
     db::restartForReading(Qry_Geral, Tra_Geral);
     Qry_Geral.setSql("SELECT CODIGO, NOME, TIPO, COR, FABRICANTE, BRAVON2 FROM PRODUTOS WHERE CODIGO = :Codigo");
     Qry_Geral.param("Codigo").setInt(codigo);
     Qry_Geral.open();
-    achou = !Qry_Geral.eof();
-    if (achou) {
+    found = !Qry_Geral.eof();
+    if (found) {
       csDados.append();
       csDados.field("Codigo").setInteger(static_cast<std::int32_t>(Qry_Geral.field("CODIGO").asInt()));
       csDados.field("Produto").setString(Qry_Geral.field("NOME").asString() + " " +
                                          Qry_Geral.field("TIPO").asString() + " " + Qry_Geral.field("COR").asString());
-      const double preco2 = Qry_Geral.field("BRAVON2").asDouble();
-      csDados.field("Valor").setFloat(preco2);
-      csDados.field("Preco2").setFloat(preco2);
+      const double price2 = Qry_Geral.field("BRAVON2").asDouble();
+      csDados.field("Valor").setFloat(price2);
+      csDados.field("Preco2").setFloat(price2);
       csDados.field("Perc").setInteger(static_cast<std::int32_t>(eValor->value()));
       csDados.field("Empresa").setString(EmpresaLote);
       csDados.field("ABC").setString("-");
@@ -258,7 +258,7 @@ bool TFrmLote::InserirCodigo() {
     Qry_Geral.close();
     Tra_Geral.commit();
   }
-  if (!achou) {
+  if (!found) {
     ui::dialogs().error("Código não encontrado");
     eCodigo->setFocus();
     eCodigo->selectAll();
@@ -270,17 +270,17 @@ bool TFrmLote::InserirCodigo() {
 }
 
 void TFrmLote::eCodigoKeyPress(ui::Control&, char32_t& Key) {
-  const bool digito = Key >= U'0' && Key <= U'9';
-  if (!digito && Key != ui::kBackspaceChar && Key != ui::kEnterChar && Key != ui::kEscapeChar) {
+  const bool digit = Key >= U'0' && Key <= U'9';
+  if (!digit && Key != ui::kBackspaceChar && Key != ui::kEnterChar && Key != ui::kEscapeChar) {
     Key = 0;
     return;
   }
   if (Key == ui::kEscapeChar) {
     panInserir->setVisible(false);
   } else if (Key == ui::kEnterChar) {
-    if (!InserirCodigo()) return;
+    if (!InsertCode()) return;
   }
-  AtualizarExecutar();
+  UpdateRun();
   workspace::state().LoteCalcular = true;
 }
 
@@ -291,10 +291,10 @@ void TFrmLote::DBGrid1Enter(ui::Control&) { panInserir->setVisible(false); }
 // on to the batch command as always.
 void TFrmLote::FormClose() {
   try {
-    criarPastaListas();
-    dataset::writeListFile(arquivoCalcTemp(), csDados);
+    createFolderLists();
+    dataset::writeListFile(fileCalcTemp(), csDados);
   } catch (const std::exception& e) {
-    ui::dialogs().error("A lista não foi guardada em \"" + arquivoCalcTemp() + "\" ao fechar a janela: " + e.what());
+    ui::dialogs().error("A lista não foi guardada em \"" + fileCalcTemp() + "\" ao fechar a janela: " + e.what());
   }
 }
 

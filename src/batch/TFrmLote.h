@@ -39,7 +39,7 @@ class TFrmLote : public ui::Form {
   db::Query Qry_Geral;
   db::Transaction tra;
   db::Query qry;
-  MapaColunas Colunas;
+  MapColumns Columns;
 
   ui::Button *Button1, *btnPromo, *Button1111, *Button8, *Button2, *Button6, *Button3, *Button4,
       *btCalcular, *btFechar, *btFecharInserir;
@@ -58,7 +58,7 @@ class TFrmLote : public ui::Form {
   void btnPromoClick(ui::Control& Sender);
   // Removes the listed products from the promotion table of a family
   // ("TODAS", "50.000" ... "90.000"), after confirmation.
-  void RemoverDaTabela(const std::string& familia);
+  void RemoverDaTabela(const std::string& family);
   void eNaoCalcularClick(ui::Control& Sender);
   void Button1111Click(ui::Control& Sender);  // "Todos"
   void Button8Click(ui::Control& Sender);     // "Inserir Item"
@@ -73,19 +73,19 @@ class TFrmLote : public ui::Form {
   void FormClose();
 
   // Shows the Perc column when the percentage is not 0, hides it otherwise.
-  void MostrarPercentual();
+  void ShowPercentage();
   // "Executar" enabled exactly when the list has rows.
-  void AtualizarExecutar();
+  void UpdateRun();
   // The shared open-file dialog (list files and spreadsheets); the chosen
   // path, or "" when cancelled.
-  std::string EscolherArquivo(const std::string& inicial = "");
+  std::string ChooseFile(const std::string& initial = "");
 
  private:
   // The typed insert of one code (Enter in the insert box); false when the
   // code was not found.
-  bool InserirCodigo();
+  bool InsertCode();
 
-  dataset::TableGridSource fonte_;
+  dataset::TableGridSource font_;
 };
 
 }  // namespace batch

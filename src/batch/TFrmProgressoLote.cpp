@@ -6,30 +6,30 @@
 namespace batch {
 
 TFrmProgressoLote::TFrmProgressoLote() : ui::Form("FrmProgressoLote") {
-  bindHandler("btPararClick", [this](ui::Control&) { PedirParada(); });
+  bindHandler("btPararClick", [this](ui::Control&) { AskStopped(); });
   bindFormKeyDown("FormKeyDown", [this](ui::Form&, ui::Key& key, ui::Shift) {
     if (key != ui::Key::Escape) return;
     key = ui::Key::None;
-    PedirParada();
+    AskStopped();
   });
   ui::loadForm(*this, ui::embeddedForm("TFrmProgressoLote"), "TFrmProgressoLote.form");
   // Closing the window by its frame is a way to ask for the stop too.
-  onClose = [this](ui::Form&) { PedirParada(); };
+  onClose = [this](ui::Form&) { AskStopped(); };
   lblProgresso = &label("lblProgresso");
   btParar = &get<ui::Button>("btParar");
 }
 
-void TFrmProgressoLote::PedirParada() {
-  if (paradaPedida_ || perguntando_) return;
-  perguntando_ = true;
-  const bool sim = ui::dialogs().confirm(kPergunta, ui::MsgButton::No);
-  perguntando_ = false;
-  if (!sim) return;
-  paradaPedida_ = true;
+void TFrmProgressoLote::AskStopped() {
+  if (stoppedAsked_ || asking_) return;
+  asking_ = true;
+  const bool yes = ui::dialogs().confirm(kQuestionText, ui::MsgButton::No);
+  asking_ = false;
+  if (!yes) return;
+  stoppedAsked_ = true;
   btParar->setEnabled(false);
   btParar->setCaption("Parando...");
 }
 
-void TFrmProgressoLote::MostrarProgresso(const std::string& texto) { lblProgresso->setCaption(texto); }
+void TFrmProgressoLote::ShowProgress(const std::string& texto) { lblProgresso->setCaption(texto); }
 
 }  // namespace batch

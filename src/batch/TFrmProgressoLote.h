@@ -20,16 +20,16 @@ class TFrmProgressoLote : public ui::Form {
   // Asks "Deseja parar o cálculo em lote?..." (No is the default); Yes marks
   // the run to stop after the current row. Asking again once marked does
   // nothing.
-  void PedirParada();
-  bool paradaPedida() const { return paradaPedida_; }
-  void MostrarProgresso(const std::string& texto);
+  void AskStopped();
+  bool stoppedAsked() const { return stoppedAsked_; }
+  void ShowProgress(const std::string& texto);
 
-  static constexpr const char* kPergunta =
+  static constexpr const char* kQuestionText =
       "Deseja parar o cálculo em lote? O item atual termina, os itens já gravados ficam gravados.";
 
  private:
-  bool paradaPedida_ = false;
-  bool perguntando_ = false;
+  bool stoppedAsked_ = false;
+  bool asking_ = false;
 };
 
 }  // namespace batch

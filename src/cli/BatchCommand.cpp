@@ -65,7 +65,7 @@ const char* const kBatchDetails =
 
 namespace {
 
-std::string numero(double v) {
+std::string numberText(double v) {
   char b[64];
   std::snprintf(b, sizeof b, "%.15g", v);
   return b;
@@ -75,13 +75,13 @@ std::string numero(double v) {
 // What the review window shows of each row, with the product's Bravon1..6
 // after the run, one JSON line a row, written as the rows are read (a long
 // list is not held twice). Returns the row count.
-long long escreverRevisao(batch::TFrmLote& revisao, const std::string& banco, const std::vector<std::string>& params,
+long long writeReview(batch::TFrmLote& review, const std::string& dbName, const std::vector<std::string>& params,
                           std::ostream& out, std::ostream& err) {
   db::Database d;
   std::optional<db::Transaction> t;
   std::optional<db::Query> q;
   try {
-    d.setDatabaseName(banco);
+    d.setDatabaseName(dbName);
     d.params() = params;
     d.connect();
     t.emplace(d);
@@ -91,19 +91,19 @@ long long escreverRevisao(batch::TFrmLote& revisao, const std::string& banco, co
     err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
     q.reset();
   }
-  long long linhas = 0;
-  auto& tab = revisao.csDados;
+  long long lines = 0;
+  auto& tab = review.csDados;
   for (tab.first(); !tab.eof(); tab.next()) {
     std::string l = "{\"Codigo\":" + std::to_string(tab.field("Codigo").asInteger());
     l += ",\"CodRef\":" + (tab.field("CodRef").isNull() ? std::string("null") : std::to_string(tab.field("CodRef").asInteger()));
     l += ",\"Produto\":" + Json::quote(tab.field("Produto").asString());
     l += ",\"Calculado\":" + Json::quote(tab.field("Calculado").asString());
     for (const char* f : {"Lucro", "CustoSaida"})
-      l += std::string(",\"") + f + "\":" + (tab.field(f).isNull() ? "null" : numero(tab.field(f).asFloat()));
-    for (const char* prefixo : {"Preco", "NovoPreco"})
+      l += std::string(",\"") + f + "\":" + (tab.field(f).isNull() ? "null" : numberText(tab.field(f).asFloat()));
+    for (const char* prefix : {"Preco", "NovoPreco"})
       for (int i = 1; i <= 6; ++i) {
-        const std::string n = prefixo + std::to_string(i);
-        l += ",\"" + n + "\":" + (tab.field(n).isNull() ? "null" : numero(tab.field(n).asFloat()));
+        const std::string n = prefix + std::to_string(i);
+        l += ",\"" + n + "\":" + (tab.field(n).isNull() ? "null" : numberText(tab.field(n).asFloat()));
       }
     if (q) {
       try {
@@ -111,7 +111,7 @@ long long escreverRevisao(batch::TFrmLote& revisao, const std::string& banco, co
         q->open();
         for (int i = 1; i <= 6; ++i)
           l += ",\"Bravon" + std::to_string(i) + "\":" +
-               (q->eof() ? std::string("null") : numero(q->field("BRAVON" + std::to_string(i)).asDouble()));
+               (q->eof() ? std::string("null") : numberText(q->field("BRAVON" + std::to_string(i)).asDouble()));
         q->close();
       } catch (const std::exception& e) {
         err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
@@ -119,15 +119,15 @@ long long escreverRevisao(batch::TFrmLote& revisao, const std::string& banco, co
       }
     }
     out << l << "}\n";
-    ++linhas;
+    ++lines;
   }
   if (t) t->abandon();
-  return linhas;
+  return lines;
 }
 
-std::vector<std::string> parametros(const std::string& usuario) {
-  const char* senha = std::getenv("PRELVANTO_PASSWORD");
-  return {"user_name=" + usuario, "password=" + std::string(senha ? senha : "")};
+std::vector<std::string> parameters(const std::string& usuario) {
+  const char* passwordText = std::getenv("PRELVANTO_PASSWORD");
+  return {"user_name=" + usuario, "password=" + std::string(passwordText ? passwordText : "")};
 }
 
 void printUndo(const persist::UndoOutcome& o, std::ostream& out) {
@@ -148,33 +148,33 @@ void printUndo(const persist::UndoOutcome& o, std::ostream& out) {
 // --undo: the file is checked (whole, for the store and database that
 // "dbconfig.ini" names today, the user's rights read as the window reads
 // them, changes a run can have made), then put back where it still stands.
-int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
-  const std::string arquivo = a.value("undo");
+int undo(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
+  const std::string filePath = a.value("undo");
   const std::string usuario = a.value("user", "DEMO");
-  std::optional<persist::UndoFileReader> leitor;
+  std::optional<persist::UndoFileReader> reader;
   try {
-    leitor.emplace(arquivo);
+    reader.emplace(filePath);
   } catch (const std::exception& e) {
     err << "prelvanto batch: " << e.what() << "\n";
     return 1;
   }
-  const persist::UndoHeader cabecalho = leitor->header();
-  if (a.has("store") && a.value("store") != cabecalho.store) {
-    err << "prelvanto batch: the undo file is of store " << cabecalho.store << ", not " << a.value("store") << "\n";
+  const persist::UndoHeader headerRow = reader->header();
+  if (a.has("store") && a.value("store") != headerRow.store) {
+    err << "prelvanto batch: the undo file is of store " << headerRow.store << ", not " << a.value("store") << "\n";
     return 2;
   }
-  const int indice = stores::storeIndex(cabecalho.store);
-  if (indice < 0) {
-    err << "prelvanto batch: the undo file names an unknown store '" << cabecalho.store << "'\n";
+  const int index = stores::storeIndex(headerRow.store);
+  if (index < 0) {
+    err << "prelvanto batch: the undo file names an unknown store '" << headerRow.store << "'\n";
     return 1;
   }
   if (!platform::fileExists(stores::dbConfigFile())) {
     err << "prelvanto batch: no dbconfig.ini in " << platform::executableFolder() << "\n";
     return 2;
   }
-  const std::string banco = stores::configuredStorePath(indice);
+  const std::string dbName = stores::configuredStorePath(index);
   try {
-    persist::checkUndoTarget(cabecalho, cabecalho.store, banco);
+    persist::checkUndoTarget(headerRow, headerRow.store, dbName);
   } catch (const std::exception& e) {
     err << "prelvanto batch: " << e.what() << "\n";
     return 1;
@@ -183,7 +183,7 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
   // An undo is a save of the same rows: it needs the rights such a save
   // needs, read through the plug-in's window as every activation reads them.
   try {
-    const bool precisa50000 = persist::undoTouches50000(*leitor);
+    const bool needs50000 = persist::undoTouches50000(*reader);
     PluginSession session(usuario);
     session.frontEnd().scripted().setLenient(true);
     if (!session.open() || !session.window()) {
@@ -191,15 +191,15 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
       return 1;
     }
     workspace::TFormPrincipal& w = *session.window();
-    std::string falta;
+    std::string missing;
     ui::runEvent([&] {
       if (!w.VerificarPermissaoCalculo())
-        falta = "PERMISSAO_CALCULO";
-      else if (precisa50000 && !w.VerificarPermissao50000())
-        falta = "PERMISSAO_CALCULO_50000";
+        missing = "PERMISSAO_CALCULO";
+      else if (needs50000 && !w.VerificarPermissao50000())
+        missing = "PERMISSAO_CALCULO_50000";
     });
-    if (!falta.empty()) {
-      err << "prelvanto batch: the user " << usuario << " has not the right " << falta
+    if (!missing.empty()) {
+      err << "prelvanto batch: the user " << usuario << " has not the right " << missing
           << " that saving these rows needs; nothing was put back\n";
       return 1;
     }
@@ -208,13 +208,13 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
-  persist::UndoOutcome resultado;
+  persist::UndoOutcome result;
   try {
     db::Database d;
-    d.setDatabaseName(banco);
-    d.params() = parametros(usuario);
+    d.setDatabaseName(dbName);
+    d.params() = parameters(usuario);
     d.connect();
-    resultado = persist::undoRun(d, *leitor, a.has("dry-run") ? persist::UndoMode::DryRun : persist::UndoMode::Write);
+    result = persist::undoRun(d, *reader, a.has("dry-run") ? persist::UndoMode::DryRun : persist::UndoMode::Write);
     d.disconnect();
   } catch (const std::exception& e) {
     err << "prelvanto batch: nothing was put back: " << e.what() << "\n";
@@ -222,14 +222,14 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     return 1;
   }
   db::Database::closeAllKept();
-  printUndo(resultado, out);
+  printUndo(result, out);
   Json j;
-  j.beginObject().key("undone").value(arquivo).key("store").value(cabecalho.store).key("dryRun")
-      .value(a.has("dry-run")).key("putBack").value(static_cast<long long>(resultado.putBack.size()))
-      .key("conflicts").value(static_cast<long long>(resultado.conflicts.size())).endObject();
+  j.beginObject().key("undone").value(filePath).key("store").value(headerRow.store).key("dryRun")
+      .value(a.has("dry-run")).key("putBack").value(static_cast<long long>(result.putBack.size()))
+      .key("conflicts").value(static_cast<long long>(result.conflicts.size())).endObject();
   out << j.str() << "\n";
-  if (!resultado.conflicts.empty()) {
-    err << "prelvanto batch: " << resultado.conflicts.size()
+  if (!result.conflicts.empty()) {
+    err << "prelvanto batch: " << result.conflicts.size()
         << " values were changed since the run and were left as they are (see the \"conflict\" lines)"
         << (a.has("dry-run") ? "" : "; the rest was put back") << "\n";
     return 3;
@@ -240,52 +240,52 @@ int desfazer(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
 // The environment of a dry run: a folder of its own taken as the
 // executables' folder, with a "dbconfig.ini" whose store (and main store)
 // databases are copies, its own list folder and column map.
-class Ensaio {
+class DryRunMode {
  public:
-  Ensaio() = default;
-  ~Ensaio() {
-    if (pasta_.empty()) return;
+  DryRunMode() = default;
+  ~DryRunMode() {
+    if (folder_.empty()) return;
     db::Database::closeAllKept();
-    platform::setExecutableFolderForTests(exeAnterior_);
-    if (listasAnterior_) ::setenv("PRELVANTO_LISTAS", listasAnterior_->c_str(), 1); else ::unsetenv("PRELVANTO_LISTAS");
+    platform::setExecutableFolderForTests(exePrevious_);
+    if (listsPrevious_) ::setenv("PRELVANTO_LISTAS", listsPrevious_->c_str(), 1); else ::unsetenv("PRELVANTO_LISTAS");
     std::error_code ec;
-    std::filesystem::remove_all(pasta_, ec);
+    std::filesystem::remove_all(folder_, ec);
   }
   // Throws std::runtime_error when a database is not a local file.
-  void preparar(int store) {
+  void prepare(int store) {
     namespace fs = std::filesystem;
     const std::string real = platform::executableFolder();
-    std::mt19937_64 aleatorio(std::random_device{}());
-    pasta_ = fs::temp_directory_path() / ("prelvanto-ensaio-" + std::to_string(aleatorio() % 1000000000));
-    fs::create_directories(pasta_ / "data");
-    fs::copy_file(real + "dbconfig.ini", pasta_ / "dbconfig.ini");
-    if (fs::exists(real + "config_columns.ini")) fs::copy_file(real + "config_columns.ini", pasta_ / "config_columns.ini");
+    std::mt19937_64 rng(std::random_device{}());
+    folder_ = fs::temp_directory_path() / ("prelvanto-ensaio-" + std::to_string(rng() % 1000000000));
+    fs::create_directories(folder_ / "data");
+    fs::copy_file(real + "dbconfig.ini", folder_ / "dbconfig.ini");
+    if (fs::exists(real + "config_columns.ini")) fs::copy_file(real + "config_columns.ini", folder_ / "config_columns.ini");
     if (!std::getenv("FIREBIRD") && fs::exists(real + "firebird/firebird.conf"))
       ::setenv("FIREBIRD", (real + "firebird").c_str(), 1);
     db::Database::closeAllKept();
     for (int i : {stores::kMainStore, store}) {
-      const std::string banco = stores::configuredStorePath(i);
-      if (!fs::is_regular_file(banco))
-        throw std::runtime_error("--dry-run copies the store's database, which must be a local file: " + banco);
-      const fs::path copia = pasta_ / "data" / (std::to_string(i) + ".fdb");
-      if (!fs::exists(copia)) fs::copy_file(banco, copia);
-      stores::setConfiguredStorePath((pasta_ / "dbconfig.ini").string(), i, copia.string());
+      const std::string dbName = stores::configuredStorePath(i);
+      if (!fs::is_regular_file(dbName))
+        throw std::runtime_error("--dry-run copies the store's database, which must be a local file: " + dbName);
+      const fs::path copy = folder_ / "data" / (std::to_string(i) + ".fdb");
+      if (!fs::exists(copy)) fs::copy_file(dbName, copy);
+      stores::setConfiguredStorePath((folder_ / "dbconfig.ini").string(), i, copy.string());
     }
     // The executables' folder is taken over (the override that tests use
     // too, since it comes before PRELVANTO_EXE_DIR), and checked: a dry run
     // that could reach the real "dbconfig.ini" must not start.
-    exeAnterior_ = real;
-    if (const char* e = std::getenv("PRELVANTO_LISTAS")) listasAnterior_ = e;
-    platform::setExecutableFolderForTests(pasta_.string());
-    ::setenv("PRELVANTO_LISTAS", (pasta_ / "ListaCalculo").c_str(), 1);
-    if (platform::executableFolder() != platform::folderOf((pasta_ / "x").string()))
+    exePrevious_ = real;
+    if (const char* e = std::getenv("PRELVANTO_LISTAS")) listsPrevious_ = e;
+    platform::setExecutableFolderForTests(folder_.string());
+    ::setenv("PRELVANTO_LISTAS", (folder_ / "ListaCalculo").c_str(), 1);
+    if (platform::executableFolder() != platform::folderOf((folder_ / "x").string()))
       throw std::runtime_error("the dry run could not take its own folder");
   }
 
  private:
-  std::filesystem::path pasta_;
-  std::string exeAnterior_;
-  std::optional<std::string> listasAnterior_;
+  std::filesystem::path folder_;
+  std::string exePrevious_;
+  std::optional<std::string> listsPrevious_;
 };
 
 }  // namespace
@@ -293,26 +293,26 @@ class Ensaio {
 int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const ParsedArgs a =
       parseArgs(args, {"store", "list", "sheet", "undo", "user"}, {"nao-calcular", "lucro-negativo", "dry-run"});
-  auto uso = [&](const std::string& m) {
+  auto use = [&](const std::string& m) {
     err << "prelvanto batch: " << m << "\n" << kBatchUsage << "\n";
     return 2;
   };
-  if (!a.error.empty()) return uso(a.error);
-  if (!a.positional.empty()) return uso("unexpected argument '" + a.positional[0] + "'");
+  if (!a.error.empty()) return use(a.error);
+  if (!a.positional.empty()) return use("unexpected argument '" + a.positional[0] + "'");
   if (a.has("undo")) {
     if (a.has("list") || a.has("sheet") || a.has("nao-calcular") || a.has("lucro-negativo"))
-      return uso("--undo takes no run options");
-    return desfazer(a, out, err);
+      return use("--undo takes no run options");
+    return undo(a, out, err);
   }
   const std::string loja = a.value("store");
-  const int indice = stores::storeIndex(loja);
-  if (indice < 0) return uso(loja.empty() ? "--store is needed" : "unknown store '" + loja + "'");
-  if (a.has("list") == a.has("sheet")) return uso("give one of --list and --sheet");
+  const int index = stores::storeIndex(loja);
+  if (index < 0) return use(loja.empty() ? "--store is needed" : "unknown store '" + loja + "'");
+  if (a.has("list") == a.has("sheet")) return use("give one of --list and --sheet");
   if (a.has("list") && a.has("nao-calcular"))
-    return uso("--nao-calcular needs --sheet: \"Não calcular\" is enabled only by an import with price columns");
-  const std::string arquivo = std::filesystem::absolute(a.value(a.has("list") ? "list" : "sheet")).string();
-  if (!platform::fileExists(arquivo)) {
-    err << "prelvanto batch: cannot read " << arquivo << "\n";
+    return use("--nao-calcular needs --sheet: \"Não calcular\" is enabled only by an import with price columns");
+  const std::string filePath = std::filesystem::absolute(a.value(a.has("list") ? "list" : "sheet")).string();
+  if (!platform::fileExists(filePath)) {
+    err << "prelvanto batch: cannot read " << filePath << "\n";
     return 2;
   }
   if (!platform::fileExists(stores::dbConfigFile())) {
@@ -320,31 +320,31 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return 2;
   }
 
-  Ensaio ensaio;
+  DryRunMode dryRun;
   if (a.has("dry-run")) {
     try {
-      ensaio.preparar(indice);
+      dryRun.prepare(index);
     } catch (const std::exception& e) {
       err << "prelvanto batch: " << e.what() << "\n";
       return 1;
     }
   }
 
-  long long linhas = 0;
+  long long lines = 0;
   std::string problema;
-  std::string desfazerArquivo;
-  std::string banco;
+  std::string undoFile;
+  std::string dbName;
   {
     PluginSession session(a.value("user", "DEMO"));
-    auto& dialogos = session.frontEnd().scripted();
-    dialogos.setLenient(true);
-    dialogos.onShown = [&err](const ui::ShownDialog& d) {
+    auto& dialogs = session.frontEnd().scripted();
+    dialogs.setLenient(true);
+    dialogs.onShown = [&err](const ui::ShownDialog& d) {
       Json j;
       j.beginObject().key("dialog").value(ui::dialogKindName(d.kind)).key("caption").value(d.caption)
           .key("text").value(d.text).key("answer").value(d.answer).endObject();
       err << j.str() << "\n";
     };
-    const std::uint64_t errosAntes = plugin::ErrosRelatados();
+    const std::uint64_t errorsBefore = plugin::ErrorsReported();
     if (!session.open() || !session.window()) {
       err << "prelvanto batch: the plug-in's window did not open\n";
       return 1;
@@ -355,101 +355,101 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
       err << "prelvanto batch: store " << loja << " could not be picked\n";
       return 1;
     }
-    banco = w.AIBVOQ.databaseName();
+    dbName = w.AIBVOQ.databaseName();
 
-    int listas = 0;
+    int lists = 0;
     session.frontEnd().setModalPump([&](ui::Form& f) {
       if (f.name() == "FormConfig") {
         ui::runEvent([&] { f.get<ui::Button>("btOk").click(); });
         return;
       }
-      auto* lote = dynamic_cast<batch::TFrmLote*>(&f);
-      if (!lote) return;
-      auto clicar = [&](ui::Control& c) {
+      auto* batchWindow = dynamic_cast<batch::TFrmLote*>(&f);
+      if (!batchWindow) return;
+      auto clickOn = [&](ui::Control& c) {
         ui::runEvent([&] {
           c.setFocus();
           if (auto* b = dynamic_cast<ui::Button*>(&c)) b->click();
           if (auto* x = dynamic_cast<ui::CheckBox*>(&c)) x->click();
         });
       };
-      if (++listas > 1) {
-        linhas = escreverRevisao(*lote, banco, parametros(a.value("user", "DEMO")), out, err);
-        clicar(*lote->btFechar);
+      if (++lists > 1) {
+        lines = writeReview(*batchWindow, dbName, parameters(a.value("user", "DEMO")), out, err);
+        clickOn(*batchWindow->btFechar);
         return;
       }
-      dialogos.queue(ui::Reply::ofText(arquivo));
+      dialogs.queue(ui::Reply::ofText(filePath));
       if (a.has("list")) {
-        clicar(*lote->Button4);
-        clicar(*lote->Button8);
-        ui::runEvent([&] { lote->pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
+        clickOn(*batchWindow->Button4);
+        clickOn(*batchWindow->Button8);
+        ui::runEvent([&] { batchWindow->pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
       } else {
-        const std::size_t antes = dialogos.shown().size();
-        clicar(*lote->Button1);
+        const std::size_t antes = dialogs.shown().size();
+        clickOn(*batchWindow->Button1);
         // An import that stopped at an error keeps the rows read before it
         // (and "Executar" as it was): the list is partial, not empty, and
         // is not run.
-        for (std::size_t i = antes; i < dialogos.shown().size(); ++i) {
-          const std::string& texto = dialogos.shown()[i].text;
+        for (std::size_t i = antes; i < dialogs.shown().size(); ++i) {
+          const std::string& texto = dialogs.shown()[i].text;
           if (texto.rfind("Erro: ", 0) != 0) continue;
-          const int lidas = lote->csDados.recordCount();
-          problema = lidas == 0 ? "the import stopped at an error before any row was read; nothing was run: " + texto
+          const int read = batchWindow->csDados.recordCount();
+          problema = read == 0 ? "the import stopped at an error before any row was read; nothing was run: " + texto
                                 : "the import stopped at an error; the list holds " +
-                                      (lidas == 1 ? std::string("the row") : "the " + std::to_string(lidas) + " rows") +
-                                      " read before it, which " + (lidas == 1 ? "was" : "were") + " not run: " + texto;
-          clicar(*lote->btFechar);
+                                      (read == 1 ? std::string("the row") : "the " + std::to_string(read) + " rows") +
+                                      " read before it, which " + (read == 1 ? "was" : "were") + " not run: " + texto;
+          clickOn(*batchWindow->btFechar);
           return;
         }
       }
       if (a.has("nao-calcular")) {
-        if (!lote->eNaoCalcular->enabled()) {
+        if (!batchWindow->eNaoCalcular->enabled()) {
           problema = "\"Não calcular\" is disabled: the column map has no price columns";
-          clicar(*lote->btFechar);
+          clickOn(*batchWindow->btFechar);
           return;
         }
-        clicar(*lote->eNaoCalcular);
+        clickOn(*batchWindow->eNaoCalcular);
       }
-      if (a.has("lucro-negativo")) clicar(*lote->eLucroNegativo);
-      if (!lote->btCalcular->enabled()) {
+      if (a.has("lucro-negativo")) clickOn(*batchWindow->eLucroNegativo);
+      if (!batchWindow->btCalcular->enabled()) {
         problema = "the list is empty: nothing to run";
-        clicar(*lote->btFechar);
+        clickOn(*batchWindow->btFechar);
         return;
       }
-      dialogos.queue(ui::MsgButton::Yes);
-      clicar(*lote->btCalcular);
+      dialogs.queue(ui::MsgButton::Yes);
+      clickOn(*batchWindow->btCalcular);
     });
     ui::runEvent([&] {
       w.Button5->setFocus();
       w.Button5->click();
     });
     session.frontEnd().setModalPump({});
-    desfazerArquivo = batch::lastUndoFile();
-    if (problema.empty() && plugin::ErrosRelatados() != errosAntes)
-      problema = "an error reached the plug-in's error handler: " + plugin::UltimoErroRelatado();
-    if (problema.empty() && listas < 2) problema = "the run did not happen (see the boxes shown)";
+    undoFile = batch::lastUndoFile();
+    if (problema.empty() && plugin::ErrorsReported() != errorsBefore)
+      problema = "an error reached the plug-in's error handler: " + plugin::LastErrorReported();
+    if (problema.empty() && lists < 2) problema = "the run did not happen (see the boxes shown)";
   }
 
 
-  if (a.has("dry-run") && !desfazerArquivo.empty()) {
+  if (a.has("dry-run") && !undoFile.empty()) {
     try {
       // The run's undo file holds, row by row, every value it changed with
       // the value before; it is read a block at a time.
-      persist::UndoFileReader leitor(desfazerArquivo);
-      auto linha = [&](const std::string& tabela, long long chave, const std::string& coluna, const std::string& antes,
+      persist::UndoFileReader reader(undoFile);
+      auto line = [&](const std::string& tabela, long long chave, const std::string& columnName, const std::string& antes,
                        const std::string& depois) {
         Json j;
-        j.beginObject().key("table").value(tabela).key("key").value(chave).key("column").value(coluna)
+        j.beginObject().key("table").value(tabela).key("key").value(chave).key("column").value(columnName)
             .key("before").value(antes).key("after").value(depois).endObject();
         out << j.str() << "\n";
       };
-      for (std::size_t i = 0; i < leitor.blockCount(); ++i)
-        for (const persist::RowChange& c : leitor.block(i).changes) {
+      for (std::size_t i = 0; i < reader.blockCount(); ++i)
+        for (const persist::RowChange& c : reader.block(i).changes) {
           if (c.kind == persist::ChangeKind::Changed)
             for (std::size_t k = 0; k < c.before.size(); ++k)
-              linha(c.table, c.key, c.before[k].column, c.before[k].text(), c.after[k].text());
+              line(c.table, c.key, c.before[k].column, c.before[k].text(), c.after[k].text());
           else if (c.kind == persist::ChangeKind::Made)
-            for (const persist::ColumnValue& v : c.after) linha(c.table, c.key, v.column, "(sem linha)", v.text());
+            for (const persist::ColumnValue& v : c.after) line(c.table, c.key, v.column, "(sem linha)", v.text());
           else
-            for (const persist::ColumnValue& v : c.before) linha(c.table, c.key, v.column, v.text(), "(sem linha)");
+            for (const persist::ColumnValue& v : c.before) line(c.table, c.key, v.column, v.text(), "(sem linha)");
         }
     } catch (const std::exception& e) {
       err << "prelvanto batch: the changes could not be read: " << e.what() << "\n";
@@ -457,16 +457,16 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
   }
 
-  Json resumo;
-  resumo.beginObject().key("store").value(loja).key("rows").value(linhas);
-  resumo.key("dryRun").value(a.has("dry-run"));
-  resumo.key("undoFile");
-  if (a.has("dry-run") || desfazerArquivo.empty())
-    resumo.null();
+  Json summary;
+  summary.beginObject().key("store").value(loja).key("rows").value(lines);
+  summary.key("dryRun").value(a.has("dry-run"));
+  summary.key("undoFile");
+  if (a.has("dry-run") || undoFile.empty())
+    summary.null();
   else
-    resumo.value(desfazerArquivo);
-  resumo.endObject();
-  out << resumo.str() << "\n";
+    summary.value(undoFile);
+  summary.endObject();
+  out << summary.str() << "\n";
   if (!problema.empty()) {
     err << "prelvanto batch: " << problema << "\n";
     return 1;

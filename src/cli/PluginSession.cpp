@@ -36,12 +36,12 @@ std::string PluginSession::databaseName() const {
 }
 
 bool PluginSession::open() {
-  plugin::ArgumentosCallProc call;
-  call.legenda = "Prelvanto";
-  call.idBiblioteca = 1;
-  call.banco = databaseName();
+  plugin::ArgumentsCallProc call;
+  call.legend = "Prelvanto";
+  call.idLibrary = 1;
+  call.dbName = databaseName();
   call.usuario = user_;
-  if (const char* password = std::getenv("PRELVANTO_PASSWORD")) call.senha = password;
+  if (const char* password = std::getenv("PRELVANTO_PASSWORD")) call.passwordText = password;
   window_ = plugin::CallProc(call);
   return window_ && frontEnd_.activeForm() == window_;
 }

@@ -202,7 +202,7 @@ bool modalOpen(const ui::Form& f) { return f.visible() && f.modalResult() == ui:
 }  // namespace
 
 ScriptRunner::ScriptRunner(ui::HeadlessFrontEnd& frontEnd, std::ostream& out, std::ostream& err)
-    : frontEnd_(frontEnd), out_(out), err_(err), reportedSeen_(plugin::ErrosRelatados()) {
+    : frontEnd_(frontEnd), out_(out), err_(err), reportedSeen_(plugin::ErrorsReported()) {
   auto& dialogs = frontEnd_.scripted();
   dialogs.setLenient(true);
   dialogs.onShown = [this](const ui::ShownDialog& d) {
@@ -270,10 +270,10 @@ void ScriptRunner::checkReportedErrors(const std::string& when) {
   // The plug-in's handler counts what reached it, also from events that a
   // front end delivered on its own (an activation); an event of the runner
   // that failed reached whatever handler is installed.
-  const auto now = plugin::ErrosRelatados();
+  const auto now = plugin::ErrorsReported();
   std::optional<std::string> message;
   if (now > reportedSeen_)
-    message = plugin::UltimoErroRelatado();
+    message = plugin::LastErrorReported();
   else
     message = escapedError_;
   reportedSeen_ = now;

@@ -14,7 +14,7 @@ class MainWindowSaving final : public workspace::WindowSaving {
  public:
   void GravarCalculo(TFormPrincipal& w) const override { persist::GravarCalculo(w); }
   void btGravarClick(TFormPrincipal& w) const override { persist::btGravarClick(w); }
-  void DesfazerUltimoCalculo(TFormPrincipal& w) const override { persist::DesfazerUltimoCalculo(w); }
+  void UndoLastCalculation(TFormPrincipal& w) const override { persist::UndoLastCalculation(w); }
   void eQde503Exit(TFormPrincipal& w) const override { persist::eQde503Exit(w); }
   void eQde60Exit(TFormPrincipal& w) const override { persist::eQde60Exit(w); }
   void eQde704Exit(TFormPrincipal& w) const override { persist::eQde704Exit(w); }

@@ -18,7 +18,7 @@ namespace persist {
 // database name is compared with the main store's path without regard to
 // case. Shows the progress in Label8 and empties it when done; database
 // errors go to the caller, Label8 then keeps the progress text.
-void GravarQuantidades(workspace::TFormPrincipal& janela, long long codigo, long long quant1, long long quant2,
+void GravarQuantidades(workspace::TFormPrincipal& mainWindow, long long codigo, long long quant1, long long quant2,
                        long long quant3, long long quant4);
 
 // Leaving the last field of a table's group writes the group's breaks for
@@ -26,13 +26,13 @@ void GravarQuantidades(workspace::TFormPrincipal& janela, long long codigo, long
 // Label106, 80 000: Label118; a caption that is not a whole number is a
 // conversion error). The 50 000 group's fourth break repeats its third; the
 // one-field groups write their quantity four times.
-void eQde503Exit(workspace::TFormPrincipal& janela);
-void eQde60Exit(workspace::TFormPrincipal& janela);
-void eQde704Exit(workspace::TFormPrincipal& janela);
-void eQde80Exit(workspace::TFormPrincipal& janela);
+void eQde503Exit(workspace::TFormPrincipal& mainWindow);
+void eQde60Exit(workspace::TFormPrincipal& mainWindow);
+void eQde704Exit(workspace::TFormPrincipal& mainWindow);
+void eQde80Exit(workspace::TFormPrincipal& mainWindow);
 // The key handler of the nine quantity fields: Enter moves on within the
 // group, then to the next enabled group, then to eData (which loads the
 // product again).
-void eQde501KeyPress(workspace::TFormPrincipal& janela, const ui::Control& Sender, char32_t Key);
+void eQde501KeyPress(workspace::TFormPrincipal& mainWindow, const ui::Control& Sender, char32_t Key);
 
 }  // namespace persist

@@ -5,7 +5,7 @@
 namespace persist {
 
 // The product row's prices, cost and purchase columns, by Codigo.
-inline constexpr const char* kAtualizarProduto =
+inline constexpr const char* kUpdateProduct =
     "Update Produtos Set "
     "Bravon1 = :Bravon1, Bravon2 = :Bravon2, Bravon3 = :Bravon3, Bravon4 = :Bravon4, "
     "Bravon5 = :Bravon5, Bravon6 = :Bravon6, "
@@ -19,7 +19,7 @@ inline constexpr const char* kAtualizarProduto =
     "Where Codigo = :Codigo";
 
 // The calculation record of a code, one per code.
-inline constexpr const char* kGravarCalculo =
+inline constexpr const char* kWriteCalculation =
     "Update or Insert Into Calculo ("
     "Loja, Data, Hora, Usuario, Dt_Entrada, Nota_Fiscal, IPI, Frete, Pedido, Vlr_Frete, "
     "ICM_Entrada, CAT, ICM_Saida, Despesa, Custo_Saida, Lucro, Vlr_AVista, Vlr_30dd, Vlr_3060dd, "
@@ -38,7 +38,7 @@ inline constexpr const char* kGravarCalculo =
     "MATCHING (codigo)";
 
 // The promotion row (Tabela) of a table product, one per code.
-inline constexpr const char* kGravarTabela =
+inline constexpr const char* kWriteTable =
     "Update or insert into tabela ("
     "promocao, loja, valor1, valor2, valor3, valor4, quant1, quant2, quant3, quant4, codigo, "
     "classe, nome, filo, codref) "
@@ -50,8 +50,8 @@ inline constexpr const char* kGravarTabela =
 // The two purge statements at the end of a save run: every store but RDP-1
 // drops the 90 000 rows together with the 'NULO' ones; RDP-1 keeps its
 // 90 000 rows.
-inline constexpr const char* kRetirar90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
-inline constexpr const char* kRetirarNuloRdp1 = "Delete From Tabela Where promocao in ('NULO') ";
+inline constexpr const char* kRemove90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
+inline constexpr const char* kRemoveNullRdp1 = "Delete From Tabela Where promocao in ('NULO') ";
 
 // Whether the purge would find a row to delete: a purge that finds none
 // changes nothing, and is then not run (a transaction of its own costs two

@@ -17,16 +17,16 @@ namespace persist {
 namespace {
 
 // The store every record names, whatever database is connected.
-constexpr const char* kLojaDosRegistros = "PELUNDA";
+constexpr const char* kStoreOfRecords = "PELUNDA";
 
 // The whole-number part of a field: the digits before the decimal comma
 // ("12,50" gives 12, "-0,75" gives 0).
-long long parteInteira(const ui::NumericEdit& campo) { return campo.intValue(); }
+long long partWhole(const ui::NumericEdit& fieldName) { return fieldName.intValue(); }
 
 // The reference code shown in lblCodigo ("1234567 "): surrounding blanks
 // removed, then a whole number or an error.
-long long codigoDeReferencia(const std::string& legenda) {
-  std::string_view t = legenda;
+long long codeOfReference(const std::string& legend) {
+  std::string_view t = legend;
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
   int v = 0;
@@ -36,35 +36,35 @@ long long codigoDeReferencia(const std::string& legenda) {
   return v;
 }
 
-std::string numerado(const char* nome, std::size_t i) { return nome + std::to_string(i + 1); }
+std::string numbered(const char* nome, std::size_t i) { return nome + std::to_string(i + 1); }
 
 }  // namespace
 
-std::string TabelaDePreco(long long codigo) { return std::string(stores::priceTableOf(codigo)); }
+std::string TableOfPrice(long long codigo) { return std::string(stores::priceTableOf(codigo)); }
 
-void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
-                   const Precos& precos, double custo) {
+void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
+                   const PriceSet& prices, double custo) {
   const auto& st = workspace::state();
-  const std::string tabela = TabelaDePreco(codigo);
-  const double comissao = w.CalcularComissao(codigo, st.produto.Nome, st.produto.Classe);
+  const std::string tabela = TableOfPrice(codigo);
+  const double commission = w.CalcularComissao(codigo, st.produto.Nome, st.produto.Classe);
   db::restart(w.Qry_Geral, w.Tra_Geral);
   // The out-of-state save of a table product keeps the product rows as the
   // first save of this purchase entry left them.
   if (st.ForaEstadoFeito) return;
 
   auto& q = w.Qry_Geral;
-  q.setSql(kAtualizarProduto);
-  for (std::size_t i = 0; i < precos.size(); ++i) q.param(numerado("Bravon", i)).setDouble(precos[i]);
-  const ui::NumericEdit* const atuais[] = {w.vlAtual1, w.vlAtual2, w.vlAtual3, w.vlAtual4};
-  for (std::size_t i = 0; i < 4; ++i) q.param(numerado("BravonAnt", i)).setDouble(atuais[i]->value());
-  q.param("Cat").setInt(parteInteira(*w.eCAT));
+  q.setSql(kUpdateProduct);
+  for (std::size_t i = 0; i < prices.size(); ++i) q.param(numbered("Bravon", i)).setDouble(prices[i]);
+  const ui::NumericEdit* const current[] = {w.vlAtual1, w.vlAtual2, w.vlAtual3, w.vlAtual4};
+  for (std::size_t i = 0; i < 4; ++i) q.param(numbered("BravonAnt", i)).setDouble(current[i]->value());
+  q.param("Cat").setInt(partWhole(*w.eCAT));
   q.param("Custo_Filial").setDouble(w.eFilial->value());
   q.param("Custo_Saida").setDouble(custo);
   q.param("Despesa").setDouble(w.DespesaTabela(tabela));
   q.param("Preco_Fabrica").setDouble(w.eValorFabrica->value());
   q.param("Desconto").setDouble(0);
-  for (std::size_t i = 0; i < quant.size(); ++i) q.param(numerado("Quant", i)).setInt(quant[i]);
-  q.param("Comissao").setDouble(comissao);
+  for (std::size_t i = 0; i < quant.size(); ++i) q.param(numbered("Quant", i)).setInt(quant[i]);
+  q.param("Comissao").setDouble(commission);
   q.param("Dolar_Entrada").setDouble(w.eDolarEntrada->value());
   q.param("Dolar_Entrada_Calculado").setDouble(w.eDolarEntradaCalculado->value());
   q.param("Site").setString(w.eECommerce->checked() ? "S" : "N");
@@ -73,17 +73,17 @@ void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantid
   w.Tra_Geral.commit();
 }
 
-void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const Precos& precos,
+void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const PriceSet& prices,
                            double custo) {
   if (codigo == 0) return;
   db::restart(w.Qry_Geral, w.Tra_Geral);
 
   auto& q = w.Qry_Geral;
-  q.setSql(kGravarCalculo);
-  const platform::DateTime agora = platform::DateTime::now();
-  q.param("Loja").setString(kLojaDosRegistros);
-  q.param("Data").setDate(agora.date);
-  q.param("Hora").setDateTime(agora);
+  q.setSql(kWriteCalculation);
+  const platform::DateTime timeNow = platform::DateTime::now();
+  q.param("Loja").setString(kStoreOfRecords);
+  q.param("Data").setDate(timeNow.date);
+  q.param("Hora").setDateTime(timeNow);
   q.param("Usuario").setString(w.UsuarioAtual);
   q.param("Dt_Entrada").setDate(w.eDataEntrada->date());
   q.param("Nota_Fiscal").setDouble(w.eNF->value());
@@ -92,14 +92,14 @@ void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const
   q.param("Pedido").setDouble(w.ePedido->value());
   q.param("Vlr_Frete").setDouble(w.vFrete->value());
   q.param("ICM_Entrada").setDouble(w.eICMS_Entrada->value());
-  q.param("CAT").setInt(parteInteira(*w.eCAT));
+  q.param("CAT").setInt(partWhole(*w.eCAT));
   q.param("ICM_Saida").setDouble(w.eICMS_Saida->value());
   q.param("Despesa").setDouble(w.eDespesas->value());
   q.param("Custo_Saida").setDouble(custo);
-  q.param("Lucro").setDouble(w.CalcularMargem(precos[1], custo));
-  const char* const colunasDePreco[] = {"Vlr_AVista",   "Vlr_30dd",    "Vlr_3060dd",
+  q.param("Lucro").setDouble(w.CalcularMargem(prices[1], custo));
+  const char* const columnsOfPrice[] = {"Vlr_AVista",   "Vlr_30dd",    "Vlr_3060dd",
                                         "Vlr_306090dd", "Vlr_BALCAO1", "Vlr_BALCAO2"};
-  for (std::size_t i = 0; i < precos.size(); ++i) q.param(colunasDePreco[i]).setDouble(precos[i]);
+  for (std::size_t i = 0; i < prices.size(); ++i) q.param(columnsOfPrice[i]).setDouble(prices[i]);
   q.param("Lancado").setString("SIM");
   q.param("Vlr_IPI").setDouble(w.vIPI_Entrada->value());
   q.param("Vlr_ICME").setDouble(w.vICMS_Entrada->value());
@@ -120,43 +120,43 @@ void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const
   q.param("Vlr_IPI_Saida").setDouble(w.vIPI_Saida->value());
 
   // Dollar quotes only for imported goods, whose load shows the group.
-  struct Cotacao {
+  struct Rate {
     const char *valor, *data;
-    const ui::NumericEdit* campo;
-    const ui::DatePicker* dia;
+    const ui::NumericEdit* fieldName;
+    const ui::DatePicker* day;
   };
-  const Cotacao cotacoes[] = {
+  const Rate rates[] = {
       {"dola_negociado", "dola_dt_negociado", w.eDolarNegociado, w.eDtDolarNegociado},
       {"dola_calculado", "dola_dt_calculado", w.eDolarCalculado, w.eDtDolarCalculado},
       {"dola_pago", "dola_dt_pago", w.eDolarPago, w.eDtDolarPago},
       {"dola_recalculado", "dola_dt_recalculado", w.eDolarRecalculado, w.eDtDolarRecalculado},
   };
-  const bool comCotacoes = w.eDolar->visible();
-  for (const auto& c : cotacoes) {
-    q.param(c.valor).setDouble(comCotacoes ? c.campo->value() : 0);
-    q.param(c.data).setDateTime(comCotacoes ? platform::DateTime{c.dia->date()}
+  const bool withRates = w.eDolar->visible();
+  for (const auto& c : rates) {
+    q.param(c.valor).setDouble(withRates ? c.fieldName->value() : 0);
+    q.param(c.data).setDateTime(withRates ? platform::DateTime{c.day->date()}
                                             : platform::DateTime{platform::Date{1900, 1, 1}});
   }
   q.execute();
   w.Tra_Geral.commit();
 }
 
-void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
-                          const Precos& valores, const std::string& tabela) {
+void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
+                          const PriceSet& valores, const std::string& tabela) {
   const auto& produto = workspace::state().produto;
   db::restart(w.qryGeral, w.traGeral);
 
   auto& q = w.qryGeral;
-  q.setSql(kGravarTabela);
+  q.setSql(kWriteTable);
   q.param("promocao").setString(tabela);
-  q.param("loja").setString(kLojaDosRegistros);
-  for (std::size_t i = 0; i < 4; ++i) q.param(numerado("valor", i)).setDouble(valores[i]);
-  for (std::size_t i = 0; i < quant.size(); ++i) q.param(numerado("quant", i)).setInt(quant[i]);
+  q.param("loja").setString(kStoreOfRecords);
+  for (std::size_t i = 0; i < 4; ++i) q.param(numbered("valor", i)).setDouble(valores[i]);
+  for (std::size_t i = 0; i < quant.size(); ++i) q.param(numbered("quant", i)).setInt(quant[i]);
   q.param("codigo").setInt(codigo);
   q.param("classe").setString(produto.Classe);
   q.param("nome").setString(produto.Nome);
   q.param("filo").setString(produto.Filo);
-  q.param("codref").setInt(codigoDeReferencia(w.lblCodigo->caption()));
+  q.param("codref").setInt(codeOfReference(w.lblCodigo->caption()));
   q.execute();
   w.traGeral.commit();
 }

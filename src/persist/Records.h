@@ -21,12 +21,12 @@ namespace persist {
 
 // The four price levels ("A Vista", "30 dias", "30 60 dias",
 // "30 60 90 dias") and the two counter prices, in column order.
-using Precos = std::array<double, 6>;
+using PriceSet = std::array<double, 6>;
 // The quantity breaks Quant1 to Quant4.
-using Quantidades = std::array<int, 4>;
+using QuantitySet = std::array<int, 4>;
 
 // Price table of a code, for its expense percentage (stores::priceTableOf).
-std::string TabelaDePreco(long long codigo);
+std::string TableOfPrice(long long codigo);
 
 // Updates the price, cost and purchase columns of the product row `codigo`
 // (Bravon1..6, BravonAnt1..4 from the window's current prices, Cat, costs,
@@ -35,13 +35,13 @@ std::string TabelaDePreco(long long codigo);
 // A code without a row updates nothing and is not an error. While
 // ForaEstadoFeito is set nothing is executed (a fresh transaction is left
 // open for the next use of Tra_Geral to end).
-void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
-                   const Precos& precos, double custo);
+void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
+                   const PriceSet& prices, double custo);
 
 // Replaces (or inserts) the calculation record of `codigo` with every input
 // and result of the window's calculation; Loja is always "PELUNDA". Code 0
 // writes nothing.
-void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const Precos& precos,
+void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const PriceSet& prices,
                            double custo);
 
 // Replaces (or inserts) the Tabela row of the table product `codigo` of the
@@ -49,7 +49,7 @@ void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const
 // loaded product's class, name and family, and the reference code shown in
 // lblCodigo. The counter prices are not written. Throws
 // std::invalid_argument when lblCodigo holds no whole number.
-void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const Quantidades& quant,
-                          const Precos& valores, const std::string& tabela);
+void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
+                          const PriceSet& valores, const std::string& tabela);
 
 }  // namespace persist

@@ -24,15 +24,15 @@ namespace {
 
 using workspace::TFormPrincipal;
 
-constexpr const char* kSemPermissao50000 = "Usuário não tem permissão para calcular essa tabela";
-constexpr const char* kTabelaInexistente =
+constexpr const char* kWithoutPermission50000 = "Usuário não tem permissão para calcular essa tabela";
+constexpr const char* kTableMissing =
     "Código de tabela inexistentes....\rTabelas promocionais 70000 e 90000 não existem mais";
-constexpr const char* kTabelaInexistenteTitulo = "Erro...... ";
-constexpr const char* kSemPermissaoNegativo = "Usuário não tem permissão para gravar cálculo com lucro negativo.";
+constexpr const char* kTableMissingTitle = "Erro...... ";
+constexpr const char* kWithoutPermissionNegative = "Usuário não tem permissão para gravar cálculo com lucro negativo.";
 
 
 // A table code text as a 32-bit integer, 0 for anything else ("" too).
-long long codigoDoTexto(const std::string& texto) {
+long long codeOfText(const std::string& texto) {
   int v = 0;
   const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
   if (texto.empty() || r.ec != std::errc() || r.ptr != texto.data() + texto.size()) return 0;
@@ -41,14 +41,14 @@ long long codigoDoTexto(const std::string& texto) {
 
 enum class Tabela { T50000, T60000, T70000, T80000, T90000 };
 
-struct DadosDaTabela {
+struct DataOfTable {
   Tabela tabela;
-  stores::Family familia;
+  stores::Family family;
   std::string workspace::ProductAttributes::*codigo;  // cod50 ... cod90
-  ui::Label* TFormPrincipal::*rotulo;              // its code label
+  ui::Label* TFormPrincipal::*codeLabel;              // its code label
 };
 
-constexpr DadosDaTabela kTabelas[] = {
+constexpr DataOfTable kTables[] = {
     {Tabela::T50000, stores::Family::T50000, &workspace::ProductAttributes::cod50, &TFormPrincipal::Label84},
     {Tabela::T60000, stores::Family::T60000, &workspace::ProductAttributes::cod60, &TFormPrincipal::Label90},
     {Tabela::T70000, stores::Family::T70000, &workspace::ProductAttributes::cod70, &TFormPrincipal::Label106},
@@ -58,73 +58,73 @@ constexpr DadosDaTabela kTabelas[] = {
 
 class Gravacao {
  public:
-  explicit Gravacao(TFormPrincipal& w) : w_(w), st_(workspace::state()), code_(w.CodigoDigitado()) {}
+  explicit Gravacao(TFormPrincipal& w) : w_(w), st_(workspace::state()), code_(w.CodeTyped()) {}
 
-  void executar();
+  void run();
 
  private:
-  bool recusada();
-  void gravarTabela(const DadosDaTabela& t);
-  Quantidades quantidadesDe(Tabela t) const;
-  Quantidades quantidades80() const { return {q(w_.eQde80), q(w_.eQde80), q(w_.eQde80), q(w_.eQde80)}; }
-  static int q(const ui::NumericEdit* campo) { return static_cast<int>(campo->intValue()); }
-  void gravarProdutoERegistro(long long codigo, const Quantidades& quant, const Precos& p, double cost) {
-    if (planejando_) {
-      livro_.plan(codigo);
+  bool refused();
+  void writeTable(const DataOfTable& t);
+  QuantitySet quantitiesOf(Tabela t) const;
+  QuantitySet quantities80() const { return {q(w_.eQde80), q(w_.eQde80), q(w_.eQde80), q(w_.eQde80)}; }
+  static int q(const ui::NumericEdit* fieldName) { return static_cast<int>(fieldName->intValue()); }
+  void writeProductAndRecord(long long codigo, const QuantitySet& quant, const PriceSet& p, double cost) {
+    if (planning_) {
+      book_.plan(codigo);
       return;
     }
     GravarProduto(w_, codigo, quant, p, cost);
-    livro_.productWritten(codigo);
+    book_.productWritten(codigo);
     GravarRegistroCalculo(w_, codigo, p, cost);
-    livro_.recordWritten(codigo);
+    book_.recordWritten(codigo);
   }
-  void gravarTabelaPromocao(long long codigo, const Quantidades& quant, const Precos& p, const char* tabela) {
-    if (!planejando_) GravarTabelaPromocao(w_, codigo, quant, p, tabela);
+  void writeTablePromotion(long long codigo, const QuantitySet& quant, const PriceSet& p, const char* tabela) {
+    if (!planning_) GravarTabelaPromocao(w_, codigo, quant, p, tabela);
   }
-  void gravarProdutos();
+  void writeProducts();
   bool vipal() const { return w_.lblProduto->caption().find("VIPAL") != std::string::npos; }
-  void retirarTabela90000();
-  void valoresForaDoEstado();
-  void terminar();
+  void removeTable90000();
+  void valuesOutsideOfState();
+  void finishRun();
 
   TFormPrincipal& w_;
   workspace::ProcessState& st_;
   const long long code_;
   std::string store_;
   // The window's prices and cost, as the run starts writing.
-  Precos prices_{};
-  double custo_ = 0;
+  PriceSet prices_{};
+  double cost_ = 0;
   // Level-2 prices of this run's 50 000 and 70 000 steps (0 until they run).
-  double nivel2_50000_ = 0, nivel2_70000_ = 0;
+  double level2_50000_ = 0, level2_70000_ = 0;
   // The writes are first walked through without writing, to know the
   // products the run is going to write.
-  bool planejando_ = false;
-  SaveRunLedger livro_;
+  bool planning_ = false;
+  SaveRunLedger book_;
 };
 
-bool Gravacao::recusada() {
+bool Gravacao::refused() {
   auto& d = ui::dialogs();
   if (!st_.PermiteCalculo50000 && stores::inFamily(code_, stores::Family::T50000)) {
-    d.information(kSemPermissao50000);
+    d.information(kWithoutPermission50000);
     w_.eCodigo->setFocus();
     return true;
   }
   if (!w_.btGravar->enabled()) return true;
   // The check boxes of the promotion row act only on a seven-digit label.
-  for (const auto& t : kTabelas)
-    if ((st_.produto.*t.codigo).size() != 7) (w_.*t.rotulo)->setCaption("0");
+  for (const auto& t : kTables)
+    if ((st_.produto.*t.codigo).size() != 7) (w_.*t.codeLabel)->setCaption("0");
   if (code_ == stores::firstCode(stores::Family::T70000) || code_ == stores::firstCode(stores::Family::T90000)) {
-    ui::MessageBoxRequest caixa;
-    caixa.text = kTabelaInexistente;
-    caixa.caption = kTabelaInexistenteTitulo;
-    caixa.icon = ui::MsgIcon::None;
-    d.messageBox(caixa);
+    ui::MessageBoxRequest box;
+    box.text = kTableMissing;
+    box.caption = kTableMissingTitle;
+    box.icon = ui::MsgIcon::None;
+    d.messageBox(box);
     w_.eCodigo->setFocus();
     return true;
   }
   d.setWaitCursor(true);
   if (!(w_.eLucro->value() > 0) && !w_.PermiteNegativo) {
-    d.information(kSemPermissaoNegativo);
+    d.information(kWithoutPermissionNegative);
     d.setWaitCursor(false);
     w_.VlCalculado2->setFocus();
     return true;
@@ -132,12 +132,12 @@ bool Gravacao::recusada() {
   return false;
 }
 
-Quantidades Gravacao::quantidadesDe(Tabela t) const {
+QuantitySet Gravacao::quantitiesOf(Tabela t) const {
   switch (t) {
     case Tabela::T50000: return {q(w_.eQde501), q(w_.eQde502), q(w_.eQde503), q(w_.eQde503)};
     case Tabela::T60000: return {q(w_.eQde60), q(w_.eQde60), q(w_.eQde60), q(w_.eQde60)};
     case Tabela::T70000: return {q(w_.eQde701), q(w_.eQde702), q(w_.eQde703), q(w_.eQde704)};
-    case Tabela::T80000: return quantidades80();
+    case Tabela::T80000: return quantities80();
     case Tabela::T90000: return {1, 1, 1, 1};
   }
   return {};
@@ -145,73 +145,73 @@ Quantidades Gravacao::quantidadesDe(Tabela t) const {
 
 // One table step. The derived prices are computed in doubles and written as
 // computed, without rounding.
-void Gravacao::gravarTabela(const DadosDaTabela& t) {
+void Gravacao::writeTable(const DataOfTable& t) {
   const std::string& texto = st_.produto.*t.codigo;
-  const bool propria = stores::inFamily(code_, t.familia);
-  if (!(propria || (stores::isOrdinary(code_) && texto.size() == 7))) return;
+  const bool own = stores::inFamily(code_, t.family);
+  if (!(own || (stores::isOrdinary(code_) && texto.size() == 7))) return;
 
-  Precos p{};
+  PriceSet p{};
   double cost = 0;
-  if (propria) {
+  if (own) {
     // The window shows the table product itself.
     p = prices_;
-    cost = custo_;
+    cost = cost_;
   } else {
     // The 80 000 table follows the 50 000 table when this run priced both it
     // and the 70 000 table, with the cost of the 70 000 level-2 price.
-    const bool follows50000 = t.tabela == Tabela::T80000 && nivel2_50000_ > 0 && nivel2_70000_ > 0;
-    p = PrecosDaTabela(t.familia, prices_, follows50000 ? std::optional<double>(nivel2_50000_) : std::nullopt);
-    cost = follows50000 ? w_.CalcularCustoTabela("70000", nivel2_70000_)
-                        : w_.CalcularCustoTabela(std::string(stores::rangeOf(t.familia).table), p[1]);
+    const bool follows50000 = t.tabela == Tabela::T80000 && level2_50000_ > 0 && level2_70000_ > 0;
+    p = PricesOfTable(t.family, prices_, follows50000 ? std::optional<double>(level2_50000_) : std::nullopt);
+    cost = follows50000 ? w_.CalcularCustoTabela("70000", level2_70000_)
+                        : w_.CalcularCustoTabela(std::string(stores::rangeOf(t.family).table), p[1]);
   }
 
-  const long long tableProduct = codigoDoTexto(texto);
-  const Quantidades quant = quantidadesDe(t.tabela);
+  const long long tableProduct = codeOfText(texto);
+  const QuantitySet quant = quantitiesOf(t.tabela);
   switch (t.tabela) {
     case Tabela::T50000:
-      nivel2_50000_ = p[1];
-      gravarProdutoERegistro(tableProduct, quant, p, cost);
-      if (w_.AtualizarTabela) gravarTabelaPromocao(tableProduct, quant, p, "50000");
+      level2_50000_ = p[1];
+      writeProductAndRecord(tableProduct, quant, p, cost);
+      if (w_.AtualizarTabela) writeTablePromotion(tableProduct, quant, p, "50000");
       break;
     case Tabela::T60000:
-      gravarProdutoERegistro(tableProduct, quant, p, cost);
+      writeProductAndRecord(tableProduct, quant, p, cost);
       // A 60 000 product saved by itself carries its 80 000 product along.
       if (stores::inFamily(code_, stores::Family::T60000) && !st_.produto.cod60.empty())
-        gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), p, cost);
+        writeProductAndRecord(codeOfText(st_.produto.cod80), quantities80(), p, cost);
       break;
     case Tabela::T70000:
-      nivel2_70000_ = p[1];
+      level2_70000_ = p[1];
       if (!vipal()) {
-        gravarProdutoERegistro(tableProduct, quant, p, cost);
+        writeProductAndRecord(tableProduct, quant, p, cost);
       } else {
         // VIPAL products sell at the level-2 price on every level, in the
         // 70 000 and the 80 000 table alike.
-        const Precos nivelUnico{p[1], p[1], p[1], p[1], p[4], p[5]};
-        gravarProdutoERegistro(tableProduct, quant, nivelUnico, cost);
-        gravarProdutoERegistro(codigoDoTexto(st_.produto.cod80), quantidades80(), nivelUnico, cost);
+        const PriceSet levelOnly{p[1], p[1], p[1], p[1], p[4], p[5]};
+        writeProductAndRecord(tableProduct, quant, levelOnly, cost);
+        writeProductAndRecord(codeOfText(st_.produto.cod80), quantities80(), levelOnly, cost);
       }
       if (w_.AtualizarTabela || w_.eAutomatico->text() == "SIM")
-        gravarTabelaPromocao(tableProduct, quant, p, "70000");
+        writeTablePromotion(tableProduct, quant, p, "70000");
       break;
     case Tabela::T80000:
-      if (!vipal()) gravarProdutoERegistro(tableProduct, quant, p, cost);
-      if (w_.AtualizarTabela) gravarTabelaPromocao(tableProduct, quant, p, "80000");
+      if (!vipal()) writeProductAndRecord(tableProduct, quant, p, cost);
+      if (w_.AtualizarTabela) writeTablePromotion(tableProduct, quant, p, "80000");
       break;
     case Tabela::T90000:
-      gravarProdutoERegistro(tableProduct, quant, p, cost);
+      writeProductAndRecord(tableProduct, quant, p, cost);
       break;
   }
 }
 
-void Gravacao::gravarProdutos() {
+void Gravacao::writeProducts() {
   if (stores::isOrdinary(code_)) {
     const int quantity = static_cast<int>(w_.eQuantMaxima->intValue());
-    gravarProdutoERegistro(code_, {quantity, quantity, quantity, quantity}, prices_, custo_);
+    writeProductAndRecord(code_, {quantity, quantity, quantity, quantity}, prices_, cost_);
   }
-  for (const auto& t : kTabelas) gravarTabela(t);
+  for (const auto& t : kTables) writeTable(t);
 }
 
-void Gravacao::retirarTabela90000() {
+void Gravacao::removeTable90000() {
   w_.MostrarStatus("Retirando as tabelas 90000 das Promoções");
   const bool rdp1 = store_ == "RDP-1";
   // Nothing committed to purge: the delete would change nothing. A row
@@ -224,28 +224,28 @@ void Gravacao::retirarTabela90000() {
   w_.qryGeral.close();
   if (nothingToPurge) return;
   db::restart(w_.qryGeral, w_.traGeral);
-  w_.qryGeral.setSql(rdp1 ? kRetirarNuloRdp1 : kRetirar90000);
+  w_.qryGeral.setSql(rdp1 ? kRemoveNullRdp1 : kRemove90000);
   w_.qryGeral.execute();
   w_.traGeral.commit();
 }
 
 // Loads the 50 000 table product with the out-of-state prices, for the user
 // to save it too.
-void Gravacao::valoresForaDoEstado() {
+void Gravacao::valuesOutsideOfState() {
   w_.MostrarStatus("Valores para fora do Estado (UF)");
-  for (ui::NumericEdit* campo :
+  for (ui::NumericEdit* fieldName :
        {w_.eNF, w_.ePedido, w_.eIPI_Entrada, w_.eSubstituicao, w_.ePIS_Entrada, w_.eCofins_Entrada, w_.eFrete,
         w_.eICMS_Entrada, w_.eValorFabrica, w_.eFilial, w_.eCAT, w_.ePIS_Saida, w_.eCofins_Saida, w_.eIRPJ,
         w_.eCSLL, w_.eDespesas, w_.ePREVIDENCIA, w_.eCusto, w_.eLucro, w_.eQuantMaxima})
-    campo->setValue(campo->value());
+    fieldName->setValue(fieldName->value());
 
-  ui::NumericEdit* const precos[] = {w_.VlCalculado1, w_.VlCalculado2, w_.VlCalculado3, w_.VlCalculado4};
+  ui::NumericEdit* const prices[] = {w_.VlCalculado1, w_.VlCalculado2, w_.VlCalculado3, w_.VlCalculado4};
   ui::NumericEdit* const fora[] = {w_.vlrFora1, w_.vlrFora2, w_.vlrFora3, w_.vlrFora4};
   const double f = (w_.eICMS_Saida->value() - 3) / 100;
   if (w_.vlrFora1->value() > 0) {
-    for (int i = 0; i < 4; ++i) precos[i]->setValue(fora[i]->value());
+    for (int i = 0; i < 4; ++i) prices[i]->setValue(fora[i]->value());
   } else {
-    for (ui::NumericEdit* preco : precos) {
+    for (ui::NumericEdit* preco : prices) {
       const double Pn = preco->value();
       preco->setValue(Pn - Pn * f);
     }
@@ -253,19 +253,19 @@ void Gravacao::valoresForaDoEstado() {
 
   // The focus walk runs the fields' handlers: entering eCodigo clears the
   // workspace, entering eData loads the table product.
-  w_.eCodigo->setText(std::to_string(codigoDoTexto(st_.produto.cod50)));
+  w_.eCodigo->setText(std::to_string(codeOfText(st_.produto.cod50)));
   w_.eCodigo->setFocus();
   w_.eData->setFocus();
   w_.VlCalculado2->setFocus();
 
   st_.digitado.IcmsSaidaDigitado = 0;
   w_.eICMS_Saida->setValue(0);
-  for (int i = 0; i < 4; ++i) precos[i]->setValue(fora[i]->value());
+  for (int i = 0; i < 4; ++i) prices[i]->setValue(fora[i]->value());
   w_.VlCalculado2->setFocus();
   w_.VlCalculado2->setSelection(static_cast<int>(w_.VlCalculado2->text().size()), 0);
 }
 
-void Gravacao::terminar() {
+void Gravacao::finishRun() {
   auto& d = ui::dialogs();
   d.beep();
   d.setWaitCursor(false);
@@ -274,37 +274,37 @@ void Gravacao::terminar() {
   w_.eCodigo->setFocus();
 }
 
-void Gravacao::executar() {
-  if (recusada()) return;
+void Gravacao::run() {
+  if (refused()) return;
 
   store_ = w_.eLojas->text();
   w_.MostrarStatus("Aguarde.... Gravando Produtos na loja " + store_);
   prices_ = {w_.VlCalculado1->value(), w_.VlCalculado2->value(), w_.VlCalculado3->value(),
         w_.VlCalculado4->value(), w_.VlBalcao5->value(),    w_.VlBalcao6->value()};
-  custo_ = w_.eCusto->value();
+  cost_ = w_.eCusto->value();
 
-  planejando_ = true;
-  gravarProdutos();
-  planejando_ = false;
-  nivel2_50000_ = nivel2_70000_ = 0;
+  planning_ = true;
+  writeProducts();
+  planning_ = false;
+  level2_50000_ = level2_70000_ = 0;
   // The window keeps what this save changes for its undo; a batch run's
   // saves are kept in the run's undo file instead. A save that fails keeps
   // nothing.
   w_.lastSave.reset();
-  std::optional<SaveRecording> gravacao;
+  std::optional<SaveRecording> save;
   try {
-    if (!st_.EmLote) gravacao.emplace(w_, code_);
-    gravarProdutos();
-    retirarTabela90000();
-    livro_.purgeDone();
+    if (!st_.EmLote) save.emplace(w_, code_);
+    writeProducts();
+    removeTable90000();
+    book_.purgeDone();
   } catch (const db::DbError& e) {
-    throw db::DbError(std::string(e.what()) + "\n\n" + livro_.report(store_), e.gdsCodes(), e.sqlCode());
+    throw db::DbError(std::string(e.what()) + "\n\n" + book_.report(store_), e.gdsCodes(), e.sqlCode());
   } catch (const std::exception& e) {
-    throw SaveRunError(std::string(e.what()) + "\n\n" + livro_.report(store_), std::current_exception());
+    throw SaveRunError(std::string(e.what()) + "\n\n" + book_.report(store_), std::current_exception());
   }
-  if (gravacao) {
+  if (save) {
     try {
-      gravacao->finish();
+      save->finish();
     } catch (const std::exception& e) {
       // The save is whole; only its undo is lost.
       ui::dialogs().warning("O cálculo foi gravado, mas não poderá ser desfeito: " + std::string(e.what()));
@@ -315,15 +315,15 @@ void Gravacao::executar() {
     st_.ForaEstadoFeito = true;
     const auto& pr = st_.produto;
     if (pr.CST_ICMS == "60" && (pr.CST_PIS == "04" || pr.CST_PIS == "01")) {
-      valoresForaDoEstado();
+      valuesOutsideOfState();
       return;
     }
   }
-  terminar();
+  finishRun();
 }
 
 }  // namespace
 
-void GravarCalculo(workspace::TFormPrincipal& w) { Gravacao(w).executar(); }
+void GravarCalculo(workspace::TFormPrincipal& w) { Gravacao(w).run(); }
 
 }  // namespace persist

@@ -51,6 +51,6 @@ class SaveRecording {
 // The undo, for F11 and btDesfazer. Asks before it writes; every refusal
 // says why in a box and writes nothing. A database error is passed on (the
 // transaction rolled back, nothing put back, the record kept).
-void DesfazerUltimoCalculo(workspace::TFormPrincipal& w);
+void UndoLastCalculation(workspace::TFormPrincipal& w);
 
 }  // namespace persist

@@ -14,27 +14,27 @@ namespace {
 // thousands dot and a decimal comma, two decimals at least and every digit
 // it keeps ("1234.5" shows "1.234,50", "98.283" shows "98,283"); any other
 // text as it stands.
-std::string comoNaJanela(const std::string& valor, bool decimal) {
+std::string asAtWindow(const std::string& valor, bool decimal) {
   if (!decimal || valor.empty()) return valor;
-  char* fim = nullptr;
-  const double numero = std::strtod(valor.c_str(), &fim);
-  if (*fim || valor.find_first_of("eEnN") != std::string::npos) return valor;
+  char* endPos = nullptr;
+  const double numberText = std::strtod(valor.c_str(), &endPos);
+  if (*endPos || valor.find_first_of("eEnN") != std::string::npos) return valor;
   const std::size_t ponto = valor.find('.');
   const std::size_t casas = ponto == std::string::npos ? 0 : valor.size() - ponto - 1;
-  return workspace::FormatarNumero(numero, "#,##0." + std::string(std::max<std::size_t>(casas, 2), '0'));
+  return workspace::FormatNumber(numberText, "#,##0." + std::string(std::max<std::size_t>(casas, 2), '0'));
 }
 
 }  // namespace
 
-std::string TFormConflitos::Linhas::cellText(int row, const std::string& field) const {
+std::string TFormConflitos::Lines::cellText(int row, const std::string& field) const {
   if (row < 0 || row >= rowCount()) return "";
   const UndoConflict& c = c_[static_cast<std::size_t>(row)];
   if (field == "Tabela") return c.table;
   if (field == "Codigo") return std::to_string(c.key);
   if (field == "Coluna") return c.column;
-  if (field == "Atual") return comoNaJanela(c.now, c.decimal);
-  if (field == "Gravado") return comoNaJanela(c.written, c.decimal);
-  if (field == "Anterior") return comoNaJanela(c.before, c.decimal);
+  if (field == "Atual") return asAtWindow(c.now, c.decimal);
+  if (field == "Gravado") return asAtWindow(c.written, c.decimal);
+  if (field == "Anterior") return asAtWindow(c.before, c.decimal);
   return "";
 }
 
@@ -50,7 +50,7 @@ TFormConflitos::TFormConflitos(std::vector<UndoConflict> conflitos)
   lblResto = &label("lblResto");
   gdConflitos = &get<ui::DataGrid>("gdConflitos");
   btFechar = &get<ui::Button>("btFechar");
-  gdConflitos->setSource(&linhas_);
+  gdConflitos->setSource(&lines_);
 }
 
 TFormConflitos::~TFormConflitos() { gdConflitos->setSource(nullptr); }

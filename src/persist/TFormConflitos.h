@@ -23,22 +23,22 @@ class TFormConflitos : public ui::Form {
 
  private:
   // The conflicts as the grid's rows.
-  class Linhas : public ui::GridSource {
+  class Lines : public ui::GridSource {
    public:
-    explicit Linhas(const std::vector<UndoConflict>& c) : c_(c) {}
+    explicit Lines(const std::vector<UndoConflict>& c) : c_(c) {}
     int rowCount() const override { return static_cast<int>(c_.size()); }
-    int currentRow() const override { return atual_; }
-    void setCurrentRow(int row) override { atual_ = row; }
+    int currentRow() const override { return current_; }
+    void setCurrentRow(int row) override { current_ = row; }
     std::string cellText(int row, const std::string& field) const override;
     void setCellText(int, const std::string&, const std::string&) override {}
 
    private:
     const std::vector<UndoConflict>& c_;
-    int atual_ = 0;
+    int current_ = 0;
   };
 
   std::vector<UndoConflict> conflitos_;
-  Linhas linhas_{conflitos_};
+  Lines lines_{conflitos_};
 };
 
 }  // namespace persist

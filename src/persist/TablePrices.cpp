@@ -4,11 +4,11 @@
 
 namespace persist {
 
-Precos PrecosDaTabela(stores::Family family, const Precos& ordinary, std::optional<double> nivel2Da50000) {
+PriceSet PricesOfTable(stores::Family family, const PriceSet& ordinary, std::optional<double> level2Of50000) {
   using stores::Family;
   const double level1 = ordinary[0];
   const double base = level1 - pricing::percentOf(7, level1);
-  auto all = [](double v) { return Precos{v, v, v, v, v, v}; };
+  auto all = [](double v) { return PriceSet{v, v, v, v, v, v}; };
   switch (family) {
     case Family::T50000: {
       const double p1 = base - pricing::percentOf(3, base);
@@ -17,7 +17,7 @@ Precos PrecosDaTabela(stores::Family family, const Precos& ordinary, std::option
     }
     case Family::T60000: return all(base * 0.99);
     case Family::T70000: return {base, base * 1.01, base * 1.02, base * 1.03, base * 1.03, base * 1.13};
-    case Family::T80000: return nivel2Da50000 ? all(*nivel2Da50000) : all(base * 0.99 * 0.99);
+    case Family::T80000: return level2Of50000 ? all(*level2Of50000) : all(base * 0.99 * 0.99);
     case Family::Ordinary:
     case Family::T90000: break;
   }

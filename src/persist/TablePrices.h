@@ -18,7 +18,7 @@ namespace persist {
 //   80 000: `nivel2Da50000` on every level when given (the save priced both
 //           the 50 000 and the 70 000 table), else b * 0.99 * 0.99;
 //   90 000 and ordinary: the ordinary prices as they are.
-// PrecosDaTabela(T60000, {100, ...}, {}) gives 92.07 on every level.
-Precos PrecosDaTabela(stores::Family family, const Precos& ordinary, std::optional<double> nivel2Da50000);
+// PricesOfTable(T60000, {100, ...}, {}) gives 92.07 on every level.
+PriceSet PricesOfTable(stores::Family family, const PriceSet& ordinary, std::optional<double> level2Of50000);
 
 }  // namespace persist

@@ -9,7 +9,7 @@ namespace persist {
 
 namespace {
 
-constexpr int kTabela = 1;  // index of TABELA in kUndoTables
+constexpr int kTable = 1;  // index of TABELA in kUndoTables
 
 std::vector<ColumnValue> rowOf(const db::Query& q) {
   std::vector<ColumnValue> row;
@@ -68,7 +68,7 @@ UndoRecorder::Snapshot UndoRecorder::read(const std::vector<long long>& keys, co
       q.close();
     };
     for (long long k : keys) readKey(k);
-    if (static_cast<int>(t) == kTabela)
+    if (static_cast<int>(t) == kTable)
       for (long long k : purged)
         if (!std::binary_search(keys.begin(), keys.end(), k)) readKey(k);
   }

@@ -23,14 +23,14 @@ struct UndoTable {
 
 // Produtos: the price, cost and purchase columns of the save run's product
 // update, the six prices of the price-setting mode and the quantities.
-inline constexpr const char* kProdutosWrittenColumns[] = {
+inline constexpr const char* kProductsWrittenColumns[] = {
     "BRAVON1",    "BRAVON2",    "BRAVON3",    "BRAVON4",      "BRAVON5",      "BRAVON6",
     "BRAVONANT1", "BRAVONANT2", "BRAVONANT3", "BRAVONANT4",   "CAT",          "CUSTO_FILIAL",
     "CUSTO_SAIDA", "DESPESA",   "PRECO_FABRICA", "DESCONTO",  "QUANT1",       "QUANT2",
     "QUANT3",     "QUANT4",     "COMISSAO",   "DOLAR_ENTRADA", "DOLAR_ENTRADA_CALCULADO", "SITE"};
 
 inline constexpr UndoTable kUndoTables[] = {
-    {"PRODUTOS", "CODIGO", kProdutosWrittenColumns, false, false, true},
+    {"PRODUTOS", "CODIGO", kProductsWrittenColumns, false, false, true},
     {"TABELA", "CODIGO", {}, true, true, true},
     {"CALCULO", "CODIGO", {}, true, false, true},
     {"N_PROMOCAO", "PRODUTO", {}, true, false, false},

@@ -21,8 +21,8 @@ void AvisarHost() {
   try {
     platform::Module host;
     if (!host.open("")) return;
-    if (void* simbolo = host.symbol("SetLibOpen"))
-      reinterpret_cast<PvSetLibOpenProc>(simbolo)(workspace::state().IdBiblioteca);
+    if (void* procAddress = host.symbol("SetLibOpen"))
+      reinterpret_cast<PvSetLibOpenProc>(procAddress)(workspace::state().IdBiblioteca);
   } catch (...) {
     // A host without the call-back, or one that fails in it, is no error.
   }
@@ -37,19 +37,19 @@ constexpr const char* kNoApplication =
 // A host that runs no application of the toolkit cannot show the window,
 // nor any box: the refusal goes to standard error and to the error log, and
 // nothing is created, connected or reported to the host.
-void refuseWithoutApplication(const ArgumentosCallProc& a) {
+void refuseWithoutApplication(const ArgumentsCallProc& a) {
   std::fprintf(stderr, "prelvanto: %s\n", kNoApplication);
   std::fflush(stderr);
-  GravarLogErro(kNoApplication, "Exception", "", a.legenda);
+  GravarLogErro(kNoApplication, "Exception", "", a.legend);
 }
 
 }  // namespace
 
-workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& a) {
+workspace::TFormPrincipal* CallProc(const ArgumentsCallProc& a) {
   auto& st = workspace::state();
   ui::FrontEnd* frontEnd = &ui::frontEnd();
-  if (ui::FrontEndFactory fabrica = ui::frontEndFactory()) {
-    ui::FrontEnd* doHost = fabrica(a.dono);
+  if (ui::FrontEndFactory factory = ui::frontEndFactory()) {
+    ui::FrontEnd* doHost = factory(a.ownerWindow);
     if (!doHost) {
       refuseWithoutApplication(a);
       return nullptr;
@@ -58,57 +58,57 @@ workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& a) {
     frontEnd = doHost;
   }
 
-  workspace::TFormPrincipal* janela = nullptr;
+  workspace::TFormPrincipal* mainWindow = nullptr;
   try {
-    janela = &adoptWindow(std::make_unique<workspace::TFormPrincipal>(mainWindowSubsystems()), a.dono);
+    mainWindow = &adoptWindow(std::make_unique<workspace::TFormPrincipal>(mainWindowSubsystems()), a.ownerWindow);
 
-    st.IdBiblioteca = a.idBiblioteca;
+    st.IdBiblioteca = a.idLibrary;
     AvisarHost();
 
-    janela->setCaption(a.legenda);
-    janela->FCaption->setCaption(a.legenda);
-    janela->UsuarioAtual = a.usuario;
+    mainWindow->setCaption(a.legend);
+    mainWindow->FCaption->setCaption(a.legend);
+    mainWindow->UsuarioAtual = a.usuario;
 
-    janela->AIBVOQ.disconnect();
-    janela->AIBVOQ.setDatabaseName(a.banco);
-    janela->AIBVOQ.params().clear();
-    janela->AIBVOQ.params().push_back("user_name=" + a.usuario);
-    janela->AIBVOQ.params().push_back("password=" + a.senha);
-    janela->AIBVOQ.connect();
-    st.BancoRetorno = a.banco;
+    mainWindow->AIBVOQ.disconnect();
+    mainWindow->AIBVOQ.setDatabaseName(a.dbName);
+    mainWindow->AIBVOQ.params().clear();
+    mainWindow->AIBVOQ.params().push_back("user_name=" + a.usuario);
+    mainWindow->AIBVOQ.params().push_back("password=" + a.passwordText);
+    mainWindow->AIBVOQ.connect();
+    st.BancoRetorno = a.dbName;
 
-    janela->LimparRodape();
+    mainWindow->LimparRodape();
     st.EmLote = false;
     st.SemConfirmacao = false;
 
-    for (ui::Label* rotulo : {janela->Label57, janela->Label1, janela->Label8, janela->LabelLucroBravon})
-      rotulo->setCaption("");
+    for (ui::Label* codeLabel : {mainWindow->Label57, mainWindow->Label1, mainWindow->Label8, mainWindow->LabelLucroBravon})
+      codeLabel->setCaption("");
 
     // The host's database is taken to be the main store's: no switch.
-    janela->eLojas->setItemIndex(0);
-    janela->eLojas->setFocus();
-    st.LojaAtual = janela->eLojas->text();
+    mainWindow->eLojas->setItemIndex(0);
+    mainWindow->eLojas->setFocus();
+    st.LojaAtual = mainWindow->eLojas->text();
 
-    janela->eCodigo->setFocus();
-    janela->panCompras->setTop(2);
-    janela->panCompras->setLeft(7);
+    mainWindow->eCodigo->setFocus();
+    mainWindow->panCompras->setTop(2);
+    mainWindow->panCompras->setLeft(7);
   } catch (const std::exception& e) {
     // The window is never shown: it keeps no attachment that nobody could
     // close, and the failure is in the log as well as in the box.
-    if (janela) {
-      janela->AIBVOQ.disconnect();
+    if (mainWindow) {
+      mainWindow->AIBVOQ.disconnect();
       releaseConnectionsWithoutWindows();
     }
     armReleaseAtUnload();
-    GravarLogErro(e.what(), NomeDaClasse(e), "", a.legenda);
+    GravarLogErro(e.what(), NameOfClass(e), "", a.legend);
     ui::dialogs().information(e.what());
-    return janela;
+    return mainWindow;
   }
   armReleaseAtUnload();
   // Showing activates the window: what fails there is an event's error.
-  esquecerRetornoDeRelato();
-  ui::runEvent([&] { frontEnd->show(*janela, a.dono); });
-  return janela;
+  forgetReturnOfReport();
+  ui::runEvent([&] { frontEnd->show(*mainWindow, a.ownerWindow); });
+  return mainWindow;
 }
 
 }  // namespace plugin

@@ -10,13 +10,13 @@ class TFormPrincipal;
 
 namespace plugin {
 
-struct ArgumentosCallProc {
-  std::string legenda;        // window caption, also in FCaption
-  void* dono = nullptr;       // the host's owner of the window, or nullptr
-  std::int32_t idBiblioteca = 0;
-  std::string banco;          // database name of the host's database
+struct ArgumentsCallProc {
+  std::string legend;        // window caption, also in FCaption
+  void* ownerWindow = nullptr;       // the host's owner of the window, or nullptr
+  std::int32_t idLibrary = 0;
+  std::string dbName;          // database name of the host's database
   std::string usuario;        // database user, also UsuarioAtual
-  std::string senha;          // database password; kept only in the connection
+  std::string passwordText;          // database password; kept only in the connection
 };
 
 // Creates a main window owned by `dono` (MainWindows.h), hands the library
@@ -37,7 +37,7 @@ struct ArgumentosCallProc {
 // window's activation go to the error handler, as every event error does.
 // Returns the window, or nullptr when it could not be created. Throws only
 // what the dialogs service throws.
-workspace::TFormPrincipal* CallProc(const ArgumentosCallProc& argumentos);
+workspace::TFormPrincipal* CallProc(const ArgumentsCallProc& arguments);
 
 // Calls the running executable's export SetLibOpen with IdBiblioteca, when
 // it has one; never throws.

@@ -24,57 +24,57 @@ namespace plugin {
 
 namespace {
 
-constexpr const char* kAdministrador = "Para mais informações fale com o Administrador do Sistema";
+constexpr const char* kAdministrator = "Para mais informações fale com o Administrador do Sistema";
 
-std::uint64_t relatados = 0;
-std::string ultimoRelatado;
-bool falhaDeConexaoMostrada = false;
+std::uint64_t reported = 0;
+std::string lastReported;
+bool failureOfConnectionShown = false;
 
-struct Relato {
-  std::string mensagem;
+struct Report {
+  std::string message;
   std::string classe;
 };
 
-void mostrar(const std::string& mensagem) {
+void show(const std::string& message) {
   // Two carriage returns between the message and the administrator line.
-  ui::dialogs().information(mensagem + "\r\r" + kAdministrador);
+  ui::dialogs().information(message + "\r\r" + kAdministrator);
 }
 
-void relatar(workspace::TFormPrincipal* janela, const std::exception& e) {
-  const std::string foco = janela && janela->focused() ? janela->focused()->name() : std::string();
-  const std::string legenda = janela ? janela->caption() : std::string();
-  const Relato erro{e.what(), NomeDaClasse(e)};
-  ++relatados;
-  ultimoRelatado = erro.mensagem;
-  falhaDeConexaoMostrada = isConnectionFailure(e);
+void report(workspace::TFormPrincipal* mainWindow, const std::exception& e) {
+  const std::string focusName = mainWindow && mainWindow->focused() ? mainWindow->focused()->name() : std::string();
+  const std::string legend = mainWindow ? mainWindow->caption() : std::string();
+  const Report error{e.what(), NameOfClass(e)};
+  ++reported;
+  lastReported = error.message;
+  failureOfConnectionShown = isConnectionFailure(e);
 
   // The connection of a deadlocked transaction is of no more use: work that
   // was not committed goes with it, and the person can repeat the action.
-  std::optional<Relato> falhaAoReconectar;
-  if (janela && erro.mensagem.find("deadlock") != std::string::npos) {
+  std::optional<Report> failureAtReconnect;
+  if (mainWindow && error.message.find("deadlock") != std::string::npos) {
     try {
-      janela->AIBVOQ.reconnectFresh();
+      mainWindow->AIBVOQ.reconnectFresh();
     } catch (const std::exception& r) {
-      falhaAoReconectar = Relato{std::string("Não foi possível reconectar ao banco de dados: ") + r.what(),
-                                 NomeDaClasse(r)};
+      failureAtReconnect = Report{std::string("Não foi possível reconectar ao banco de dados: ") + r.what(),
+                                 NameOfClass(r)};
     }
   }
 
-  GravarLogErro(erro.mensagem, erro.classe, foco, legenda);
-  if (falhaAoReconectar) GravarLogErro(falhaAoReconectar->mensagem, falhaAoReconectar->classe, foco, legenda);
-  mostrar(erro.mensagem);
-  if (falhaAoReconectar) mostrar(falhaAoReconectar->mensagem);
+  GravarLogErro(error.message, error.classe, focusName, legend);
+  if (failureAtReconnect) GravarLogErro(failureAtReconnect->message, failureAtReconnect->classe, focusName, legend);
+  show(error.message);
+  if (failureAtReconnect) show(failureAtReconnect->message);
 }
 
 }  // namespace
 
-std::string NomeDaClasse(const std::exception& e) {
+std::string NameOfClass(const std::exception& e) {
   // Most derived first.
   if (const auto* run = dynamic_cast<const persist::SaveRunError*>(&e)) {
     try {
       std::rethrow_exception(run->original());
     } catch (const std::exception& original) {
-      return NomeDaClasse(original);
+      return NameOfClass(original);
     } catch (...) {
     }
   }
@@ -90,50 +90,50 @@ std::string NomeDaClasse(const std::exception& e) {
   return "Exception";
 }
 
-void GravarLogErro(const std::string& mensagem, const std::string& classe, const std::string& foco,
-                   const std::string& legenda) {
+void GravarLogErro(const std::string& message, const std::string& classe, const std::string& focusName,
+                   const std::string& legend) {
   try {
-    const std::string arquivo = platform::executableFolder() + "VOQError.log";
-    std::vector<std::string> linhas;
-    if (platform::fileExists(arquivo))
-      linhas = {"", std::string(62, '-'), ""};
+    const std::string filePath = platform::executableFolder() + "VOQError.log";
+    std::vector<std::string> lines;
+    if (platform::fileExists(filePath))
+      lines = {"", std::string(62, '-'), ""};
     else
-      linhas = {std::string(62, '='), ""};
-    linhas.push_back("DATA/HORA............: " + platform::DateTime::now().toString());
-    linhas.push_back("Tipo de Erro.........: " + classe);
-    linhas.push_back("Descrição............: " + mensagem);
-    linhas.push_back("Objeto com foco......: " + foco);
-    linhas.push_back("Módulo...............: " + legenda);
-    linhas.push_back("");
-    platform::appendCp1252Lines(arquivo, linhas);
+      lines = {std::string(62, '='), ""};
+    lines.push_back("DATA/HORA............: " + platform::DateTime::now().toString());
+    lines.push_back("Tipo de Erro.........: " + classe);
+    lines.push_back("Descrição............: " + message);
+    lines.push_back("Objeto com foco......: " + focusName);
+    lines.push_back("Módulo...............: " + legend);
+    lines.push_back("");
+    platform::appendCp1252Lines(filePath, lines);
   } catch (...) {
     // A log that cannot be written never stops the report.
   }
 }
 
-void TratarErro(workspace::TFormPrincipal& janela, const std::exception& e) { relatar(&janela, e); }
+void TratarErro(workspace::TFormPrincipal& mainWindow, const std::exception& e) { report(&mainWindow, e); }
 
 bool isConnectionFailure(const std::exception& e) {
   const auto* db = dynamic_cast<const db::DbError*>(&e);
   return db && db->connectionFailure();
 }
 
-bool connectionFailureShown() { return falhaDeConexaoMostrada; }
-void noteActivationSucceeded() { falhaDeConexaoMostrada = false; }
+bool connectionFailureShown() { return failureOfConnectionShown; }
+void noteActivationSucceeded() { failureOfConnectionShown = false; }
 
-void logOnly(workspace::TFormPrincipal* janela, const std::exception& e) {
+void logOnly(workspace::TFormPrincipal* mainWindow, const std::exception& e) {
   try {
-    const std::string foco = janela && janela->focused() ? janela->focused()->name() : std::string();
-    GravarLogErro(e.what(), NomeDaClasse(e), foco, janela ? janela->caption() : std::string());
+    const std::string focusName = mainWindow && mainWindow->focused() ? mainWindow->focused()->name() : std::string();
+    GravarLogErro(e.what(), NameOfClass(e), focusName, mainWindow ? mainWindow->caption() : std::string());
   } catch (...) {
   }
 }
 
-std::uint64_t ErrosRelatados() { return relatados; }
-const std::string& UltimoErroRelatado() { return ultimoRelatado; }
+std::uint64_t ErrorsReported() { return reported; }
+const std::string& LastErrorReported() { return lastReported; }
 
-void InstalarTratarErro() {
-  ui::setExceptionHandler([](const std::exception& e) { relatar(workspace::currentMainWindow(), e); });
+void InstallHandleError() {
+  ui::setExceptionHandler([](const std::exception& e) { report(workspace::currentMainWindow(), e); });
 }
 
 }  // namespace plugin

@@ -18,7 +18,7 @@ namespace plugin {
 // know for that kind of error ("EIBInterBaseError" for the database client's
 // errors, "EConvertError" for a value that does not convert, ...), and
 // "Exception" for any other error.
-std::string NomeDaClasse(const std::exception& e);
+std::string NameOfClass(const std::exception& e);
 
 // Appends one entry to "VOQError.log" in the running executable's folder
 // (Windows-1252, CR LF): a head (a line of 62 '=' and an empty line when the
@@ -27,21 +27,21 @@ std::string NomeDaClasse(const std::exception& e);
 // focused control's name and the window caption, and an empty line. Any I/O
 // error is ignored (the entry may then be missing or incomplete); never
 // throws.
-void GravarLogErro(const std::string& mensagem, const std::string& classe, const std::string& foco,
-                   const std::string& legenda);
+void GravarLogErro(const std::string& message, const std::string& classe, const std::string& focusName,
+                   const std::string& legend);
 
 // The handler, on a main window (its connection, focused control and
 // caption): reconnects AIBVOQ afresh when the message holds "deadlock", logs,
 // and shows an information box with the message and the administrator line.
 // A failed reconnection is logged and shown too, after the first error.
 // Throws only what the dialogs service throws.
-void TratarErro(workspace::TFormPrincipal& janela, const std::exception& e);
+void TratarErro(workspace::TFormPrincipal& mainWindow, const std::exception& e);
 
 // Installs the handler for every exception that escapes an event of the
 // plug-in's windows (ui::setExceptionHandler); it reports on the most
 // recently created main window that still exists (without one: no
 // reconnect, empty focus and caption).
-void InstalarTratarErro();
+void InstallHandleError();
 
 // While the database server is away, every action fails with the lost
 // connection, and the activation that follows its box would fail with it
@@ -54,15 +54,15 @@ bool connectionFailureShown();
 void noteActivationSucceeded();
 // Appends the error to "VOQError.log" as TratarErro does (focus and caption
 // of `janela`, which may be nullptr), without showing it or counting it in
-// ErrosRelatados. Never throws.
-void logOnly(workspace::TFormPrincipal* janela, const std::exception& e);
+// ErrorsReported. Never throws.
+void logOnly(workspace::TFormPrincipal* mainWindow, const std::exception& e);
 // True for a db::DbError that is a lost or unreachable connection.
 bool isConnectionFailure(const std::exception& e);
 
 // How many errors TratarErro has reported since the library was loaded, and
 // the message of the last one (for front ends that must tell that an error
 // reached the handler, and for tests).
-std::uint64_t ErrosRelatados();
-const std::string& UltimoErroRelatado();
+std::uint64_t ErrorsReported();
+const std::string& LastErrorReported();
 
 }  // namespace plugin

@@ -12,13 +12,13 @@ namespace {
 
 std::string utf8(PvAnsiString cp1252) { return cp1252 ? platform::cp1252ToUtf8(cp1252) : std::string(); }
 
-void atribuir(PvWideString* slot, const std::u16string& texto) {
+void assign(PvWideString* slot, const std::u16string& texto) {
   if (!slot) return;
   static_assert(sizeof(char16_t) == sizeof(PvWideChar));
-  PvWideString novo = platform::newWideString(texto);
-  if (!novo) return;
+  PvWideString fresh = platform::newWideString(texto);
+  if (!fresh) return;
   platform::freeWideString(*slot);
-  *slot = novo;
+  *slot = fresh;
 }
 
 }  // namespace
@@ -29,20 +29,20 @@ int32_t PV_PLUGIN_CALL CategoryIcon(void) { return 1; }
 
 int32_t PV_PLUGIN_CALL SelectIcon(void) { return 1; }
 
-void PV_PLUGIN_CALL Category(PvWideString* slot) { atribuir(slot, u"Cálculos"); }
+void PV_PLUGIN_CALL Category(PvWideString* slot) { assign(slot, u"Cálculos"); }
 
-void PV_PLUGIN_CALL Description(PvWideString* slot) { atribuir(slot, u"Prelvanto"); }
+void PV_PLUGIN_CALL Description(PvWideString* slot) { assign(slot, u"Prelvanto"); }
 
-void PV_PLUGIN_CALL CallProc(PvAnsiString caption, void* owner, int32_t idBiblioteca, int32_t, PvAnsiString databasePath,
+void PV_PLUGIN_CALL CallProc(PvAnsiString caption, void* owner, int32_t idLibrary, int32_t, PvAnsiString databasePath,
               PvAnsiString user, PvAnsiString password, PvAnsiString) {
   try {
-    plugin::ArgumentosCallProc a;
-    a.legenda = utf8(caption);
-    a.dono = owner;
-    a.idBiblioteca = idBiblioteca;
-    a.banco = utf8(databasePath);
+    plugin::ArgumentsCallProc a;
+    a.legend = utf8(caption);
+    a.ownerWindow = owner;
+    a.idLibrary = idLibrary;
+    a.dbName = utf8(databasePath);
     a.usuario = utf8(user);
-    a.senha = utf8(password);
+    a.passwordText = utf8(password);
     plugin::CallProc(a);
   } catch (...) {
     // The information box itself failed; the host goes on.

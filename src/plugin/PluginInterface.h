@@ -22,12 +22,12 @@
  *   SelectIcon()                        -> 1
  *   Category(PvWideString* slot)        assigns "Cálculos" to *slot
  *   Description(PvWideString* slot)     assigns "Prelvanto" to *slot
- *   CallProc(caption, owner, idBiblioteca, unused, databasePath, user,
+ *   CallProc(caption, owner, idLibrary, unused, databasePath, user,
  *            password, unused)          opens the plug-in's window
  * Category and Description free what the slot held before assigning; the
  * host frees the new value with pvWideStringFree.
  *
- * The host exports SetLibOpen(int32_t idBiblioteca) from its executable; the
+ * The host exports SetLibOpen(int32_t idLibrary) from its executable; the
  * plug-in calls it once per CallProc with the id it was given, if the host
  * has it.
  */
@@ -96,17 +96,17 @@ typedef int32_t(PV_PLUGIN_CALL* PvCategoryIconProc)(void);
 typedef int32_t(PV_PLUGIN_CALL* PvSelectIconProc)(void);
 typedef void(PV_PLUGIN_CALL* PvCategoryProc)(PvWideString* slot);
 typedef void(PV_PLUGIN_CALL* PvDescriptionProc)(PvWideString* slot);
-typedef void(PV_PLUGIN_CALL* PvCallProcProc)(PvAnsiString caption, void* owner, int32_t idBiblioteca,
+typedef void(PV_PLUGIN_CALL* PvCallProcProc)(PvAnsiString caption, void* owner, int32_t idLibrary,
                                int32_t unused4, PvAnsiString databasePath, PvAnsiString user,
                                PvAnsiString password, PvAnsiString unused8);
-typedef void(PV_PLUGIN_CALL* PvSetLibOpenProc)(int32_t idBiblioteca);
+typedef void(PV_PLUGIN_CALL* PvSetLibOpenProc)(int32_t idLibrary);
 
 /* The five exports of a plug-in library. */
 PV_PLUGIN_EXPORT int32_t PV_PLUGIN_CALL CategoryIcon(void);
 PV_PLUGIN_EXPORT int32_t PV_PLUGIN_CALL SelectIcon(void);
 PV_PLUGIN_EXPORT void PV_PLUGIN_CALL Category(PvWideString* slot);
 PV_PLUGIN_EXPORT void PV_PLUGIN_CALL Description(PvWideString* slot);
-PV_PLUGIN_EXPORT void PV_PLUGIN_CALL CallProc(PvAnsiString caption, void* owner, int32_t idBiblioteca,
+PV_PLUGIN_EXPORT void PV_PLUGIN_CALL CallProc(PvAnsiString caption, void* owner, int32_t idLibrary,
                                int32_t unused4, PvAnsiString databasePath, PvAnsiString user,
                                PvAnsiString password, PvAnsiString unused8);
 

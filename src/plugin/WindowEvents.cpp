@@ -12,13 +12,13 @@
 
 namespace plugin {
 
-void FormCreate(workspace::TFormPrincipal& janela) {
-  InstalarTratarErro();
-  janela.lblProduto->setCaption("");
-  janela.lblItens->setCaption("");
-  janela.lblCodigo->setCaption("");
-  janela.eCodigo->setAlignment(ui::Align::Right);
-  janela.DesativarPromocoes();
+void FormCreate(workspace::TFormPrincipal& mainWindow) {
+  InstallHandleError();
+  mainWindow.lblProduto->setCaption("");
+  mainWindow.lblItens->setCaption("");
+  mainWindow.lblCodigo->setCaption("");
+  mainWindow.eCodigo->setAlignment(ui::Align::Right);
+  mainWindow.DesativarPromocoes();
 }
 
 namespace {
@@ -27,74 +27,74 @@ namespace {
 // activates it again: run again, the checks would fail again and bring the
 // next box, without end. So the activation that returns from that box is
 // not run. A front end may bring it while the box is still being reported
-// (relatandoFalhaDeAtivacao) or later, once the window gets the focus back
-// (retornoDoRelato: the window whose next activation is that return).
-bool relatandoFalhaDeAtivacao = false;
-const workspace::TFormPrincipal* retornoDoRelato = nullptr;
+// (reportingFailureOfActivation) or later, once the window gets the focus back
+// (returnOfReport: the window whose next activation is that return).
+bool reportingFailureOfActivation = false;
+const workspace::TFormPrincipal* returnOfReport = nullptr;
 
 // Two stores on one database: said once for each new set of such stores
 // (the box's closing activates the window again).
-std::string avisoMostrado;
+std::string warningShown;
 
-void avisarBancosRepetidos() {
-  const std::string aviso = stores::sharedDatabaseWarning(stores::storesSharingADatabase(workspace::state().storePaths));
-  if (aviso == avisoMostrado) return;
-  avisoMostrado = aviso;
-  if (!aviso.empty()) ui::dialogs().warning(aviso, "Configuração dos bancos de dados");
+void warnDatabasesRepeated() {
+  const std::string notice = stores::sharedDatabaseWarning(stores::storesSharingADatabase(workspace::state().storePaths));
+  if (notice == warningShown) return;
+  warningShown = notice;
+  if (!notice.empty()) ui::dialogs().warning(notice, "Configuração dos bancos de dados");
 }
 
-void ativar(workspace::TFormPrincipal& janela) {
-  janela.LerConfiguracao();
-  avisarBancosRepetidos();
-  workspace::state().PermiteCalculo50000 = janela.VerificarPermissao50000();
-  janela.PermiteCalculo = janela.VerificarPermissaoCalculo();
-  janela.PermitePromocoes = janela.VerificarPermissaoPromocoes();
-  janela.PermiteNegativo = janela.VerificarPermissaoNegativo();
-  for (ui::Button* botao : {janela.btGravar, janela.btRepetir, janela.Button5, janela.btDesfazer})
-    botao->setVisible(janela.PermiteCalculo);
-  janela.AtualizarTabela = false;
+void activate(workspace::TFormPrincipal& mainWindow) {
+  mainWindow.LerConfiguracao();
+  warnDatabasesRepeated();
+  workspace::state().PermiteCalculo50000 = mainWindow.VerificarPermissao50000();
+  mainWindow.PermiteCalculo = mainWindow.VerificarPermissaoCalculo();
+  mainWindow.PermitePromocoes = mainWindow.VerificarPermissaoPromocoes();
+  mainWindow.PermiteNegativo = mainWindow.VerificarPermissaoNegativo();
+  for (ui::Button* button : {mainWindow.btGravar, mainWindow.btRepetir, mainWindow.Button5, mainWindow.btDesfazer})
+    button->setVisible(mainWindow.PermiteCalculo);
+  mainWindow.AtualizarTabela = false;
 }
 
-void relatarFalhaDeAtivacao(workspace::TFormPrincipal& janela, std::exception_ptr erro) {
-  relatandoFalhaDeAtivacao = true;
+void reportFailureOfActivation(workspace::TFormPrincipal& mainWindow, std::exception_ptr error) {
+  reportingFailureOfActivation = true;
   try {
-    ui::handleException(erro);
+    ui::handleException(error);
   } catch (...) {
-    relatandoFalhaDeAtivacao = false;
+    reportingFailureOfActivation = false;
     throw;
   }
-  relatandoFalhaDeAtivacao = false;
-  if (!janela.active()) retornoDoRelato = &janela;
+  reportingFailureOfActivation = false;
+  if (!mainWindow.active()) returnOfReport = &mainWindow;
 }
 
 }  // namespace
 
-void FormActivate(workspace::TFormPrincipal& janela) {
-  if (relatandoFalhaDeAtivacao) return;
-  if (retornoDoRelato == &janela) {
-    retornoDoRelato = nullptr;
+void FormActivate(workspace::TFormPrincipal& mainWindow) {
+  if (reportingFailureOfActivation) return;
+  if (returnOfReport == &mainWindow) {
+    returnOfReport = nullptr;
     return;
   }
   try {
-    ativar(janela);
+    activate(mainWindow);
     noteActivationSucceeded();
     return;
   } catch (const std::exception& e) {
     // The box of the lost connection was just shown: this is the same.
     if (isConnectionFailure(e) && connectionFailureShown()) {
-      logOnly(&janela, e);
+      logOnly(&mainWindow, e);
       return;
     }
-    relatarFalhaDeAtivacao(janela, std::current_exception());
+    reportFailureOfActivation(mainWindow, std::current_exception());
   } catch (...) {
-    relatarFalhaDeAtivacao(janela, std::current_exception());
+    reportFailureOfActivation(mainWindow, std::current_exception());
   }
 }
 
-void esquecerRetornoDeRelato() { retornoDoRelato = nullptr; }
+void forgetReturnOfReport() { returnOfReport = nullptr; }
 
-void FormClose(workspace::TFormPrincipal& janela) {
-  janela.AIBVOQ.disconnect();
+void FormClose(workspace::TFormPrincipal& mainWindow) {
+  mainWindow.AIBVOQ.disconnect();
   releaseConnectionsWithoutWindows();
 }
 
@@ -105,49 +105,49 @@ namespace {
 // and the 30-day price derives the others): a price typed and saved at once
 // is saved with the prices that follow from it. The code field is left
 // alone: leaving it empties the footer, and nothing is saved from there.
-void terminarEdicao(workspace::TFormPrincipal& janela) {
-  if (janela.PermiteCalculo && janela.focused() != janela.eCodigo) janela.finishEdit();
+void finishTheEdit(workspace::TFormPrincipal& mainWindow) {
+  if (mainWindow.PermiteCalculo && mainWindow.focused() != mainWindow.eCodigo) mainWindow.finishEdit();
 }
 
 }  // namespace
 
-void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift) {
+void FormKeyDown(workspace::TFormPrincipal& mainWindow, ui::Key& key, ui::Shift) {
   auto& st = workspace::state();
   switch (key) {
     case ui::Key::Escape:
-      janela.eCodigo->setFocus();
+      mainWindow.eCodigo->setFocus();
       break;
     case ui::Key::F5:
       st.SemConfirmacao = false;
-      if (janela.btGravar->visible()) terminarEdicao(janela);
-      if (janela.PermiteCalculo && st.DadosAlterados && janela.btGravar->visible()) janela.GravarCalculo();
+      if (mainWindow.btGravar->visible()) finishTheEdit(mainWindow);
+      if (mainWindow.PermiteCalculo && st.DadosAlterados && mainWindow.btGravar->visible()) mainWindow.GravarCalculo();
       break;
     case ui::Key::F6:
-      terminarEdicao(janela);
-      if (janela.PermiteCalculo && janela.btRepetir->onClick) janela.btRepetir->onClick(*janela.btRepetir);
+      finishTheEdit(mainWindow);
+      if (mainWindow.PermiteCalculo && mainWindow.btRepetir->onClick) mainWindow.btRepetir->onClick(*mainWindow.btRepetir);
       break;
     case ui::Key::F9:
-      janela.btHistoricoClick(*janela.btHistorico);
+      mainWindow.btHistoricoClick(*mainWindow.btHistorico);
       key = ui::Key::None;
       break;
     case ui::Key::F11:
-      if (janela.PermiteCalculo && janela.btDesfazer->visible()) janela.DesfazerUltimoCalculo();
+      if (mainWindow.PermiteCalculo && mainWindow.btDesfazer->visible()) mainWindow.UndoLastCalculation();
       key = ui::Key::None;
       break;
     case ui::Key::F8:
-      janela.eMargemDesejada->setFocus();
-      janela.eMargemDesejada->selectAll();
+      mainWindow.eMargemDesejada->setFocus();
+      mainWindow.eMargemDesejada->selectAll();
       key = ui::Key::None;
       break;
     case ui::Key::F7:
       key = ui::Key::None;
-      janela.CompararLojas();
+      mainWindow.CompararStores();
       break;
     default:
       break;
   }
 }
 
-void eRodapeClick(workspace::TFormPrincipal& janela) { janela.eCodigo->setFocus(); }
+void eRodapeClick(workspace::TFormPrincipal& mainWindow) { mainWindow.eCodigo->setFocus(); }
 
 }  // namespace plugin

@@ -11,7 +11,7 @@ namespace plugin {
 
 // Installs the error handler, empties the product captions, right-aligns
 // eCodigo and starts with the promotion controls unchecked and disabled.
-void FormCreate(workspace::TFormPrincipal& janela);
+void FormCreate(workspace::TFormPrincipal& mainWindow);
 
 // Each time the window becomes the active one: re-reads "dbconfig.ini" and
 // the four rights (in the order 50000, CALCULO, PROMOCOES, NEGATIVO, each
@@ -22,12 +22,12 @@ void FormCreate(workspace::TFormPrincipal& janela);
 // (ui::handleException); the activation that the closing of its box brings
 // is skipped, so a failure is reported once per activation, not again for
 // each box of its own.
-void FormActivate(workspace::TFormPrincipal& janela);
+void FormActivate(workspace::TFormPrincipal& mainWindow);
 // Forgets a pending skip of that return (a new window is opening).
-void esquecerRetornoDeRelato();
+void forgetReturnOfReport();
 
 // Disconnects AIBVOQ (the window is hidden, not destroyed).
-void FormClose(workspace::TFormPrincipal& janela);
+void FormClose(workspace::TFormPrincipal& mainWindow);
 
 // Key preview, before the focused control; the key is not consumed.
 //   Esc: focus to eCodigo.
@@ -36,9 +36,9 @@ void FormClose(workspace::TFormPrincipal& janela);
 //   F6: with PermiteCalculo, the click action of btRepetir, if it has one.
 //   Backspace: nothing at window level; the fields that step back on it do
 //       so in their own key handler, and the others edit their text.
-void FormKeyDown(workspace::TFormPrincipal& janela, ui::Key& key, ui::Shift shift);
+void FormKeyDown(workspace::TFormPrincipal& mainWindow, ui::Key& key, ui::Shift shift);
 
 // The "Exibir rodapé" check box: focus to eCodigo.
-void eRodapeClick(workspace::TFormPrincipal& janela);
+void eRodapeClick(workspace::TFormPrincipal& mainWindow);
 
 }  // namespace plugin

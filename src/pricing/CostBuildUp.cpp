@@ -20,16 +20,16 @@ void applyTypedValue(const workspace::ValorDigitado& pair, ui::NumericEdit* fiel
 
 }  // namespace
 
-void TravarCampo(ui::Control& campo) {
-  campo.setReadOnly(true);
-  campo.setColor(ui::colors::ReadOnlyGrey);
-  campo.setTabStop(false);
+void TravarCampo(ui::Control& fieldName) {
+  fieldName.setReadOnly(true);
+  fieldName.setColor(ui::colors::ReadOnlyGrey);
+  fieldName.setTabStop(false);
 }
 
-void LiberarCampo(ui::Control& campo) {
-  campo.setReadOnly(false);
-  campo.setColor(ui::colors::White);
-  campo.setTabStop(true);
+void LiberarCampo(ui::Control& fieldName) {
+  fieldName.setReadOnly(false);
+  fieldName.setColor(ui::colors::White);
+  fieldName.setTabStop(true);
 }
 
 void CalcularIpiEntrada(RunContext& r) {
@@ -42,7 +42,7 @@ void CalcularIpiEntrada(RunContext& r) {
     TravarCampo(*w.eIPI_Entrada);
     writeField(w.eIPI_Entrada, 0);
   }
-  applyTypedValue(r.typed.IPI_Entrada, w.eIPI_Entrada);
+  applyTypedValue(r.typed.IPI_Input, w.eIPI_Entrada);
   if (w.eIPI_Entrada->value() > 0)
     writeField(w.vIPI_Entrada, percentOf(w.eIPI_Entrada->value(), w.eNF->value()));
 }
@@ -94,7 +94,7 @@ void CalcularIcmsEntrada(RunContext& r) {
     writeField(w.eICMS_Entrada, 3.5);
   if (r.isStore("ESTROVAL") && p.ProdutoGraxaOleo) writeField(w.eICMS_Entrada, 0);
   if (p.ProdutoBikeUsada || w.eSubstituicao->value() != 0) writeField(w.eICMS_Entrada, 0);
-  applyTypedValue(r.typed.ICMS_Entrada, w.eICMS_Entrada);
+  applyTypedValue(r.typed.ICMS_Input, w.eICMS_Entrada);
   if (w.eICMS_Entrada->value() > 0)
     writeField(w.vICMS_Entrada,
                percentOf(w.eICMS_Entrada->value(), w.eNF->value() + w.vIPI_Entrada->value()));
@@ -202,12 +202,12 @@ void CalcularLucro(RunContext& r) {
   w.eLucro->setFontColor(lucro < 0 ? ui::colors::Red : lucro > 0 ? ui::colors::Blue : ui::colors::Black);
 }
 
-void CalcularLucroBalcao(const ui::NumericEdit& custo, const ui::NumericEdit& balcao5,
-                         const ui::NumericEdit& balcao6, ui::NumericEdit& difBalcao1,
-                         ui::NumericEdit& difBalcao2) {
-  auto margin = [c = custo.value()](double balcao) { return balcao == 0 ? 0.0 : (1 - c / balcao) * 100; };
-  writeField(difBalcao1, margin(balcao5.value()));
-  writeField(difBalcao2, margin(balcao6.value()));
+void CalcularLucroBalcao(const ui::NumericEdit& custo, const ui::NumericEdit& counter5,
+                         const ui::NumericEdit& counter6, ui::NumericEdit& difCounter1,
+                         ui::NumericEdit& difCounter2) {
+  auto margin = [c = custo.value()](double counter) { return counter == 0 ? 0.0 : (1 - c / counter) * 100; };
+  writeField(difCounter1, margin(counter5.value()));
+  writeField(difCounter2, margin(counter6.value()));
 }
 
 void CalcularLucroBalcao(workspace::TFormPrincipal& w) {
@@ -220,10 +220,10 @@ double CalcularMargem(double preco, double custo) {
 }
 
 void HabilitarPrecos(workspace::TFormPrincipal& w) {
-  const auto& protegidas = w.PromocoesProtegidas;
-  const bool protegida =
-      std::find(protegidas.begin(), protegidas.end(), w.ePromoNumerica->text()) != protegidas.end();
-  const bool enabled = !(protegida && !w.PermitePromocoes);
+  const auto& protectedOnes = w.PromocoesProtegidas;
+  const bool protectedOne =
+      std::find(protectedOnes.begin(), protectedOnes.end(), w.ePromoNumerica->text()) != protectedOnes.end();
+  const bool enabled = !(protectedOne && !w.PermitePromocoes);
   for (ui::Control* c : std::initializer_list<ui::Control*>{w.VlCalculado1, w.VlCalculado2, w.VlCalculado3,
                                                             w.VlCalculado4, w.VlBalcao5, w.VlBalcao6,
                                                             w.ePromoNumerica, w.ePromoComissao})

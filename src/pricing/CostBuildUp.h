@@ -17,8 +17,8 @@ namespace pricing {
 
 // Field lock: read-only, light grey background (RGB 221,221,221), no tab
 // stop; unlocking makes it editable, white and a tab stop. The value stays.
-void TravarCampo(ui::Control& campo);
-void LiberarCampo(ui::Control& campo);
+void TravarCampo(ui::Control& fieldName);
+void LiberarCampo(ui::Control& fieldName);
 
 // Entry side.
 void CalcularIpiEntrada(RunContext& r);
@@ -42,9 +42,9 @@ void CalcularLucro(RunContext& r);
 void CalcularLucroBalcao(workspace::TFormPrincipal& w);
 // The same on the five fields given (eCusto, VlBalcao5, VlBalcao6,
 // eDifBalcao1, eDifBalcao2).
-void CalcularLucroBalcao(const ui::NumericEdit& custo, const ui::NumericEdit& balcao5,
-                         const ui::NumericEdit& balcao6, ui::NumericEdit& difBalcao1,
-                         ui::NumericEdit& difBalcao2);
+void CalcularLucroBalcao(const ui::NumericEdit& custo, const ui::NumericEdit& counter5,
+                         const ui::NumericEdit& counter6, ui::NumericEdit& difCounter1,
+                         ui::NumericEdit& difCounter2);
 
 // Margin of a price over a cost, percent, ties-to-even at two decimals;
 // 0 when the price is 0. CalcularMargem(100, 80) == 20.

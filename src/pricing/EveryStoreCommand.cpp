@@ -10,7 +10,7 @@
 
 namespace pricing {
 
-void CompararLojas(workspace::TFormPrincipal& w) {
+void CompararStores(workspace::TFormPrincipal& w) {
   if (!workspace::state().ProdutoCarregado) {
     ui::dialogs().information("Carregue um produto antes de comparar as lojas.");
     return;
@@ -25,8 +25,8 @@ void CompararLojas(workspace::TFormPrincipal& w) {
     throw;
   }
   ui::dialogs().setWaitCursor(false);
-  TFormLojas janela(std::move(folhas), w.eLojas->text(), compra);
-  janela.showModal();
+  TFormLojas mainWindow(std::move(folhas), w.eLojas->text(), compra);
+  mainWindow.showModal();
 }
 
 }  // namespace pricing

@@ -43,27 +43,27 @@ class Aside {
 // rights).
 std::unique_ptr<workspace::TFormPrincipal> openLike(const workspace::TFormPrincipal& like, ui::HeadlessFrontEnd& fe) {
   auto& st = workspace::state();
-  auto janela = std::make_unique<workspace::TFormPrincipal>(like.subsystems());
-  janela->setCaption(like.caption());
-  janela->FCaption->setCaption(like.caption());
-  janela->UsuarioAtual = like.UsuarioAtual;
-  const std::string principal = st.storePaths[stores::kMainStore].empty() ? st.BancoRetorno
+  auto mainWindow = std::make_unique<workspace::TFormPrincipal>(like.subsystems());
+  mainWindow->setCaption(like.caption());
+  mainWindow->FCaption->setCaption(like.caption());
+  mainWindow->UsuarioAtual = like.UsuarioAtual;
+  const std::string mainOne = st.storePaths[stores::kMainStore].empty() ? st.BancoRetorno
                                                                           : st.storePaths[stores::kMainStore];
-  janela->AIBVOQ.setDatabaseName(principal);
-  janela->AIBVOQ.params() = like.AIBVOQ.params();
-  janela->AIBVOQ.connect();
-  st.BancoRetorno = principal;
-  janela->LimparRodape();
+  mainWindow->AIBVOQ.setDatabaseName(mainOne);
+  mainWindow->AIBVOQ.params() = like.AIBVOQ.params();
+  mainWindow->AIBVOQ.connect();
+  st.BancoRetorno = mainOne;
+  mainWindow->LimparRodape();
   st.EmLote = false;
   st.SemConfirmacao = false;
-  for (ui::Label* rotulo : {janela->Label57, janela->Label1, janela->Label8, janela->LabelLucroBravon})
-    rotulo->setCaption("");
-  janela->eLojas->setItemIndex(0);
-  janela->eLojas->setFocus();
-  st.LojaAtual = janela->eLojas->text();
-  janela->eCodigo->setFocus();
-  ui::runEvent([&] { fe.show(*janela, nullptr); });
-  return janela;
+  for (ui::Label* codeLabel : {mainWindow->Label57, mainWindow->Label1, mainWindow->Label8, mainWindow->LabelLucroBravon})
+    codeLabel->setCaption("");
+  mainWindow->eLojas->setItemIndex(0);
+  mainWindow->eLojas->setFocus();
+  st.LojaAtual = mainWindow->eLojas->text();
+  mainWindow->eCodigo->setFocus();
+  ui::runEvent([&] { fe.show(*mainWindow, nullptr); });
+  return mainWindow;
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ std::unique_ptr<workspace::TFormPrincipal> openLike(const workspace::TFormPrinci
 WhatIfRequest purchaseOf(const workspace::TFormPrincipal& w) {
   WhatIfRequest request;
   request.store = w.eLojas->text();
-  request.code = w.CodigoDigitado();
+  request.code = w.CodeTyped();
   auto set = [&](const ui::Control& c) { request.sets.emplace_back(c.name(), c.text()); };
   if (w.eDolarEntrada->enabled()) set(*w.eDolarEntrada);
   if (w.eDolarEntradaCalculado->enabled()) set(*w.eDolarEntradaCalculado);
@@ -86,9 +86,9 @@ std::vector<WhatIfSheet> compareAtEveryStore(const workspace::TFormPrincipal& w,
   Aside aside;
   std::vector<WhatIfSheet> sheets;
   {
-    auto janela = openLike(w, aside.frontEnd());
-    sheets = runWhatIfAtEveryStore(*janela, request, aside.frontEnd().scripted());
-    janela->AIBVOQ.disconnect();
+    auto mainWindow = openLike(w, aside.frontEnd());
+    sheets = runWhatIfAtEveryStore(*mainWindow, request, aside.frontEnd().scripted());
+    mainWindow->AIBVOQ.disconnect();
   }
   return sheets;
 }

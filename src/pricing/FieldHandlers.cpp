@@ -17,12 +17,12 @@ using workspace::TFormPrincipal;
 namespace {
 
 workspace::TypedValues& digitado() { return workspace::state().digitado; }
-void marcarAlterado() { workspace::state().DadosAlterados = true; }
+void markChanged() { workspace::state().DadosAlterados = true; }
 
 }  // namespace
 
 void editedFieldExit(TFormPrincipal& w) {
-  marcarAlterado();
+  markChanged();
   CalcularPrecos(w);
 }
 
@@ -37,14 +37,14 @@ void leaveTypedRate(TFormPrincipal& w, workspace::ValorDigitado& typed, const ui
 
 }  // namespace
 
-void eIPI_EntradaEnter(TFormPrincipal& w) { digitado().IPI_Entrada.AoEntrar = w.eIPI_Entrada->value(); }
-void eIPI_EntradaExit(TFormPrincipal& w) { leaveTypedRate(w, digitado().IPI_Entrada, w.eIPI_Entrada); }
+void eIPI_EntradaEnter(TFormPrincipal& w) { digitado().IPI_Input.AoEntrar = w.eIPI_Entrada->value(); }
+void eIPI_EntradaExit(TFormPrincipal& w) { leaveTypedRate(w, digitado().IPI_Input, w.eIPI_Entrada); }
 
 void eSubstituicaoEnter(TFormPrincipal& w) { digitado().Substituicao.AoEntrar = w.eSubstituicao->value(); }
 void eSubstituicaoExit(TFormPrincipal& w) { leaveTypedRate(w, digitado().Substituicao, w.eSubstituicao); }
 
-void eICMS_EntradaEnter(TFormPrincipal& w) { digitado().ICMS_Entrada.AoEntrar = w.eICMS_Entrada->value(); }
-void eICMS_EntradaExit(TFormPrincipal& w) { leaveTypedRate(w, digitado().ICMS_Entrada, w.eICMS_Entrada); }
+void eICMS_EntradaEnter(TFormPrincipal& w) { digitado().ICMS_Input.AoEntrar = w.eICMS_Entrada->value(); }
+void eICMS_EntradaExit(TFormPrincipal& w) { leaveTypedRate(w, digitado().ICMS_Input, w.eICMS_Entrada); }
 
 // With a substituição there is no ICMS credit: clear the rate, then
 // recalculate (a rate the user typed over comes back with the run).
@@ -58,7 +58,7 @@ void eICMS_SaidaEnter(TFormPrincipal& w) {
 }
 
 void eICMS_SaidaExit(TFormPrincipal& w) {
-  marcarAlterado();
+  markChanged();
   digitado().IcmsSaidaDigitado = w.eICMS_Saida->value();
   CalcularPrecos(w);
 }
@@ -72,7 +72,7 @@ void eDataEntradaEnter(TFormPrincipal& w) {
 }
 
 void VlCalculado2Exit(TFormPrincipal& w) {
-  marcarAlterado();
+  markChanged();
   CalcularPrecos(w);
   CalcularPrecosDerivados(w);
 }
@@ -86,11 +86,11 @@ void VlBalcao6Enter(TFormPrincipal& w) {
 // controls, so the fields are looked up by name here.
 void eCustoChange(TFormPrincipal& w) {
   auto* custo = dynamic_cast<ui::NumericEdit*>(w.find("eCusto"));
-  auto* balcao5 = dynamic_cast<ui::NumericEdit*>(w.find("VlBalcao5"));
-  auto* balcao6 = dynamic_cast<ui::NumericEdit*>(w.find("VlBalcao6"));
+  auto* counter5 = dynamic_cast<ui::NumericEdit*>(w.find("VlBalcao5"));
+  auto* counter6 = dynamic_cast<ui::NumericEdit*>(w.find("VlBalcao6"));
   auto* dif1 = dynamic_cast<ui::NumericEdit*>(w.find("eDifBalcao1"));
   auto* dif2 = dynamic_cast<ui::NumericEdit*>(w.find("eDifBalcao2"));
-  if (custo && balcao5 && balcao6 && dif1 && dif2) CalcularLucroBalcao(*custo, *balcao5, *balcao6, *dif1, *dif2);
+  if (custo && counter5 && counter6 && dif1 && dif2) CalcularLucroBalcao(*custo, *counter5, *counter6, *dif1, *dif2);
   showPriceChanges(w);
 }
 

@@ -30,8 +30,8 @@ class MainWindowPricing final : public workspace::WindowPricing {
   double CalcularComissao(long long codigo, const std::string& nome, const std::string& classe) const override {
     return pricing::CalcularComissao(codigo, nome, classe);
   }
-  void TravarCampo(ui::Control& campo) const override { pricing::TravarCampo(campo); }
-  void LiberarCampo(ui::Control& campo) const override { pricing::LiberarCampo(campo); }
+  void TravarCampo(ui::Control& fieldName) const override { pricing::TravarCampo(fieldName); }
+  void LiberarCampo(ui::Control& fieldName) const override { pricing::LiberarCampo(fieldName); }
   void editedFieldExit(TFormPrincipal& w) const override { pricing::editedFieldExit(w); }
   void eIPI_EntradaEnter(TFormPrincipal& w) const override { pricing::eIPI_EntradaEnter(w); }
   void eIPI_EntradaExit(TFormPrincipal& w) const override { pricing::eIPI_EntradaExit(w); }
@@ -47,7 +47,7 @@ class MainWindowPricing final : public workspace::WindowPricing {
   void eMargemDesejadaKeyPress(TFormPrincipal& w, char32_t& key) const override {
     pricing::eMargemDesejadaKeyPress(w, key);
   }
-  void CompararLojas(TFormPrincipal& w) const override { pricing::CompararLojas(w); }
+  void CompararStores(TFormPrincipal& w) const override { pricing::CompararStores(w); }
   void VlBalcao6Enter(TFormPrincipal& w) const override { pricing::VlBalcao6Enter(w); }
   void eCustoChange(TFormPrincipal& w) const override { pricing::eCustoChange(w); }
   void VlCalculado1Change(TFormPrincipal& w) const override { pricing::showPriceChanges(w); }

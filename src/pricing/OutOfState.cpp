@@ -12,7 +12,7 @@ namespace pricing {
 
 namespace {
 
-constexpr const char* kSqlForaEstado =
+constexpr const char* kSqlOutsideState =
     "select Codigo, Codigo_Referencia as CodRef, Lorandiva1, Lorandiva2, Lorandiva3, Lorandiva4 "
     "from Produtos where Codigo_Referencia = :CodRef";
 constexpr const char* kSqlBravon =
@@ -44,7 +44,7 @@ void chForaClick(workspace::TFormPrincipal& w) {
   db::restartForReading(w.Qry_Geral, w.Tra_Geral);
 
   auto& q = w.Qry_Geral;
-  q.setSql(fora ? kSqlForaEstado : kSqlBravon);
+  q.setSql(fora ? kSqlOutsideState : kSqlBravon);
   q.param("CodRef").setInt(referenceCode(w.lblCodigo->caption()));
   q.open();
   auto price = [&q, fora](int level) {

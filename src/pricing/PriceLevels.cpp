@@ -23,7 +23,7 @@ constexpr CounterStep kCounterSteps[] = {
 
 }  // namespace
 
-double fatorBalcao(double p2) {
+double factorCounter(double p2) {
   for (const auto& step : kCounterSteps)
     if (p2 < step.below) return step.factor;
   return 1;
@@ -58,13 +58,13 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
     writeField(P4, P3->value() + P3->value() * 0.01);
   }
   if (stores::inFamily(r.code, Family::T70000)) {
-    const double preco1 = r.product.Preco1_NR;
-    const double referencia = ui::roundHalfEvenWhole(preco1 - preco1 * 0.06);
-    if (!s.SemConfirmacao && ui::roundHalfEvenWhole(P2()) != referencia) {
+    const double price1 = r.product.Preco1_NR;
+    const double reference = ui::roundHalfEvenWhole(price1 - price1 * 0.06);
+    if (!s.SemConfirmacao && ui::roundHalfEvenWhole(P2()) != reference) {
       if (ui::dialogs().confirm("Valor fora da regra, deseja continuar?")) {
         writeField(P1, P2() - P2() * 0.01);
       } else {
-        writeField(P1, preco1 - preco1 * 0.07);
+        writeField(P1, price1 - price1 * 0.07);
         writeField(w.VlCalculado2, P1->value() * 1.01);
       }
     }
@@ -83,7 +83,7 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
   writeField(B5, P4->value());
   writeField(B6, B5->value() * 1.05);
   if (r.isStore("ROLDAMIR") || r.isStore("RDP-1") || r.isStore("RD-QUIRO")) {
-    writeField(B5, P2() * fatorBalcao(P2()));
+    writeField(B5, P2() * factorCounter(P2()));
     writeField(B6, B5->value() * 1.1);
   }
   if (r.isStore("RD-ESTROVA")) {

@@ -10,7 +10,7 @@ namespace pricing {
 
 // Counter factor of a 30-day price (ROLDAMIR, RDP-1, RD-QUIRO): 2 below 1,
 // 1.5 below 5 ... 1 from 90 up; 0 for a negative price.
-double fatorBalcao(double p2);
+double factorCounter(double p2);
 
 // Derives VlCalculado1, 3, 4 and VlBalcao5, 6 from VlCalculado2, each
 // written to its field and read back rounded. For a 70 000 code whose

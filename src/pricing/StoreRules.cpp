@@ -16,15 +16,15 @@ namespace {
 
 enum class FactoryValue { Bravon, Estroval, WithIcmsCredit };
 
-void valorFabrica(RunContext& r, FactoryValue kind) {
+void valueFactory(RunContext& r, FactoryValue kind) {
   auto& w = r.w;
   const auto& p = r.product;
   const double pedido = w.ePedido->value(), ipi = w.vIPI_Entrada->value(), icms = w.vICMS_Entrada->value(),
                pis = w.vPIS_Entrada->value(), cofins = w.vCofins_Entrada->value(),
-               st = w.vSubstituicao->value(), frete = w.vFrete->value();
+               st = w.vSubstituicao->value(), freight = w.vFrete->value();
   switch (kind) {
     case FactoryValue::Bravon:
-      writeField(w.eValorFabrica, pedido + ipi + pis + cofins + st + frete);
+      writeField(w.eValorFabrica, pedido + ipi + pis + cofins + st + freight);
       // The ICMS credit is added to the stored (rounded) value, except for
       // motorcycle tyres, tubes and lubricants.
       if (!(r.lineIs("M") && (p.ProdutoPneuCamara || p.ProdutoGraxaOleo)))
@@ -32,12 +32,12 @@ void valorFabrica(RunContext& r, FactoryValue kind) {
       break;
     case FactoryValue::Estroval:
       if (p.Origem == 1)
-        writeField(w.eValorFabrica, pedido + ipi + icms + pis + cofins + st + frete);
+        writeField(w.eValorFabrica, pedido + ipi + icms + pis + cofins + st + freight);
       else
-        writeField(w.eValorFabrica, pedido + ipi + icms + st + frete);
+        writeField(w.eValorFabrica, pedido + ipi + icms + st + freight);
       break;
     case FactoryValue::WithIcmsCredit:
-      writeField(w.eValorFabrica, pedido + ipi + icms + st + frete);
+      writeField(w.eValorFabrica, pedido + ipi + icms + st + freight);
       break;
   }
 }
@@ -222,7 +222,7 @@ void rateOnPrice(RunContext& r, const RateRule& rule, ui::NumericEdit* rateField
 
 struct RuleSet {
   const char* name;
-  FactoryValue valorFabrica;
+  FactoryValue valueFactory;
   IcmsRule icms;
   void (*pisCofinsRates)(RunContext&);
   RateRule irpj, csll, previdencia;
@@ -281,7 +281,7 @@ void run(const RuleSet& rules, RunContext& r) {
   CalcularPisCofinsEntrada(r);
   CalcularFrete(r);
   CalcularIcmsEntrada(r);
-  valorFabrica(r, rules.valorFabrica);
+  valueFactory(r, rules.valueFactory);
   CalcularCat(r);
   CalcularIpiSaida(r);
   icms(r, rules.icms);
@@ -305,7 +305,7 @@ const char* ruleSetNameOf(std::string_view store) {
 
 void CalcularPrecos(workspace::TFormPrincipal& w) {
   try {
-    if (w.CodigoDigitado() <= 0) return;
+    if (w.CodeTyped() <= 0) return;
     if (const RuleSet* rules = findRuleSet(w.eLojas->text())) {
       RunContext r = contextOf(w);
       run(*rules, r);
@@ -322,7 +322,7 @@ void CalcularPrecos(workspace::TFormPrincipal& w) {
 
 RunContext contextOf(workspace::TFormPrincipal& w) {
   auto& s = workspace::state();
-  return RunContext{w, s.produto, s.digitado, w.eLojas->text(), w.lblProduto->caption(), w.CodigoDigitado()};
+  return RunContext{w, s.produto, s.digitado, w.eLojas->text(), w.lblProduto->caption(), w.CodeTyped()};
 }
 
 }  // namespace pricing

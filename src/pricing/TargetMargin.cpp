@@ -22,7 +22,7 @@ double marginAt(workspace::TFormPrincipal& w, long long cents) {
 
 MarginSearch findPriceForMargin(workspace::TFormPrincipal& w, double target) {
   MarginSearch result;
-  if (!workspace::state().ProdutoCarregado || w.CodigoDigitado() <= 0 || !ruleSetNameOf(w.eLojas->text())) {
+  if (!workspace::state().ProdutoCarregado || w.CodeTyped() <= 0 || !ruleSetNameOf(w.eLojas->text())) {
     result.outcome = MarginSearch::Outcome::NoProduct;
     return result;
   }

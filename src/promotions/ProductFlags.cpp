@@ -20,25 +20,25 @@ namespace {
 
 // A flag edit's text as a number; 0 for an empty text or one that is not a
 // whole number.
-int numeroOuZero(const std::string& texto) {
+int numberOrZero(const std::string& texto) {
   int v = 0;
-  const char* fim = texto.data() + texto.size();
-  const auto [p, ec] = std::from_chars(texto.data(), fim, v);
-  return ec == std::errc() && p == fim ? v : 0;
+  const char* endPos = texto.data() + texto.size();
+  const auto [p, ec] = std::from_chars(texto.data(), endPos, v);
+  return ec == std::errc() && p == endPos ? v : 0;
 }
 
 // One of the two promotion codes of the window, written on its own.
-struct CodigoPromocao {
-  const char* pergunta;
+struct CodePromotion {
+  const char* question;
   const char* sql;
 };
 
 // Asks and writes when the field differs from what was last loaded or
 // written; true when written.
-bool gravarCodigo(TFormPrincipal& w, const CodigoPromocao& c, ui::NumericEdit& campo, int& atual) {
-  const int valor = static_cast<int>(campo.intValue());
+bool writeCode(TFormPrincipal& w, const CodePromotion& c, ui::NumericEdit& fieldName, int& atual) {
+  const int valor = static_cast<int>(fieldName.intValue());
   if (valor == atual) return false;
-  if (!ui::dialogs().confirm(c.pergunta)) return false;
+  if (!ui::dialogs().confirm(c.question)) return false;
   atual = valor;
   db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(c.sql);
@@ -49,10 +49,10 @@ bool gravarCodigo(TFormPrincipal& w, const CodigoPromocao& c, ui::NumericEdit& c
   return true;
 }
 
-const CodigoPromocao kPromocaoNumerica{
+const CodePromotion kPromotionNumeric{
     "Confirma a altaração da promoção numérica?",
     "Update or Insert into n_promocao (produto, flag2) Values (:produto, :promocao ) Matching (Produto)"};
-const CodigoPromocao kPromocaoComissao{
+const CodePromotion kPromotionCommission{
     "Confirma a altaração da promoção de comissão?",
     "Update or Insert into n_promocao (produto, flag1) Values (:produto, :promocao ) Matching (Produto)"};
 
@@ -63,9 +63,9 @@ void GravarFlags(TFormPrincipal& w, long long produto, const std::string& flag1,
                  const std::string& abc) {
   if (!stores::familyOf(produto)) return;
   const std::string* flags[] = {&flag1, &flag2, &flag3, &flag4, &flag5};
-  bool algum = abc != "-";
-  for (const std::string* f : flags) algum = algum || !f->empty();
-  if (!algum) return;
+  bool some = abc != "-";
+  for (const std::string* f : flags) some = some || !f->empty();
+  if (!some) return;
   // The statement names only fixed columns; the values are bound.
   std::string colunas = "Update or Insert into n_promocao (produto ";
   std::string valores = ") Values (:produto";
@@ -91,24 +91,24 @@ void GravarFlags(TFormPrincipal& w, long long produto, const std::string& flag1,
 
 void btFlagsClick(TFormPrincipal& w) {
   auto& st = workspace::state();
-  TFormFlags dialogo;
-  ui::LabeledEdit* const edits[] = {dialogo.eFlag1, dialogo.eFlag2, dialogo.eFlag3, dialogo.eFlag4,
-                                    dialogo.eFlag5};
-  const int atuais[] = {st.FlagsProduto.Flag1, st.FlagsProduto.Flag2, st.FlagsProduto.Flag3,
+  TFormFlags dialog;
+  ui::LabeledEdit* const edits[] = {dialog.eFlag1, dialog.eFlag2, dialog.eFlag3, dialog.eFlag4,
+                                    dialog.eFlag5};
+  const int current[] = {st.FlagsProduto.Flag1, st.FlagsProduto.Flag2, st.FlagsProduto.Flag3,
                         st.FlagsProduto.Flag4, st.FlagsProduto.Flag5};
-  for (int i = 0; i < 5; ++i) edits[i]->setText(std::to_string(atuais[i]));
+  for (int i = 0; i < 5; ++i) edits[i]->setText(std::to_string(current[i]));
   int item = -1;
-  const auto& itens = dialogo.eFlagAbc->items();
-  for (std::size_t i = 0; i < itens.size(); ++i)
-    if (itens[i] == st.FlagsProduto.FlagAbc) item = static_cast<int>(i);
-  dialogo.eFlagAbc->setItemIndex(item);
+  const auto& itemList = dialog.eFlagAbc->items();
+  for (std::size_t i = 0; i < itemList.size(); ++i)
+    if (itemList[i] == st.FlagsProduto.FlagAbc) item = static_cast<int>(i);
+  dialog.eFlagAbc->setItemIndex(item);
 
-  if (dialogo.showModal() != ui::modal::Ok) return;
+  if (dialog.showModal() != ui::modal::Ok) return;
 
-  workspace::ProductFlags novos;
-  int* const destinos[] = {&novos.Flag1, &novos.Flag2, &novos.Flag3, &novos.Flag4, &novos.Flag5};
-  for (int i = 0; i < 5; ++i) *destinos[i] = numeroOuZero(edits[i]->text());
-  novos.FlagAbc = dialogo.eFlagAbc->itemIndex() > 0 ? dialogo.eFlagAbc->text() : "";
+  workspace::ProductFlags freshOnes;
+  int* const destinos[] = {&freshOnes.Flag1, &freshOnes.Flag2, &freshOnes.Flag3, &freshOnes.Flag4, &freshOnes.Flag5};
+  for (int i = 0; i < 5; ++i) *destinos[i] = numberOrZero(edits[i]->text());
+  freshOnes.FlagAbc = dialog.eFlagAbc->itemIndex() > 0 ? dialog.eFlagAbc->text() : "";
 
   db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(
@@ -116,26 +116,26 @@ void btFlagsClick(TFormPrincipal& w) {
       "(:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flagAbc) Matching (Produto)");
   w.Qry_Geral.param("produto").setString(w.lblCodigo->caption());
   for (int i = 0; i < 5; ++i) w.Qry_Geral.param("flag" + std::to_string(i + 1)).setInt(*destinos[i]);
-  w.Qry_Geral.param("flagAbc").setString(novos.FlagAbc);
+  w.Qry_Geral.param("flagAbc").setString(freshOnes.FlagAbc);
   w.Qry_Geral.execute();
   w.Tra_Geral.commit();
 
-  st.FlagsProduto = novos;
-  st.PromocaoNumericaAtual = novos.Flag2;
-  st.PromocaoComissaoAtual = novos.Flag1;
+  st.FlagsProduto = freshOnes;
+  st.PromocaoNumericaAtual = freshOnes.Flag2;
+  st.PromocaoComissaoAtual = freshOnes.Flag1;
   // The two fields show the codes just written, not those of the load.
-  w.ePromoNumerica->setIntValue(novos.Flag2);
-  w.ePromoComissao->setIntValue(novos.Flag1);
+  w.ePromoNumerica->setIntValue(freshOnes.Flag2);
+  w.ePromoComissao->setIntValue(freshOnes.Flag1);
 }
 
 void ePromoNumericaExit(TFormPrincipal& w) {
   auto& st = workspace::state();
-  if (gravarCodigo(w, kPromocaoNumerica, *w.ePromoNumerica, st.PromocaoNumericaAtual))
+  if (writeCode(w, kPromotionNumeric, *w.ePromoNumerica, st.PromocaoNumericaAtual))
     st.PromocaoComissaoAtual = static_cast<int>(w.ePromoComissao->intValue());
 }
 
 void ePromoComissaoExit(TFormPrincipal& w) {
-  gravarCodigo(w, kPromocaoComissao, *w.ePromoComissao, workspace::state().PromocaoComissaoAtual);
+  writeCode(w, kPromotionCommission, *w.ePromoComissao, workspace::state().PromocaoComissaoAtual);
 }
 
 void ePromoComissaoKeyPress(TFormPrincipal& w, ui::Control& Sender, char32_t& Key) {

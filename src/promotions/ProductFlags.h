@@ -22,18 +22,18 @@ namespace promotions {
 // is written for a produto outside 1 000 000 ... 9 999 999, or when no flag
 // is given and abc is "-". Runs on Qry_Geral in a fresh transaction of
 // Tra_Geral, committed at once.
-void GravarFlags(workspace::TFormPrincipal& janela, long long produto, const std::string& flag1,
+void GravarFlags(workspace::TFormPrincipal& mainWindow, long long produto, const std::string& flag1,
                  const std::string& flag2, const std::string& flag3, const std::string& flag4,
                  const std::string& flag5, const std::string& abc);
 
 // "Flags": the flags dialog over the loaded product's flags; on Ok, all five
 // flags and the class written at once, and the two promotion codes shown.
-void btFlagsClick(workspace::TFormPrincipal& janela);
+void btFlagsClick(workspace::TFormPrincipal& mainWindow);
 // Leaving a promotion code: asked and written when it differs from the one
 // loaded or last written.
-void ePromoNumericaExit(workspace::TFormPrincipal& janela);
-void ePromoComissaoExit(workspace::TFormPrincipal& janela);
+void ePromoNumericaExit(workspace::TFormPrincipal& mainWindow);
+void ePromoComissaoExit(workspace::TFormPrincipal& mainWindow);
 // Enter moves to the next field, Backspace to the one before.
-void ePromoComissaoKeyPress(workspace::TFormPrincipal& janela, ui::Control& Sender, char32_t& Key);
+void ePromoComissaoKeyPress(workspace::TFormPrincipal& mainWindow, ui::Control& Sender, char32_t& Key);
 
 }  // namespace promotions

@@ -12,13 +12,13 @@ namespace promotions {
 // Site := "S" when eECommerce is checked, "N" otherwise, for every product
 // row whose Codigo_Referencia is the code shown in lblCodigo. Database
 // errors go to the caller.
-void GravarSite(workspace::TFormPrincipal& janela);
+void GravarSite(workspace::TFormPrincipal& mainWindow);
 
 // The e-commerce box's click: GravarSite.
-void eECommerceClick(workspace::TFormPrincipal& janela);
+void eECommerceClick(workspace::TFormPrincipal& mainWindow);
 // Calc_Auto := eAutomatico's text for the reference code; "SIM" enables the
 // promotion panel, anything else takes the table products out of Tabela and
 // disables it. The focus goes to eDataEntrada.
-void eAutomaticoClick(workspace::TFormPrincipal& janela);
+void eAutomaticoClick(workspace::TFormPrincipal& mainWindow);
 
 }  // namespace promotions

@@ -19,25 +19,25 @@
 
 namespace promotions {
 
-using workspace::CampoTabela;
-using workspace::TabelaPromocao;
-using workspace::TabelasPromocao;
+using workspace::FieldTable;
+using workspace::TablePromotion;
+using workspace::TablesPromotion;
 using workspace::TFormPrincipal;
 
 namespace {
 
-const TabelaPromocao& tabela(const std::string& nome) {
-  for (const TabelaPromocao& t : TabelasPromocao())
+const TablePromotion& tabela(const std::string& nome) {
+  for (const TablePromotion& t : TablesPromotion())
     if (t.nome == nome) return t;
   throw std::logic_error("no promotion table " + nome);
 }
 
-void habilitarCampos(TFormPrincipal& w, const TabelaPromocao& t, bool habilitar) {
-  for (const auto* campos : {&t.precos, &t.quantidades})
-    for (const CampoTabela& c : *campos) w.control(c.campo).setEnabled(habilitar);
+void enableFields(TFormPrincipal& w, const TablePromotion& t, bool enable) {
+  for (const auto* fieldList : {&t.prices, &t.quantities})
+    for (const FieldTable& c : *fieldList) w.control(c.fieldName).setEnabled(enable);
 }
 
-void inserir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codigo) {
+void insert(TFormPrincipal& w, const TablePromotion& t, const std::string& codigo) {
   db::restartForReading(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(
       "select codigo, Bravon1, Bravon2, Bravon3, Bravon4, quant1, quant2, quant3, quant4, Codigo_Referencia "
@@ -47,13 +47,13 @@ void inserir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
   // A code without a product row gives zero prices and quantities.
   double valor[4] = {};
   long long quant[4] = {};
-  long long referencia = 0;
+  long long reference = 0;
   if (!w.Qry_Geral.eof()) {
     for (int i = 0; i < 4; ++i) {
       valor[i] = w.Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble();
       quant[i] = w.Qry_Geral.field("quant" + std::to_string(i + 1)).asInt();
     }
-    referencia = w.Qry_Geral.field("Codigo_Referencia").asInt();
+    reference = w.Qry_Geral.field("Codigo_Referencia").asInt();
   }
   db::restart(w.Qry_Geral, w.Tra_Geral);
   w.Qry_Geral.setSql(
@@ -66,13 +66,13 @@ void inserir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
   }
   w.Qry_Geral.param("Codigo").setString(codigo);
   w.Qry_Geral.param("Promocao").setString(t.nome);
-  w.Qry_Geral.param("CodRef").setInt(referencia);
+  w.Qry_Geral.param("CodRef").setInt(reference);
   w.Qry_Geral.param("loja").setString("PELUNDA");
   w.Qry_Geral.execute();
   w.Tra_Geral.commit();
 }
 
-void excluir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codigo) {
+void remove(TFormPrincipal& w, const TablePromotion& t, const std::string& codigo) {
   try {
     db::restart(w.Qry_Geral, w.Tra_Geral);
     const std::string cod80 = w.Label118->caption();
@@ -100,34 +100,34 @@ void excluir(TFormPrincipal& w, const TabelaPromocao& t, const std::string& codi
 
 bool ProdutoEmPromocao(TFormPrincipal& w, long long codigo) {
   db::restartForReading(w.qry_Geral2, w.tra_Geral2);
-  w.qry_Geral2.setSql(kEmPromocao);
+  w.qry_Geral2.setSql(kInPromotion);
   w.qry_Geral2.param("Codigo").setInt(codigo);
   w.qry_Geral2.open();
-  const bool emPromocao = !w.qry_Geral2.eof();
+  const bool inPromotion = !w.qry_Geral2.eof();
   w.qry_Geral2.close();
-  return emPromocao;
+  return inPromotion;
 }
 
-void CliqueTabela(TFormPrincipal& w, const TabelaPromocao& t) {
+void ClickTable(TFormPrincipal& w, const TablePromotion& t) {
   if (!workspace::state().ProdutoCarregado) return;
-  w.MostrarStatus("Gravando dados na loja " + w.eLojas->text() + t.legenda);
-  const std::string codigo = w.label(t.rotulo).caption();
-  if (w.check(t.caixa).checked() && platform::utf8Length(codigo) == 7) {
-    inserir(w, t, codigo);
-    habilitarCampos(w, t, true);
+  w.MostrarStatus("Gravando dados na loja " + w.eLojas->text() + t.legend);
+  const std::string codigo = w.label(t.codeLabel).caption();
+  if (w.check(t.box).checked() && platform::utf8Length(codigo) == 7) {
+    insert(w, t, codigo);
+    enableFields(w, t, true);
     if (t.nome == "50000") {
       w.Label84->setEnabled(true);
       w.cb80000->setChecked(true);
     }
   } else {
-    excluir(w, t, codigo);
-    habilitarCampos(w, t, false);
+    remove(w, t, codigo);
+    enableFields(w, t, false);
     if (t.nome == "50000" || t.nome == "60000") w.cb80000->setChecked(false);
   }
   w.Panel1->setVisible(false);
 }
 
-void tableBoxClick(TFormPrincipal& w, const std::string& table) { CliqueTabela(w, tabela(table)); }
+void tableBoxClick(TFormPrincipal& w, const std::string& table) { ClickTable(w, tabela(table)); }
 
 // A mouse press on a box: the click that follows is a person's and acts.
 void tableBoxMouseDown(TFormPrincipal&) { workspace::state().ProdutoCarregado = true; }
@@ -142,23 +142,23 @@ void codeLabelClick(TFormPrincipal& w, const ui::Control& label) {
 }
 
 void DesativarPromocoes(TFormPrincipal& w) {
-  for (const TabelaPromocao& t : TabelasPromocao()) {
-    ui::CheckBox& caixa = w.check(t.caixa);
-    caixa.setChecked(false);
-    CliqueTabela(w, t);
-    caixa.setEnabled(false);
-    w.control(t.rotulo).setEnabled(false);
+  for (const TablePromotion& t : TablesPromotion()) {
+    ui::CheckBox& box = w.check(t.box);
+    box.setChecked(false);
+    ClickTable(w, t);
+    box.setEnabled(false);
+    w.control(t.codeLabel).setEnabled(false);
   }
-  for (const std::string& campo : workspace::CamposDaLinha()) w.control(campo).setEnabled(false);
+  for (const std::string& fieldName : workspace::FieldsOfLine()) w.control(fieldName).setEnabled(false);
 }
 
 void AtivarPromocoes(TFormPrincipal& w) {
   workspace::state().ProdutoCarregado = false;
-  for (const TabelaPromocao& t : TabelasPromocao()) {
-    for (const auto* campos : {&t.precos, &t.quantidades})
-      for (const CampoTabela& c : *campos) w.control(c.campo).setEnabled(true);
-    w.control(t.caixa).setEnabled(true);
-    w.control(t.rotulo).setEnabled(true);
+  for (const TablePromotion& t : TablesPromotion()) {
+    for (const auto* fieldList : {&t.prices, &t.quantities})
+      for (const FieldTable& c : *fieldList) w.control(c.fieldName).setEnabled(true);
+    w.control(t.box).setEnabled(true);
+    w.control(t.codeLabel).setEnabled(true);
   }
 }
 
@@ -170,42 +170,42 @@ void CarregarPromocoes(TFormPrincipal& w) {
     long long estoque;
   };
   db::restartForReading(w.Qry_Geral, w.Tra_Geral);
-  w.Qry_Geral.setSql(kProdutosDaReferencia);
-  w.Qry_Geral.param("Codigo").setInt(workspace::CodigoReferencia(w));
+  w.Qry_Geral.setSql(kProductsOfReference);
+  w.Qry_Geral.param("Codigo").setInt(workspace::CodeReference(w));
   w.Qry_Geral.open();
-  std::vector<Linha> linhas;
+  std::vector<Linha> lines;
   for (; !w.Qry_Geral.eof(); w.Qry_Geral.next()) {
     Linha l{w.Qry_Geral.field("Codigo").asInt(), {}, {}, w.Qry_Geral.field("Estoque_Atual").asInt()};
     for (int i = 0; i < 4; ++i) {
       l.bravon[i] = w.Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble();
       l.quant[i] = w.Qry_Geral.field("Quant" + std::to_string(i + 1)).asInt();
     }
-    linhas.push_back(l);
+    lines.push_back(l);
   }
   w.Qry_Geral.close();
 
   workspace::state().ProdutoCarregado = false;
-  for (const Linha& l : linhas) {
+  for (const Linha& l : lines) {
     w.MostrarStatus("Rodapé... Informações do código " + std::to_string(l.codigo));
     if (l.codigo < stores::firstCode(stores::Family::T50000)) {
-      w.Label15->setCaption(workspace::FormatarNumero(static_cast<double>(l.estoque), workspace::kFormatoQuantidade));
+      w.Label15->setCaption(workspace::FormatNumber(static_cast<double>(l.estoque), workspace::kFormatQuantity));
       continue;
     }
-    const TabelaPromocao* t = workspace::TabelaDoCodigo(l.codigo);
+    const TablePromotion* t = workspace::TableOfCode(l.codigo);
     if (!t) continue;
-    ui::CheckBox& caixa = w.check(t->caixa);
-    caixa.setChecked(ProdutoEmPromocao(w, l.codigo));
-    w.label(t->rotulo).setCaption(std::to_string(l.codigo));
-    auto coluna = [&l](const std::string& nome) {
+    ui::CheckBox& box = w.check(t->box);
+    box.setChecked(ProdutoEmPromocao(w, l.codigo));
+    w.label(t->codeLabel).setCaption(std::to_string(l.codigo));
+    auto columnName = [&l](const std::string& nome) {
       const int i = nome.back() - '1';
       return nome.rfind("Bravon", 0) == 0 ? l.bravon[i] : static_cast<double>(l.quant[i]);
     };
-    for (const auto* campos : {&t->precos, &t->quantidades})
-      for (const CampoTabela& c : *campos) {
-        w.num(c.campo).setValue(coluna(c.coluna));
-        w.control(c.campo).setEnabled(caixa.checked());
+    for (const auto* fieldList : {&t->prices, &t->quantities})
+      for (const FieldTable& c : *fieldList) {
+        w.num(c.fieldName).setValue(columnName(c.columnName));
+        w.control(c.fieldName).setEnabled(box.checked());
       }
-    if (t->nome == "50000" || t->nome == "70000") w.control(t->rotulo).setEnabled(caixa.checked());
+    if (t->nome == "50000" || t->nome == "70000") w.control(t->codeLabel).setEnabled(box.checked());
   }
   w.Panel1->setVisible(false);
 }

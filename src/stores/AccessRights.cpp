@@ -10,9 +10,9 @@ namespace stores {
 
 namespace {
 
-constexpr const char* kSqlDireito = "select ID, VALOR from Propriedade where NOME = :NOME";
+constexpr const char* kSqlRight = "select ID, VALOR from Propriedade where NOME = :NOME";
 
-bool letraDoCodigo(char32_t c) {
+bool letterOfCode(char32_t c) {
   if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
   if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;
   if (c >= 0xC0 && c <= 0xFF) return c != 0xD7 && c != 0xF7;
@@ -24,36 +24,36 @@ bool letraDoCodigo(char32_t c) {
   }
 }
 
-bool caractereDeNome(long c) {
+bool characterOfName(long c) {
   if (c < 0) return false;
   const auto ch = static_cast<char32_t>(c);
-  return (ch >= U'0' && ch <= U'9') || ch == U'_' || letraDoCodigo(ch);
+  return (ch >= U'0' && ch <= U'9') || ch == U'_' || letterOfCode(ch);
 }
 
 // The code point that ends just before byte `pos` (-1 at the start).
 long anterior(std::string_view texto, size_t pos) {
   if (pos == 0) return -1;
-  size_t inicio = pos - 1;
-  while (inicio > 0 && pos - inicio < 4 && (static_cast<unsigned char>(texto[inicio]) & 0xC0) == 0x80) --inicio;
-  size_t p = inicio;
+  size_t startPos = pos - 1;
+  while (startPos > 0 && pos - startPos < 4 && (static_cast<unsigned char>(texto[startPos]) & 0xC0) == 0x80) --startPos;
+  size_t p = startPos;
   const long c = platform::decodeUtf8(texto, p);
   return p == pos ? c : -1;
 }
 
 // The code point that starts at byte `pos` (-1 at the end).
-long seguinte(std::string_view texto, size_t pos) {
+long nextChar(std::string_view texto, size_t pos) {
   if (pos >= texto.size()) return -1;
   return platform::decodeUtf8(texto, pos);
 }
 
-std::string paraUtf8(std::u32string_view texto) {
+std::string forUtf8(std::u32string_view texto) {
   std::string r;
   for (char32_t c : texto) platform::appendUtf8(r, c);
   return r;
 }
 
 // 1-based position of the first `c`, 0 when absent.
-long posicao(const std::u32string& texto, char32_t c) {
+long position(const std::u32string& texto, char32_t c) {
   const auto p = texto.find(c);
   return p == std::u32string::npos ? 0 : static_cast<long>(p) + 1;
 }
@@ -61,15 +61,15 @@ long posicao(const std::u32string& texto, char32_t c) {
 // A 1-based string copy, the way the rights text is cut: start below 1
 // taken as 1, a count of 0 or less or a start past the end gives nothing,
 // the count is cut at the end.
-std::u32string copiar(const std::u32string& texto, long inicio, long quantos) {
-  if (inicio < 1) inicio = 1;
-  const long tamanho = static_cast<long>(texto.size());
-  if (quantos <= 0 || inicio > tamanho) return {};
-  if (quantos > tamanho - inicio + 1) quantos = tamanho - inicio + 1;
-  return texto.substr(static_cast<size_t>(inicio - 1), static_cast<size_t>(quantos));
+std::u32string copy(const std::u32string& texto, long startPos, long howMany) {
+  if (startPos < 1) startPos = 1;
+  const long textSize = static_cast<long>(texto.size());
+  if (howMany <= 0 || startPos > textSize) return {};
+  if (howMany > textSize - startPos + 1) howMany = textSize - startPos + 1;
+  return texto.substr(static_cast<size_t>(startPos - 1), static_cast<size_t>(howMany));
 }
 
-void reiniciar(db::Transaction& tra, db::Query& qry) {
+void restart(db::Transaction& tra, db::Query& qry) {
   tra.abandon();
   tra.start();
   qry.close();
@@ -77,76 +77,76 @@ void reiniciar(db::Transaction& tra, db::Query& qry) {
 
 }  // namespace
 
-bool NomeiaUsuario(std::string_view valor, std::string_view usuario) {
+bool NamesUser(std::string_view valor, std::string_view usuario) {
   if (usuario.empty()) return false;
   for (size_t pos = valor.find(usuario); pos != std::string_view::npos; pos = valor.find(usuario, pos + 1)) {
-    if (!caractereDeNome(anterior(valor, pos)) && !caractereDeNome(seguinte(valor, pos + usuario.size())))
+    if (!characterOfName(anterior(valor, pos)) && !characterOfName(nextChar(valor, pos + usuario.size())))
       return true;
   }
   return false;
 }
 
-std::vector<std::string> PromocoesDoValor(std::string_view valor) {
+std::vector<std::string> PromotionsOfValue(std::string_view valor) {
   const std::u32string texto = platform::utf8CodePoints(valor);
-  const long doisPontos = posicao(texto, U':');
-  const long virgula = posicao(texto, U',');
-  const std::u32string parte = copiar(texto, doisPontos + 3, virgula - doisPontos - 4);
+  const long twoPoints = position(texto, U':');
+  const long comma = position(texto, U',');
+  const std::u32string part = copy(texto, twoPoints + 3, comma - twoPoints - 4);
 
-  std::vector<std::string> pecas;
+  std::vector<std::string> parts;
   std::u32string atual;
-  char32_t aspa = 0;  // the quote of a quoted piece while inside it
-  auto fechar = [&] {
-    if (!atual.empty()) pecas.push_back(paraUtf8(atual));
+  char32_t quote = 0;  // the quote of a quoted piece while inside it
+  auto closeNow = [&] {
+    if (!atual.empty()) parts.push_back(forUtf8(atual));
     atual.clear();
   };
-  for (char32_t c : parte) {
-    if (aspa) {
+  for (char32_t c : part) {
+    if (quote) {
       atual.push_back(c);
-      if (c == aspa) aspa = 0;
+      if (c == quote) quote = 0;
     } else if (c == U';' || c == U'\r' || c == U'\n') {
-      fechar();
+      closeNow();
     } else {
-      if (atual.empty() && (c == U'\'' || c == U'"')) aspa = c;
+      if (atual.empty() && (c == U'\'' || c == U'"')) quote = c;
       atual.push_back(c);
     }
   }
-  fechar();
-  return pecas;
+  closeNow();
+  return parts;
 }
 
-bool VerificarPermissao(const RightsCheck& v, const std::string& nome) {
-  bool permitido = false;
-  withDatabase(v.conexao, v.suporte, v.retorno, [&] {
-    reiniciar(v.transacao, v.consulta);
-    v.consulta.setSql(kSqlDireito);
-    v.consulta.param("NOME").setString(nome);
-    v.consulta.open();
-    for (; !v.consulta.eof(); v.consulta.next()) {
-      if (NomeiaUsuario(v.consulta.field("VALOR").asString(), v.usuario)) {
-        permitido = v.consulta.field("ID").asInt() > 0;
+bool CheckPermission(const RightsCheck& v, const std::string& nome) {
+  bool allowed = false;
+  withDatabase(v.connection, v.suporte, v.returned, [&] {
+    restart(v.transaction, v.query);
+    v.query.setSql(kSqlRight);
+    v.query.param("NOME").setString(nome);
+    v.query.open();
+    for (; !v.query.eof(); v.query.next()) {
+      if (NamesUser(v.query.field("VALOR").asString(), v.usuario)) {
+        allowed = v.query.field("ID").asInt() > 0;
         break;
       }
     }
-    v.consulta.close();
+    v.query.close();
   });
-  return permitido;
+  return allowed;
 }
 
-bool VerificarPermissaoPromocoes(const RightsCheck& v, std::vector<std::string>& protegidas) {
-  bool permitido = true;
-  withDatabase(v.conexao, v.suporte, v.retorno, [&] {
-    reiniciar(v.transacao, v.consulta);
-    v.consulta.setSql(kSqlDireito);
-    v.consulta.param("NOME").setString("PERMISSAO_CALCULO_PROMOCOES");
-    v.consulta.open();
-    if (!v.consulta.eof()) {
-      const std::string valor = v.consulta.field("VALOR").asString();
-      protegidas = PromocoesDoValor(valor);
-      permitido = NomeiaUsuario(valor, v.usuario);
+bool VerificarPermissaoPromocoes(const RightsCheck& v, std::vector<std::string>& protectedOnes) {
+  bool allowed = true;
+  withDatabase(v.connection, v.suporte, v.returned, [&] {
+    restart(v.transaction, v.query);
+    v.query.setSql(kSqlRight);
+    v.query.param("NOME").setString("PERMISSAO_CALCULO_PROMOCOES");
+    v.query.open();
+    if (!v.query.eof()) {
+      const std::string valor = v.query.field("VALOR").asString();
+      protectedOnes = PromotionsOfValue(valor);
+      allowed = NamesUser(valor, v.usuario);
     }
-    v.consulta.close();
+    v.query.close();
   });
-  return permitido;
+  return allowed;
 }
 
 }  // namespace stores

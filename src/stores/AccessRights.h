@@ -19,12 +19,12 @@ namespace stores {
 // query pair of it, the user the host passed, the support database to read
 // and the database to return to.
 struct RightsCheck {
-  db::Database& conexao;
-  db::Transaction& transacao;
-  db::Query& consulta;
+  db::Database& connection;
+  db::Transaction& transaction;
+  db::Query& query;
   const std::string& usuario;   // UsuarioAtual
   const std::string& suporte;   // the support database
-  const std::string& retorno;   // BancoRetorno
+  const std::string& returned;   // BancoRetorno
 };
 
 // Whether `valor` names `usuario` as a whole name: an occurrence of the user
@@ -33,9 +33,9 @@ struct RightsCheck {
 // preceded nor directly followed by a letter, a digit or an underscore. The
 // letters are those of the databases' code page (Windows-1252), accented ones
 // included. An empty user name names nobody.
-//   NomeiaUsuario("[ANA, BETO]", "ANA") -> true
-//   NomeiaUsuario("MARIANA", "ANA")     -> false
-bool NomeiaUsuario(std::string_view valor, std::string_view usuario);
+//   NamesUser("[ANA, BETO]", "ANA") -> true
+//   NamesUser("MARIANA", "ANA")     -> false
+bool NamesUser(std::string_view valor, std::string_view usuario);
 
 // The protected promotion numbers of a PERMISSAO_CALCULO_PROMOCOES value.
 // The list is the part from three characters after the first ':' up to two
@@ -48,19 +48,19 @@ bool NomeiaUsuario(std::string_view valor, std::string_view usuario);
 // across ';' and keeps its quotes.
 //   "PROMOCOES: [77;132;450],DEMO" -> {"77", "132", "450"}
 //   "PROMOCOES: [77;132]"          -> {} (no comma)
-std::vector<std::string> PromocoesDoValor(std::string_view valor);
+std::vector<std::string> PromotionsOfValue(std::string_view valor);
 
 // The matching check of PERMISSAO_CALCULO, PERMISSAO_CALCULO_50000 and
 // PERMISSAO_CALCULO_NEGATIVO (`nome`): true when the first row of that name
 // whose VALOR names the user has an ID greater than 0. Throws db::DbError
 // (support database unreachable, table missing) after the connection is
 // back on the return database.
-bool VerificarPermissao(const RightsCheck& verificacao, const std::string& nome);
+bool CheckPermission(const RightsCheck& rightsCheck, const std::string& nome);
 
 // PERMISSAO_CALCULO_PROMOCOES: with a row, replaces `protegidas`
 // (PromocoesProtegidas) by the list of the first row's value and is true when
 // that value names the user; without a row, true, and the list stays as it
 // was. Errors as above.
-bool VerificarPermissaoPromocoes(const RightsCheck& verificacao, std::vector<std::string>& protegidas);
+bool VerificarPermissaoPromocoes(const RightsCheck& rightsCheck, std::vector<std::string>& protectedOnes);
 
 }  // namespace stores

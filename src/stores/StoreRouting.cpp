@@ -24,30 +24,30 @@ void LerConfiguracao(StorePaths& lojas, std::string& suporte) {
   for (int i = 0; i < kStoreCount; ++i) lojas[i] = configuredStorePath(i);
 }
 
-void ConectarLoja(const StorePick& escolha, const StorePaths& lojas) {
-  if (escolha.lojas.itemIndex() < 0) return;
-  escolha.conexao.disconnect();
-  const int i = storeIndex(escolha.lojas.text());
-  if (i >= 0) escolha.conexao.setDatabaseName(lojas[i]);
+void ConectarLoja(const StorePick& choice, const StorePaths& lojas) {
+  if (choice.lojas.itemIndex() < 0) return;
+  choice.connection.disconnect();
+  const int i = storeIndex(choice.lojas.text());
+  if (i >= 0) choice.connection.setDatabaseName(lojas[i]);
   ++pickConnects;
-  escolha.conexao.connect();
+  choice.connection.connect();
 }
 
-void eLojasClick(const StorePick& escolha, const StorePaths& lojas, std::string& lojaAtual) {
-  if (escolha.lojas.text() != lojaAtual) {
+void eLojasClick(const StorePick& choice, const StorePaths& lojas, std::string& storeCurrent) {
+  if (choice.lojas.text() != storeCurrent) {
     try {
-      ConectarLoja(escolha, lojas);
+      ConectarLoja(choice, lojas);
     } catch (...) {
       // The list goes back to the store the window is on: left on the store
       // that failed, it would show that store while the connection returns
       // to the previous one, and a save would write its prices there. Picking
       // the failed store again then retries.
-      escolha.lojas.setText(lojaAtual);
+      choice.lojas.setText(storeCurrent);
       throw;
     }
   }
-  lojaAtual = escolha.lojas.text();
-  escolha.depois.setFocus();
+  storeCurrent = choice.lojas.text();
+  choice.depois.setFocus();
 }
 
 }  // namespace stores

@@ -33,7 +33,7 @@ void LerConfiguracao(StorePaths& lojas, std::string& suporte);
 // What picking a store works on: the window's connection (AIBVOQ), its store
 // combo (eLojas) and the control that gets the focus after a pick (eCodigo).
 struct StorePick {
-  db::Database& conexao;
+  db::Database& connection;
   ui::ComboBox& lojas;
   ui::Control& depois;
 };
@@ -42,13 +42,13 @@ struct StorePick {
 // (nothing when no item is selected): disconnect, name, connect. Throws
 // db::DbError with the client's message, the connection then left
 // disconnected.
-void ConectarLoja(const StorePick& escolha, const StorePaths& lojas);
+void ConectarLoja(const StorePick& choice, const StorePaths& lojas);
 
 // The store combo's selection: reconnects when the picked store differs from
-// `lojaAtual` (LojaAtual), then records it there (so a failed switch leaves
+// `storeCurrent` (LojaAtual), then records it there (so a failed switch leaves
 // it on the previous store, the combo back on it, and picking again retries)
 // and moves the focus on.
-void eLojasClick(const StorePick& escolha, const StorePaths& lojas, std::string& lojaAtual);
+void eLojasClick(const StorePick& choice, const StorePaths& lojas, std::string& storeCurrent);
 
 // How many times ConectarLoja has connected since the library was loaded
 // (failed attempts included); for tests of when a store pick reconnects.

@@ -12,10 +12,10 @@ namespace workspace {
 
 namespace {
 
-constexpr const char* kLogDoCodigo =
+constexpr const char* kLogOfCode =
     "select usuario, data_hora from log_calculo where codigo = :codigo order by data_hora desc";
 
-constexpr const char* kCalculoDoCodigo =
+constexpr const char* kCalculationOfCode =
     "select Data, Hora, Usuario, Nota_Fiscal, Pedido, IPI, Frete, ICM_Entrada, Valor_Fabrica, Custo_Saida, "
     "Vlr_AVista, Vlr_30dd, Vlr_3060dd, Vlr_306090dd, Vlr_BALCAO1, Vlr_BALCAO2, Lucro "
     "from Calculo where Codigo = :codigo";
@@ -51,14 +51,14 @@ std::vector<CalculationEntry> mergeCalculationHistory(std::vector<CalculationEnt
 
 std::vector<CalculationEntry> readCalculationHistory(db::Query& q, db::Transaction& t, long long codigo) {
   db::restartForReading(q, t);
-  q.setSql(kLogDoCodigo);
+  q.setSql(kLogOfCode);
   q.param("codigo").setInt(codigo);
   q.open();
   std::vector<CalculationEntry> log;
   for (; !q.eof(); q.next()) log.push_back({q.field("data_hora").asDateTime(), q.field("usuario").asString(), {}});
   q.close();
 
-  q.setSql(kCalculoDoCodigo);
+  q.setSql(kCalculationOfCode);
   q.param("codigo").setInt(codigo);
   q.open();
   std::optional<SavedCalculation> saved;
@@ -69,15 +69,15 @@ std::vector<CalculationEntry> readCalculationHistory(db::Query& q, db::Transacti
     s.when.date = q.field("Data").asDate();
     s.user = q.field("Usuario").asString();
     CalculationValues& v = s.values;
-    v.notaFiscal = F("Nota_Fiscal");
+    v.noteFiscal = F("Nota_Fiscal");
     v.pedido = F("Pedido");
     v.ipi = F("IPI");
-    v.frete = F("Frete");
-    v.icmsEntrada = F("ICM_Entrada");
-    v.valorFabrica = F("Valor_Fabrica");
+    v.freight = F("Frete");
+    v.icmsInput = F("ICM_Entrada");
+    v.valueFactory = F("Valor_Fabrica");
     v.custo = F("Custo_Saida");
-    const char* const precos[] = {"Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_BALCAO1", "Vlr_BALCAO2"};
-    for (int i = 0; i < 6; ++i) v.precos[i] = F(precos[i]);
+    const char* const prices[] = {"Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_BALCAO1", "Vlr_BALCAO2"};
+    for (int i = 0; i < 6; ++i) v.prices[i] = F(prices[i]);
     v.lucro = F("Lucro");
     saved = s;
   }

@@ -22,11 +22,11 @@ namespace workspace {
 
 // What the Calculo row keeps of a calculation.
 struct CalculationValues {
-  double notaFiscal = 0, pedido = 0;           // Nota_Fiscal, Pedido
-  double ipi = 0, frete = 0, icmsEntrada = 0;  // IPI, Frete, ICM_Entrada (rates)
-  double valorFabrica = 0;                     // Valor_Fabrica
+  double noteFiscal = 0, pedido = 0;           // Nota_Fiscal, Pedido
+  double ipi = 0, freight = 0, icmsInput = 0;  // IPI, Frete, ICM_Entrada (rates)
+  double valueFactory = 0;                     // Valor_Fabrica
   double custo = 0;                            // Custo_Saida
-  double precos[6] = {};  // Vlr_AVista, Vlr_30dd, Vlr_3060dd, Vlr_306090dd, Vlr_BALCAO1, Vlr_BALCAO2
+  double prices[6] = {};  // Vlr_AVista, Vlr_30dd, Vlr_3060dd, Vlr_306090dd, Vlr_BALCAO1, Vlr_BALCAO2
   double lucro = 0;       // Lucro
   bool operator==(const CalculationValues&) const = default;
 };

@@ -23,7 +23,7 @@
 
 namespace workspace {
 
-const char* const kSqlVendasRodape = R"(select m.data, p.codigo, m.tipo_pedido as tipo, p.tipo_pagamento as pag,
+const char* const kSqlSalesFooter = R"(select m.data, p.codigo, m.tipo_pedido as tipo, p.tipo_pagamento as pag,
   sum(p.quantidade) as quant,
   sum(p.quantidade * p.valor_unitario) as vendas,
   sum(p.quantidade * (p.valor_unitario - p.custo)) as lucro
@@ -32,7 +32,7 @@ from pedidos_mestre m
 where m.data >= :Desde and p.codigo_referencia = :Codigo
 group by m.data, p.codigo, m.tipo_pedido, p.tipo_pagamento)";
 
-const char* const kSqlChegadaRodape = R"(select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior,
+const char* const kSqlArrivalFooter = R"(select er.data, er.quantidade as quant, e.obs, e.fornecedor, er.estoque_anterior,
   e.valor_unitario
 from entradaresumo er
   join entradas e on e.codpro = er.id
@@ -44,47 +44,47 @@ using platform::Date;
 
 // What the footer fill is for: one store, or one store of the chain's
 // total (its arrival counts only when it is the chain's latest).
-enum class Preenchimento { Loja, Rede };
+enum class Filling { Loja, Chain };
 
-using Venda = VendaRodape;
+using Venda = SaleFooter;
 
 // A cell's value while the rows are added: read from its text once, kept as
 // the number its text would read back after every addition, written once.
-struct Celula {
-  ui::Label* rotulo = nullptr;
-  const char* formato = kFormatoQuantidade;
+struct FooterCell {
+  ui::Label* codeLabel = nullptr;
+  const char* format = kFormatQuantity;
   double valor = 0;
-  bool mudou = false;
+  bool changed = false;
 
-  void ler(ui::Label* r, const char* f) {
-    rotulo = r;
-    formato = f;
+  void read(ui::Label* r, const char* f) {
+    codeLabel = r;
+    format = f;
     valor = r ? TFormPrincipal::TextoParaValor(r->caption()) : 0;
   }
   // Quantities are whole numbers: their text reads back exactly, so the
   // sum needs no rounding. Amounts are rounded as their text shows them
   // (two decimals, half away from zero on the shortest decimal form): the
   // number the text would read back as, without writing the text.
-  void somar(double v) {
-    valor = formato == kFormatoQuantidade ? valor + v : platform::roundedShortestDecimal(valor + v, 2);
-    mudou = true;
+  void add(double v) {
+    valor = format == kFormatQuantity ? valor + v : platform::roundedShortestDecimal(valor + v, 2);
+    changed = true;
   }
-  void definir(double v) {
+  void define(double v) {
     valor = v;
-    mudou = true;
+    changed = true;
   }
-  void escrever() const {
-    if (mudou && rotulo) rotulo->setCaption(FormatarNumero(valor, formato));
+  void write() const {
+    if (changed && codeLabel) codeLabel->setCaption(FormatNumber(valor, format));
   }
 };
 
-int colunaDaFamilia(Familia f) {
+int columnOfFamily(Familia f) {
   switch (f) {
-    case Familia::Normal: return CelulasRodape::Normal;
-    case Familia::T50000: return CelulasRodape::T50000;
-    case Familia::T60000: return CelulasRodape::T60000;
-    case Familia::T70000: return CelulasRodape::T70000;
-    case Familia::T80000: return CelulasRodape::T80000;
+    case Familia::Normal: return CellsFooter::Normal;
+    case Familia::T50000: return CellsFooter::T50000;
+    case Familia::T60000: return CellsFooter::T60000;
+    case Familia::T70000: return CellsFooter::T70000;
+    case Familia::T80000: return CellsFooter::T80000;
     case Familia::Nenhuma: break;
   }
   return -1;
@@ -92,63 +92,63 @@ int colunaDaFamilia(Familia f) {
 
 // The sales of every row summed into the period, transfer and month cells,
 // and the chart.
-void somarVendas(const CelulasRodape& c, const std::vector<Venda>& vendas, Date hoje) {
-  Celula periodos[3][9];
+void addSales(const CellsFooter& c, const std::vector<Venda>& vendas, Date today_) {
+  FooterCell periods[3][9];
   for (int p = 0; p < 3; ++p)
     for (int col = 0; col < 9; ++col)
-      periodos[p][col].ler(c.periodos[p][col], col >= CelulasRodape::Vendas ? kFormatoValor : kFormatoQuantidade);
-  Celula transferencias[7];
-  for (int col = 0; col < 7; ++col) transferencias[col].ler(c.transferencias[col], kFormatoQuantidade);
-  std::vector<double> meses;
-  if (c.grafico) {
-    NomearMeses(*c.grafico, hoje);
-    for (const auto& barra : c.grafico->bars()) meses.push_back(barra.value);
+      periods[p][col].read(c.periods[p][col], col >= CellsFooter::Vendas ? kFormatValue : kFormatQuantity);
+  FooterCell transfers[7];
+  for (int col = 0; col < 7; ++col) transfers[col].read(c.transfers[col], kFormatQuantity);
+  std::vector<double> months;
+  if (c.chartControl) {
+    NameMonths(*c.chartControl, today_);
+    for (const auto& bar : c.chartControl->bars()) months.push_back(bar.value);
   }
 
-  const long hojeSerial = hoje.serial();
+  const long todaySerial = today_.serial();
   for (const Venda& v : vendas) {
-    const long idade = hojeSerial - v.data.serial();
-    const bool transferencia = v.tipo == "TRANSFERENCIA";
-    const int coluna = colunaDaFamilia(FamiliaDoCodigo(v.codigo));
+    const long age = todaySerial - v.data.serial();
+    const bool transfer = v.tipo == "TRANSFERENCIA";
+    const int columnName = columnOfFamily(FamilyOfCode(v.codigo));
     for (int p = 0; p < 3; ++p) {
-      if (idade > kLimitesPeriodos[p]) continue;
-      if (!transferencia && coluna >= 0) periodos[p][coluna].somar(v.quant);
-      if (v.pag == 1 && !transferencia) periodos[p][CelulasRodape::AVista].somar(v.quant);
-      periodos[p][CelulasRodape::Vendas].somar(v.vendas);
-      periodos[p][CelulasRodape::Lucro].somar(v.lucro);
+      if (age > kLimitsPeriods[p]) continue;
+      if (!transfer && columnName >= 0) periods[p][columnName].add(v.quant);
+      if (v.pag == 1 && !transfer) periods[p][CellsFooter::AVista].add(v.quant);
+      periods[p][CellsFooter::Vendas].add(v.vendas);
+      periods[p][CellsFooter::Lucro].add(v.lucro);
     }
-    if (transferencia && coluna >= 0) transferencias[coluna].somar(v.quant);
-    if (!transferencia && coluna >= 0)
-      if (const int mes = MesDoGrafico(hoje, v.data); mes >= 0 && mes < static_cast<int>(meses.size()))
-        meses[static_cast<std::size_t>(mes)] += v.quant;
+    if (transfer && columnName >= 0) transfers[columnName].add(v.quant);
+    if (!transfer && columnName >= 0)
+      if (const int month = MonthOfChart(today_, v.data); month >= 0 && month < static_cast<int>(months.size()))
+        months[static_cast<std::size_t>(month)] += v.quant;
   }
   // The totals: a period's five family cells (not the cash cell); the
   // transfers' six cells.
-  for (auto& periodo : periodos) {
+  for (auto& period : periods) {
     double total = 0;
-    for (int col = CelulasRodape::Normal; col <= CelulasRodape::T80000; ++col) total += periodo[col].valor;
-    if (!vendas.empty()) periodo[CelulasRodape::Total].definir(total);
+    for (int col = CellsFooter::Normal; col <= CellsFooter::T80000; ++col) total += period[col].valor;
+    if (!vendas.empty()) period[CellsFooter::Total].define(total);
   }
-  double totalTransferencias = 0;
-  for (int col = 0; col < 6; ++col) totalTransferencias += transferencias[col].valor;
-  if (!vendas.empty()) transferencias[6].definir(totalTransferencias);
+  double totalTransfers = 0;
+  for (int col = 0; col < 6; ++col) totalTransfers += transfers[col].valor;
+  if (!vendas.empty()) transfers[6].define(totalTransfers);
 
-  for (auto& periodo : periodos)
-    for (const Celula& celula : periodo) celula.escrever();
-  for (const Celula& celula : transferencias) celula.escrever();
-  if (c.grafico) {
-    auto barras = c.grafico->bars();
-    for (std::size_t i = 0; i < barras.size() && i < meses.size(); ++i) barras[i].value = meses[i];
-    c.grafico->setBars(std::move(barras));
+  for (auto& period : periods)
+    for (const FooterCell& cell_ : period) cell_.write();
+  for (const FooterCell& cell_ : transfers) cell_.write();
+  if (c.chartControl) {
+    auto chartBars = c.chartControl->bars();
+    for (std::size_t i = 0; i < chartBars.size() && i < months.size(); ++i) chartBars[i].value = months[i];
+    c.chartControl->setBars(std::move(chartBars));
   }
 }
 
 // The last arrival. In the chain's total the latest arrival of the stores
 // added so far is shown.
-void mostrarChegada(TFormPrincipal& w, const std::optional<ChegadaRodape>& chegada, Preenchimento modo) {
-  const bool mostrando = !w.Label12->caption().empty();
+void showArrival(TFormPrincipal& w, const std::optional<ArrivalFooter>& chegada, Filling mode) {
+  const bool showing = !w.Label12->caption().empty();
   if (!chegada) {
-    if (modo == Preenchimento::Loja || !mostrando) {
+    if (mode == Filling::Loja || !showing) {
       w.Label12->setCaption("");
       w.Label13->setCaption("");
       w.lblCustoChegada->setCaption("");
@@ -156,47 +156,47 @@ void mostrarChegada(TFormPrincipal& w, const std::optional<ChegadaRodape>& chega
     }
     return;
   }
-  bool mostrar = true;
-  if (modo == Preenchimento::Rede && mostrando) {
+  bool show = true;
+  if (mode == Filling::Chain && showing) {
     try {
-      mostrar = chegada->data > Date::parseShort(w.Label12->caption());
+      show = chegada->data > Date::parseShort(w.Label12->caption());
     } catch (const std::invalid_argument&) {
-      mostrar = true;
+      show = true;
     }
   }
-  if (!mostrar) return;
+  if (!show) return;
   w.Label12->setCaption(chegada->data.toShortString());
   w.eDataEntrada->setDate(chegada->data);
-  w.Label13->setCaption(std::to_string(chegada->estoqueAnterior));
+  w.Label13->setCaption(std::to_string(chegada->stockPrevious));
   w.LblUltimaChegada->setCaption(chegada->fornecedor.empty() ? chegada->obs : chegada->fornecedor);
   w.Label17->setCaption(chegada->quant);
-  w.lblCustoChegada->setCaption(chegada->custoUnitario ? FormatarNumero(*chegada->custoUnitario, kFormatoValor) : "");
+  w.lblCustoChegada->setCaption(chegada->costUnitario ? FormatNumber(*chegada->costUnitario, kFormatValue) : "");
 }
 
 // The chain's stock: each store's current stock of the reference product
 // added to Label15.
-void somarEstoque(TFormPrincipal& w, const std::optional<long long>& estoque) {
+void addStock(TFormPrincipal& w, const std::optional<long long>& estoque) {
   if (!estoque) return;
-  const double soma = TFormPrincipal::TextoParaValor(w.Label15->caption()) + static_cast<double>(*estoque);
-  w.Label15->setCaption(FormatarNumero(soma, kFormatoQuantidade));
+  const double sum = TFormPrincipal::TextoParaValor(w.Label15->caption()) + static_cast<double>(*estoque);
+  w.Label15->setCaption(FormatNumber(sum, kFormatQuantity));
 }
 
 // One store's footer, read on the connection and shown.
-void preencherLoja(TFormPrincipal& w) {
-  if (w.CodigoDigitado() <= 0) return;
-  const long long referencia = CodigoReferencia(w);
-  const Date hoje = Date::today();
+void fillStore(TFormPrincipal& w) {
+  if (w.CodeTyped() <= 0) return;
+  const long long reference = CodeReference(w);
+  const Date today_ = Date::today();
   w.MostrarStatus("Rodapé.... Colhendo informações de Vendas");
   w.MostrarStatus("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias");
-  const std::vector<Venda> vendas = LerVendasRodape(w.Qry_Geral, w.Tra_Geral, referencia, hoje);
+  const std::vector<Venda> vendas = ReadSalesFooter(w.Qry_Geral, w.Tra_Geral, reference, today_);
   w.MostrarStatus("Rodapé.... Mostrando valores");
-  const CelulasRodape celulas = CelulasPrincipais(w);
-  somarVendas(celulas, vendas, hoje);
+  const CellsFooter cells = CellsMain(w);
+  addSales(cells, vendas, today_);
   w.MostrarStatus("Rodapé... Última Chegada e estoque");
-  mostrarChegada(w, LerChegadaRodape(w.Qry_Geral, w.Tra_Geral, referencia), Preenchimento::Loja);
-  if (w.panCompras->visible()) CopiarParaBloco(w, referencia);
+  showArrival(w, ReadArrivalFooter(w.Qry_Geral, w.Tra_Geral, reference), Filling::Loja);
+  if (w.panCompras->visible()) CopyForBlock(w, reference);
   w.Panel1->setVisible(false);
-  CalcularPercentuais(celulas);
+  CalculatePercentages(cells);
 }
 
 // The chain's total: the thirteen stores read at the same time, each on a
@@ -205,38 +205,38 @@ void preencherLoja(TFormPrincipal& w) {
 // before it are read, as one store after the other would add them. A store
 // that cannot be read adds nothing; the others are shown and the first
 // failure, in registry order, is passed on.
-void preencherRede(TFormPrincipal& w) {
-  if (w.CodigoDigitado() <= 0) return;
-  const long long referencia = CodigoReferencia(w);
-  const Date hoje = Date::today();
+void fillChain(TFormPrincipal& w) {
+  if (w.CodeTyped() <= 0) return;
+  const long long reference = CodeReference(w);
+  const Date today_ = Date::today();
   w.MostrarStatus("Rodapé.... Colhendo informações de Vendas");
   w.MostrarStatus("Rodapé.... Colhendo informações de Vendas nos últimos 366 dias");
-  const auto& caminhos = workspace::state().storePaths;
-  const CelulasRodape celulas = CelulasPrincipais(w);
-  std::exception_ptr falha;
-  bool mostrando = false;
-  LerLojasAoMesmoTempo(std::vector<std::string>(caminhos.begin(), caminhos.end()), w.AIBVOQ.params(), referencia,
-                       hoje, [&](std::size_t, const LeituraDaLoja& loja) {
-                         if (!mostrando) {
+  const auto& paths = workspace::state().storePaths;
+  const CellsFooter cells = CellsMain(w);
+  std::exception_ptr failure;
+  bool showing = false;
+  ReadStoresAtSameTime(std::vector<std::string>(paths.begin(), paths.end()), w.AIBVOQ.params(), reference,
+                       today_, [&](std::size_t, const ReadingOfStore& loja) {
+                         if (!showing) {
                            w.MostrarStatus("Rodapé.... Mostrando valores");
-                           mostrando = true;
+                           showing = true;
                          }
-                         if (loja.falha) {
-                           if (!falha) falha = loja.falha;
+                         if (loja.failure) {
+                           if (!failure) failure = loja.failure;
                            return;
                          }
-                         somarVendas(celulas, loja.leitura.vendas, hoje);
-                         mostrarChegada(w, loja.leitura.chegada, Preenchimento::Rede);
-                         somarEstoque(w, loja.leitura.estoque);
+                         addSales(cells, loja.reading.vendas, today_);
+                         showArrival(w, loja.reading.chegada, Filling::Chain);
+                         addStock(w, loja.reading.estoque);
                        });
   w.Panel1->setVisible(false);
-  CalcularPercentuais(celulas);
-  if (falha) std::rethrow_exception(falha);
+  CalculatePercentages(cells);
+  if (failure) std::rethrow_exception(failure);
 }
 
 // The database of the store whose footer radio button is checked; the one
 // the connection is on when no store's button is.
-std::string bancoDoRadio(const TFormPrincipal& w) {
+std::string databaseOfRadio(const TFormPrincipal& w) {
   for (int i = 0; i < stores::kStoreCount; ++i)
     if (w.get<ui::RadioButton>(std::string(stores::kStores[i].radio)).checked())
       return workspace::state().storePaths[i];
@@ -245,7 +245,7 @@ std::string bancoDoRadio(const TFormPrincipal& w) {
 
 }  // namespace
 
-Familia FamiliaDoCodigo(long long codigo) {
+Familia FamilyOfCode(long long codigo) {
   using stores::Family;
   if (codigo < stores::firstCode(Family::T50000)) return Familia::Normal;
   switch (stores::familyOf(codigo).value_or(Family::T90000)) {
@@ -257,45 +257,45 @@ Familia FamiliaDoCodigo(long long codigo) {
   }
 }
 
-CelulasRodape CelulasPrincipais(TFormPrincipal& w) {
-  CelulasRodape c;
-  c.periodos[0] = {w.Label32, w.Label33, w.Label34, w.Label35, w.Label36,
+CellsFooter CellsMain(TFormPrincipal& w) {
+  CellsFooter c;
+  c.periods[0] = {w.Label32, w.Label33, w.Label34, w.Label35, w.Label36,
                    w.Label37, w.Label53, w.Label45, w.Label49, w.Label55};
-  c.periodos[1] = {w.Label73, w.Label74, w.Label75, w.Label77, w.Label78,
+  c.periods[1] = {w.Label73, w.Label74, w.Label75, w.Label77, w.Label78,
                    w.Label80, w.Label83, w.Label46, w.Label50, w.Label54};
-  c.periodos[2] = {w.Label28, w.Label38, w.Label39, w.Label40, w.Label41,
+  c.periods[2] = {w.Label28, w.Label38, w.Label39, w.Label40, w.Label41,
                    w.Label42, w.Label43, w.Label47, w.Label51, w.Label52};
-  c.transferencias = {w.Label4, w.Label5, w.Label10, w.Label16, w.Label18, w.Label20, w.Label24};
+  c.transfers = {w.Label4, w.Label5, w.Label10, w.Label16, w.Label18, w.Label20, w.Label24};
   c.data = w.Label12;
-  c.estoqueAnterior = w.Label13;
+  c.stockPrevious = w.Label13;
   c.quantidade = w.Label17;
-  c.custoUnitario = w.lblCustoChegada;
-  c.estoqueAtual = w.Label15;
+  c.costUnitario = w.lblCustoChegada;
+  c.stockCurrent = w.Label15;
   c.fornecedor = w.LblUltimaChegada;
-  c.grafico = w.grVendas;
+  c.chartControl = w.grVendas;
   return c;
 }
 
-long long CodigoReferencia(const TFormPrincipal& w) {
-  const std::string digitos = TFormPrincipal::SoDigitos(w.lblCodigo->caption());
-  return digitos.empty() || digitos.size() > 18 ? 0 : std::stoll(digitos);
+long long CodeReference(const TFormPrincipal& w) {
+  const std::string digits = TFormPrincipal::SoDigitos(w.lblCodigo->caption());
+  return digits.empty() || digits.size() > 18 ? 0 : std::stoll(digits);
 }
 
-void Acumular(ui::Label& celula, double valor, const char* formato) {
-  celula.setCaption(FormatarNumero(TFormPrincipal::TextoParaValor(celula.caption()) + valor, formato));
+void Accumulate(ui::Label& cell_, double valor, const char* format) {
+  cell_.setCaption(FormatNumber(TFormPrincipal::TextoParaValor(cell_.caption()) + valor, format));
 }
 
-void CalcularPercentuais(const CelulasRodape& c) {
-  for (const auto& periodo : c.periodos) {
-    periodo[CelulasRodape::Percentual]->setCaption("0,0");
-    const double lucro = TFormPrincipal::TextoParaValor(periodo[CelulasRodape::Lucro]->caption());
-    const double vendas = TFormPrincipal::TextoParaValor(periodo[CelulasRodape::Vendas]->caption());
+void CalculatePercentages(const CellsFooter& c) {
+  for (const auto& period : c.periods) {
+    period[CellsFooter::Percentage]->setCaption("0,0");
+    const double lucro = TFormPrincipal::TextoParaValor(period[CellsFooter::Lucro]->caption());
+    const double vendas = TFormPrincipal::TextoParaValor(period[CellsFooter::Vendas]->caption());
     if (lucro != 0 && vendas != 0)
-      periodo[CelulasRodape::Percentual]->setCaption(FormatarNumero(lucro / vendas * 100, kFormatoPercentual));
+      period[CellsFooter::Percentage]->setCaption(FormatNumber(lucro / vendas * 100, kFormatPercentage));
   }
 }
 
-void PreencherRodape(TFormPrincipal& janela) { preencherLoja(janela); }
+void PreencherRodape(TFormPrincipal& mainWindow) { fillStore(mainWindow); }
 
 void TFormPrincipal::ExibirRodape() {
   ui::dialogs().setWaitCursor(true);
@@ -303,12 +303,12 @@ void TFormPrincipal::ExibirRodape() {
   // The chart lies in the working area, under the general footer's panel:
   // it shows with the main footer only.
   grVendas->setVisible(!panCompras->visible());
-  const std::string lembrado = AIBVOQ.databaseName();
+  const std::string remembered = AIBVOQ.databaseName();
   try {
     if (cTotal->checked())
-      preencherRede(*this);  // the connection does not move
+      fillChain(*this);  // the connection does not move
     else
-      stores::withDatabase(AIBVOQ, bancoDoRadio(*this), lembrado, [this] { PreencherRodape(*this); });
+      stores::withDatabase(AIBVOQ, databaseOfRadio(*this), remembered, [this] { PreencherRodape(*this); });
   } catch (...) {
     ui::dialogs().setWaitCursor(false);
     throw;
@@ -317,19 +317,19 @@ void TFormPrincipal::ExibirRodape() {
 }
 
 void TFormPrincipal::AIBVOQAfterConnect(ui::Control&) {
-  const CelulasRodape c = CelulasPrincipais(*this);
-  bool falhou = false;
-  std::string textos[3];
+  const CellsFooter c = CellsMain(*this);
+  bool failed = false;
+  std::string textList[3];
   for (int p = 0; p < 3; ++p) {
-    const double vendas = TextoParaValor(c.periodos[p][CelulasRodape::Vendas]->caption());
-    const double lucro = TextoParaValor(c.periodos[p][CelulasRodape::Lucro]->caption());
+    const double vendas = TextoParaValor(c.periods[p][CellsFooter::Vendas]->caption());
+    const double lucro = TextoParaValor(c.periods[p][CellsFooter::Lucro]->caption());
     if (vendas == 0) {
-      falhou = true;
+      failed = true;
       break;
     }
-    textos[p] = FormatarNumero(lucro / vendas * 100, kFormatoPercentual);
+    textList[p] = FormatNumber(lucro / vendas * 100, kFormatPercentage);
   }
-  for (int p = 0; p < 3; ++p) c.periodos[p][CelulasRodape::Percentual]->setCaption(falhou ? "0,0" : textos[p]);
+  for (int p = 0; p < 3; ++p) c.periods[p][CellsFooter::Percentage]->setCaption(failed ? "0,0" : textList[p]);
 }
 
 void TFormPrincipal::cBravonClick(ui::Control&) {}

@@ -22,20 +22,20 @@ class BarChart;
 namespace workspace {
 
 // The unit of the bars' values.
-inline constexpr std::string_view kUnidadeGrafico = "unidades";
+inline constexpr std::string_view kUnitChart = "unidades";
 
 // The chart's bar of a sale's date for a footer of `hoje`: 0 for the month
 // of hoje minus 366 days, up to the month of hoje; -1 outside.
-int MesDoGrafico(platform::Date hoje, platform::Date data);
+int MonthOfChart(platform::Date today_, platform::Date data);
 
 // Gives the chart the months of a footer of `hoje`, keeping the quantity of
 // each bar that stays (the chain's total adds store after store).
-void NomearMeses(ui::BarChart& grafico, platform::Date hoje);
+void NameMonths(ui::BarChart& chartControl, platform::Date today_);
 
 // Sets every month's quantity to 0.
-void ZerarGrafico(ui::BarChart& grafico);
+void ZeroChart(ui::BarChart& chartControl);
 
 // Copies the months and quantities of one chart into another.
-void CopiarGrafico(const ui::BarChart& de, ui::BarChart& para);
+void CopyChart(const ui::BarChart& de, ui::BarChart& para);
 
 }  // namespace workspace

@@ -12,14 +12,14 @@
 
 namespace workspace {
 
-std::vector<VendaRodape> LerVendasRodape(db::Query& q, db::Transaction& t, long long referencia,
-                                         platform::Date hoje) {
+std::vector<SaleFooter> ReadSalesFooter(db::Query& q, db::Transaction& t, long long reference,
+                                         platform::Date today_) {
   db::restartForReading(q, t);
-  q.setSql(kSqlVendasRodape);
-  q.param("Codigo").setInt(referencia);
-  q.param("Desde").setDate(hoje.addDays(-kLimitesPeriodos[2]));
+  q.setSql(kSqlSalesFooter);
+  q.param("Codigo").setInt(reference);
+  q.param("Desde").setDate(today_.addDays(-kLimitsPeriods[2]));
   q.open();
-  std::vector<VendaRodape> vendas;
+  std::vector<SaleFooter> vendas;
   for (; !q.eof(); q.next()) {
     auto F = [&q](const char* nome) -> const db::Field& { return q.field(nome); };
     vendas.push_back({F("data").asDate(), F("codigo").asInt(), F("tipo").asString(), F("pag").asInt(),
@@ -29,26 +29,26 @@ std::vector<VendaRodape> LerVendasRodape(db::Query& q, db::Transaction& t, long 
   return vendas;
 }
 
-std::optional<ChegadaRodape> LerChegadaRodape(db::Query& q, db::Transaction& t, long long referencia) {
+std::optional<ArrivalFooter> ReadArrivalFooter(db::Query& q, db::Transaction& t, long long reference) {
   db::restartForReading(q, t);
-  q.setSql(kSqlChegadaRodape);
-  q.param("codigo").setInt(referencia);
+  q.setSql(kSqlArrivalFooter);
+  q.param("codigo").setInt(reference);
   q.open();
-  std::optional<ChegadaRodape> chegada;
+  std::optional<ArrivalFooter> chegada;
   if (!q.eof()) {
-    chegada = ChegadaRodape{q.field("data").asDate(), q.field("quant").asString(),
+    chegada = ArrivalFooter{q.field("data").asDate(), q.field("quant").asString(),
                             q.field("estoque_anterior").asInt(), q.field("obs").asString(),
                             q.field("fornecedor").asString(), std::nullopt};
-    if (const db::Field& custo = q.field("valor_unitario"); !custo.isNull()) chegada->custoUnitario = custo.asDouble();
+    if (const db::Field& custo = q.field("valor_unitario"); !custo.isNull()) chegada->costUnitario = custo.asDouble();
   }
   q.close();
   return chegada;
 }
 
-std::optional<long long> LerEstoqueRodape(db::Query& q, db::Transaction& t, long long referencia) {
+std::optional<long long> ReadStockFooter(db::Query& q, db::Transaction& t, long long reference) {
   db::restartForReading(q, t);
   q.setSql("select Estoque_Atual from Produtos where Codigo = :Codigo");
-  q.param("Codigo").setInt(referencia);
+  q.param("Codigo").setInt(reference);
   q.open();
   std::optional<long long> estoque;
   if (!q.eof()) estoque = q.field("Estoque_Atual").asInt();
@@ -56,30 +56,30 @@ std::optional<long long> LerEstoqueRodape(db::Query& q, db::Transaction& t, long
   return estoque;
 }
 
-void LerLojasAoMesmoTempo(const std::vector<std::string>& bancos, const std::vector<std::string>& params,
-                          long long referencia, platform::Date hoje,
-                          const std::function<void(std::size_t, const LeituraDaLoja&)>& aoLer) {
-  std::vector<LeituraDaLoja> lojas(bancos.size());
+void ReadStoresAtSameTime(const std::vector<std::string>& databases, const std::vector<std::string>& params,
+                          long long reference, platform::Date today_,
+                          const std::function<void(std::size_t, const ReadingOfStore&)>& atRead) {
+  std::vector<ReadingOfStore> lojas(databases.size());
   std::mutex guarda;
   std::condition_variable lida;
-  std::vector<char> pronta(bancos.size(), 0);
-  auto lerLoja = [&](std::size_t i) {
-    LeituraDaLoja& loja = lojas[i];
+  std::vector<char> pronta(databases.size(), 0);
+  auto readStore = [&](std::size_t i) {
+    ReadingOfStore& loja = lojas[i];
     try {
-      db::Database conexao;
-      conexao.setDatabaseName(bancos[i]);
-      conexao.params() = params;
-      conexao.setPageBuffers(kChainReaderPageBuffers);
-      conexao.connect();
-      db::Transaction t(conexao);
+      db::Database connection;
+      connection.setDatabaseName(databases[i]);
+      connection.params() = params;
+      connection.setPageBuffers(kChainReaderPageBuffers);
+      connection.connect();
+      db::Transaction t(connection);
       db::Query q(t);
-      loja.leitura.vendas = LerVendasRodape(q, t, referencia, hoje);
-      loja.leitura.chegada = LerChegadaRodape(q, t, referencia);
-      loja.leitura.estoque = LerEstoqueRodape(q, t, referencia);
+      loja.reading.vendas = ReadSalesFooter(q, t, reference, today_);
+      loja.reading.chegada = ReadArrivalFooter(q, t, reference);
+      loja.reading.estoque = ReadStockFooter(q, t, reference);
       q.close();
       t.commit();
     } catch (...) {
-      loja.falha = std::current_exception();
+      loja.failure = std::current_exception();
     }
     {
       std::lock_guard<std::mutex> trava(guarda);
@@ -88,24 +88,24 @@ void LerLojasAoMesmoTempo(const std::vector<std::string>& bancos, const std::vec
     lida.notify_all();
   };
   // Every reader ends before this returns, whichever way it returns (no
-  // thread to be had, or `aoLer` throwing).
-  std::vector<std::thread> leitores;
+  // thread to be had, or `atRead` throwing).
+  std::vector<std::thread> readers;
   struct Juntar {
-    std::vector<std::thread>& leitores;
+    std::vector<std::thread>& readers;
     ~Juntar() {
-      for (std::thread& leitor : leitores)
-        if (leitor.joinable()) leitor.join();
+      for (std::thread& reader : readers)
+        if (reader.joinable()) reader.join();
     }
-  } juntar{leitores};
-  leitores.reserve(bancos.size());
-  for (std::size_t i = 0; i < bancos.size(); ++i) leitores.emplace_back(lerLoja, i);
-  for (std::size_t i = 0; i < bancos.size(); ++i) {
+  } juntar{readers};
+  readers.reserve(databases.size());
+  for (std::size_t i = 0; i < databases.size(); ++i) readers.emplace_back(readStore, i);
+  for (std::size_t i = 0; i < databases.size(); ++i) {
     {
       std::unique_lock<std::mutex> trava(guarda);
       lida.wait(trava, [&] { return pronta[i] != 0; });
     }
-    aoLer(i, lojas[i]);
-    lojas[i] = LeituraDaLoja{};  // added: its rows are needed no more
+    atRead(i, lojas[i]);
+    lojas[i] = ReadingOfStore{};  // added: its rows are needed no more
   }
 }
 

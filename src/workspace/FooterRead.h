@@ -23,7 +23,7 @@ class Transaction;
 namespace workspace {
 
 // One row of the sales statement.
-struct VendaRodape {
+struct SaleFooter {
   platform::Date data;
   long long codigo = 0;
   std::string tipo;
@@ -32,26 +32,26 @@ struct VendaRodape {
 };
 
 // The first row of the arrival statement.
-struct ChegadaRodape {
+struct ArrivalFooter {
   platform::Date data;
   std::string quant;  // as the column's text
-  long long estoqueAnterior = 0;
+  long long stockPrevious = 0;
   std::string obs, fornecedor;
-  std::optional<double> custoUnitario;  // the unit cost paid; none when not recorded
+  std::optional<double> costUnitario;  // the unit cost paid; none when not recorded
 };
 
-struct LeituraRodape {
-  std::vector<VendaRodape> vendas;
-  std::optional<ChegadaRodape> chegada;  // none recorded
+struct ReadingFooter {
+  std::vector<SaleFooter> vendas;
+  std::optional<ArrivalFooter> chegada;  // none recorded
   std::optional<long long> estoque;      // read for the chain's total only; none without a product row
 };
 
 // The statements of the footer for the reference code, each seeing what was
 // committed before it (the pair restarted for reading). Throws db::DbError.
-std::vector<VendaRodape> LerVendasRodape(db::Query& q, db::Transaction& t, long long referencia,
-                                         platform::Date hoje);
-std::optional<ChegadaRodape> LerChegadaRodape(db::Query& q, db::Transaction& t, long long referencia);
-std::optional<long long> LerEstoqueRodape(db::Query& q, db::Transaction& t, long long referencia);
+std::vector<SaleFooter> ReadSalesFooter(db::Query& q, db::Transaction& t, long long reference,
+                                         platform::Date today_);
+std::optional<ArrivalFooter> ReadArrivalFooter(db::Query& q, db::Transaction& t, long long reference);
+std::optional<long long> ReadStockFooter(db::Query& q, db::Transaction& t, long long reference);
 
 // The page cache of each chain reader's attachment to an embedded store
 // database; 0 keeps the engine's own (256 pages). A cache that holds what the
@@ -63,9 +63,9 @@ std::optional<long long> LerEstoqueRodape(db::Query& q, db::Transaction& t, long
 inline constexpr int kChainReaderPageBuffers = 0;
 
 // One store's part of the chain's total, or why it could not be read.
-struct LeituraDaLoja {
-  LeituraRodape leitura;
-  std::exception_ptr falha;  // set when the store could not be read
+struct ReadingOfStore {
+  ReadingFooter reading;
+  std::exception_ptr failure;  // set when the store could not be read
 };
 
 // Reads the footer of `referencia` (sales, arrival, stock) from every
@@ -73,13 +73,13 @@ struct LeituraDaLoja {
 // database (a kept attachment when the process has one, with `params` as
 // its user lines and the page cache kChainReaderPageBuffers when it is set), each with a
 // transaction of its own, so no attachment or
-// transaction is shared between threads. `aoLer` is called on the calling
+// transaction is shared between threads. `atRead` is called on the calling
 // thread for every database in the order of `bancos`, each as soon as it
 // and the ones before it are read, while the later ones are still being
 // read; a database that fails is passed with its failure and leaves the
 // others' results whole. Returns when every reader has ended.
-void LerLojasAoMesmoTempo(const std::vector<std::string>& bancos, const std::vector<std::string>& params,
-                          long long referencia, platform::Date hoje,
-                          const std::function<void(std::size_t, const LeituraDaLoja&)>& aoLer);
+void ReadStoresAtSameTime(const std::vector<std::string>& databases, const std::vector<std::string>& params,
+                          long long reference, platform::Date today_,
+                          const std::function<void(std::size_t, const ReadingOfStore&)>& atRead);
 
 }  // namespace workspace

@@ -28,24 +28,24 @@ class Container;
 namespace workspace {
 
 class TFormPrincipal;
-struct CelulasRodape;
+struct CellsFooter;
 
 // The stores with a block, in the panel's order.
-inline constexpr std::array<std::string_view, stores::kGeneralFooterBlocks> kLojasRodapeGeral =
+inline constexpr std::array<std::string_view, stores::kGeneralFooterBlocks> kStoresFooterGeneral =
     stores::generalFooterStores();
 
 // The main footer's chart, grVendas.
-ui::BarChart* GraficoPrincipal(TFormPrincipal& janela);
+ui::BarChart* ChartMain(TFormPrincipal& mainWindow);
 
 // The cells of a store's block; throws ui::UnknownControl for a store
 // without a block.
-CelulasRodape CelulasDoBloco(TFormPrincipal& janela, std::string_view loja);
+CellsFooter CellsOfBlock(TFormPrincipal& mainWindow, std::string_view loja);
 
 // The end of a footer fill while the general footer shows: copies the main
 // footer's cells into the block of the store whose radio button is checked
 // (nothing for a store without a block), computes the block's percentages,
 // and fills the block's promotion row from that store's table products of
 // `referencia`, read on the database the connection is on.
-void CopiarParaBloco(TFormPrincipal& janela, long long referencia);
+void CopyForBlock(TFormPrincipal& mainWindow, long long reference);
 
 }  // namespace workspace

@@ -18,7 +18,7 @@ constexpr ui::Color kWhite = ui::colors::White;
 
 }  // namespace
 
-long long TFormPrincipal::CodigoDigitado() const {
+long long TFormPrincipal::CodeTyped() const {
   const std::string& t = eCodigo->text();
   long long v = 0;
   const char* begin = t.data();
@@ -74,7 +74,7 @@ void TFormPrincipal::eCodigoKeyPress(ui::Control&, char32_t& Key) {
 }
 
 void TFormPrincipal::eCodigoExit(ui::Control&) {
-  if (CodigoDigitado() > 0) LimparRodape();
+  if (CodeTyped() > 0) LimparRodape();
 }
 
 void TFormPrincipal::eDataKeyPress(ui::Control& Sender, char32_t& Key) {
@@ -134,7 +134,7 @@ void TFormPrincipal::LimparRodape() {
     f->setValue(0);
   for (auto* l : {Label4, Label5, Label10, Label16, Label18, Label20, Label24}) l->setCaption("0");
   // The monthly chart shows the grid's sales by month: it is emptied with it.
-  ZerarGrafico(*grVendas);
+  ZeroChart(*grVendas);
   for (auto* l : {Label84, Label90, Label106, Label118, Label121}) l->setCaption("");
   // Unchecking runs the boxes' click handlers; they act only while a
   // product is loaded.
@@ -174,26 +174,26 @@ void TFormPrincipal::btCalcularClick(ui::Control&) { CalcularPrecos(); }
 // Dollar quotes: entering a quote remembers its value; entering the date of
 // the same pair dates it today when the quote was changed meanwhile.
 void TFormPrincipal::eDolarNegociadoEnter(ui::Control&) {
-  DolarNegociadoAoEntrar = eDolarNegociado->value();
+  DollarNegotiatedAtEnter = eDolarNegociado->value();
 }
 void TFormPrincipal::eDolarCalculadoEnter(ui::Control&) {
-  DolarCalculadoAoEntrar = eDolarCalculado->value();
+  DollarCalculatedAtEnter = eDolarCalculado->value();
 }
-void TFormPrincipal::eDolarPagoEnter(ui::Control&) { DolarPagoAoEntrar = eDolarPago->value(); }
+void TFormPrincipal::eDolarPagoEnter(ui::Control&) { DollarPaidAtEnter = eDolarPago->value(); }
 void TFormPrincipal::eDolarRecalculadoEnter(ui::Control&) {
-  DolarRecalculadoAoEntrar = eDolarRecalculado->value();
+  DollarRecalculatedAtEnter = eDolarRecalculado->value();
 }
 void TFormPrincipal::eDtDolarNegociadoEnter(ui::Control&) {
-  if (eDolarNegociado->value() != DolarNegociadoAoEntrar) eDtDolarNegociado->setDate(platform::Date::today());
+  if (eDolarNegociado->value() != DollarNegotiatedAtEnter) eDtDolarNegociado->setDate(platform::Date::today());
 }
 void TFormPrincipal::eDtDolarCalculadoEnter(ui::Control&) {
-  if (eDolarCalculado->value() != DolarCalculadoAoEntrar) eDtDolarCalculado->setDate(platform::Date::today());
+  if (eDolarCalculado->value() != DollarCalculatedAtEnter) eDtDolarCalculado->setDate(platform::Date::today());
 }
 void TFormPrincipal::eDtDolarPagoEnter(ui::Control&) {
-  if (eDolarPago->value() != DolarPagoAoEntrar) eDtDolarPago->setDate(platform::Date::today());
+  if (eDolarPago->value() != DollarPaidAtEnter) eDtDolarPago->setDate(platform::Date::today());
 }
 void TFormPrincipal::eDtDolarRecalculadoEnter(ui::Control&) {
-  if (eDolarRecalculado->value() != DolarRecalculadoAoEntrar)
+  if (eDolarRecalculado->value() != DollarRecalculatedAtEnter)
     eDtDolarRecalculado->setDate(platform::Date::today());
 }
 

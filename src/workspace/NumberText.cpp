@@ -10,7 +10,7 @@
 
 namespace workspace {
 
-std::string FormatarNumero(double value, const std::string& picture) {
+std::string FormatNumber(double value, const std::string& picture) {
   auto dot = picture.find('.');
   std::string intPic = picture.substr(0, dot);
   std::string fracPic = dot == std::string::npos ? "" : picture.substr(dot + 1);

@@ -13,6 +13,6 @@ namespace workspace {
 // shortest decimal form, as the field writes do (platform/DecimalText.h;
 // 2.675 with "0.00" gives "2,68"). A picture without any '0' writes "" for a
 // value that rounds to 0 ("#,###,###,###" with 0 gives "").
-std::string FormatarNumero(double value, const std::string& picture);
+std::string FormatNumber(double value, const std::string& picture);
 
 }  // namespace workspace

@@ -20,16 +20,16 @@ std::string lubricantNotice() { return notice({"Dentro UF - 0,00%", "N/NE - 35,4
 
 }  // namespace
 
-std::vector<std::string> AvisosDeOrigem(const std::string& loja, const workspace::ProductAttributes& p,
+std::vector<std::string> WarningsOfOrigin(const std::string& loja, const workspace::ProductAttributes& p,
                                         const std::string& caption) {
   const bool m = p.Filo == "M";
-  const bool graxa = p.ProdutoGraxaOleo;
+  const bool grease = p.ProdutoGraxaOleo;
   std::vector<std::string> out;
   if (loja == "BRAVON") {
-    if (!m && !graxa)
+    if (!m && !grease)
       out.push_back(notice({"Dentro UF - 1,00%", "Crédito 4/7/0 -  3,50%", "Crédito 12 -  3,00%",
                             "Imp.Direta - 3,50%", "Imp.Nacional -  3,50%"}));
-    if (m && !p.ProdutoPneuCamara && !graxa)
+    if (m && !p.ProdutoPneuCamara && !grease)
       out.push_back(notice({"Dentro UF - 0,00%", "N/NE - 3,00%", "S/SE - 3,50%", "Imp.Direta - 3,50%",
                             "Imp.Nacional - 3,50%"}));
     if (m && p.ProdutoCamara)
@@ -38,7 +38,7 @@ std::vector<std::string> AvisosDeOrigem(const std::string& loja, const workspace
     if (m && p.ProdutoPneu)
       out.push_back(notice({"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%", "Imp.Direta - 0,00%",
                             "Imp.Nacional - 32,17%"}));
-    if (graxa) out.push_back(lubricantNotice());
+    if (grease) out.push_back(lubricantNotice());
     if (m && p.ProdutoCamara)
       out.push_back(notice({"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%", "Imp.Direta - 0,00%",
                             "Imp.Nacional - 28,88%"}));
@@ -46,7 +46,7 @@ std::vector<std::string> AvisosDeOrigem(const std::string& loja, const workspace
     if (!m || caption.find("CARRO MAO") != std::string::npos)
       out.push_back(notice({"Dentro UF - 0,00%", "N/NE -  2,00%", "S/SE -  3,00%", "Imp.Direta - 2,50%",
                             "Imp.Nacional -  3,00%"}));
-    if (m && !p.ProdutoPneuCamara && !graxa)
+    if (m && !p.ProdutoPneuCamara && !grease)
       out.push_back(notice({"Dentro UF - 0,00%", "N/NE - 9,22%", "S/SE - 9,74%", "Imp.Direta - 2,50%",
                             "Imp.Nacional - 10,06%"}));
     if (m && p.ProdutoCamara)
@@ -55,9 +55,9 @@ std::vector<std::string> AvisosDeOrigem(const std::string& loja, const workspace
     if (m && p.ProdutoPneu)
       out.push_back(notice({"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%", "Imp.Direta - 2,50%",
                             "Imp.Nacional - 32,17%"}));
-    if (graxa) out.push_back(lubricantNotice());
+    if (grease) out.push_back(lubricantNotice());
   } else if (loja == "ARVEL") {
-    if (m && !p.ProdutoPneuCamara && !graxa)
+    if (m && !p.ProdutoPneuCamara && !grease)
       out.push_back(notice({"Dentro UF - 0,00%", "N/NE - 20,07%", "S/SE - 25,71%", "Imp.Direta - 0,00%",
                             "Imp.Nacional - 28,71%"}));
     if (m && p.ProdutoCamara)
@@ -66,7 +66,7 @@ std::vector<std::string> AvisosDeOrigem(const std::string& loja, const workspace
     if (m && p.ProdutoPneu)
       out.push_back(notice({"Dentro UF - 0,00%", "N/NE - 19,60%", "S/SE - 26,26%", "Imp.Direta - 0,00%",
                             "Imp.Nacional - 30,03%"}));
-    if (graxa) out.push_back(lubricantNotice());
+    if (grease) out.push_back(lubricantNotice());
   }
   return out;
 }

@@ -12,7 +12,7 @@ namespace workspace {
 // the order they are shown; empty for stores without notices. Each text is
 // "ORIGEM DO PRODUTO", a blank line, then its lines separated by line breaks.
 // `caption` is the product caption (name, blank, manufacturer).
-std::vector<std::string> AvisosDeOrigem(const std::string& loja, const workspace::ProductAttributes& produto,
+std::vector<std::string> WarningsOfOrigin(const std::string& loja, const workspace::ProductAttributes& produto,
                                         const std::string& caption);
 
 }  // namespace workspace

@@ -36,7 +36,7 @@ struct ValorDigitado {
 };
 
 struct TypedValues {
-  ValorDigitado IPI_Entrada, Substituicao, ICMS_Entrada;
+  ValorDigitado IPI_Input, Substituicao, ICMS_Input;
   double IcmsSaidaDigitado = 0;
 };
 

@@ -7,9 +7,9 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 }  // namespace
 
-void ClassificarProduto(const std::string& caption, const std::string& nome, long long classeId,
+void ClassifyProduct(const std::string& caption, const std::string& nome, long long classId,
                         workspace::ProductAttributes& p) {
-  p.ProdutoBikeUsada = classeId == kClasseBikeUsada;
+  p.ProdutoBikeUsada = classId == kUsedBikeClass;
   p.ProdutoGraxaOleo = contains(caption, "GRAXA") || contains(caption, "OLEO");
   p.ProdutoBikeEletrica = contains(caption, "BICICLETA") && contains(caption, "ELETRICA");
   p.ProdutoBicicletaKit = contains(caption, "BICICLETA") || contains(caption, "KIT MONT");

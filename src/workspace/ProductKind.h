@@ -9,11 +9,11 @@
 namespace workspace {
 
 // The class id of used bicycles.
-constexpr long long kClasseBikeUsada = 1016;
+constexpr long long kUsedBikeClass = 1016;
 
 // Sets the eight kind flags of `produto` (all of them: flags not matched are
 // cleared). Text tests are case-sensitive: "GRAXA" matches, "Graxa" does not.
-void ClassificarProduto(const std::string& caption, const std::string& nome, long long classeId,
+void ClassifyProduct(const std::string& caption, const std::string& nome, long long classId,
                         workspace::ProductAttributes& produto);
 
 }  // namespace workspace

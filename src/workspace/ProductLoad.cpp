@@ -24,17 +24,17 @@ namespace {
 
 // Database names are compared as the database server compares file names
 // on the chain's Windows server: without regard to case.
-bool mesmoBanco(const std::string& a, const std::string& b) { return platform::sameAsciiText(a, b); }
+bool sameDatabase(const std::string& a, const std::string& b) { return platform::sameAsciiText(a, b); }
 
 }  // namespace
 
-void TFormPrincipal::TrocarBanco(const std::string& databaseName) {
+void TFormPrincipal::SwapDatabase(const std::string& databaseName) {
   stores::switchDatabase(AIBVOQ, databaseName);
 }
 
 void TFormPrincipal::eDataEnter(ui::Control&) {
   auto& st = workspace::state();
-  if (CodigoDigitado() <= 0) {
+  if (CodeTyped() <= 0) {
     eCodigo->setFocus();
     return;
   }
@@ -48,14 +48,14 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   // The header names the product being loaded, or none: a load that fails
   // leaves no other product's name beside the new code (and nothing that
   // reads the reference code acts on that other product).
-  for (ui::Label* cabecalho : {lblCodigo, lblProduto, lblItens}) cabecalho->setCaption("");
+  for (ui::Label* headerRow : {lblCodigo, lblProduto, lblItens}) headerRow->setCaption("");
 
   st.PromocaoNumericaAtual = 0;
   st.PromocaoComissaoAtual = 0;
   st.produto.Ipi_Saida = 0;
   st.produto.Preco1_NR = 0;
-  const platform::Date hoje = platform::Date::today();
-  for (auto* d : {eDtDolarNegociado, eDtDolarCalculado, eDtDolarPago, eDtDolarRecalculado}) d->setDate(hoje);
+  const platform::Date today_ = platform::Date::today();
+  for (auto* d : {eDtDolarNegociado, eDtDolarCalculado, eDtDolarPago, eDtDolarRecalculado}) d->setDate(today_);
   eECommerce->setCheckedSilently(false);
   btFlags->setEnabled(true);
   eDolarEntrada->setEnabled(false);
@@ -93,7 +93,7 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   if (eAutomatico->text() == "SIM") AtivarPromocoes();
   CarregarPromocoes();
   st.digitado.Substituicao = workspace::ValorDigitado{};
-  st.digitado.ICMS_Entrada = workspace::ValorDigitado{};
+  st.digitado.ICMS_Input = workspace::ValorDigitado{};
   CalcularLucroBalcao();
   if (chCalculado->checked()) CalcularPrecos();
   st.ProdutoCarregado = true;
@@ -102,51 +102,51 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
 void TFormPrincipal::MostrarUltimoCalculo() {
   MostrarStatus("Verificando último cálculo do produto");
   db::restartForReading(Qry_Geral, Tra_Geral);
-  Qry_Geral.setSql(kUltimoCalculo);
-  Qry_Geral.param("codigo").setInt(CodigoDigitado());
+  Qry_Geral.setSql(kLastCalculation);
+  Qry_Geral.param("codigo").setInt(CodeTyped());
   Qry_Geral.open();
-  std::string usuario, dataHora;
+  std::string usuario, dataHour;
   if (!Qry_Geral.eof()) {
     usuario = Qry_Geral.field("usuario").asString();
-    dataHora = Qry_Geral.field("data_hora").asString();
+    dataHour = Qry_Geral.field("data_hora").asString();
   }
   Qry_Geral.close();
-  Label57->setCaption("Último Cálculo: " + usuario + " em " + dataHora);
+  Label57->setCaption("Último Cálculo: " + usuario + " em " + dataHour);
   workspace::state().DadosAlterados = false;
 }
 
 void TFormPrincipal::CarregarPrecosBravon() {
   auto& st = workspace::state();
-  const std::string& principal = st.storePaths[0];
+  const std::string& mainOne = st.storePaths[0];
   st.BancoRetorno = AIBVOQ.databaseName();
   MostrarStatus("Colhendo informações da Bravon");
-  if (!mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(principal);
+  if (!sameDatabase(AIBVOQ.databaseName(), mainOne)) SwapDatabase(mainOne);
   db::restartForReading(Qry_Geral, Tra_Geral);
-  Qry_Geral.setSql(kPrecosBravon);
-  Qry_Geral.param("Codigo").setInt(CodigoDigitado());
+  Qry_Geral.setSql(kPricesBravon);
+  Qry_Geral.param("Codigo").setInt(CodeTyped());
   Qry_Geral.open();
-  ui::NumericEdit* const campos[] = {vlBravon1, vlBravon2, vlBravon3, vlBravon4, VlBravon5, VlBravon6};
+  ui::NumericEdit* const fieldList[] = {vlBravon1, vlBravon2, vlBravon3, vlBravon4, VlBravon5, VlBravon6};
   if (Qry_Geral.eof()) {
-    for (auto* f : campos) f->setValue(0);
+    for (auto* f : fieldList) f->setValue(0);
     LabelLucroBravon->setCaption("Produtos não calculado na Bravon");
   } else {
     for (int i = 0; i < 6; ++i)
-      campos[i]->setValue(Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble());
+      fieldList[i]->setValue(Qry_Geral.field("Bravon" + std::to_string(i + 1)).asDouble());
     LabelLucroBravon->setCaption("Lucro Bravon: " +
-                                 FormatarNumero(Qry_Geral.field("Lucro").asDouble(), "#,##0.00"));
+                                 FormatNumber(Qry_Geral.field("Lucro").asDouble(), "#,##0.00"));
   }
   Qry_Geral.close();
-  if (eLojas->text() != stores::kStores[stores::kMainStore].code && mesmoBanco(AIBVOQ.databaseName(), principal)) TrocarBanco(st.BancoRetorno);
+  if (eLojas->text() != stores::kStores[stores::kMainStore].code && sameDatabase(AIBVOQ.databaseName(), mainOne)) SwapDatabase(st.BancoRetorno);
 }
 
 bool TFormPrincipal::CarregarProduto() {
   auto& st = workspace::state();
   auto& pr = st.produto;
-  const long long codigo = CodigoDigitado();
+  const long long codigo = CodeTyped();
   if (codigo <= 0) return false;
   MostrarStatus("Obtendo informações do produto");
   db::restartForReading(Qry_Geral, Tra_Geral);
-  Qry_Geral.setSql(kDadosDoProduto);
+  Qry_Geral.setSql(kDataOfProduct);
   Qry_Geral.param("Codigo").setInt(codigo);
   Qry_Geral.open();
   if (Qry_Geral.eof()) {
@@ -155,8 +155,8 @@ bool TFormPrincipal::CarregarProduto() {
   }
   auto F = [this](const char* name) -> const db::Field& { return Qry_Geral.field(name); };
 
-  const int origem = static_cast<int>(F("Origem").asInt());
-  if (origem == 1) {
+  const int origin = static_cast<int>(F("Origem").asInt());
+  if (origin == 1) {
     eDolar->setVisible(true);
     eDolarEntrada->setEnabled(true);
     eDolarEntradaCalculado->setEnabled(true);
@@ -165,11 +165,11 @@ bool TFormPrincipal::CarregarProduto() {
     eDolarPago->setValue(F("dola_pago").asDouble());
     eDolarRecalculado->setValue(F("dola_recalculado").asDouble());
     if (eDolarNegociado->value() > 0) {
-      const std::pair<ui::DatePicker*, const char*> datas[] = {
+      const std::pair<ui::DatePicker*, const char*> dates[] = {
           {eDtDolarNegociado, "dola_dt_negociado"}, {eDtDolarCalculado, "dola_dt_calculado"},
           {eDtDolarPago, "dola_dt_pago"}, {eDtDolarRecalculado, "dola_dt_recalculado"}};
-      for (auto& [picker, coluna] : datas)
-        if (!F(coluna).isNull()) picker->setDate(F(coluna).asDate());
+      for (auto& [picker, columnName] : dates)
+        if (!F(columnName).isNull()) picker->setDate(F(columnName).asDate());
     }
     for (auto* f : {eIPI_Saida, ePIS_Saida, eCofins_Saida, eDespesas, eCusto}) {
       f->setColor(ui::colors::ReadOnlyGrey);
@@ -208,7 +208,7 @@ bool TFormPrincipal::CarregarProduto() {
     calculado[i]->setValue(preco);
   }
 
-  pr.Origem = origem;
+  pr.Origem = origin;
   pr.Filo = F("Filo").asString();
   pr.CST_ICMS = F("cst_icms").asString();
   pr.CST_PIS = F("cst_pis").asString();
@@ -216,8 +216,8 @@ bool TFormPrincipal::CarregarProduto() {
   pr.Nome = F("Nome").asString();
   lblCodigo->setCaption(F("Codigo_Referencia").asString() + " ");
   lblProduto->setCaption(pr.Nome + " " + F("Fabricante").asString());
-  const long long classeId = F("classe_id").asInt();
-  ClassificarProduto(lblProduto->caption(), pr.Nome, classeId, pr);
+  const long long classId = F("classe_id").asInt();
+  ClassifyProduct(lblProduto->caption(), pr.Nome, classId, pr);
 
   const std::string sep = "  -  ";
   lblItens->setCaption("ESTOQUE: " + F("Estoque").asString() + sep + "EMBALAGEM: " + F("Embalagem").asString() +
@@ -232,7 +232,7 @@ bool TFormPrincipal::CarregarProduto() {
   eAutomatico->setItemIndex(item);
 
   if (pr.ProdutoBikeUsada) eBikeUsada->setCaption("- BICICLETA USADA -");
-  Label15->setCaption(FormatarNumero(static_cast<double>(F("Estoque").asInt()), "#,###,###,###"));
+  Label15->setCaption(FormatNumber(static_cast<double>(F("Estoque").asInt()), "#,###,###,###"));
   eQuantMaxima->setIntValue(F("quant1").asInt());
   pr.cod50 = F("cod50").isNull() ? "" : F("cod50").asString();
   pr.cod60 = F("cod60").isNull() ? "" : F("cod60").asString();
@@ -249,17 +249,17 @@ bool TFormPrincipal::CarregarProduto() {
 }
 
 void TFormPrincipal::AvisarOrigem() {
-  for (const std::string& aviso : AvisosDeOrigem(eLojas->text(), workspace::state().produto, lblProduto->caption()))
-    ui::dialogs().information(aviso);
+  for (const std::string& notice : WarningsOfOrigin(eLojas->text(), workspace::state().produto, lblProduto->caption()))
+    ui::dialogs().information(notice);
 }
 
 void TFormPrincipal::CarregarCalculoAnterior() {
   auto& st = workspace::state();
   MostrarStatus("Verificando último cálculo do produto");
   db::restartForReading(Qry_Geral, Tra_Geral);
-  Qry_Geral.setSql(kCalculoAnterior);
-  const std::string referencia = SoDigitos(lblCodigo->caption());
-  Qry_Geral.param("Codigo").setInt(referencia.empty() || referencia.size() > 18 ? 0 : std::stoll(referencia));
+  Qry_Geral.setSql(kCalculationPrevious);
+  const std::string reference = SoDigitos(lblCodigo->caption());
+  Qry_Geral.param("Codigo").setInt(reference.empty() || reference.size() > 18 ? 0 : std::stoll(reference));
   Qry_Geral.open();
   if (Qry_Geral.eof()) {
     Qry_Geral.close();

@@ -29,12 +29,12 @@ void connectToShownStore(TFormPrincipal& w) {
 void TFormPrincipal::eCodigoKeyDown(ui::Control&, ui::Key& Key, ui::Shift) {
   if (Key != ui::Key::F2) return;
   Key = ui::Key::None;
-  PesquisarProduto();
+  PesquisarProduct();
 }
 
-void TFormPrincipal::btPesquisarClick(ui::Control&) { PesquisarProduto(); }
+void TFormPrincipal::btPesquisarClick(ui::Control&) { PesquisarProduct(); }
 
-void TFormPrincipal::PesquisarProduto() {
+void TFormPrincipal::PesquisarProduct() {
   connectToShownStore(*this);
   long long codigo = 0;
   {

@@ -9,12 +9,12 @@
 namespace workspace {
 
 // Who calculated the product last (MostrarUltimoCalculo), by :codigo.
-inline constexpr const char* kUltimoCalculo =
+inline constexpr const char* kLastCalculation =
     "select first 1 usuario, data_hora from log_calculo where codigo = :codigo "
     "order by data_hora desc";
 
 // The main store's prices and margin (CarregarPrecosBravon), by :Codigo.
-inline constexpr const char* kPrecosBravon =
+inline constexpr const char* kPricesBravon =
     "select p.Bravon1, p.Bravon2, p.Bravon3, p.Bravon4, p.Bravon5, p.Bravon6, c.Lucro "
     "from Produtos p join Calculo c on c.Codigo = p.Codigo where p.Codigo = :Codigo";
 
@@ -29,7 +29,7 @@ inline std::string tableProductJoin(const char* alias, stores::Family family) {
 // The product row with its reference product, last calculation, flags and
 // the first table product of each promotion family (CarregarProduto), by
 // :Codigo.
-inline const std::string kDadosDoProduto = R"(
+inline const std::string kDataOfProduct = R"(
 select
   pNR.Origem_Produto as Origem,
   coalesce(c.dola_negociado, 0) as dola_negociado,
@@ -64,6 +64,6 @@ from Produtos p
                                             tableProductJoin("p90", stores::Family::T90000) + "where p.Codigo = :Codigo";
 
 // The previous calculation's inputs (CarregarCalculoAnterior), by :Codigo.
-inline constexpr const char* kCalculoAnterior = "select * from Calculo where Codigo = :Codigo";
+inline constexpr const char* kCalculationPrevious = "select * from Calculo where Codigo = :Codigo";
 
 }  // namespace workspace

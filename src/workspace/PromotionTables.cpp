@@ -2,8 +2,8 @@
 
 namespace workspace {
 
-const std::vector<TabelaPromocao>& TabelasPromocao() {
-  static const std::vector<TabelaPromocao> tabelas{
+const std::vector<TablePromotion>& TablesPromotion() {
+  static const std::vector<TablePromotion> tables{
       {stores::Family::T50000, "50000", "cb50000", "Label84", " da tabela 50 000", {{"eVlr50", "Bravon2"}},
        {{"eQde501", "Quant1"}, {"eQde502", "Quant2"}, {"eQde503", "Quant3"}}},
       {stores::Family::T60000, "60000", "cb60000", "Label90", " da tabela 60 000",
@@ -14,22 +14,22 @@ const std::vector<TabelaPromocao>& TabelasPromocao() {
        {{"eQde80", "Quant1"}}},
       {stores::Family::T90000, "90000", "cb90000", "Label121", " da tabela 90 000", {{"eVlr90", "Bravon1"}}, {}},
   };
-  return tabelas;
+  return tables;
 }
 
-const TabelaPromocao* TabelaDoCodigo(long long codigo) {
-  for (const TabelaPromocao& t : TabelasPromocao())
-    if (stores::inFamily(codigo, t.familia)) return &t;
+const TablePromotion* TableOfCode(long long codigo) {
+  for (const TablePromotion& t : TablesPromotion())
+    if (stores::inFamily(codigo, t.family)) return &t;
   return nullptr;
 }
 
-std::vector<std::string> CamposDaLinha() {
-  std::vector<std::string> campos;
-  for (const TabelaPromocao& t : TabelasPromocao()) {
-    for (const CampoTabela& c : t.precos) campos.push_back(c.campo);
-    for (const CampoTabela& c : t.quantidades) campos.push_back(c.campo);
+std::vector<std::string> FieldsOfLine() {
+  std::vector<std::string> fieldList;
+  for (const TablePromotion& t : TablesPromotion()) {
+    for (const FieldTable& c : t.prices) fieldList.push_back(c.fieldName);
+    for (const FieldTable& c : t.quantities) fieldList.push_back(c.fieldName);
   }
-  return campos;
+  return fieldList;
 }
 
 }  // namespace workspace

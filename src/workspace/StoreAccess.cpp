@@ -9,9 +9,9 @@ namespace workspace {
 
 namespace {
 
-stores::StorePick escolhaDeLoja(TFormPrincipal& w) { return {w.AIBVOQ, *w.eLojas, *w.eCodigo}; }
+stores::StorePick choiceOfStore(TFormPrincipal& w) { return {w.AIBVOQ, *w.eLojas, *w.eCodigo}; }
 
-stores::RightsCheck verificacao(TFormPrincipal& w) {
+stores::RightsCheck rightsCheck(TFormPrincipal& w) {
   const auto& st = workspace::state();
   return {w.AIBVOQ, w.Tra_Geral, w.Qry_Geral, w.UsuarioAtual, st.supportPath, st.BancoRetorno};
 }
@@ -23,27 +23,27 @@ void TFormPrincipal::LerConfiguracao() {
   stores::LerConfiguracao(st.storePaths, st.supportPath);
 }
 
-void TFormPrincipal::ConectarLoja() { stores::ConectarLoja(escolhaDeLoja(*this), workspace::state().storePaths); }
+void TFormPrincipal::ConectarLoja() { stores::ConectarLoja(choiceOfStore(*this), workspace::state().storePaths); }
 
 void TFormPrincipal::eLojasClick() {
   auto& st = workspace::state();
-  stores::eLojasClick(escolhaDeLoja(*this), st.storePaths, st.LojaAtual);
+  stores::eLojasClick(choiceOfStore(*this), st.storePaths, st.LojaAtual);
 }
 
 bool TFormPrincipal::VerificarPermissao50000() {
-  return stores::VerificarPermissao(verificacao(*this), "PERMISSAO_CALCULO_50000");
+  return stores::CheckPermission(rightsCheck(*this), "PERMISSAO_CALCULO_50000");
 }
 
 bool TFormPrincipal::VerificarPermissaoCalculo() {
-  return stores::VerificarPermissao(verificacao(*this), "PERMISSAO_CALCULO");
+  return stores::CheckPermission(rightsCheck(*this), "PERMISSAO_CALCULO");
 }
 
 bool TFormPrincipal::VerificarPermissaoPromocoes() {
-  return stores::VerificarPermissaoPromocoes(verificacao(*this), PromocoesProtegidas);
+  return stores::VerificarPermissaoPromocoes(rightsCheck(*this), PromocoesProtegidas);
 }
 
 bool TFormPrincipal::VerificarPermissaoNegativo() {
-  return stores::VerificarPermissao(verificacao(*this), "PERMISSAO_CALCULO_NEGATIVO");
+  return stores::CheckPermission(rightsCheck(*this), "PERMISSAO_CALCULO_NEGATIVO");
 }
 
 }  // namespace workspace

@@ -67,8 +67,8 @@ double TFormPrincipal::DespesaTabela(const std::string& tabela) {
 double TFormPrincipal::CalcularComissao(long long codigo, const std::string& nome, const std::string& classe) {
   return subsystems_.pricing.CalcularComissao(codigo, nome, classe);
 }
-void TFormPrincipal::TravarCampo(ui::Control& Campo) { subsystems_.pricing.TravarCampo(Campo); }
-void TFormPrincipal::LiberarCampo(ui::Control& Campo) { subsystems_.pricing.LiberarCampo(Campo); }
+void TFormPrincipal::TravarCampo(ui::Control& ListField) { subsystems_.pricing.TravarCampo(ListField); }
+void TFormPrincipal::LiberarCampo(ui::Control& ListField) { subsystems_.pricing.LiberarCampo(ListField); }
 void TFormPrincipal::eNFExit(ui::Control&) { subsystems_.pricing.editedFieldExit(*this); }
 void TFormPrincipal::ePedidoExit(ui::Control&) { subsystems_.pricing.editedFieldExit(*this); }
 void TFormPrincipal::ePIS_EntradaExit(ui::Control&) { subsystems_.pricing.editedFieldExit(*this); }
@@ -86,8 +86,8 @@ void TFormPrincipal::VlCalculado2Exit(ui::Control&) { subsystems_.pricing.VlCalc
 void TFormPrincipal::eMargemDesejadaKeyPress(ui::Control&, char32_t& Key) {
   subsystems_.pricing.eMargemDesejadaKeyPress(*this, Key);
 }
-void TFormPrincipal::btLojasClick(ui::Control&) { CompararLojas(); }
-void TFormPrincipal::CompararLojas() { subsystems_.pricing.CompararLojas(*this); }
+void TFormPrincipal::btLojasClick(ui::Control&) { CompararStores(); }
+void TFormPrincipal::CompararStores() { subsystems_.pricing.CompararStores(*this); }
 void TFormPrincipal::VlBalcao6Enter(ui::Control&) { subsystems_.pricing.VlBalcao6Enter(*this); }
 void TFormPrincipal::eCustoChange(ui::Control&) { subsystems_.pricing.eCustoChange(*this); }
 void TFormPrincipal::VlCalculado1Change(ui::Control&) { subsystems_.pricing.VlCalculado1Change(*this); }
@@ -96,8 +96,8 @@ void TFormPrincipal::chForaClick(ui::Control&) { subsystems_.pricing.chForaClick
 // Save run, its undo and quantity breaks.
 void TFormPrincipal::GravarCalculo() { subsystems_.saving.GravarCalculo(*this); }
 void TFormPrincipal::btGravarClick(ui::Control&) { subsystems_.saving.btGravarClick(*this); }
-void TFormPrincipal::DesfazerUltimoCalculo() { subsystems_.saving.DesfazerUltimoCalculo(*this); }
-void TFormPrincipal::btDesfazerClick(ui::Control&) { DesfazerUltimoCalculo(); }
+void TFormPrincipal::UndoLastCalculation() { subsystems_.saving.UndoLastCalculation(*this); }
+void TFormPrincipal::btDesfazerClick(ui::Control&) { UndoLastCalculation(); }
 void TFormPrincipal::eQde503Exit(ui::Control&) { subsystems_.saving.eQde503Exit(*this); }
 void TFormPrincipal::eQde60Exit(ui::Control&) { subsystems_.saving.eQde60Exit(*this); }
 // Leaving a field inside a group writes nothing: the group is written when

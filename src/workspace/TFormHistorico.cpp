@@ -16,8 +16,8 @@ namespace workspace {
 
 namespace {
 
-// Rates and percentages; amounts as the footer writes them (kFormatoValor).
-constexpr const char* kFormatoTaxa = "#,##0.00";
+// Rates and percentages; amounts as the footer writes them (kFormatValue).
+constexpr const char* kFormatTaxa = "#,##0.00";
 
 // The text of one cell of a calculation; amounts are empty where the store
 // kept no values.
@@ -32,16 +32,16 @@ std::string cellOf(const CalculationEntry& e, const std::string& field) {
     const char* picture;
   };
   const Amount amounts[] = {
-      {"NotaFiscal", v.notaFiscal, kFormatoValor}, {"Pedido", v.pedido, kFormatoValor},
-      {"IPI", v.ipi, kFormatoTaxa},                {"Frete", v.frete, kFormatoTaxa},
-      {"ICMS", v.icmsEntrada, kFormatoTaxa},       {"ValorFabrica", v.valorFabrica, kFormatoValor},
-      {"Custo", v.custo, kFormatoValor},           {"AVista", v.precos[0], kFormatoValor},
-      {"Dias30", v.precos[1], kFormatoValor},      {"Dias3060", v.precos[2], kFormatoValor},
-      {"Dias306090", v.precos[3], kFormatoValor},  {"Balcao1", v.precos[4], kFormatoValor},
-      {"Balcao2", v.precos[5], kFormatoValor},     {"Lucro", v.lucro, kFormatoTaxa},
+      {"NotaFiscal", v.noteFiscal, kFormatValue}, {"Pedido", v.pedido, kFormatValue},
+      {"IPI", v.ipi, kFormatTaxa},                {"Frete", v.freight, kFormatTaxa},
+      {"ICMS", v.icmsInput, kFormatTaxa},       {"ValorFabrica", v.valueFactory, kFormatValue},
+      {"Custo", v.custo, kFormatValue},           {"AVista", v.prices[0], kFormatValue},
+      {"Dias30", v.prices[1], kFormatValue},      {"Dias3060", v.prices[2], kFormatValue},
+      {"Dias306090", v.prices[3], kFormatValue},  {"Balcao1", v.prices[4], kFormatValue},
+      {"Balcao2", v.prices[5], kFormatValue},     {"Lucro", v.lucro, kFormatTaxa},
   };
   for (const Amount& a : amounts)
-    if (field == a.field) return FormatarNumero(a.value, a.picture);
+    if (field == a.field) return FormatNumber(a.value, a.picture);
   return "";
 }
 
@@ -89,7 +89,7 @@ TFormHistorico::~TFormHistorico() {
 
 const std::vector<CalculationEntry>& TFormHistorico::entries() const { return rows_->entries; }
 
-void TFormHistorico::mostrar(const std::string& produto, const std::string& loja,
+void TFormHistorico::show(const std::string& produto, const std::string& loja,
                              std::vector<CalculationEntry> entries) {
   lblProduto->setCaption(produto);
   lblLoja->setCaption("Loja: " + loja);
@@ -103,17 +103,17 @@ void TFormHistorico::mostrar(const std::string& produto, const std::string& loja
     if (!e->values) continue;
     labels.push_back(e->when.date.toShortString());
     custo.values.push_back(e->values->custo);
-    preco.values.push_back(e->values->precos[1]);
+    preco.values.push_back(e->values->prices[1]);
   }
   grCustoPreco->setData(std::move(labels), {std::move(custo), std::move(preco)});
   // The note tells why older calculations have no values, when there are such.
-  bool semValores = false;
-  for (const CalculationEntry& e : rows_->entries) semValores = semValores || !e.values;
-  lblAviso->setVisible(semValores);
+  bool withoutValues = false;
+  for (const CalculationEntry& e : rows_->entries) withoutValues = withoutValues || !e.values;
+  lblAviso->setVisible(withoutValues);
 }
 
 void TFormPrincipal::btHistoricoClick(ui::Control&) {
-  const long long codigo = CodigoDigitado();
+  const long long codigo = CodeTyped();
   if (!workspace::state().ProdutoCarregado || codigo <= 0) {
     ui::dialogs().information("Carregue um produto antes do histórico.");
     return;
@@ -126,18 +126,18 @@ void TFormPrincipal::btHistoricoClick(ui::Control&) {
   // Read from the database of the store the window shows, wherever the
   // connection happens to be; it goes back there afterwards (a copy of its
   // name: the connection's own changes with the switch).
-  const std::string banco = workspace::state().storePaths[static_cast<std::size_t>(loja)];
-  const std::string lembrado = AIBVOQ.databaseName();
+  const std::string dbName = workspace::state().storePaths[static_cast<std::size_t>(loja)];
+  const std::string remembered = AIBVOQ.databaseName();
   std::vector<CalculationEntry> historico;
-  const auto ler = [&] { historico = readCalculationHistory(Qry_Geral, Tra_Geral, codigo); };
-  if (platform::sameAsciiText(lembrado, banco))
-    ler();
+  const auto read = [&] { historico = readCalculationHistory(Qry_Geral, Tra_Geral, codigo); };
+  if (platform::sameAsciiText(remembered, dbName))
+    read();
   else
-    stores::withDatabase(AIBVOQ, banco, lembrado, ler);
+    stores::withDatabase(AIBVOQ, dbName, remembered, read);
 
-  TFormHistorico janela;
-  janela.mostrar(std::to_string(codigo) + " - " + lblProduto->caption(), eLojas->text(), std::move(historico));
-  janela.showModal();
+  TFormHistorico mainWindow;
+  mainWindow.show(std::to_string(codigo) + " - " + lblProduto->caption(), eLojas->text(), std::move(historico));
+  mainWindow.showModal();
 }
 
 }  // namespace workspace

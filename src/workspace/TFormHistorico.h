@@ -27,7 +27,7 @@ class TFormHistorico : public ui::Form {
 
   // Shows `entries` (newest first) of the product named by `produto`
   // ("1234567 - OLEO 4T") at the store `loja`.
-  void mostrar(const std::string& produto, const std::string& loja, std::vector<CalculationEntry> entries);
+  void show(const std::string& produto, const std::string& loja, std::vector<CalculationEntry> entries);
   const std::vector<CalculationEntry>& entries() const;
 
  private:

@@ -21,8 +21,8 @@ class TFormPesquisa::Rows : public ui::GridSource {
     if (field == "Codigo") return std::to_string(p.code);
     if (field == "Nome") return p.name;
     if (field == "Fabricante") return p.maker;
-    if (field == "Estoque") return FormatarNumero(static_cast<double>(p.stock), "#,##0");
-    if (field == "Preco30") return FormatarNumero(p.price30, "#,##0.00");
+    if (field == "Estoque") return FormatNumber(static_cast<double>(p.stock), "#,##0");
+    if (field == "Preco30") return FormatNumber(p.price30, "#,##0.00");
     return {};
   }
   void setCellText(int, const std::string&, const std::string&) override {}
@@ -50,10 +50,10 @@ TFormPesquisa::TFormPesquisa(db::Database& connection, const std::string& store)
   bindKeyPress("gProdutosKeyPress", [this](ui::Control&, char32_t& key) {
     if (key != ui::kEnterChar) return;
     key = 0;
-    Escolher();
+    Choose();
   });
-  bindHandler("gProdutosDblClick", [this](ui::Control&) { Escolher(); });
-  bindHandler("btAbrirClick", [this](ui::Control&) { Escolher(); });
+  bindHandler("gProdutosDblClick", [this](ui::Control&) { Choose(); });
+  bindHandler("btAbrirClick", [this](ui::Control&) { Choose(); });
   bindFormKeyDown("FormKeyDown", [this](ui::Form&, ui::Key& key, ui::Shift) {
     if (key != ui::Key::Escape) return;
     key = ui::Key::None;
@@ -88,7 +88,7 @@ void TFormPesquisa::Pesquisar() {
                              (result_.rows.size() == 1 ? " produto encontrado." : " produtos encontrados."));
 }
 
-void TFormPesquisa::Escolher() {
+void TFormPesquisa::Choose() {
   const int row = rows_->currentRow();
   if (row < 0) return;
   chosen_ = result_.rows[static_cast<std::size_t>(row)].code;

@@ -39,7 +39,7 @@ class TFormPesquisa : public ui::Form {
   void Pesquisar();
   // The product of the list's current row, chosen: the window closes with
   // modal::Ok. Nothing happens when the list is empty.
-  void Escolher();
+  void Choose();
 
   // The code chosen, 0 before a choice.
   long long chosenCode() const { return chosen_; }

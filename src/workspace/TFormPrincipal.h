@@ -98,7 +98,7 @@ class TFormPrincipal : public ui::Form {
   // Only the characters 0 to 9 ("1234567 " -> "1234567"); "" stays "".
   static std::string SoDigitos(const std::string& text);
   // The integer in eCodigo; 0 when the text is not a whole number.
-  long long CodigoDigitado() const;
+  long long CodeTyped() const;
   void eCodigoEnter(ui::Control& Sender);
   void eCodigoKeyPress(ui::Control& Sender, char32_t& Key);
   void eCodigoExit(ui::Control& Sender);
@@ -107,7 +107,7 @@ class TFormPrincipal : public ui::Form {
   // its code in eCodigo and Enter load it.
   void eCodigoKeyDown(ui::Control& Sender, ui::Key& Key, ui::Shift Shift);
   void btPesquisarClick(ui::Control& Sender);
-  void PesquisarProduto();
+  void PesquisarProduct();
   void eDataKeyPress(ui::Control& Sender, char32_t& Key);
   void eDataExit(ui::Control& Sender);
   void lblCodigoClick(ui::Control& Sender);
@@ -191,8 +191,8 @@ class TFormPrincipal : public ui::Form {
   // Commission percentage of a code for the product's name and class.
   double CalcularComissao(long long codigo, const std::string& nome, const std::string& classe);
   // Locking a rate field: read-only, grey, no tab stop; unlocking undoes it.
-  void TravarCampo(ui::Control& Campo);
-  void LiberarCampo(ui::Control& Campo);
+  void TravarCampo(ui::Control& ListField);
+  void LiberarCampo(ui::Control& ListField);
   void eNFExit(ui::Control& Sender);             // also eDolarEntrada
   void ePedidoExit(ui::Control& Sender);         // also eDolarEntradaCalculado
   void eIPI_EntradaEnter(ui::Control& Sender);
@@ -215,7 +215,7 @@ class TFormPrincipal : public ui::Form {
   // "Todas as lojas (F7)": the purchase typed at every store side by side
   // (pricing/TFormLojas.h), read-only; a box when no product is loaded.
   void btLojasClick(ui::Control& Sender);
-  void CompararLojas();
+  void CompararStores();
   void VlBalcao6Enter(ui::Control& Sender);      // also eDifBalcao2
   void eCustoChange(ui::Control& Sender);        // also VlBalcao5, VlBalcao6
   // Change of the calculated prices against "Atual" (pricing/PriceChange.h);
@@ -228,7 +228,7 @@ class TFormPrincipal : public ui::Form {
   void btGravarClick(ui::Control& Sender);
   // Puts back what the last save of this window wrote, where it still
   // stands; F11 and btDesfazer.
-  void DesfazerUltimoCalculo();
+  void UndoLastCalculation();
   void btDesfazerClick(ui::Control& Sender);
   void Button5Click(ui::Control& Sender);
 
@@ -242,13 +242,13 @@ class TFormPrincipal : public ui::Form {
   void bindMethod(const char* name, void (TFormPrincipal::*method)(ui::Control&, ui::MouseButton, ui::Shift, int, int));
   void findControls();
   // Points AIBVOQ at another database (disconnect, name, connect).
-  void TrocarBanco(const std::string& databaseName);
+  void SwapDatabase(const std::string& databaseName);
 
   const WindowSubsystems subsystems_;
 
   // The value each dollar quote had when it last got the focus.
-  double DolarNegociadoAoEntrar = 0, DolarCalculadoAoEntrar = 0, DolarPagoAoEntrar = 0,
-         DolarRecalculadoAoEntrar = 0;
+  double DollarNegotiatedAtEnter = 0, DollarCalculatedAtEnter = 0, DollarPaidAtEnter = 0,
+         DollarRecalculatedAtEnter = 0;
 
   // Keeps this window known to the error handler while it exists;
   // declared last, so it is the first member to go.

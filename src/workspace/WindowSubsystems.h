@@ -20,12 +20,12 @@ class TFormPrincipal;
 // The window's own events and its error report (plugin/).
 class WindowEvents {
  public:
-  virtual void FormCreate(TFormPrincipal& janela) const = 0;
-  virtual void FormActivate(TFormPrincipal& janela) const = 0;
-  virtual void FormClose(TFormPrincipal& janela) const = 0;
-  virtual void FormKeyDown(TFormPrincipal& janela, ui::Key& key, ui::Shift shift) const = 0;
-  virtual void eRodapeClick(TFormPrincipal& janela) const = 0;
-  virtual void TratarErro(TFormPrincipal& janela, const std::exception& e) const = 0;
+  virtual void FormCreate(TFormPrincipal& mainWindow) const = 0;
+  virtual void FormActivate(TFormPrincipal& mainWindow) const = 0;
+  virtual void FormClose(TFormPrincipal& mainWindow) const = 0;
+  virtual void FormKeyDown(TFormPrincipal& mainWindow, ui::Key& key, ui::Shift shift) const = 0;
+  virtual void eRodapeClick(TFormPrincipal& mainWindow) const = 0;
+  virtual void TratarErro(TFormPrincipal& mainWindow, const std::exception& e) const = 0;
 
  protected:
   ~WindowEvents() = default;
@@ -36,21 +36,21 @@ class WindowEvents {
 class WindowPromotions {
  public:
   // The promotion row of the loaded product's reference code.
-  virtual void CarregarPromocoes(TFormPrincipal& janela) const = 0;
-  virtual void DesativarPromocoes(TFormPrincipal& janela) const = 0;
-  virtual void AtivarPromocoes(TFormPrincipal& janela) const = 0;
+  virtual void CarregarPromocoes(TFormPrincipal& mainWindow) const = 0;
+  virtual void DesativarPromocoes(TFormPrincipal& mainWindow) const = 0;
+  virtual void AtivarPromocoes(TFormPrincipal& mainWindow) const = 0;
   // The click on the box of a promotion table ("50000" ... "90000").
-  virtual void tableBoxClick(TFormPrincipal& janela, const std::string& table) const = 0;
+  virtual void tableBoxClick(TFormPrincipal& mainWindow, const std::string& table) const = 0;
   // A mouse press on any table's box.
-  virtual void tableBoxMouseDown(TFormPrincipal& janela) const = 0;
+  virtual void tableBoxMouseDown(TFormPrincipal& mainWindow) const = 0;
   // The click on a code label of the promotion row or of a footer block.
-  virtual void codeLabelClick(TFormPrincipal& janela, ui::Control& label) const = 0;
-  virtual void btFlagsClick(TFormPrincipal& janela) const = 0;
-  virtual void ePromoNumericaExit(TFormPrincipal& janela) const = 0;
-  virtual void ePromoComissaoExit(TFormPrincipal& janela) const = 0;
-  virtual void ePromoComissaoKeyPress(TFormPrincipal& janela, ui::Control& sender, char32_t& key) const = 0;
-  virtual void eECommerceClick(TFormPrincipal& janela) const = 0;
-  virtual void eAutomaticoClick(TFormPrincipal& janela) const = 0;
+  virtual void codeLabelClick(TFormPrincipal& mainWindow, ui::Control& label) const = 0;
+  virtual void btFlagsClick(TFormPrincipal& mainWindow) const = 0;
+  virtual void ePromoNumericaExit(TFormPrincipal& mainWindow) const = 0;
+  virtual void ePromoComissaoExit(TFormPrincipal& mainWindow) const = 0;
+  virtual void ePromoComissaoKeyPress(TFormPrincipal& mainWindow, ui::Control& sender, char32_t& key) const = 0;
+  virtual void eECommerceClick(TFormPrincipal& mainWindow) const = 0;
+  virtual void eAutomaticoClick(TFormPrincipal& mainWindow) const = 0;
 
  protected:
   ~WindowPromotions() = default;
@@ -67,16 +67,16 @@ class KeptRecord {
 // The save run, its undo and the quantity breaks (persist/).
 class WindowSaving {
  public:
-  virtual void GravarCalculo(TFormPrincipal& janela) const = 0;
-  virtual void btGravarClick(TFormPrincipal& janela) const = 0;
+  virtual void GravarCalculo(TFormPrincipal& mainWindow) const = 0;
+  virtual void btGravarClick(TFormPrincipal& mainWindow) const = 0;
   // "Desfazer último cálculo": the last save of the window put back.
-  virtual void DesfazerUltimoCalculo(TFormPrincipal& janela) const = 0;
+  virtual void UndoLastCalculation(TFormPrincipal& mainWindow) const = 0;
   // Leaving the last field of a quantity group.
-  virtual void eQde503Exit(TFormPrincipal& janela) const = 0;
-  virtual void eQde60Exit(TFormPrincipal& janela) const = 0;
-  virtual void eQde704Exit(TFormPrincipal& janela) const = 0;
-  virtual void eQde80Exit(TFormPrincipal& janela) const = 0;
-  virtual void eQde501KeyPress(TFormPrincipal& janela, ui::Control& sender, char32_t& key) const = 0;
+  virtual void eQde503Exit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eQde60Exit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eQde704Exit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eQde80Exit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eQde501KeyPress(TFormPrincipal& mainWindow, ui::Control& sender, char32_t& key) const = 0;
 
  protected:
   ~WindowSaving() = default;
@@ -86,37 +86,37 @@ class WindowSaving {
 // (pricing/).
 class WindowPricing {
  public:
-  virtual void CalcularPrecos(TFormPrincipal& janela) const = 0;
-  virtual void HabilitarPrecos(TFormPrincipal& janela) const = 0;
-  virtual void CalcularLucroBalcao(TFormPrincipal& janela) const = 0;
+  virtual void CalcularPrecos(TFormPrincipal& mainWindow) const = 0;
+  virtual void HabilitarPrecos(TFormPrincipal& mainWindow) const = 0;
+  virtual void CalcularLucroBalcao(TFormPrincipal& mainWindow) const = 0;
   virtual double CalcularMargem(double preco, double custo) const = 0;
-  virtual void CalcularPrecosDerivados(TFormPrincipal& janela) const = 0;
-  virtual double CalcularCustoTabela(TFormPrincipal& janela, const std::string& tabela, double preco) const = 0;
-  virtual double DespesaTabela(TFormPrincipal& janela, const std::string& tabela) const = 0;
+  virtual void CalcularPrecosDerivados(TFormPrincipal& mainWindow) const = 0;
+  virtual double CalcularCustoTabela(TFormPrincipal& mainWindow, const std::string& tabela, double preco) const = 0;
+  virtual double DespesaTabela(TFormPrincipal& mainWindow, const std::string& tabela) const = 0;
   virtual double CalcularComissao(long long codigo, const std::string& nome, const std::string& classe) const = 0;
-  virtual void TravarCampo(ui::Control& campo) const = 0;
-  virtual void LiberarCampo(ui::Control& campo) const = 0;
+  virtual void TravarCampo(ui::Control& fieldName) const = 0;
+  virtual void LiberarCampo(ui::Control& fieldName) const = 0;
   // Leaving a purchase or rate field that has no handler of its own.
-  virtual void editedFieldExit(TFormPrincipal& janela) const = 0;
-  virtual void eIPI_EntradaEnter(TFormPrincipal& janela) const = 0;
-  virtual void eIPI_EntradaExit(TFormPrincipal& janela) const = 0;
-  virtual void eSubstituicaoEnter(TFormPrincipal& janela) const = 0;
-  virtual void eSubstituicaoExit(TFormPrincipal& janela) const = 0;
-  virtual void eICMS_EntradaEnter(TFormPrincipal& janela) const = 0;
-  virtual void eICMS_EntradaExit(TFormPrincipal& janela) const = 0;
-  virtual void eFreteEnter(TFormPrincipal& janela) const = 0;
-  virtual void eICMS_SaidaEnter(TFormPrincipal& janela) const = 0;
-  virtual void eICMS_SaidaExit(TFormPrincipal& janela) const = 0;
-  virtual void eDataEntradaEnter(TFormPrincipal& janela) const = 0;
-  virtual void VlCalculado2Exit(TFormPrincipal& janela) const = 0;
-  virtual void eMargemDesejadaKeyPress(TFormPrincipal& janela, char32_t& key) const = 0;
+  virtual void editedFieldExit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eIPI_EntradaEnter(TFormPrincipal& mainWindow) const = 0;
+  virtual void eIPI_EntradaExit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eSubstituicaoEnter(TFormPrincipal& mainWindow) const = 0;
+  virtual void eSubstituicaoExit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eICMS_EntradaEnter(TFormPrincipal& mainWindow) const = 0;
+  virtual void eICMS_EntradaExit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eFreteEnter(TFormPrincipal& mainWindow) const = 0;
+  virtual void eICMS_SaidaEnter(TFormPrincipal& mainWindow) const = 0;
+  virtual void eICMS_SaidaExit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eDataEntradaEnter(TFormPrincipal& mainWindow) const = 0;
+  virtual void VlCalculado2Exit(TFormPrincipal& mainWindow) const = 0;
+  virtual void eMargemDesejadaKeyPress(TFormPrincipal& mainWindow, char32_t& key) const = 0;
   // "Todas as lojas (F7)": the purchase typed at every store side by side.
-  virtual void CompararLojas(TFormPrincipal& janela) const = 0;
-  virtual void VlBalcao6Enter(TFormPrincipal& janela) const = 0;
-  virtual void eCustoChange(TFormPrincipal& janela) const = 0;
+  virtual void CompararStores(TFormPrincipal& mainWindow) const = 0;
+  virtual void VlBalcao6Enter(TFormPrincipal& mainWindow) const = 0;
+  virtual void eCustoChange(TFormPrincipal& mainWindow) const = 0;
   // A change of a calculated or current price.
-  virtual void VlCalculado1Change(TFormPrincipal& janela) const = 0;
-  virtual void chForaClick(TFormPrincipal& janela) const = 0;
+  virtual void VlCalculado1Change(TFormPrincipal& mainWindow) const = 0;
+  virtual void chForaClick(TFormPrincipal& mainWindow) const = 0;
 
  protected:
   ~WindowPricing() = default;
@@ -125,7 +125,7 @@ class WindowPricing {
 // The batch run (batch/).
 class WindowBatch {
  public:
-  virtual void Button5Click(TFormPrincipal& janela) const = 0;
+  virtual void Button5Click(TFormPrincipal& mainWindow) const = 0;
 
  protected:
   ~WindowBatch() = default;

@@ -18,17 +18,17 @@ namespace {
 class BatchCommandTest : public testsupport::StoreTest {
  protected:
   void SetUp() override {
-    banco = stores.mainStorePath();
-    listas = stores.folder() / "ListaCalculo";
-    ::setenv("PRELVANTO_LISTAS", listas.c_str(), 1);
+    dbName = stores.mainStorePath();
+    lists = stores.folder() / "ListaCalculo";
+    ::setenv("PRELVANTO_LISTAS", lists.c_str(), 1);
     workspace::resetState();
     platform::IniFile ini((stores.folder() / "config_columns.ini").string());
     ini.writeString("COLUNA", "Codigo", "A");
     ini.writeString("COLUNA", "Empresa", "B");
     ini.writeString("COLUNA", "Flag1", "C");
     ini.writeString("NORMAL", "Preco2", "F");
-    planilha = stores.folder() / "lista.xlsx";
-    gravarXlsx(planilha, {{{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(199.9)}, {"C", num(3)}},
+    sheet = stores.folder() / "lista.xlsx";
+    saveXlsx(sheet, {{{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(199.9)}, {"C", num(3)}},
                           {{"A", num(1310011)}, {"B", txt("BRAVON")}, {"F", num(88)}}});
   }
   void TearDown() override {
@@ -41,30 +41,30 @@ class BatchCommandTest : public testsupport::StoreTest {
     args.insert(args.begin(), "batch");
     return cli::runCommandLine(args, out, err);
   }
-  std::string estado() {
+  std::string state() {
     std::string s;
     for (const char* sql : {"select * from Produtos where Codigo in (1234567, 1310011) order by Codigo",
                             "select * from N_Promocao order by Produto"})
-      for (const auto& r : stores.query(banco, sql))
+      for (const auto& r : stores.query(dbName, sql))
         for (const db::Field& f : r.fields()) s += f.name() + "=" + (f.isNull() ? "null" : f.asString()) + ";";
     return s;
   }
   // A price-setting run of the sheet; its undo file.
-  std::string rodar() {
-    EXPECT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string(), "--nao-calcular"}), 0) << err.str();
+  std::string runBatch() {
+    EXPECT_EQ(run({"--store", "BRAVON", "--sheet", sheet.string(), "--nao-calcular"}), 0) << err.str();
     const std::string texto = out.str();
-    const auto inicio = texto.find("\"undoFile\":\"");
-    if (inicio == std::string::npos) return "";
-    return texto.substr(inicio + 12, texto.find('"', inicio + 12) - inicio - 12);
+    const auto startPos = texto.find("\"undoFile\":\"");
+    if (startPos == std::string::npos) return "";
+    return texto.substr(startPos + 12, texto.find('"', startPos + 12) - startPos - 12);
   }
-  std::string banco;
-  std::filesystem::path listas, planilha;
+  std::string dbName;
+  std::filesystem::path lists, sheet;
   std::ostringstream out, err;
 };
 
 TEST_F(BatchCommandTest, ADryRunPrintsWhatWouldChangeAndChangesNothing) {
-  const std::string antes = estado();
-  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string(), "--nao-calcular", "--dry-run"}), 0) << err.str();
+  const std::string antes = state();
+  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", sheet.string(), "--nao-calcular", "--dry-run"}), 0) << err.str();
   const std::string texto = out.str();
   EXPECT_NE(texto.find(R"({"table":"PRODUTOS","key":1234567,"column":"BRAVON2","before":"179.9","after":"199.9"})"),
             std::string::npos)
@@ -72,97 +72,97 @@ TEST_F(BatchCommandTest, ADryRunPrintsWhatWouldChangeAndChangesNothing) {
   EXPECT_NE(texto.find(R"({"table":"N_PROMOCAO","key":1234567,"column":"FLAG1",)"), std::string::npos) << texto;
   EXPECT_NE(texto.find(R"("Codigo":1310011,"CodRef":1310011)"), std::string::npos) << texto;
   EXPECT_NE(texto.find(R"("Bravon2":88,)"), std::string::npos) << texto;
-  EXPECT_EQ(estado(), antes);
-  EXPECT_FALSE(std::filesystem::exists(listas));
+  EXPECT_EQ(state(), antes);
+  EXPECT_FALSE(std::filesystem::exists(lists));
 }
 
 TEST_F(BatchCommandTest, ARunLeavesAnUndoFileThatPutsEveryRowBack) {
-  const std::string antes = estado();
-  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string(), "--nao-calcular"}), 0) << err.str();
+  const std::string antes = state();
+  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", sheet.string(), "--nao-calcular"}), 0) << err.str();
   const std::string texto = out.str();
-  const auto inicio = texto.find("\"undoFile\":\"");
-  ASSERT_NE(inicio, std::string::npos) << texto;
-  const std::string arquivo = texto.substr(inicio + 12, texto.find('"', inicio + 12) - inicio - 12);
-  EXPECT_EQ(std::filesystem::path(arquivo).parent_path(), listas);
-  EXPECT_NE(estado(), antes);
-  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1310011"), 88);
+  const auto startPos = texto.find("\"undoFile\":\"");
+  ASSERT_NE(startPos, std::string::npos) << texto;
+  const std::string filePath = texto.substr(startPos + 12, texto.find('"', startPos + 12) - startPos - 12);
+  EXPECT_EQ(std::filesystem::path(filePath).parent_path(), lists);
+  EXPECT_NE(state(), antes);
+  EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = 1310011"), 88);
 
-  EXPECT_EQ(run({"--undo", arquivo, "--store", "ROLDAMIR"}), 2);
-  EXPECT_NE(estado(), antes);
-  ASSERT_EQ(run({"--undo", arquivo}), 0) << err.str();
-  EXPECT_EQ(estado(), antes);
+  EXPECT_EQ(run({"--undo", filePath, "--store", "ROLDAMIR"}), 2);
+  EXPECT_NE(state(), antes);
+  ASSERT_EQ(run({"--undo", filePath}), 0) << err.str();
+  EXPECT_EQ(state(), antes);
 }
 
 TEST_F(BatchCommandTest, AnUndoWithConflictsPutsBackTheRestListsThemAndExitsNonZero) {
-  const double antes = stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1310011");
-  const std::string arquivo = rodar();
-  ASSERT_FALSE(arquivo.empty());
-  stores.execute(banco, "update Produtos set Bravon2 = 24.9 where Codigo = 1234567");
+  const double antes = stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = 1310011");
+  const std::string filePath = runBatch();
+  ASSERT_FALSE(filePath.empty());
+  stores.execute(dbName, "update Produtos set Bravon2 = 24.9 where Codigo = 1234567");
 
-  const std::string depois = estado();
-  ASSERT_EQ(run({"--undo", arquivo, "--dry-run"}), 3) << err.str();
-  EXPECT_EQ(estado(), depois);
-  const std::string conflito =
+  const std::string depois = state();
+  ASSERT_EQ(run({"--undo", filePath, "--dry-run"}), 3) << err.str();
+  EXPECT_EQ(state(), depois);
+  const std::string conflict =
       R"({"conflict":"PRODUTOS","key":1234567,"column":"BRAVON2","now":"24.9","written":"199.9","before":"179.9"})";
-  EXPECT_NE(out.str().find(conflito), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(conflict), std::string::npos) << out.str();
   EXPECT_NE(out.str().find(R"({"putBack":"PRODUTOS","key":1310011,"column":"BRAVON2")"), std::string::npos)
       << out.str();
 
-  ASSERT_EQ(run({"--undo", arquivo}), 3) << err.str();
-  EXPECT_NE(out.str().find(conflito), std::string::npos) << out.str();
+  ASSERT_EQ(run({"--undo", filePath}), 3) << err.str();
+  EXPECT_NE(out.str().find(conflict), std::string::npos) << out.str();
   EXPECT_NE(err.str().find("the rest was put back"), std::string::npos) << err.str();
-  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1234567"), 24.9);
-  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1310011"), antes);
+  EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = 1234567"), 24.9);
+  EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = 1310011"), antes);
 }
 
 TEST_F(BatchCommandTest, AnUndoByAUserWithoutTheRightWritesNothing) {
-  const std::string arquivo = rodar();
-  ASSERT_FALSE(arquivo.empty());
-  const std::string depois = estado();
-  EXPECT_EQ(run({"--undo", arquivo, "--user", "VENDEDOR"}), 1);
+  const std::string filePath = runBatch();
+  ASSERT_FALSE(filePath.empty());
+  const std::string depois = state();
+  EXPECT_EQ(run({"--undo", filePath, "--user", "VENDEDOR"}), 1);
   EXPECT_NE(err.str().find("PERMISSAO_CALCULO"), std::string::npos) << err.str();
-  EXPECT_EQ(estado(), depois);
+  EXPECT_EQ(state(), depois);
 
   // A run over a 50 000 table product needs the right of that table too,
   // which COMPRADOR holds not.
   writeText(stores.folder() / "desfazer50.txt",
-            resealed(replaced(textOf(arquivo), "LINHA\t2\t1310011", "LINHA\t2\t5234567")));
+            resealed(replaced(textOf(filePath), "LINHA\t2\t1310011", "LINHA\t2\t5234567")));
   EXPECT_EQ(run({"--undo", (stores.folder() / "desfazer50.txt").string(), "--user", "COMPRADOR"}), 1);
   EXPECT_NE(err.str().find("PERMISSAO_CALCULO_50000"), std::string::npos) << err.str();
-  EXPECT_EQ(estado(), depois);
-  ASSERT_EQ(run({"--undo", arquivo, "--user", "COMPRADOR"}), 0) << err.str();
-  EXPECT_NE(estado(), depois);
+  EXPECT_EQ(state(), depois);
+  ASSERT_EQ(run({"--undo", filePath, "--user", "COMPRADOR"}), 0) << err.str();
+  EXPECT_NE(state(), depois);
 }
 
 // The store line or the database line changed, with the closing line made
 // to match: the file is refused and neither database is written.
 TEST_F(BatchCommandTest, AnUndoFileWhoseStoreOrDatabaseWasChangedIsRefused) {
-  const std::string arquivo = rodar();
-  ASSERT_FALSE(arquivo.empty());
-  const std::string depois = estado();
+  const std::string filePath = runBatch();
+  ASSERT_FALSE(filePath.empty());
+  const std::string depois = state();
   const std::string keldanor = stores.storePath("KELDANOR");
-  const std::string outraLoja = resealed(replaced(textOf(arquivo), "LOJA\tBRAVON", "LOJA\tKELDANOR"));
-  const std::string outroBanco = resealed(replaced(textOf(arquivo), "BANCO\t" + banco, "BANCO\t" + keldanor));
-  ASSERT_NE(outraLoja, textOf(arquivo));
-  ASSERT_NE(outroBanco, textOf(arquivo));
-  const std::string keldanorAntes =
+  const std::string otherStore = resealed(replaced(textOf(filePath), "LOJA\tBRAVON", "LOJA\tKELDANOR"));
+  const std::string otherDatabase = resealed(replaced(textOf(filePath), "BANCO\t" + dbName, "BANCO\t" + keldanor));
+  ASSERT_NE(otherStore, textOf(filePath));
+  ASSERT_NE(otherDatabase, textOf(filePath));
+  const std::string keldanorBefore =
       stores.queryString(keldanor, "select list(Codigo || ':' || Bravon2) from Produtos where Codigo in (1234567, 1310011)");
-  for (const std::string& texto : {outraLoja, outroBanco}) {
+  for (const std::string& texto : {otherStore, otherDatabase}) {
     writeText(stores.folder() / "editado.txt", texto);
     EXPECT_EQ(run({"--undo", (stores.folder() / "editado.txt").string()}), 1);
     EXPECT_NE(err.str().find("nada foi desfeito"), std::string::npos) << err.str();
-    EXPECT_EQ(estado(), depois);
+    EXPECT_EQ(state(), depois);
   }
   EXPECT_EQ(stores.queryString(keldanor,
                                "select list(Codigo || ':' || Bravon2) from Produtos where Codigo in (1234567, 1310011)"),
-            keldanorAntes);
+            keldanorBefore);
 }
 
 TEST_F(BatchCommandTest, AnImportThatStoppedAtAnErrorIsToldApartFromAnEmptyListAndNotRun) {
-  const std::string antes = estado();
+  const std::string antes = state();
   struct Case {
     const char* name;
-    std::vector<Linha> linhas;
+    std::vector<Linha> lines;
     const char* said;
   };
   const Case cases[] = {
@@ -179,39 +179,39 @@ TEST_F(BatchCommandTest, AnImportThatStoppedAtAnErrorIsToldApartFromAnEmptyListA
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gravarXlsx(planilha, c.linhas);
-    EXPECT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string()}), 1);
+    saveXlsx(sheet, c.lines);
+    EXPECT_EQ(run({"--store", "BRAVON", "--sheet", sheet.string()}), 1);
     EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
-    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(state(), antes);
   }
 }
 
 // Prices written back as they were, but through the rounding to two
 // decimals (37.73 becomes 37.730000000000004), are no change to list.
 TEST_F(BatchCommandTest, ADryRunListsOnlyValuesThatChanged) {
-  stores.execute(banco, "update Produtos set Bravon1 = 37.73, Bravon2 = 37.73, Bravon3 = 37.73, Bravon4 = 37.73, "
+  stores.execute(dbName, "update Produtos set Bravon1 = 37.73, Bravon2 = 37.73, Bravon3 = 37.73, Bravon4 = 37.73, "
                         "Bravon5 = 37.73, Bravon6 = 37.73 where Codigo = 1310011");
   platform::IniFile((stores.folder() / "config_columns.ini").string()).writeBool("NORMAL", "RegraPrecoCalculo", false);
-  gravarXlsx(planilha, {{{"A", num(1310011)}, {"B", txt("BRAVON")}, {"F", num(37.73)}},
+  saveXlsx(sheet, {{{"A", num(1310011)}, {"B", txt("BRAVON")}, {"F", num(37.73)}},
                         {{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(199.9)}}});
-  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", planilha.string(), "--nao-calcular", "--dry-run"}), 0) << err.str();
-  std::istringstream linhas(out.str());
-  int mudancas = 0;
-  for (std::string l; std::getline(linhas, l);) {
+  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", sheet.string(), "--nao-calcular", "--dry-run"}), 0) << err.str();
+  std::istringstream lines(out.str());
+  int changes = 0;
+  for (std::string l; std::getline(lines, l);) {
     if (l.rfind("{\"table\":", 0) != 0) continue;
-    ++mudancas;
+    ++changes;
     EXPECT_EQ(l.find("\"key\":1310011"), std::string::npos) << l;
     const auto antes = l.find("\"before\":"), depois = l.find(",\"after\":");
     EXPECT_NE(l.substr(antes + 9, depois - antes - 9), l.substr(depois + 9, l.size() - depois - 10)) << l;
   }
-  EXPECT_GT(mudancas, 0) << out.str();
+  EXPECT_GT(changes, 0) << out.str();
 }
 
 TEST_F(BatchCommandTest, WrongUsageIsRefusedBeforeAnythingOpens) {
   EXPECT_EQ(run({"--store", "BRAVON"}), 2);
-  EXPECT_EQ(run({"--store", "NENHUMA", "--sheet", planilha.string()}), 2);
-  EXPECT_EQ(run({"--store", "BRAVON", "--list", planilha.string(), "--nao-calcular"}), 2);
-  EXPECT_EQ(run({"--undo", "x", "--list", planilha.string()}), 2);
+  EXPECT_EQ(run({"--store", "NENHUMA", "--sheet", sheet.string()}), 2);
+  EXPECT_EQ(run({"--store", "BRAVON", "--list", sheet.string(), "--nao-calcular"}), 2);
+  EXPECT_EQ(run({"--undo", "x", "--list", sheet.string()}), 2);
   EXPECT_NE(err.str().find("--undo takes no run options"), std::string::npos);
 }
 

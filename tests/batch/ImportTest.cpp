@@ -19,20 +19,20 @@ using batch::TFrmLote;
 using ui::Reply;
 
 constexpr int kRef = schema::demo::kWalkThrough;  // table products in all five families
-constexpr int kVariante50 = 5234567;
-constexpr int kOutra = schema::demo::kPneu;
+constexpr int kVariant50 = 5234567;
+constexpr int kOther = schema::demo::kTyre;
 
 // The map of these tests: code A, store B, flag 1 C, flag 2 D, ABC E; the
 // normal price 2 in F; the 50 000 table's price 2 in H, its S/N mark in I
 // and its quantity in J, each only when a case asks for it.
-struct Mapa {
+struct Map {
   bool normal = true;
-  bool tabela50 = false;
+  bool table50 = false;
   bool abc = true;
-  bool semArquivo = false;
+  bool withoutFile = false;
 };
 
-void gravarMapa(const testsupport::StoreFixture& stores, const Mapa& m) {
+void writeMap(const testsupport::StoreFixture& stores, const Map& m) {
   platform::IniFile ini((stores.folder() / "config_columns.ini").string());
   ini.writeInteger("LINHA", "Cabecalho", 1);
   ini.writeInteger("ABA", "Aba", 1);
@@ -43,73 +43,73 @@ void gravarMapa(const testsupport::StoreFixture& stores, const Mapa& m) {
   ini.writeString("COLUNA", "ABC", m.abc ? "E" : "");
   ini.writeString("NORMAL", "Preco2", m.normal ? "F" : "");
   ini.writeBool("NORMAL", "RegraPrecoCalculo", false);
-  ini.writeString("50000", "Preco2", m.tabela50 ? "H" : "");
-  ini.writeString("50000", "EntraSaiTabela", m.tabela50 ? "I" : "");
-  ini.writeString("50000", "Quantidade", m.tabela50 ? "J" : "");
+  ini.writeString("50000", "Preco2", m.table50 ? "H" : "");
+  ini.writeString("50000", "EntraSaiTabela", m.table50 ? "I" : "");
+  ini.writeString("50000", "Quantidade", m.table50 ? "J" : "");
   ini.writeBool("50000", "RegraPrecoCalculo", true);
 }
 
-struct Importado {
-  std::vector<std::string> linhas;  // "codigo codref novo2 tabela abc flag1 qtd"
-  std::vector<std::string> caixas;  // texts of the message boxes
-  bool executar = false;
+struct Imported {
+  std::vector<std::string> lines;  // "codigo codref novo2 tabela abc flag1 qtd"
+  std::vector<std::string> boxes;  // texts of the message boxes
+  bool run = false;
 };
 
 class ImportTest : public testsupport::StoreTest {
  protected:
   // Opens the list window, imports `arquivo` confirming the column map as it
   // stands, reads the list and leaves with "Fechar".
-  Importado importar(testsupport::MainWindow& b, const std::filesystem::path& arquivo,
+  Imported importar(testsupport::MainWindow& b, const std::filesystem::path& filePath,
                      const std::function<void(TFrmLote&)>& antes = {}) {
-    Importado r;
+    Imported r;
     b.onModal([&](ui::Form& f) {
-      auto& lote = dynamic_cast<TFrmLote&>(f);
-      if (antes) antes(lote);
+      auto& batchWindow = dynamic_cast<TFrmLote&>(f);
+      if (antes) antes(batchWindow);
       b.onModal([&](ui::Form& c) { testsupport::clickButton(c, "btOk"); });
-      b.dialogs().queue(Reply::ofText(arquivo.string()));
-      testsupport::clickButton(lote, "Button1");
-      for (int i = 0; i < lote.csDados.recordCount(); ++i) {
+      b.dialogs().queue(Reply::ofText(filePath.string()));
+      testsupport::clickButton(batchWindow, "Button1");
+      for (int i = 0; i < batchWindow.csDados.recordCount(); ++i) {
         std::string l;
-        for (const char* campo : {"Codigo", "CodRef", "NovoPreco2", "Tabela", "ABC", "Flag1", "Quantidade"})
-          l += (l.empty() ? "" : " ") + std::string(cell(lote, i, campo).empty() ? "_" : cell(lote, i, campo));
-        r.linhas.push_back(l);
+        for (const char* fieldName : {"Codigo", "CodRef", "NovoPreco2", "Tabela", "ABC", "Flag1", "Quantidade"})
+          l += (l.empty() ? "" : " ") + std::string(cell(batchWindow, i, fieldName).empty() ? "_" : cell(batchWindow, i, fieldName));
+        r.lines.push_back(l);
       }
-      r.executar = lote.btCalcular->enabled();
-      testsupport::clickButton(lote, "btFechar");
+      r.run = batchWindow.btCalcular->enabled();
+      testsupport::clickButton(batchWindow, "btFechar");
     });
-    b.clickAutomatico();
+    b.clickAutomatic();
     for (const ui::ShownDialog& d : b.dialogs().shown())
-      if (d.kind == ui::DialogKind::MessageBox) r.caixas.push_back(d.text);
+      if (d.kind == ui::DialogKind::MessageBox) r.boxes.push_back(d.text);
     return r;
   }
 };
 
-const std::string kRefTexto = std::to_string(kRef);
-const std::string kVarTexto = std::to_string(kVariante50);
+const std::string kRefText = std::to_string(kRef);
+const std::string kVarText = std::to_string(kVariant50);
 
 struct ImportCase {
   const char* nome;
-  Mapa mapa;
-  std::vector<Linha> planilha;
-  std::vector<std::string> linhas;
-  std::vector<std::string> caixas;
+  Map map;
+  std::vector<Linha> sheet;
+  std::vector<std::string> lines;
+  std::vector<std::string> boxes;
 };
 
 class ImportCases : public ImportTest, public testing::WithParamInterface<ImportCase> {};
 
 TEST_P(ImportCases, GivesTheRowsAndMessagesOfTheSheet) {
   const ImportCase& c = GetParam();
-  gravarMapa(stores, c.mapa);
-  for (const char* formato : {"xlsx", "xls"}) {
+  writeMap(stores, c.map);
+  for (const char* format : {"xlsx", "xls"}) {
     testsupport::MainWindow b(stores);
-    const auto arquivo = stores.folder() / (std::string("lista.") + formato);
-    if (std::string(formato) == "xlsx")
-      gravarXlsx(arquivo, c.planilha);
+    const auto filePath = stores.folder() / (std::string("lista.") + format);
+    if (std::string(format) == "xlsx")
+      saveXlsx(filePath, c.sheet);
     else
-      gravarXls(arquivo, c.planilha);
-    const Importado r = importar(b, arquivo);
-    EXPECT_EQ(r.linhas, c.linhas) << c.nome << " " << formato;
-    EXPECT_EQ(r.caixas, c.caixas) << c.nome << " " << formato;
+      saveXls(filePath, c.sheet);
+    const Imported r = importar(b, filePath);
+    EXPECT_EQ(r.lines, c.lines) << c.nome << " " << format;
+    EXPECT_EQ(r.boxes, c.boxes) << c.nome << " " << format;
   }
 }
 
@@ -117,106 +117,106 @@ INSTANTIATE_TEST_SUITE_P(
     Sheets, ImportCases,
     testing::Values(
         ImportCase{"the 50 000 variant gets a row, its reference product none",
-                   Mapa{false, true},
+                   Map{false, true},
                    {{{"A", num(kRef)}, {"B", txt("bravon ")}, {"H", num(99.9)}, {"I", txt("n")}}},
-                   {kVarTexto + " " + kRefTexto + " 99,90 S - _ _"},
+                   {kVarText + " " + kRefText + " 99,90 S - _ _"},
                    {}},
         ImportCase{"a price of 0 or an empty text is no price",
-                   Mapa{},
+                   Map{},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(0)}},
                     {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", txt("")}, {"E", txt("")}},
                     {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", txt("12,5")}}},
-                   {kRefTexto + " " + kRefTexto + " 12,50 _ _ _ _"},
+                   {kRefText + " " + kRefText + " 12,50 _ _ _ _"},
                    {}},
         ImportCase{"a point as decimal separator stops the import, earlier rows stay",
-                   Mapa{},
+                   Map{},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}, {"E", txt("A")}},
-                    {{"A", num(kOutra)}, {"B", txt("BRAVON")}, {"F", txt("12.5")}},
-                    {{"A", num(kOutra)}, {"B", txt("BRAVON")}, {"F", num(11)}}},
-                   {kRefTexto + " " + kRefTexto + " 10,00 _ A _ _"},
+                    {{"A", num(kOther)}, {"B", txt("BRAVON")}, {"F", txt("12.5")}},
+                    {{"A", num(kOther)}, {"B", txt("BRAVON")}, {"F", num(11)}}},
+                   {kRefText + " " + kRefText + " 10,00 _ A _ _"},
                    {"Erro: '12.5' is not a valid floating point value"}},
         ImportCase{"empty flag and ABC cells give empty texts, not the no-flags mark",
-                   Mapa{},
+                   Map{},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}},
-                   {kRefTexto + " " + kRefTexto + " 10,00 _ _ _ _"},
+                   {kRefText + " " + kRefText + " 10,00 _ _ _ _"},
                    {}},
         ImportCase{"the first empty code ends the import; lines of other stores are skipped",
-                   Mapa{false},
+                   Map{false},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", num(3)}},
-                    {{"A", num(kOutra)}, {"B", txt("ROLDAMIR")}, {"C", num(4)}},
+                    {{"A", num(kOther)}, {"B", txt("ROLDAMIR")}, {"C", num(4)}},
                     {},
-                    {{"A", num(kOutra)}, {"B", txt("BRAVON")}, {"C", num(5)}}},
-                   {kRefTexto + " " + kRefTexto + " 0,00 _ _ 3 _"},
+                    {{"A", num(kOther)}, {"B", txt("BRAVON")}, {"C", num(5)}}},
+                   {kRefText + " " + kRefText + " 0,00 _ _ 3 _"},
                    {}},
         ImportCase{"two lines of one reference give two rows per product",
-                   Mapa{true, true, false},
+                   Map{true, true, false},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}, {"H", num(9)}, {"J", num(12)}},
                     {{"A", txt("1234567")}, {"B", txt("BRAVON")}, {"F", num(20)}, {"H", num(19)}}},
-                   {kRefTexto + " " + kRefTexto + " 10,00 _ - _ _", kVarTexto + " " + kRefTexto + " 9,00 S - _ 12",
-                    kRefTexto + " " + kRefTexto + " 20,00 _ - _ _", kVarTexto + " " + kRefTexto + " 19,00 S - _ _"},
+                   {kRefText + " " + kRefText + " 10,00 _ - _ _", kVarText + " " + kRefText + " 9,00 S - _ 12",
+                    kRefText + " " + kRefText + " 20,00 _ - _ _", kVarText + " " + kRefText + " 19,00 S - _ _"},
                    {}},
         ImportCase{"an unknown reference is reported and the import goes on",
-                   Mapa{},
+                   Map{},
                    {{{"A", num(1999998)}, {"B", txt("BRAVON")}, {"F", num(10)}},
                     {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}},
-                   {kRefTexto + " " + kRefTexto + " 10,00 _ _ _ _"},
+                   {kRefText + " " + kRefText + " 10,00 _ _ _ _"},
                    {"Código 1999998 não encontrado"}},
         ImportCase{"an error value in a price cell stops the import",
-                   Mapa{},
+                   Map{},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", err("#N/A")}}},
                    {},
                    {"Erro: A célula F2 contém o erro #N/A"}},
         ImportCase{"a flag longer than its field is refused, not cut; the rows before stay",
-                   Mapa{false},
+                   Map{false},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", num(3)}},
                     {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", txt("1234")}}},
-                   {kRefTexto + " " + kRefTexto + " 0,00 _ _ 3 _"},
+                   {kRefText + " " + kRefText + " 0,00 _ _ 3 _"},
                    {"Erro: Na planilha \"Lista\", coluna C, linha 3, o texto \"1234\" tem 4 caracteres, mais do que "
                     "os 3 que o campo Flag1 da lista guarda."}},
         ImportCase{"an ABC class longer than one character is refused",
-                   Mapa{false},
+                   Map{false},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"E", txt("A; DROP TABLE CALCULO")}}},
                    {},
                    {"Erro: Na planilha \"Lista\", coluna E, linha 2, o texto \"A; DROP TABLE CALCULO\" tem 21 "
                     "caracteres, mais do que os 1 que o campo ABC da lista guarda."}},
         ImportCase{"a flag that is not a whole number is refused",
-                   Mapa{false},
+                   Map{false},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"D", txt("S")}}},
                    {},
                    {"Erro: Na planilha \"Lista\", coluna D, linha 2, o valor \"S\" não serve para o Flag2: um flag "
                     "é um número inteiro (de -2147483648 a 2147483647)."}},
         ImportCase{"blanks in a flag are no whole number",
-                   Mapa{false},
+                   Map{false},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", txt("   ")}}},
                    {},
                    {"Erro: Na planilha \"Lista\", coluna C, linha 2, o valor \"   \" não serve para o Flag1: um "
                     "flag é um número inteiro (de -2147483648 a 2147483647)."}},
         ImportCase{"a date in a price column is refused",
-                   Mapa{},
+                   Map{},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", data(46387)}}},
                    {},
                    {"Erro: Na planilha \"Lista\", coluna F, linha 2, a célula está formatada como data (número de "
                     "série 46387), não como um preço: formate-a como número."}},
         ImportCase{"a percentage in a price column is refused",
-                   Mapa{},
-                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", porcento(0.15)}}},
+                   Map{},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", percent(0.15)}}},
                    {},
                    {"Erro: Na planilha \"Lista\", coluna F, linha 2, a célula está formatada como porcentagem "
                     "(valor 0,15), não como um preço: formate-a como número."}},
         ImportCase{"a price beyond what the prices can hold is refused",
-                   Mapa{},
+                   Map{},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(1e308)}}},
                    {},
                    {"Erro: Na planilha \"Lista\", coluna F, linha 2, o preço 1E308 é grande demais: os preços "
                     "precisam ficar abaixo de 10.000.000.000.000."}},
         ImportCase{"a price whose rule-derived prices cannot be held is refused",
-                   Mapa{false, true},
+                   Map{false, true},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9.99e12)}}},
                    {},
                    {"Erro: Na planilha \"Lista\", coluna H, linha 2, o preço 9990000000000 é grande demais para os "
                     "preços que a regra calcula dele: os preços precisam ficar abaixo de 10.000.000.000.000."}},
         ImportCase{"a quantity and a table mark longer than their fields are refused",
-                   Mapa{false, true},
+                   Map{false, true},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", txt("1234567")}},
                     {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"I", txt("SIM")}}},
                    {},
@@ -225,41 +225,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ImportCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST_F(ImportTest, AFileThatIsNoWorkbookOrASheetThatIsMissingLeavesTheListAsItWas) {
-  gravarMapa(stores, Mapa{});
+  writeMap(stores, Map{});
   const auto texto = stores.folder() / "nada.xlsx";
   std::ofstream(texto) << "Codigo;Empresa\n1234567;BRAVON\n";
-  const auto umaAba = stores.folder() / "uma.xlsx";
-  gravarXlsx(umaAba, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
-  for (const auto& [arquivo, aba] : {std::pair{texto, 1}, std::pair{umaAba, 3}}) {
-    platform::IniFile((stores.folder() / "config_columns.ini").string()).writeInteger("ABA", "Aba", aba);
+  const auto oneSheet = stores.folder() / "uma.xlsx";
+  saveXlsx(oneSheet, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
+  for (const auto& [filePath, tab] : {std::pair{texto, 1}, std::pair{oneSheet, 3}}) {
+    platform::IniFile((stores.folder() / "config_columns.ini").string()).writeInteger("ABA", "Aba", tab);
     testsupport::MainWindow b(stores);
-    const Importado r = importar(b, arquivo, [&](TFrmLote& lote) { typeCode(lote, kOutra); });
-    EXPECT_EQ(r.linhas, std::vector<std::string>{std::to_string(kOutra) + " _ _ _ - _ _"}) << arquivo;
-    ASSERT_EQ(r.caixas.size(), 1u);
-    EXPECT_NE(r.caixas[0].find(arquivo.filename().string()), std::string::npos) << r.caixas[0];
+    const Imported r = importar(b, filePath, [&](TFrmLote& batchWindow) { typeCode(batchWindow, kOther); });
+    EXPECT_EQ(r.lines, std::vector<std::string>{std::to_string(kOther) + " _ _ _ - _ _"}) << filePath;
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_NE(r.boxes[0].find(filePath.filename().string()), std::string::npos) << r.boxes[0];
   }
 }
 
 TEST_F(ImportTest, WithoutAColumnFileTheDialogShowsZerosAndIndividualAndTheSheetZeroFails) {
   testsupport::MainWindow b(stores);
-  const auto arquivo = stores.folder() / "uma.xlsx";
-  gravarXlsx(arquivo, {{{"A", num(kRef)}, {"B", txt("BRAVON")}}});
+  const auto filePath = stores.folder() / "uma.xlsx";
+  saveXlsx(filePath, {{{"A", num(kRef)}, {"B", txt("BRAVON")}}});
   b.onModal([&](ui::Form& f) {
-    auto& lote = dynamic_cast<TFrmLote&>(f);
-    typeCode(lote, kOutra);
+    auto& batchWindow = dynamic_cast<TFrmLote&>(f);
+    typeCode(batchWindow, kOther);
     b.onModal([&](ui::Form& c) {
       auto& config = dynamic_cast<TFormConfig&>(c);
       EXPECT_EQ(config.eLinhaCabecalho->text(), "0");
       EXPECT_EQ(config.eNumeroAba->text(), "0");
-      for (const auto& coluna : config.colunas) EXPECT_EQ(coluna.cbRegra->text(), "Individual");
+      for (const auto& columnName : config.colunas) EXPECT_EQ(columnName.cbRegra->text(), "Individual");
       testsupport::clickButton(config, "btOk");
     });
-    b.dialogs().queue(Reply::ofText(arquivo.string()));
-    testsupport::clickButton(lote, "Button1");
-    EXPECT_EQ(lote.csDados.recordCount(), 1);
-    testsupport::clickButton(lote, "btFechar");
+    b.dialogs().queue(Reply::ofText(filePath.string()));
+    testsupport::clickButton(batchWindow, "Button1");
+    EXPECT_EQ(batchWindow.csDados.recordCount(), 1);
+    testsupport::clickButton(batchWindow, "btFechar");
   });
-  b.clickAutomatico();
+  b.clickAutomatic();
   const platform::IniFile ini((stores.folder() / "config_columns.ini").string());
   EXPECT_EQ(ini.readString("LINHA", "Cabecalho", "?"), "0");
   EXPECT_EQ(ini.readString("ABA", "Aba", "?"), "0");
@@ -270,21 +270,21 @@ TEST_F(ImportTest, WithoutAColumnFileTheDialogShowsZerosAndIndividualAndTheSheet
 }
 
 TEST_F(ImportTest, EscCancelsTheDialogAndABadHeaderRowStillConfirmsIt) {
-  gravarMapa(stores, Mapa{});
-  const auto arquivo = stores.folder() / "lista.xlsx";
-  gravarXlsx(arquivo, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
+  writeMap(stores, Map{});
+  const auto filePath = stores.folder() / "lista.xlsx";
+  saveXlsx(filePath, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
   testsupport::MainWindow b(stores);
   b.onModal([&](ui::Form& f) {
-    auto& lote = dynamic_cast<TFrmLote&>(f);
-    typeCode(lote, kOutra);
+    auto& batchWindow = dynamic_cast<TFrmLote&>(f);
+    typeCode(batchWindow, kOther);
     // Esc in a letter field cancels: nothing else happens.
     b.onNextModal([](ui::Form& c) {
       auto& config = dynamic_cast<TFormConfig&>(c);
       ui::runEvent([&] { config.eFlag[2]->setFocus(); });
       ui::runEvent([&] { config.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
     });
-    testsupport::clickButton(lote, "Button1");
-    EXPECT_EQ(lote.csDados.recordCount(), 1);
+    testsupport::clickButton(batchWindow, "Button1");
+    EXPECT_EQ(batchWindow.csDados.recordCount(), 1);
     // "1.5" is typed (the point is let through), Enter walks on, "Ok".
     b.onNextModal([](ui::Form& c) {
       auto& config = dynamic_cast<TFormConfig&>(c);
@@ -298,17 +298,17 @@ TEST_F(ImportTest, EscCancelsTheDialogAndABadHeaderRowStillConfirmsIt) {
       EXPECT_EQ(config.focused(), config.eNumeroAba);
       testsupport::clickButton(config, "btOk");
     });
-    b.dialogs().queue(Reply::ofText(arquivo.string()));
-    testsupport::clickButton(lote, "Button1");
+    b.dialogs().queue(Reply::ofText(filePath.string()));
+    testsupport::clickButton(batchWindow, "Button1");
     // The map kept the old header row, so the import went on from row 2.
-    EXPECT_EQ(lote.csDados.recordCount(), 1);
-    EXPECT_EQ(cell(lote, 0, "Codigo"), kRefTexto);
-    testsupport::clickButton(lote, "btFechar");
+    EXPECT_EQ(batchWindow.csDados.recordCount(), 1);
+    EXPECT_EQ(cell(batchWindow, 0, "Codigo"), kRefText);
+    testsupport::clickButton(batchWindow, "btFechar");
   });
-  b.clickAutomatico();
-  const auto textos = b.shownTexts();
-  ASSERT_GE(textos.size(), 1u);
-  EXPECT_NE(textos[0].find("'1.5' is not a valid integer value"), std::string::npos) << textos[0];
+  b.clickAutomatic();
+  const auto textList = b.shownTexts();
+  ASSERT_GE(textList.size(), 1u);
+  EXPECT_NE(textList[0].find("'1.5' is not a valid integer value"), std::string::npos) << textList[0];
   EXPECT_EQ(platform::IniFile((stores.folder() / "config_columns.ini").string()).readString("LINHA", "Cabecalho", ""),
             "1");
 }
@@ -319,11 +319,11 @@ TEST_F(ImportTest, TheCalculationRuleEmptiesAndLocksFiveLevelsAndLimparEmptiesAC
   ini.writeString("70000", "Quantidade", "L");
   ini.writeString("70000", "EntraSaiTabela", "");
   TFormConfig config((stores.folder() / "config_columns.ini").string());
-  batch::MapaColunas mapa;
-  batch::LerColunas(mapa, (stores.folder() / "config_columns.ini").string());
-  EXPECT_EQ(mapa.LinhaCabecalho, 1);  // a missing key reads 1
-  config.Preencher(mapa);
-  auto& c70 = config.coluna(batch::Secao::T70000);
+  batch::MapColumns map;
+  batch::LerColunas(map, (stores.folder() / "config_columns.ini").string());
+  EXPECT_EQ(map.LinhaCabecalho, 1);  // a missing key reads 1
+  config.Fill(map);
+  auto& c70 = config.columnName(batch::PriceSection::T70000);
   EXPECT_EQ(c70.cbRegra->text(), "Cálculo");
   EXPECT_EQ(c70.ePreco[1]->text(), "K");
   EXPECT_TRUE(c70.ePreco[1]->enabled());
@@ -341,28 +341,28 @@ TEST_F(ImportTest, TheCalculationRuleEmptiesAndLocksFiveLevelsAndLimparEmptiesAC
 }
 
 TEST_F(ImportTest, AMapWithPricesEnablesNaoCalcularWhichLocksNegativeMargins) {
-  gravarMapa(stores, Mapa{});
-  const auto arquivo = stores.folder() / "lista.xlsx";
-  gravarXlsx(arquivo, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
+  writeMap(stores, Map{});
+  const auto filePath = stores.folder() / "lista.xlsx";
+  saveXlsx(filePath, {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}});
   testsupport::MainWindow b(stores);
   b.onModal([&](ui::Form& f) {
-    auto& lote = dynamic_cast<TFrmLote&>(f);
-    EXPECT_FALSE(lote.eNaoCalcular->enabled());
+    auto& batchWindow = dynamic_cast<TFrmLote&>(f);
+    EXPECT_FALSE(batchWindow.eNaoCalcular->enabled());
     b.onModal([&](ui::Form& c) { testsupport::clickButton(c, "btOk"); });
-    b.dialogs().queue(Reply::ofText(arquivo.string()));
-    testsupport::clickButton(lote, "Button1");
+    b.dialogs().queue(Reply::ofText(filePath.string()));
+    testsupport::clickButton(batchWindow, "Button1");
     EXPECT_TRUE(workspace::state().LoteCalcular);
-    EXPECT_EQ(workspace::state().UltimaPlanilha, arquivo.string());
-    EXPECT_TRUE(lote.eNaoCalcular->enabled());
-    ui::runEvent([&] { lote.eNaoCalcular->click(); });
-    EXPECT_FALSE(lote.eLucroNegativo->enabled());
-    ui::runEvent([&] { lote.eLucroNegativo->click(); });
-    EXPECT_FALSE(lote.eLucroNegativo->checked());
-    ui::runEvent([&] { lote.eNaoCalcular->click(); });
-    EXPECT_TRUE(lote.eLucroNegativo->enabled());
-    testsupport::clickButton(lote, "btFechar");
+    EXPECT_EQ(workspace::state().UltimaPlanilha, filePath.string());
+    EXPECT_TRUE(batchWindow.eNaoCalcular->enabled());
+    ui::runEvent([&] { batchWindow.eNaoCalcular->click(); });
+    EXPECT_FALSE(batchWindow.eLucroNegativo->enabled());
+    ui::runEvent([&] { batchWindow.eLucroNegativo->click(); });
+    EXPECT_FALSE(batchWindow.eLucroNegativo->checked());
+    ui::runEvent([&] { batchWindow.eNaoCalcular->click(); });
+    EXPECT_TRUE(batchWindow.eLucroNegativo->enabled());
+    testsupport::clickButton(batchWindow, "btFechar");
   });
-  b.clickAutomatico();
+  b.clickAutomatic();
 }
 
 }  // namespace

@@ -4,25 +4,25 @@
 
 namespace batchtest {
 
-void typeCode(batch::TFrmLote& lote, long long code) {
-  if (!lote.panInserir->visible()) testsupport::clickButton(lote, "Button8");
+void typeCode(batch::TFrmLote& batchWindow, long long code) {
+  if (!batchWindow.panInserir->visible()) testsupport::clickButton(batchWindow, "Button8");
   ui::runEvent([&] {
-    lote.eCodigo->setFocus();
-    lote.eCodigo->selectAll();
-    lote.typeText(std::to_string(code));
+    batchWindow.eCodigo->setFocus();
+    batchWindow.eCodigo->selectAll();
+    batchWindow.typeText(std::to_string(code));
   });
-  ui::runEvent([&] { lote.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
+  ui::runEvent([&] { batchWindow.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
 }
 
-void editCell(batch::TFrmLote& lote, int row, const std::string& field, const std::string& text) {
+void editCell(batch::TFrmLote& batchWindow, int row, const std::string& field, const std::string& text) {
   ui::runEvent([&] {
-    lote.DBGrid1->setFocus();
-    lote.DBGrid1->source()->setCellText(row, field, text);
+    batchWindow.DBGrid1->setFocus();
+    batchWindow.DBGrid1->source()->setCellText(row, field, text);
   });
 }
 
-std::string cell(batch::TFrmLote& lote, int row, const std::string& field) {
-  return lote.DBGrid1->source()->cellText(row, field);
+std::string cell(batch::TFrmLote& batchWindow, int row, const std::string& field) {
+  return batchWindow.DBGrid1->source()->cellText(row, field);
 }
 
 }  // namespace batchtest

@@ -9,10 +9,10 @@
 namespace batchtest {
 
 // Codes typed in the insert box (opened first when it is closed), Enter.
-void typeCode(batch::TFrmLote& lote, long long code);
+void typeCode(batch::TFrmLote& batchWindow, long long code);
 // A person's edit of a grid cell (row from 0).
-void editCell(batch::TFrmLote& lote, int row, const std::string& field, const std::string& text);
+void editCell(batch::TFrmLote& batchWindow, int row, const std::string& field, const std::string& text);
 // The processed rows of a list window as text per field name.
-std::string cell(batch::TFrmLote& lote, int row, const std::string& field);
+std::string cell(batch::TFrmLote& batchWindow, int row, const std::string& field);
 
 }  // namespace batchtest

@@ -21,7 +21,7 @@ using batch::TFrmLote;
 using ui::MsgButton;
 using ui::Reply;
 
-constexpr int kProduto = schema::demo::kWalkThrough;
+constexpr int kProduct = schema::demo::kWalkThrough;
 
 std::string bytesOf(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -34,21 +34,21 @@ class ListWindowTest : public testsupport::StoreTest {
   // run then has nothing to do (the window is left with "Fechar").
   void inListWindow(testsupport::MainWindow& b, const std::function<void(TFrmLote&)>& step) {
     b.onModal([&](ui::Form& f) {
-      auto& lote = dynamic_cast<TFrmLote&>(f);
-      step(lote);
-      if (lote.visible()) testsupport::clickButton(lote, "btFechar");
+      auto& batchWindow = dynamic_cast<TFrmLote&>(f);
+      step(batchWindow);
+      if (batchWindow.visible()) testsupport::clickButton(batchWindow, "btFechar");
     });
-    b.clickAutomatico();
+    b.clickAutomatic();
   }
 };
 
 TEST_F(ListWindowTest, AnEmptyListSavedByItsButtonIsTheDescriptionAlone) {
   testsupport::MainWindow b(stores);
-  inListWindow(b, [&](TFrmLote& lote) {
+  inListWindow(b, [&](TFrmLote& batchWindow) {
     b.dialogs().queue(Reply::ofText("vazia"));
-    testsupport::clickButton(lote, "Button3");
+    testsupport::clickButton(batchWindow, "Button3");
     b.dialogs().queue(Reply::ofText(""));
-    testsupport::clickButton(lote, "Button3");
+    testsupport::clickButton(batchWindow, "Button3");
   });
   EXPECT_TRUE(std::filesystem::exists(b.listFolder() / ".xml"));
   const std::string bytes = bytesOf(b.listFolder() / "vazia.xml");
@@ -63,12 +63,12 @@ TEST_F(ListWindowTest, AnEmptyListSavedByItsButtonIsTheDescriptionAlone) {
 TEST_F(ListWindowTest, AListSavedAndOpenedAgainKeepsEveryFieldAndItsSavedMark) {
   testsupport::MainWindow b(stores);
   std::optional<dataset::RowStore> salvas;
-  inListWindow(b, [&](TFrmLote& lote) {
-    typeCode(lote, kProduto);
+  inListWindow(b, [&](TFrmLote& batchWindow) {
+    typeCode(batchWindow, kProduct);
     // What an earlier run and an import leave in a row.
-    auto& t = lote.csDados;
+    auto& t = batchWindow.csDados;
     t.edit();
-    t.field("CodRef").setInteger(kProduto);
+    t.field("CodRef").setInteger(kProduct);
     t.field("NovoPreco1").setFloat(12.5);
     t.field("NovoPreco6").setFloat(0.1);
     t.field("Lucro").setFloat(-3.25);
@@ -82,187 +82,187 @@ TEST_F(ListWindowTest, AListSavedAndOpenedAgainKeepsEveryFieldAndItsSavedMark) {
     t.post();
     salvas = t.rows();
     b.dialogs().queue(Reply::ofText("lista1"));
-    testsupport::clickButton(lote, "Button3");
+    testsupport::clickButton(batchWindow, "Button3");
     b.dialogs().queue(MsgButton::Yes);
-    testsupport::clickButton(lote, "Button2");
-    EXPECT_EQ(lote.csDados.recordCount(), 0);
+    testsupport::clickButton(batchWindow, "Button2");
+    EXPECT_EQ(batchWindow.csDados.recordCount(), 0);
     b.dialogs().queue(Reply::ofText((b.listFolder() / "lista1.xml").string()));
-    testsupport::clickButton(lote, "Button4");
-    EXPECT_EQ(lote.csDados.rows(), *salvas);
-    EXPECT_EQ(cell(lote, 0, "Calculado"), "NÃO");
+    testsupport::clickButton(batchWindow, "Button4");
+    EXPECT_EQ(batchWindow.csDados.rows(), *salvas);
+    EXPECT_EQ(cell(batchWindow, 0, "Calculado"), "NÃO");
   });
   ASSERT_TRUE(salvas);
   EXPECT_EQ(salvas->size(), 1);
 }
 
 TEST_F(ListWindowTest, ANameThatLeavesTheFolderIsRefusedAndNothingIsWritten) {
-  const char* nomes[] = {"../fora", "sub/lista", "a\\b", ".."};
+  const char* names[] = {"../fora", "sub/lista", "a\\b", ".."};
   testsupport::MainWindow b(stores);
-  inListWindow(b, [&](TFrmLote& lote) {
-    for (const char* nome : nomes) {
+  inListWindow(b, [&](TFrmLote& batchWindow) {
+    for (const char* nome : names) {
       b.dialogs().queue(Reply::ofText(nome));
-      testsupport::clickButton(lote, "Button3");
+      testsupport::clickButton(batchWindow, "Button3");
     }
   });
-  ASSERT_EQ(b.dialogs().shown().size(), std::size(nomes) * 2);
-  for (std::size_t i = 0; i < std::size(nomes); ++i) {
+  ASSERT_EQ(b.dialogs().shown().size(), std::size(names) * 2);
+  for (std::size_t i = 0; i < std::size(names); ++i) {
     const ui::ShownDialog& box = b.dialogs().shown()[i * 2 + 1];
-    EXPECT_EQ(box.icon, ui::MsgIcon::Error) << nomes[i];
+    EXPECT_EQ(box.icon, ui::MsgIcon::Error) << names[i];
     EXPECT_NE(box.text.find("não pode conter"), std::string::npos) << box.text;
   }
   EXPECT_FALSE(std::filesystem::exists(stores.folder() / "fora.xml"));
   EXPECT_FALSE(std::filesystem::exists(b.listFolder() / "sub"));
   // Only the autosave of the closing is in the folder.
-  std::vector<std::string> arquivos;
-  for (const auto& e : std::filesystem::directory_iterator(b.listFolder())) arquivos.push_back(e.path().filename());
-  EXPECT_EQ(arquivos, std::vector<std::string>{"CalcTemp.xml"});
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(b.listFolder())) files.push_back(e.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"CalcTemp.xml"});
 }
 
 TEST_F(ListWindowTest, ATruncatedOrForeignFileIsRefusedAndTheListStays) {
   testsupport::MainWindow b(stores);
   std::string salvo;
-  inListWindow(b, [&](TFrmLote& lote) {
-    typeCode(lote, kProduto);
+  inListWindow(b, [&](TFrmLote& batchWindow) {
+    typeCode(batchWindow, kProduct);
     b.dialogs().queue(Reply::ofText("uma"));
-    testsupport::clickButton(lote, "Button3");
+    testsupport::clickButton(batchWindow, "Button3");
     salvo = bytesOf(b.listFolder() / "uma.xml");
     const std::pair<std::string, std::string> ruins[] = {
         {"cortada.xml", salvo.substr(0, salvo.size() - 5)},
         {"meia.xml", salvo.substr(0, 400)},
         {"aleatoria.xml", std::string("\x96\x19\xE0\xBD\x01\x00\x00\x00\xff\xff\xff\x7f garbage", 21)},
         {"texto.xml", "<xml>not a list</xml>"}};
-    for (const auto& [nome, conteudo] : ruins) {
-      std::ofstream(b.listFolder() / nome, std::ios::binary) << conteudo;
+    for (const auto& [nome, content] : ruins) {
+      std::ofstream(b.listFolder() / nome, std::ios::binary) << content;
       b.dialogs().queue(Reply::ofText((b.listFolder() / nome).string()));
-      testsupport::clickButton(lote, "Button4");
-      EXPECT_EQ(lote.csDados.recordCount(), 1) << nome;
-      EXPECT_EQ(cell(lote, 0, "Codigo"), std::to_string(kProduto)) << nome;
+      testsupport::clickButton(batchWindow, "Button4");
+      EXPECT_EQ(batchWindow.csDados.recordCount(), 1) << nome;
+      EXPECT_EQ(cell(batchWindow, 0, "Codigo"), std::to_string(kProduct)) << nome;
     }
   });
   EXPECT_GT(salvo.size(), 765u);
   // Each refusal reached the error handler, which showed it naming the file.
-  std::vector<std::string> recusas;
+  std::vector<std::string> refusals;
   for (const ui::ShownDialog& d : b.dialogs().shown())
-    if (d.kind == ui::DialogKind::MessageBox && d.text != "Lista Salva") recusas.push_back(d.text);
-  ASSERT_EQ(recusas.size(), 4u);
-  const char* nomes[] = {"cortada.xml", "meia.xml", "aleatoria.xml", "texto.xml"};
-  for (int i = 0; i < 4; ++i) EXPECT_NE(recusas[i].find(nomes[i]), std::string::npos) << recusas[i];
+    if (d.kind == ui::DialogKind::MessageBox && d.text != "Lista Salva") refusals.push_back(d.text);
+  ASSERT_EQ(refusals.size(), 4u);
+  const char* names[] = {"cortada.xml", "meia.xml", "aleatoria.xml", "texto.xml"};
+  for (int i = 0; i < 4; ++i) EXPECT_NE(refusals[i].find(names[i]), std::string::npos) << refusals[i];
 }
 
 TEST_F(ListWindowTest, ATypedCodeAddsItsRowAndAnUnknownOneIsReported) {
   testsupport::MainWindow b(stores);
   const double bravon2 =
-      stores.queryDouble(stores.mainStorePath(), "select Bravon2 from Produtos where Codigo = " + std::to_string(kProduto));
-  inListWindow(b, [&](TFrmLote& lote) {
-    EXPECT_FALSE(lote.btCalcular->enabled());
-    typeCode(lote, kProduto);
-    EXPECT_TRUE(lote.btCalcular->enabled());
+      stores.queryDouble(stores.mainStorePath(), "select Bravon2 from Produtos where Codigo = " + std::to_string(kProduct));
+  inListWindow(b, [&](TFrmLote& batchWindow) {
+    EXPECT_FALSE(batchWindow.btCalcular->enabled());
+    typeCode(batchWindow, kProduct);
+    EXPECT_TRUE(batchWindow.btCalcular->enabled());
     EXPECT_TRUE(workspace::state().LoteCalcular);
-    EXPECT_EQ(lote.eQtd->caption(), "Qtd.: 1");
-    lote.csDados.first();
-    EXPECT_EQ(lote.csDados.field("Preco2").asFloat(), bravon2);
-    EXPECT_EQ(lote.csDados.field("Valor").asFloat(), bravon2);
-    EXPECT_EQ(lote.csDados.field("ABC").asString(), "-");
-    EXPECT_EQ(lote.csDados.field("Empresa").asString(), "BRAVON");
-    for (const char* vazio : {"Preco1", "Preco3", "Preco6", "Flag1", "Flag5", "CodRef"})
-      EXPECT_TRUE(lote.csDados.field(vazio).isNull()) << vazio;
-    EXPECT_EQ(lote.focused(), lote.eCodigo);
-    EXPECT_EQ(lote.eCodigo->selectedText(), std::to_string(kProduto));
+    EXPECT_EQ(batchWindow.eQtd->caption(), "Qtd.: 1");
+    batchWindow.csDados.first();
+    EXPECT_EQ(batchWindow.csDados.field("Preco2").asFloat(), bravon2);
+    EXPECT_EQ(batchWindow.csDados.field("Valor").asFloat(), bravon2);
+    EXPECT_EQ(batchWindow.csDados.field("ABC").asString(), "-");
+    EXPECT_EQ(batchWindow.csDados.field("Empresa").asString(), "BRAVON");
+    for (const char* emptyText : {"Preco1", "Preco3", "Preco6", "Flag1", "Flag5", "CodRef"})
+      EXPECT_TRUE(batchWindow.csDados.field(emptyText).isNull()) << emptyText;
+    EXPECT_EQ(batchWindow.focused(), batchWindow.eCodigo);
+    EXPECT_EQ(batchWindow.eCodigo->selectedText(), std::to_string(kProduct));
 
-    typeCode(lote, 1999998);
-    EXPECT_EQ(lote.csDados.recordCount(), 1);
-    ui::runEvent([&] { lote.typeText("12ab"); });
-    EXPECT_EQ(lote.eCodigo->text(), "12");
-    ui::runEvent([&] { lote.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
-    EXPECT_FALSE(lote.panInserir->visible());
+    typeCode(batchWindow, 1999998);
+    EXPECT_EQ(batchWindow.csDados.recordCount(), 1);
+    ui::runEvent([&] { batchWindow.typeText("12ab"); });
+    EXPECT_EQ(batchWindow.eCodigo->text(), "12");
+    ui::runEvent([&] { batchWindow.pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
+    EXPECT_FALSE(batchWindow.panInserir->visible());
   });
   EXPECT_EQ(b.shownTexts(), (std::vector<std::string>{"Código não encontrado"}));
   EXPECT_EQ(b.dialogs().shown()[0].icon, ui::MsgIcon::Error);
 }
 
-struct TodosCase {
-  int percentual;
-  double preco2, novoPreco2;
-  bool percVisivel;
+struct AllCase {
+  int percentage;
+  double price2, newPrice2;
+  bool percVisible;
 };
 
-class TodosTest : public ListWindowTest, public testing::WithParamInterface<TodosCase> {};
+class AllTest : public ListWindowTest, public testing::WithParamInterface<AllCase> {};
 
-TEST_P(TodosTest, SetsTheNewPrice2FromThePercentageAndEmptiesCostAndMargin) {
-  const TodosCase c = GetParam();
+TEST_P(AllTest, SetsTheNewPrice2FromThePercentageAndEmptiesCostAndMargin) {
+  const AllCase c = GetParam();
   testsupport::MainWindow b(stores);
-  inListWindow(b, [&](TFrmLote& lote) {
-    typeCode(lote, kProduto);
-    editCell(lote, 0, "Preco2", dataset::valueToString(dataset::Value{c.preco2}));
-    lote.csDados.edit();
-    lote.csDados.field("Lucro").setFloat(5);
-    lote.csDados.post();
-    ui::runEvent([&] { lote.eValor->setValue(c.percentual); });
-    testsupport::clickButton(lote, "Button1111");
-    lote.csDados.first();
-    EXPECT_DOUBLE_EQ(lote.csDados.field("NovoPreco2").asFloat(), c.novoPreco2);
-    EXPECT_EQ(lote.csDados.field("Perc").asInteger(), c.percentual);
-    EXPECT_TRUE(lote.csDados.field("Lucro").isNull());
-    EXPECT_TRUE(lote.csDados.field("CustoSaida").isNull());
-    EXPECT_EQ(lote.DBGrid1->column("Perc")->visible, c.percVisivel);
+  inListWindow(b, [&](TFrmLote& batchWindow) {
+    typeCode(batchWindow, kProduct);
+    editCell(batchWindow, 0, "Preco2", dataset::valueToString(dataset::Value{c.price2}));
+    batchWindow.csDados.edit();
+    batchWindow.csDados.field("Lucro").setFloat(5);
+    batchWindow.csDados.post();
+    ui::runEvent([&] { batchWindow.eValor->setValue(c.percentage); });
+    testsupport::clickButton(batchWindow, "Button1111");
+    batchWindow.csDados.first();
+    EXPECT_DOUBLE_EQ(batchWindow.csDados.field("NovoPreco2").asFloat(), c.newPrice2);
+    EXPECT_EQ(batchWindow.csDados.field("Perc").asInteger(), c.percentage);
+    EXPECT_TRUE(batchWindow.csDados.field("Lucro").isNull());
+    EXPECT_TRUE(batchWindow.csDados.field("CustoSaida").isNull());
+    EXPECT_EQ(batchWindow.DBGrid1->column("Perc")->visible, c.percVisible);
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Percentages, TodosTest,
-                         testing::Values(TodosCase{-10, 50, 45, true}, TodosCase{0, 50, 50, false},
-                                         TodosCase{10, 80, 88, true}));
+INSTANTIATE_TEST_SUITE_P(Percentages, AllTest,
+                         testing::Values(AllCase{-10, 50, 45, true}, AllCase{0, 50, 50, false},
+                                         AllCase{10, 80, 88, true}));
 
 TEST_F(ListWindowTest, TodosOnAnEmptyListEnablesExecutar) {
   testsupport::MainWindow b(stores);
-  inListWindow(b, [&](TFrmLote& lote) {
-    testsupport::clickButton(lote, "Button1111");
-    EXPECT_TRUE(lote.btCalcular->enabled());
+  inListWindow(b, [&](TFrmLote& batchWindow) {
+    testsupport::clickButton(batchWindow, "Button1111");
+    EXPECT_TRUE(batchWindow.btCalcular->enabled());
   });
 }
 
 TEST_F(ListWindowTest, ClearingAsksAndDeletingAnEmptyListIsRefused) {
   testsupport::MainWindow b(stores);
-  inListWindow(b, [&](TFrmLote& lote) {
-    typeCode(lote, kProduto);
+  inListWindow(b, [&](TFrmLote& batchWindow) {
+    typeCode(batchWindow, kProduct);
     b.dialogs().queue(MsgButton::No);
-    testsupport::clickButton(lote, "Button2");
-    EXPECT_EQ(lote.csDados.recordCount(), 1);
-    testsupport::clickButton(lote, "Button6");
-    EXPECT_EQ(lote.csDados.recordCount(), 0);
-    EXPECT_FALSE(lote.btCalcular->enabled());
-    testsupport::clickButton(lote, "Button6");
+    testsupport::clickButton(batchWindow, "Button2");
+    EXPECT_EQ(batchWindow.csDados.recordCount(), 1);
+    testsupport::clickButton(batchWindow, "Button6");
+    EXPECT_EQ(batchWindow.csDados.recordCount(), 0);
+    EXPECT_FALSE(batchWindow.btCalcular->enabled());
+    testsupport::clickButton(batchWindow, "Button6");
   });
-  const auto textos = b.shownTexts();
-  ASSERT_EQ(textos.size(), 2u);
-  EXPECT_EQ(textos[0], "Confirma limpar lista ativa?");
-  EXPECT_NE(textos[1].find("Cannot perform this operation on an empty dataset"), std::string::npos);
+  const auto textList = b.shownTexts();
+  ASSERT_EQ(textList.size(), 2u);
+  EXPECT_EQ(textList[0], "Confirma limpar lista ativa?");
+  EXPECT_NE(textList[1].find("Cannot perform this operation on an empty dataset"), std::string::npos);
 }
 
 TEST_F(ListWindowTest, RemovingAFamilyCountsTheListRowsAndKeepsTheOtherFamilies) {
-  const std::string banco = stores.mainStorePath();
-  const std::string ref = std::to_string(kProduto);
-  stores.execute(banco, "delete from Tabela where CodRef = " + ref);
+  const std::string dbName = stores.mainStorePath();
+  const std::string ref = std::to_string(kProduct);
+  stores.execute(dbName, "delete from Tabela where CodRef = " + ref);
   for (int codigo : {5234567, 9234567})
-    stores.execute(banco, "insert into Tabela (Codigo, Promocao, CodRef) values (:c, 'X', :r)",
-                   {{"c", codigo}, {"r", kProduto}});
+    stores.execute(dbName, "insert into Tabela (Codigo, Promocao, CodRef) values (:c, 'X', :r)",
+                   {{"c", codigo}, {"r", kProduct}});
   testsupport::MainWindow b(stores);
-  inListWindow(b, [&](TFrmLote& lote) {
-    typeCode(lote, kProduto);
-    typeCode(lote, schema::demo::kPneu);
+  inListWindow(b, [&](TFrmLote& batchWindow) {
+    typeCode(batchWindow, kProduct);
+    typeCode(batchWindow, schema::demo::kTyre);
     b.dialogs().queue(MsgButton::Yes);
-    ui::runEvent([&] { lote.pmTabelas->pick("90.000"); });
+    ui::runEvent([&] { batchWindow.pmTabelas->pick("90.000"); });
   });
-  const auto textos = b.shownTexts();
-  ASSERT_EQ(textos.size(), 2u);
-  EXPECT_EQ(textos[0], "Deseja remover estes produtos da tabela 90.000 na empresa BRAVON?");
-  EXPECT_EQ(textos[1], "2 produtos foram removidos da tabela 90.000");
-  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Tabela where CodRef = " + ref + " and Codigo = 9234567"), 0);
-  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Tabela where CodRef = " + ref + " and Codigo = 5234567"), 1);
+  const auto textList = b.shownTexts();
+  ASSERT_EQ(textList.size(), 2u);
+  EXPECT_EQ(textList[0], "Deseja remover estes produtos da tabela 90.000 na empresa BRAVON?");
+  EXPECT_EQ(textList[1], "2 produtos foram removidos da tabela 90.000");
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Tabela where CodRef = " + ref + " and Codigo = 9234567"), 0);
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Tabela where CodRef = " + ref + " and Codigo = 5234567"), 1);
 }
 
 TEST_F(ListWindowTest, ClosingSavesTheListAsCalcTempAndFecharRunsNothing) {
   testsupport::MainWindow b(stores);
-  inListWindow(b, [&](TFrmLote& lote) { typeCode(lote, kProduto); });
+  inListWindow(b, [&](TFrmLote& batchWindow) { typeCode(batchWindow, kProduct); });
   EXPECT_FALSE(workspace::state().LoteExecutar);
   EXPECT_FALSE(workspace::state().EmLote);
   const dataset::Table t = dataset::readListFile(b.listFolder() / "CalcTemp.xml");
@@ -287,21 +287,21 @@ TEST_F(ListWindowTest, TheWindowClosesWhenTheAutosaveFails) {
     testsupport::MainWindow b(stores);
     std::filesystem::create_directories(b.listFolder() / "CalcTemp.xml" / "ocupado");
     b.dialogs().setLenient(true);
-    bool fechada = false;
+    bool closed = false;
     b.onModal([&](ui::Form& f) {
-      auto& lote = dynamic_cast<TFrmLote&>(f);
-      typeCode(lote, kProduto);
-      way.close(lote);
-      fechada = !lote.visible();
-      if (lote.visible()) lote.close();
+      auto& batchWindow = dynamic_cast<TFrmLote&>(f);
+      typeCode(batchWindow, kProduct);
+      way.close(batchWindow);
+      closed = !batchWindow.visible();
+      if (batchWindow.visible()) batchWindow.close();
     });
-    b.clickAutomatico();
-    EXPECT_TRUE(fechada);
-    const std::vector<std::string> textos = b.shownTexts();
-    ASSERT_FALSE(textos.empty());
-    EXPECT_NE(textos.back().find("A lista não foi guardada em"), std::string::npos) << textos.back();
-    EXPECT_NE(textos.back().find("CalcTemp.xml"), std::string::npos) << textos.back();
-    EXPECT_NE(textos.back().find("o caminho é uma pasta"), std::string::npos) << textos.back();
+    b.clickAutomatic();
+    EXPECT_TRUE(closed);
+    const std::vector<std::string> textList = b.shownTexts();
+    ASSERT_FALSE(textList.empty());
+    EXPECT_NE(textList.back().find("A lista não foi guardada em"), std::string::npos) << textList.back();
+    EXPECT_NE(textList.back().find("CalcTemp.xml"), std::string::npos) << textList.back();
+    EXPECT_NE(textList.back().find("o caminho é uma pasta"), std::string::npos) << textList.back();
     EXPECT_FALSE(workspace::state().EmLote);
     std::filesystem::remove_all(b.listFolder() / "CalcTemp.xml");
   }

@@ -23,29 +23,29 @@ using batch::TFrmLote;
 using ui::MsgButton;
 using ui::Reply;
 
-using Precos = std::array<double, 6>;
+using PriceSet = std::array<double, 6>;
 
 // A product row of the tests' own (its prices in Bravon1..6).
-void produto(const testsupport::StoreFixture& s, const std::string& banco, int codigo, int referencia,
-             const char* tabela, const Precos& p) {
-  s.execute(banco,
+void produto(const testsupport::StoreFixture& s, const std::string& dbName, int codigo, int reference,
+             const char* tabela, const PriceSet& p) {
+  s.execute(dbName,
             "update or insert into Produtos (Codigo, Codigo_Referencia, Tabela, Nome, Tipo, Cor, Bravon1, Bravon2, "
             "Bravon3, Bravon4, Bravon5, Bravon6) values (:c, :r, :t, 'PRODUTO LOTE', 'TIPO', 'COR', :p1, :p2, :p3, "
             ":p4, :p5, :p6) matching (Codigo)",
-            {{"c", codigo}, {"r", referencia}, {"t", tabela}, {"p1", p[0]}, {"p2", p[1]}, {"p3", p[2]},
+            {{"c", codigo}, {"r", reference}, {"t", tabela}, {"p1", p[0]}, {"p2", p[1]}, {"p3", p[2]},
              {"p4", p[3]}, {"p5", p[4]}, {"p6", p[5]}});
 }
 
-Precos precosDe(const testsupport::StoreFixture& s, const std::string& banco, int codigo) {
-  const auto r = s.queryRow(banco, "select * from Produtos where Codigo = " + std::to_string(codigo));
-  Precos p;
+PriceSet pricesOf(const testsupport::StoreFixture& s, const std::string& dbName, int codigo) {
+  const auto r = s.queryRow(dbName, "select * from Produtos where Codigo = " + std::to_string(codigo));
+  PriceSet p;
   for (int i = 0; i < 6; ++i) p[i] = r.asDouble("Bravon" + std::to_string(i + 1));
   return p;
 }
 
 // The column map: code A, store B, flag 1 C, the normal price 2 in F, the
 // 50 000 price 2 in H and quantity in J, the 60 000 price 2 in G.
-void gravarMapa(const testsupport::StoreFixture& stores, bool regra) {
+void writeMap(const testsupport::StoreFixture& stores, bool rule) {
   platform::IniFile ini((stores.folder() / "config_columns.ini").string());
   ini.writeInteger("LINHA", "Cabecalho", 1);
   ini.writeInteger("ABA", "Aba", 1);
@@ -53,30 +53,30 @@ void gravarMapa(const testsupport::StoreFixture& stores, bool regra) {
   ini.writeString("COLUNA", "Empresa", "B");
   ini.writeString("COLUNA", "Flag1", "C");
   ini.writeString("NORMAL", "Preco2", "F");
-  ini.writeBool("NORMAL", "RegraPrecoCalculo", regra);
+  ini.writeBool("NORMAL", "RegraPrecoCalculo", rule);
   ini.writeString("50000", "Preco2", "H");
   ini.writeString("50000", "Quantidade", "J");
-  ini.writeBool("50000", "RegraPrecoCalculo", regra);
+  ini.writeBool("50000", "RegraPrecoCalculo", rule);
   ini.writeString("60000", "Preco2", "G");
-  ini.writeBool("60000", "RegraPrecoCalculo", regra);
+  ini.writeBool("60000", "RegraPrecoCalculo", rule);
 }
 
 // What a run leaves to see: the review window's rows by code.
-struct Revisao {
+struct Review {
   std::map<std::string, std::string> calculado;  // Codigo -> "SIM" / "NÃO"
   std::map<std::string, std::string> lucro;      // Codigo -> Lucro as shown
-  int linhas = -1;                               // -1: no review window
+  int lines = -1;                               // -1: no review window
 };
 
-struct Opcoes {
-  bool naoCalcular = false;
-  bool lucroNegativo = false;
+struct Options {
+  bool notCalculate = false;
+  bool profitNegative = false;
   // Run in the list window after the list is made, before "Executar".
-  std::function<void(TFrmLote&)> editar;
-  MsgButton resposta = MsgButton::Yes;
-  static Opcoes precos() {
-    Opcoes o;
-    o.naoCalcular = true;
+  std::function<void(TFrmLote&)> editList;
+  MsgButton answer = MsgButton::Yes;
+  static Options prices() {
+    Options o;
+    o.notCalculate = true;
     return o;
   }
 };
@@ -86,66 +86,66 @@ class RunTest : public testsupport::StoreTest {
   // The run: the list made by `fazer` in the list window, the options,
   // "Executar", the answer to the question, the review window read and
   // closed.
-  Revisao rodar(testsupport::MainWindow& b, const std::function<void(TFrmLote&)>& fazer, const Opcoes& o = {}) {
-    Revisao r;
+  Review runBatch(testsupport::MainWindow& b, const std::function<void(TFrmLote&)>& make, const Options& o = {}) {
+    Review r;
     b.onModal([&](ui::Form& f) {
-      auto& lote = dynamic_cast<TFrmLote&>(f);
-      fazer(lote);
-      if (o.editar) o.editar(lote);
-      if (o.naoCalcular) ui::runEvent([&] { lote.eNaoCalcular->click(); });
-      if (o.lucroNegativo) ui::runEvent([&] { lote.eLucroNegativo->click(); });
-      b.dialogs().queue(o.resposta);
-      testsupport::clickButton(lote, "btCalcular");
+      auto& batchWindow = dynamic_cast<TFrmLote&>(f);
+      make(batchWindow);
+      if (o.editList) o.editList(batchWindow);
+      if (o.notCalculate) ui::runEvent([&] { batchWindow.eNaoCalcular->click(); });
+      if (o.profitNegative) ui::runEvent([&] { batchWindow.eLucroNegativo->click(); });
+      b.dialogs().queue(o.answer);
+      testsupport::clickButton(batchWindow, "btCalcular");
     });
     b.onModal([&](ui::Form& f) {
-      auto& revisao = dynamic_cast<TFrmLote&>(f);
-      r.linhas = revisao.csDados.recordCount();
-      for (int i = 0; i < r.linhas; ++i) {
-        r.calculado[cell(revisao, i, "Codigo")] = cell(revisao, i, "Calculado");
-        r.lucro[cell(revisao, i, "Codigo")] = cell(revisao, i, "Lucro");
+      auto& review = dynamic_cast<TFrmLote&>(f);
+      r.lines = review.csDados.recordCount();
+      for (int i = 0; i < r.lines; ++i) {
+        r.calculado[cell(review, i, "Codigo")] = cell(review, i, "Calculado");
+        r.lucro[cell(review, i, "Codigo")] = cell(review, i, "Lucro");
       }
-      EXPECT_FALSE(revisao.btCalcular->enabled());
-      EXPECT_FALSE(revisao.DBGrid1->column("Perc")->visible);
-      testsupport::clickButton(revisao, "btFechar");
+      EXPECT_FALSE(review.btCalcular->enabled());
+      EXPECT_FALSE(review.DBGrid1->column("Perc")->visible);
+      testsupport::clickButton(review, "btFechar");
     });
-    b.clickAutomatico();
+    b.clickAutomatic();
     return r;
   }
 
   // A list from a sheet through the import.
-  std::function<void(TFrmLote&)> importando(testsupport::MainWindow& b, const std::vector<Linha>& linhas) {
-    const auto arquivo = stores.folder() / "precos.xlsx";
-    gravarXlsx(arquivo, linhas);
-    return [&b, arquivo](TFrmLote& lote) {
+  std::function<void(TFrmLote&)> importing(testsupport::MainWindow& b, const std::vector<Linha>& lines) {
+    const auto filePath = stores.folder() / "precos.xlsx";
+    saveXlsx(filePath, lines);
+    return [&b, filePath](TFrmLote& batchWindow) {
       b.onNextModal([](ui::Form& c) { testsupport::clickButton(c, "btOk"); });
-      b.dialogs().queue(Reply::ofText(arquivo.string()));
-      testsupport::clickButton(lote, "Button1");
+      b.dialogs().queue(Reply::ofText(filePath.string()));
+      testsupport::clickButton(batchWindow, "Button1");
     };
   }
 };
 
-struct RegraCase {
+struct RuleCase {
   const char* loja;
   int codigo;
-  double preco2;
-  Precos esperado;
+  double price2;
+  PriceSet expected;
 };
 
-class RuleExamples : public RunTest, public testing::WithParamInterface<RegraCase> {};
+class RuleExamples : public RunTest, public testing::WithParamInterface<RuleCase> {};
 
 TEST_P(RuleExamples, PriceSettingByRuleWritesTheSixPricesOfTheStore) {
-  const RegraCase& c = GetParam();
-  gravarMapa(stores, true);
-  const std::string banco = stores.storePath(c.loja);
-  produto(stores, banco, 2000000, 2000000, "NR", {1, 2, 3, 4, 5, 6});
-  produto(stores, banco, 6000000, 2000000, "60", {1, 2, 3, 4, 5, 6});
+  const RuleCase& c = GetParam();
+  writeMap(stores, true);
+  const std::string dbName = stores.storePath(c.loja);
+  produto(stores, dbName, 2000000, 2000000, "NR", {1, 2, 3, 4, 5, 6});
+  produto(stores, dbName, 6000000, 2000000, "60", {1, 2, 3, 4, 5, 6});
   testsupport::MainWindow b(stores, testsupport::opening().at(c.loja));
-  Linha linha{{"A", num(2000000)}, {"B", txt(c.loja)}};
-  linha.push_back({c.codigo == 2000000 ? "F" : "G", num(c.preco2)});
-  const Revisao r = rodar(b, importando(b, {linha}), Opcoes::precos());
+  Linha line{{"A", num(2000000)}, {"B", txt(c.loja)}};
+  line.push_back({c.codigo == 2000000 ? "F" : "G", num(c.price2)});
+  const Review r = runBatch(b, importing(b, {line}), Options::prices());
   EXPECT_EQ(r.calculado.at(std::to_string(c.codigo)), "SIM");
-  const Precos p = precosDe(stores, banco, c.codigo);
-  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(p[i], c.esperado[i]) << c.loja << " level " << i + 1;
+  const PriceSet p = pricesOf(stores, dbName, c.codigo);
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(p[i], c.expected[i]) << c.loja << " level " << i + 1;
   // A price for the normal product lists its 60 000 variant too (marked for
   // its table by the map); a price for the variant alone lists the variant.
   EXPECT_EQ(b.shownTexts().back(), std::string("Deseja apena atualizar os preços de todos os ") +
@@ -154,86 +154,86 @@ TEST_P(RuleExamples, PriceSettingByRuleWritesTheSixPricesOfTheStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, RuleExamples,
-    testing::Values(RegraCase{"BRAVON", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 105.00, 110.25}},
-                    RegraCase{"ROLDAMIR", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 100.00, 110.00}},
-                    RegraCase{"ROLDAMIR", 6000000, 20, {0, 20.00, 0, 0, 22.60, 24.86}}));
+    testing::Values(RuleCase{"BRAVON", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 105.00, 110.25}},
+                    RuleCase{"ROLDAMIR", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 100.00, 110.00}},
+                    RuleCase{"ROLDAMIR", 6000000, 20, {0, 20.00, 0, 0, 22.60, 24.86}}));
 
 // The main window's activation after the list window and after the question
 // put the connection back on the host's database (BRAVON's), so a run at
 // another store wrote into BRAVON's database.
 TEST_F(RunTest, ARunAtAnotherStoreWritesThatStoresDatabaseNotTheHosts) {
-  gravarMapa(stores, true);
+  writeMap(stores, true);
   const std::string roldamir = stores.storePath("ROLDAMIR"), bravon = stores.mainStorePath();
-  for (const std::string& banco : {roldamir, bravon}) produto(stores, banco, 2000000, 2000000, "NR", {1, 2, 3, 4, 5, 6});
+  for (const std::string& dbName : {roldamir, bravon}) produto(stores, dbName, 2000000, 2000000, "NR", {1, 2, 3, 4, 5, 6});
   testsupport::MainWindow b(stores, testsupport::opening().at("ROLDAMIR"));
-  rodar(b, importando(b, {{{"A", num(2000000)}, {"B", txt("ROLDAMIR")}, {"F", num(100)}}}), Opcoes::precos());
-  EXPECT_EQ(precosDe(stores, roldamir, 2000000)[1], 100);
-  EXPECT_EQ(precosDe(stores, bravon, 2000000), (Precos{1, 2, 3, 4, 5, 6}));
+  runBatch(b, importing(b, {{{"A", num(2000000)}, {"B", txt("ROLDAMIR")}, {"F", num(100)}}}), Options::prices());
+  EXPECT_EQ(pricesOf(stores, roldamir, 2000000)[1], 100);
+  EXPECT_EQ(pricesOf(stores, bravon, 2000000), (PriceSet{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(RunTest, IndividualPricesWriteTheCurrentPricesBackUnlessOneOfThemIsZero) {
-  gravarMapa(stores, false);
-  const std::string banco = stores.mainStorePath();
-  produto(stores, banco, 3000000, 3000000, "NR", {10.126, 20, 30, 40, 50, 60});
-  produto(stores, banco, 4000000, 4000000, "NR", {10, 20, 0, 40, 50, 60});
+  writeMap(stores, false);
+  const std::string dbName = stores.mainStorePath();
+  produto(stores, dbName, 3000000, 3000000, "NR", {10.126, 20, 30, 40, 50, 60});
+  produto(stores, dbName, 4000000, 4000000, "NR", {10, 20, 0, 40, 50, 60});
   testsupport::MainWindow b(stores);
-  Opcoes o = Opcoes::precos();
-  o.editar = [](TFrmLote& lote) {
-    editCell(lote, 1, "Tabela", "S");
-    editCell(lote, 0, "Tabela", "S");
+  Options o = Options::prices();
+  o.editList = [](TFrmLote& batchWindow) {
+    editCell(batchWindow, 1, "Tabela", "S");
+    editCell(batchWindow, 0, "Tabela", "S");
   };
-  const Revisao r = rodar(b,
-                          importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"C", num(1)}},
+  const Review r = runBatch(b,
+                          importing(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"C", num(1)}},
                                          {{"A", num(4000000)}, {"B", txt("BRAVON")}, {"C", num(2)}}}),
                           o);
   EXPECT_EQ(r.calculado, (std::map<std::string, std::string>{{"3000000", "SIM"}, {"4000000", "NÃO"}}));
-  EXPECT_EQ(precosDe(stores, banco, 3000000), (Precos{10.13, 20, 30, 40, 50, 60}));
-  EXPECT_EQ(precosDe(stores, banco, 4000000), (Precos{10, 20, 0, 40, 50, 60}));
-  EXPECT_EQ(stores.queryString(banco, "select Promocao from Tabela where Codigo = 3000000"), "INDICAR");
-  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Tabela where Codigo = 4000000"), 0);
+  EXPECT_EQ(pricesOf(stores, dbName, 3000000), (PriceSet{10.13, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(pricesOf(stores, dbName, 4000000), (PriceSet{10, 20, 0, 40, 50, 60}));
+  EXPECT_EQ(stores.queryString(dbName, "select Promocao from Tabela where Codigo = 3000000"), "INDICAR");
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Tabela where Codigo = 4000000"), 0);
   // Flags are written in every mode.
-  EXPECT_EQ(stores.queryInt(banco, "select Flag1 from N_Promocao where Produto = 4000000"), 2);
+  EXPECT_EQ(stores.queryInt(dbName, "select Flag1 from N_Promocao where Produto = 4000000"), 2);
 }
 
 TEST_F(RunTest, TableMarksDeleteOrWriteTheProductsTableRows) {
-  gravarMapa(stores, true);
-  const std::string banco = stores.mainStorePath();
-  produto(stores, banco, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
-  produto(stores, banco, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
-  produto(stores, banco, 4000000, 4000000, "NR", {9, 10, 11, 12, 13, 14});
-  stores.execute(banco, "insert into Tabela (Codigo, Promocao, CodRef) values (4000000, '70000', 4000000)");
+  writeMap(stores, true);
+  const std::string dbName = stores.mainStorePath();
+  produto(stores, dbName, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
+  produto(stores, dbName, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
+  produto(stores, dbName, 4000000, 4000000, "NR", {9, 10, 11, 12, 13, 14});
+  stores.execute(dbName, "insert into Tabela (Codigo, Promocao, CodRef) values (4000000, '70000', 4000000)");
   testsupport::MainWindow b(stores);
-  Opcoes o = Opcoes::precos();
-  o.editar = [](TFrmLote& lote) {
+  Options o = Options::prices();
+  o.editList = [](TFrmLote& batchWindow) {
     // Rows: 3000000, 5000000 (its variant, marked "S" by the map), 4000000.
-    editCell(lote, 0, "Tabela", "S");
-    editCell(lote, 2, "Tabela", "N");
+    editCell(batchWindow, 0, "Tabela", "S");
+    editCell(batchWindow, 2, "Tabela", "N");
   };
-  const Revisao r = rodar(b,
-                          importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}},
+  const Review r = runBatch(b,
+                          importing(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}},
                                          {{"A", num(4000000)}, {"B", txt("BRAVON")}, {"C", num(1)}}}),
                           o);
-  EXPECT_EQ(r.linhas, 3);
-  const auto t50 = stores.queryRow(banco, "select * from Tabela where Codigo = 5000000");
+  EXPECT_EQ(r.lines, 3);
+  const auto t50 = stores.queryRow(dbName, "select * from Tabela where Codigo = 5000000");
   EXPECT_EQ(t50.asString("Promocao"), "50000");
   EXPECT_EQ(t50.asString("Titulo"), "CALCULO EM LOTE");
   EXPECT_EQ(t50.asString("Loja"), "PELUNDA");
   EXPECT_EQ(t50.asInt("CodRef"), 3000000);
-  EXPECT_EQ(stores.queryString(banco, "select Promocao from Tabela where Codigo = 3000000"), "INDICAR");
-  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Tabela where Codigo = 4000000"), 0);
+  EXPECT_EQ(stores.queryString(dbName, "select Promocao from Tabela where Codigo = 3000000"), "INDICAR");
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Tabela where Codigo = 4000000"), 0);
   // 5000000 by the 50 000 rule: x * 0,97, x, x / 0,985, that / 0,985.
-  EXPECT_EQ(precosDe(stores, banco, 5000000), (Precos{48.50, 50, 50.76, 51.53, 51.53, 54.11}));
+  EXPECT_EQ(pricesOf(stores, dbName, 5000000), (PriceSet{48.50, 50, 50.76, 51.53, 51.53, 54.11}));
 }
 
 TEST_F(RunTest, FlagsOnlyMarksTheRowsWithFlagsSaved) {
-  const std::string banco = stores.mainStorePath();
+  const std::string dbName = stores.mainStorePath();
   dataset::Table t(dataset::batchListFields());
-  for (int codigo : {schema::demo::kWalkThrough, schema::demo::kPneu}) {
+  for (int codigo : {schema::demo::kWalkThrough, schema::demo::kTyre}) {
     t.append();
     t.field("Codigo").setInteger(codigo);
     t.field("Empresa").setString("BRAVON");
-    t.field("ABC").setString(codigo == schema::demo::kPneu ? "-" : "B");
-    if (codigo != schema::demo::kPneu) {
+    t.field("ABC").setString(codigo == schema::demo::kTyre ? "-" : "B");
+    if (codigo != schema::demo::kTyre) {
       t.field("Flag1").setString("1");
       t.field("Flag2").setString("22");
     }
@@ -242,96 +242,96 @@ TEST_F(RunTest, FlagsOnlyMarksTheRowsWithFlagsSaved) {
   testsupport::MainWindow b(stores);
   std::filesystem::create_directories(b.listFolder());
   dataset::writeListFile(b.listFolder() / "flags.xml", t);
-  const Precos antes = precosDe(stores, banco, schema::demo::kWalkThrough);
-  const Revisao r = rodar(b, [&](TFrmLote& lote) {
+  const PriceSet antes = pricesOf(stores, dbName, schema::demo::kWalkThrough);
+  const Review r = runBatch(b, [&](TFrmLote& batchWindow) {
     b.dialogs().queue(Reply::ofText((b.listFolder() / "flags.xml").string()));
-    testsupport::clickButton(lote, "Button4");
-    testsupport::clickButton(lote, "Button1111");  // enables "Executar"
+    testsupport::clickButton(batchWindow, "Button4");
+    testsupport::clickButton(batchWindow, "Button1111");  // enables "Executar"
   });
   EXPECT_EQ(r.calculado, (std::map<std::string, std::string>{{std::to_string(schema::demo::kWalkThrough), "SIM"},
-                                                             {std::to_string(schema::demo::kPneu), "NÃO"}}));
-  const auto f = stores.queryRow(banco, "select * from N_Promocao where Produto = " +
+                                                             {std::to_string(schema::demo::kTyre), "NÃO"}}));
+  const auto f = stores.queryRow(dbName, "select * from N_Promocao where Produto = " +
                                             std::to_string(schema::demo::kWalkThrough));
   EXPECT_EQ(f.asInt("Flag1"), 1);
   EXPECT_EQ(f.asInt("Flag2"), 22);
   EXPECT_EQ(f.asString("Flag_Abc"), "B");
-  EXPECT_EQ(precosDe(stores, banco, schema::demo::kWalkThrough), antes);
+  EXPECT_EQ(pricesOf(stores, dbName, schema::demo::kWalkThrough), antes);
 }
 
 TEST_F(RunTest, CalculationModeSavesNoRowWithoutPriceOrWithoutMarginUnlessAllowed) {
-  const std::string banco = stores.mainStorePath();
-  produto(stores, banco, 4100000, 4100000, "NR", {0, 0, 0, 0, 0, 0});
+  const std::string dbName = stores.mainStorePath();
+  produto(stores, dbName, 4100000, 4100000, "NR", {0, 0, 0, 0, 0, 0});
   // Without an earlier calculation the purchase inputs are 0, so any price
   // leaves a margin; with the walk-through product's earlier purchase a
   // price of 0,50 leaves none.
-  const int comLucro = schema::demo::kPneu, semLucro = schema::demo::kWalkThrough;
-  auto lista = [&](TFrmLote& lote) {
-    typeCode(lote, 4100000);
-    typeCode(lote, comLucro);
-    typeCode(lote, semLucro);
-    editCell(lote, 2, "NovoPreco2", "0,50");
+  const int withProfit = schema::demo::kTyre, withoutProfit = schema::demo::kWalkThrough;
+  auto list = [&](TFrmLote& batchWindow) {
+    typeCode(batchWindow, 4100000);
+    typeCode(batchWindow, withProfit);
+    typeCode(batchWindow, withoutProfit);
+    editCell(batchWindow, 2, "NovoPreco2", "0,50");
   };
-  for (bool permitir : {false, true}) {
+  for (bool allow : {false, true}) {
     testsupport::MainWindow b(stores);
-    Opcoes o;
-    o.lucroNegativo = permitir;
-    const Revisao r = rodar(b, lista, o);
+    Options o;
+    o.profitNegative = allow;
+    const Review r = runBatch(b, list, o);
     EXPECT_EQ(r.calculado.at("4100000"), "NÃO");
-    EXPECT_EQ(r.calculado.at(std::to_string(comLucro)), "SIM");
-    EXPECT_EQ(r.calculado.at(std::to_string(semLucro)), permitir ? "SIM" : "NÃO") << r.lucro.at(std::to_string(semLucro));
+    EXPECT_EQ(r.calculado.at(std::to_string(withProfit)), "SIM");
+    EXPECT_EQ(r.calculado.at(std::to_string(withoutProfit)), allow ? "SIM" : "NÃO") << r.lucro.at(std::to_string(withoutProfit));
     EXPECT_EQ(b.shownTexts()[0], "Deseja calcular todos os 3 itens?");
-    EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = " + std::to_string(semLucro)) ==
+    EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = " + std::to_string(withoutProfit)) ==
                   0.50,
-              permitir);
+              allow);
   }
-  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Calculo where Codigo = 4100000"), 0);
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Calculo where Codigo = 4100000"), 0);
 }
 
 TEST_F(RunTest, NoRunWithoutExecutarOrYesOrForAnotherStore) {
-  const std::string banco = stores.mainStorePath();
+  const std::string dbName = stores.mainStorePath();
   const int codigo = schema::demo::kWalkThrough;
-  const Precos antes = precosDe(stores, banco, codigo);
+  const PriceSet antes = pricesOf(stores, dbName, codigo);
   {  // "No" to the question.
     testsupport::MainWindow b(stores);
-    Opcoes o;
-    o.resposta = MsgButton::No;
-    const Revisao r = rodar(b, [&](TFrmLote& lote) { typeCode(lote, codigo); }, o);
-    EXPECT_EQ(r.linhas, -1);
+    Options o;
+    o.answer = MsgButton::No;
+    const Review r = runBatch(b, [&](TFrmLote& batchWindow) { typeCode(batchWindow, codigo); }, o);
+    EXPECT_EQ(r.lines, -1);
     EXPECT_EQ(b.dialogs().shown().back().defaultButton, MsgButton::No);
   }
   {  // A list of another store.
     testsupport::MainWindow b(stores);
-    const Revisao r = rodar(b, [&](TFrmLote& lote) {
-      typeCode(lote, codigo);
-      lote.csDados.first();
-      lote.csDados.edit();
-      lote.csDados.field("Empresa").setString("ROLDAMIR");
-      lote.csDados.post();
+    const Review r = runBatch(b, [&](TFrmLote& batchWindow) {
+      typeCode(batchWindow, codigo);
+      batchWindow.csDados.first();
+      batchWindow.csDados.edit();
+      batchWindow.csDados.field("Empresa").setString("ROLDAMIR");
+      batchWindow.csDados.post();
     });
-    EXPECT_EQ(r.linhas, -1);
+    EXPECT_EQ(r.lines, -1);
     EXPECT_EQ(b.shownTexts().back(), "Cálculo não realizado.");
   }
   {  // The list window closed by its close box.
     testsupport::MainWindow b(stores);
     b.onModal([&](ui::Form& f) { typeCode(dynamic_cast<TFrmLote&>(f), codigo); });
-    b.clickAutomatico();
+    b.clickAutomatic();
     EXPECT_EQ(b.modalForms(), std::vector<std::string>{"FrmLote"});
     EXPECT_FALSE(workspace::state().EmLote);
   }
-  EXPECT_EQ(precosDe(stores, banco, codigo), antes);
+  EXPECT_EQ(pricesOf(stores, dbName, codigo), antes);
   EXPECT_TRUE(batch::lastUndoFile().empty());
 }
 
 TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {
-  gravarMapa(stores, true);
-  const std::string banco = stores.mainStorePath();
-  produto(stores, banco, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
-  produto(stores, banco, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
+  writeMap(stores, true);
+  const std::string dbName = stores.mainStorePath();
+  produto(stores, dbName, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
+  produto(stores, dbName, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
   testsupport::MainWindow b(stores);
-  const Revisao r = rodar(
-      b, importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}, {"J", txt("dez")}}}),
-      Opcoes::precos());
-  EXPECT_EQ(r.linhas, -1);
+  const Review r = runBatch(
+      b, importing(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}, {"J", txt("dez")}}}),
+      Options::prices());
+  EXPECT_EQ(r.lines, -1);
   EXPECT_NE(b.shownTexts().back().find("Linha 2 da lista, código 5000000: 'dez' is not a valid integer value"),
             std::string::npos)
       << b.shownTexts().back();
@@ -339,40 +339,40 @@ TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {
   EXPECT_FALSE(workspace::state().SemConfirmacao);
   EXPECT_FALSE(b.w().eRodape->checked());
   // The row before the failing one was written.
-  EXPECT_EQ(precosDe(stores, banco, 3000000)[1], 100);
-  EXPECT_EQ(precosDe(stores, banco, 5000000)[1], 10);
+  EXPECT_EQ(pricesOf(stores, dbName, 3000000)[1], 100);
+  EXPECT_EQ(pricesOf(stores, dbName, 5000000)[1], 10);
 }
 
 // A database error names the list row and the code it stopped at; what
 // the rows before wrote is in the undo file, which is whole.
 TEST_F(RunTest, ADatabaseErrorNamesTheRowAndTheCodeAndTheUndoFileKeepsTheRowsBefore) {
-  gravarMapa(stores, true);
-  const std::string banco = stores.mainStorePath();
-  produto(stores, banco, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
-  produto(stores, banco, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
-  stores.execute(banco, "create exception e_recusado 'preço recusado pelo ERP'");
-  stores.execute(banco, "grant usage on exception e_recusado to public");
-  stores.execute(banco,
+  writeMap(stores, true);
+  const std::string dbName = stores.mainStorePath();
+  produto(stores, dbName, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
+  produto(stores, dbName, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
+  stores.execute(dbName, "create exception e_recusado 'preço recusado pelo ERP'");
+  stores.execute(dbName, "grant usage on exception e_recusado to public");
+  stores.execute(dbName,
                  "create trigger produtos_recusa for produtos before update as begin "
                  "if (new.codigo = 5000000) then exception e_recusado; end");
   testsupport::MainWindow b(stores);
-  const Revisao r = rodar(
-      b, importando(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}}}),
-      Opcoes::precos());
-  EXPECT_EQ(r.linhas, -1);
+  const Review r = runBatch(
+      b, importing(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}}}),
+      Options::prices());
+  EXPECT_EQ(r.lines, -1);
   const std::string texto = b.shownTexts().back();
   EXPECT_NE(texto.find("Linha 2 da lista, código 5000000: "), std::string::npos) << texto;
   EXPECT_NE(texto.find("preço recusado pelo ERP"), std::string::npos) << texto;
-  EXPECT_EQ(precosDe(stores, banco, 3000000)[1], 100);
+  EXPECT_EQ(pricesOf(stores, dbName, 3000000)[1], 100);
   ASSERT_FALSE(batch::lastUndoFile().empty());
-  const std::string desfazer = textOf(batch::lastUndoFile());
-  EXPECT_NE(desfazer.find("LINHA\t1\t3000000\nMUDA\tPRODUTOS\t3000000\t"), std::string::npos) << desfazer;
-  EXPECT_NE(desfazer.find("\nFIM\t"), std::string::npos);
+  const std::string undo = textOf(batch::lastUndoFile());
+  EXPECT_NE(undo.find("LINHA\t1\t3000000\nMUDA\tPRODUTOS\t3000000\t"), std::string::npos) << undo;
+  EXPECT_NE(undo.find("\nFIM\t"), std::string::npos);
 }
 
 TEST_F(RunTest, EscInTheMainWindowAsksToStopInsteadOfClearingTheRowAndNoGoesOn) {
-  const std::string banco = stores.mainStorePath();
-  const auto codigos = stores.query(banco, "select first 3 Codigo from Produtos where Codigo < 5000000 order by Codigo");
+  const std::string dbName = stores.mainStorePath();
+  const auto codes = stores.query(dbName, "select first 3 Codigo from Produtos where Codigo < 5000000 order by Codigo");
   testsupport::MainWindow b(stores);
   bool pedido = false;
   b.frontEnd().onProcessMessages = [&] {
@@ -381,40 +381,40 @@ TEST_F(RunTest, EscInTheMainWindowAsksToStopInsteadOfClearingTheRowAndNoGoesOn) 
     b.dialogs().queue(MsgButton::No);
     ui::runEvent([&] { b.w().pressKey(ui::Key::Escape, {}, ui::kEscapeChar); });
   };
-  const Revisao r = rodar(b, [&](TFrmLote& lote) {
-    for (const auto& c : codigos) typeCode(lote, c.asInt("Codigo"));
+  const Review r = runBatch(b, [&](TFrmLote& batchWindow) {
+    for (const auto& c : codes) typeCode(batchWindow, c.asInt("Codigo"));
   });
   EXPECT_TRUE(pedido);
-  EXPECT_EQ(r.linhas, 3);
+  EXPECT_EQ(r.lines, 3);
   for (const auto& [codigo, calculado] : r.calculado) EXPECT_EQ(calculado, "SIM") << codigo;
-  const ui::ShownDialog& pergunta = b.dialogs().shown()[1];
-  EXPECT_EQ(pergunta.text, batch::TFrmProgressoLote::kPergunta);
-  EXPECT_EQ(pergunta.defaultButton, MsgButton::No);
+  const ui::ShownDialog& question = b.dialogs().shown()[1];
+  EXPECT_EQ(question.text, batch::TFrmProgressoLote::kQuestionText);
+  EXPECT_EQ(question.defaultButton, MsgButton::No);
 }
 
 TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsDone) {
-  const std::string banco = stores.mainStorePath();
-  const auto codigos = stores.query(banco, "select first 5 Codigo from Produtos where Codigo < 5000000 order by Codigo");
+  const std::string dbName = stores.mainStorePath();
+  const auto codes = stores.query(dbName, "select first 5 Codigo from Produtos where Codigo < 5000000 order by Codigo");
   testsupport::MainWindow b(stores);
   bool pedido = false;
   b.frontEnd().onProcessMessages = [&] {
     if (pedido || b.w().Label8->caption().find("registro 2/5") == std::string::npos) return;
     pedido = true;
-    auto* progresso = dynamic_cast<batch::TFrmProgressoLote*>(b.frontEnd().activeForm());
-    ASSERT_NE(progresso, nullptr);
+    auto* progress = dynamic_cast<batch::TFrmProgressoLote*>(b.frontEnd().activeForm());
+    ASSERT_NE(progress, nullptr);
     b.dialogs().queue(MsgButton::Yes);
-    testsupport::clickButton(*progresso, "btParar");
+    testsupport::clickButton(*progress, "btParar");
   };
-  const Revisao r = rodar(b, [&](TFrmLote& lote) {
-    for (const auto& c : codigos) typeCode(lote, c.asInt("Codigo"));
+  const Review r = runBatch(b, [&](TFrmLote& batchWindow) {
+    for (const auto& c : codes) typeCode(batchWindow, c.asInt("Codigo"));
   });
   EXPECT_TRUE(pedido);
-  EXPECT_EQ(r.linhas, 2);
+  EXPECT_EQ(r.lines, 2);
   EXPECT_EQ(dataset::readListFile(b.listFolder() / "CalcTemp.xml").recordCount(), 2);
-  EXPECT_NE(std::find(b.shownTexts().begin(), b.shownTexts().end(), batch::TFrmProgressoLote::kPergunta),
+  EXPECT_NE(std::find(b.shownTexts().begin(), b.shownTexts().end(), batch::TFrmProgressoLote::kQuestionText),
             b.shownTexts().end());
-  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Calculo where Codigo = " +
-                                       std::to_string(codigos[2].asInt("Codigo")) + " and Data = current_date"),
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Calculo where Codigo = " +
+                                       std::to_string(codes[2].asInt("Codigo")) + " and Data = current_date"),
             0);
 }
 

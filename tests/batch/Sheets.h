@@ -19,15 +19,15 @@ inline Cel num(double v) { return {Cel::Kind::Number, v, {}}; }
 inline Cel txt(std::string t) { return {Cel::Kind::Text, 0, std::move(t)}; }
 inline Cel err(std::string code) { return {Cel::Kind::Error, 0, std::move(code)}; }
 inline Cel data(double serial) { return {Cel::Kind::Date, serial, {}}; }
-inline Cel porcento(double v) { return {Cel::Kind::Percent, v, {}}; }
+inline Cel percent(double v) { return {Cel::Kind::Percent, v, {}}; }
 
 // One sheet line: column letter and value; letters not named are empty.
 using Linha = std::vector<std::pair<std::string, Cel>>;
 
 // Writes the lines from sheet row `primeira` on (row 1 is usually the
 // header), on the first worksheet of `abas` worksheets.
-void gravarXlsx(const std::filesystem::path& arquivo, const std::vector<Linha>& linhas, int primeira = 2,
-                int abas = 1);
-void gravarXls(const std::filesystem::path& arquivo, const std::vector<Linha>& linhas, int primeira = 2);
+void saveXlsx(const std::filesystem::path& filePath, const std::vector<Linha>& lines, int first = 2,
+                int tabs = 1);
+void saveXls(const std::filesystem::path& filePath, const std::vector<Linha>& lines, int first = 2);
 
 }  // namespace batchtest

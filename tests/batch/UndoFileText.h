@@ -22,8 +22,8 @@ inline void writeText(const std::filesystem::path& p, const std::string& text) {
 
 // The text with its FIM line computed anew for the lines before it.
 inline std::string resealed(const std::string& text) {
-  const std::size_t fim = text.rfind("FIM\t");
-  const std::string body = text.substr(0, fim);
+  const std::size_t endPos = text.rfind("FIM\t");
+  const std::string body = text.substr(0, endPos);
   std::uint64_t h = 1469598103934665603ull;
   std::size_t lines = 0;
   for (unsigned char c : body) {

@@ -26,10 +26,10 @@ using ui::Reply;
 using Tabela = std::map<std::string, std::map<std::string, std::string>>;
 
 // Every row and column of a table, by key, nulls and doubles exactly.
-Tabela tudo(const testsupport::StoreFixture& s, const std::string& banco, const std::string& tabela,
+Tabela everything(const testsupport::StoreFixture& s, const std::string& dbName, const std::string& tabela,
             const std::string& chave) {
   Tabela out;
-  for (const auto& r : s.query(banco, "select * from " + tabela)) {
+  for (const auto& r : s.query(dbName, "select * from " + tabela)) {
     auto& l = out[r.asString(chave)];
     for (const db::Field& f : r.fields()) {
       char d[64];
@@ -41,78 +41,78 @@ Tabela tudo(const testsupport::StoreFixture& s, const std::string& banco, const 
 }
 
 struct Estado {
-  Tabela produtos, tabela, flags, calculos;
+  Tabela products, tabela, flags, calculations;
   bool operator==(const Estado&) const = default;
 };
 
-Estado estado(const testsupport::StoreFixture& s, const std::string& banco) {
-  return {tudo(s, banco, "Produtos", "Codigo"), tudo(s, banco, "Tabela", "Codigo"),
-          tudo(s, banco, "N_Promocao", "Produto"), tudo(s, banco, "Calculo", "Codigo")};
+Estado state(const testsupport::StoreFixture& s, const std::string& dbName) {
+  return {everything(s, dbName, "Produtos", "Codigo"), everything(s, dbName, "Tabela", "Codigo"),
+          everything(s, dbName, "N_Promocao", "Produto"), everything(s, dbName, "Calculo", "Codigo")};
 }
 
-persist::UndoOutcome desfazer(const std::string& banco, const std::string& arquivo,
-                            persist::UndoMode modo = persist::UndoMode::Write) {
+persist::UndoOutcome undo(const std::string& dbName, const std::string& filePath,
+                            persist::UndoMode mode = persist::UndoMode::Write) {
   db::Database d;
-  d.setDatabaseName(banco);
+  d.setDatabaseName(dbName);
   d.params() = testsupport::StoreFixture::params();
   d.connect();
-  persist::UndoFileReader leitor(arquivo);
-  persist::UndoOutcome o = persist::undoRun(d, leitor, modo);
+  persist::UndoFileReader reader(filePath);
+  persist::UndoOutcome o = persist::undoRun(d, reader, mode);
   d.disconnect();
   return o;
 }
 
-constexpr long long kVariante50 = 5234567;  // the 50 000 table product of kWalkThrough
+constexpr long long kVariant50 = 5234567;  // the 50 000 table product of kWalkThrough
 
 class UndoTest : public testsupport::StoreTest {
  protected:
   void SetUp() override {
-    banco = stores.mainStorePath();
+    dbName = stores.mainStorePath();
     // A row of the promotions every save run purges, and table rows the
     // list's removal deletes.
-    stores.execute(banco, "update or insert into Tabela (Codigo, Promocao, CodRef) values (9310011, 'NULO', 1310011) "
+    stores.execute(dbName, "update or insert into Tabela (Codigo, Promocao, CodRef) values (9310011, 'NULO', 1310011) "
                           "matching (Codigo)");
-    stores.execute(banco, "update or insert into Tabela (Codigo, Promocao, CodRef, Valor1) values (5234567, '50000', "
+    stores.execute(dbName, "update or insert into Tabela (Codigo, Promocao, CodRef, Valor1) values (5234567, '50000', "
                           "1234567, 1.125) matching (Codigo)");
   }
   // A price-setting run from a sheet: kWalkThrough's price 2 by rule, its
   // 50 000 product's price 2 and quantity. Returns the undo file.
-  std::string rodarPrecos() {
+  std::string runPrices() {
     platform::IniFile ini((stores.folder() / "config_columns.ini").string());
     ini.writeString("COLUNA", "Codigo", "A");
     ini.writeString("COLUNA", "Empresa", "B");
     ini.writeString("NORMAL", "Preco2", "F");
     ini.writeString("50000", "Preco2", "H");
     ini.writeString("50000", "Quantidade", "J");
-    const auto planilha = stores.folder() / "precos.xlsx";
-    gravarXlsx(planilha, {{{"A", num(schema::demo::kWalkThrough)}, {"B", txt("BRAVON")}, {"F", num(321.5)},
+    const auto sheet = stores.folder() / "precos.xlsx";
+    saveXlsx(sheet, {{{"A", num(schema::demo::kWalkThrough)}, {"B", txt("BRAVON")}, {"F", num(321.5)},
                            {"H", num(300)}, {"J", num(6)}}});
     testsupport::MainWindow b(stores);
     b.onModal([&](ui::Form& f) {
       auto& l = dynamic_cast<TFrmLote&>(f);
       b.onNextModal([](ui::Form& c) { testsupport::clickButton(c, "btOk"); });
-      b.dialogs().queue(Reply::ofText(planilha.string()));
+      b.dialogs().queue(Reply::ofText(sheet.string()));
       testsupport::clickButton(l, "Button1");
       ui::runEvent([&] { l.eNaoCalcular->click(); });
       b.dialogs().queue(MsgButton::Yes);
       testsupport::clickButton(l, "btCalcular");
     });
-    b.clickAutomatico();
+    b.clickAutomatic();
     return batch::lastUndoFile();
   }
-  double preco(long long codigo, int nivel) {
-    return stores.queryDouble(banco, "select Bravon" + std::to_string(nivel) + " from Produtos where Codigo = :c",
+  double preco(long long codigo, int level) {
+    return stores.queryDouble(dbName, "select Bravon" + std::to_string(level) + " from Produtos where Codigo = :c",
                               {{"c", codigo}});
   }
-  std::string banco;
+  std::string dbName;
 };
 
 TEST_F(UndoTest, ACalculationRunUndoneLeavesEveryRowAsBefore) {
-  const Estado antes = estado(stores, banco);
+  const Estado antes = state(stores, dbName);
   testsupport::MainWindow b(stores);
   b.onModal([&](ui::Form& f) {
     auto& l = dynamic_cast<TFrmLote&>(f);
-    for (int c : {schema::demo::kWalkThrough, schema::demo::kPneu, schema::demo::kCamara}) typeCode(l, c);
+    for (int c : {schema::demo::kWalkThrough, schema::demo::kTyre, schema::demo::kCamara}) typeCode(l, c);
     editCell(l, 0, "Tabela", "N");
     editCell(l, 1, "Flag1", "5");
     editCell(l, 1, "ABC", "C");
@@ -121,65 +121,65 @@ TEST_F(UndoTest, ACalculationRunUndoneLeavesEveryRowAsBefore) {
     testsupport::clickButton(l, "btCalcular");
   });
   b.dialogs().setLenient(true);
-  b.clickAutomatico();
-  const std::string arquivo = batch::lastUndoFile();
-  ASSERT_FALSE(arquivo.empty());
-  EXPECT_EQ(std::filesystem::path(arquivo).parent_path(), b.listFolder());
-  const Estado depois = estado(stores, banco);
-  EXPECT_NE(depois.produtos, antes.produtos);
+  b.clickAutomatic();
+  const std::string filePath = batch::lastUndoFile();
+  ASSERT_FALSE(filePath.empty());
+  EXPECT_EQ(std::filesystem::path(filePath).parent_path(), b.listFolder());
+  const Estado depois = state(stores, dbName);
+  EXPECT_NE(depois.products, antes.products);
   EXPECT_NE(depois.tabela, antes.tabela);
   EXPECT_NE(depois.flags, antes.flags);
-  EXPECT_NE(depois.calculos, antes.calculos);
+  EXPECT_NE(depois.calculations, antes.calculations);
 
-  const persist::UndoOutcome o = desfazer(banco, arquivo);
+  const persist::UndoOutcome o = undo(dbName, filePath);
   EXPECT_TRUE(o.conflicts.empty());
-  const Estado desfeito = estado(stores, banco);
-  EXPECT_EQ(desfeito.produtos, antes.produtos);
-  EXPECT_EQ(desfeito.tabela, antes.tabela);
-  EXPECT_EQ(desfeito.flags, antes.flags);
-  EXPECT_EQ(desfeito.calculos, antes.calculos);
+  const Estado undone = state(stores, dbName);
+  EXPECT_EQ(undone.products, antes.products);
+  EXPECT_EQ(undone.tabela, antes.tabela);
+  EXPECT_EQ(undone.flags, antes.flags);
+  EXPECT_EQ(undone.calculations, antes.calculations);
 }
 
 TEST_F(UndoTest, APriceSettingRunUndoneLeavesEveryRowAsBeforeAndLogsNoCalculation) {
-  const Estado antes = estado(stores, banco);
-  const std::string arquivo = rodarPrecos();
-  ASSERT_FALSE(arquivo.empty());
-  EXPECT_NE(estado(stores, banco), antes);
-  EXPECT_EQ(estado(stores, banco).calculos, antes.calculos) << "a price-setting run writes no calculation";
-  const long long registros = stores.queryInt(banco, "select count(*) from Log_Calculo");
+  const Estado antes = state(stores, dbName);
+  const std::string filePath = runPrices();
+  ASSERT_FALSE(filePath.empty());
+  EXPECT_NE(state(stores, dbName), antes);
+  EXPECT_EQ(state(stores, dbName).calculations, antes.calculations) << "a price-setting run writes no calculation";
+  const long long records = stores.queryInt(dbName, "select count(*) from Log_Calculo");
 
-  const persist::UndoOutcome o = desfazer(banco, arquivo);
+  const persist::UndoOutcome o = undo(dbName, filePath);
   EXPECT_TRUE(o.conflicts.empty());
   EXPECT_FALSE(o.putBack.empty());
   for (const persist::PutBack& p : o.putBack) EXPECT_NE(p.table, "CALCULO");
-  EXPECT_EQ(estado(stores, banco), antes);
-  EXPECT_EQ(stores.queryInt(banco, "select count(*) from Log_Calculo"), registros);
+  EXPECT_EQ(state(stores, dbName), antes);
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Log_Calculo"), records);
 }
 
 // After the run, another connection sells, renames and re-prices: the undo
 // puts back the run's own values where they stand and leaves the rest.
 TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
   const long long a = schema::demo::kWalkThrough;
-  const double antesA1 = preco(a, 1), antesA2 = preco(a, 2), antesV2 = preco(kVariante50, 2);
-  const long long antesQuant = stores.queryInt(banco, "select Quant1 from Produtos where Codigo = :c", {{"c", kVariante50}});
-  const std::string arquivo = rodarPrecos();
-  ASSERT_FALSE(arquivo.empty());
+  const double beforeA1 = preco(a, 1), beforeA2 = preco(a, 2), beforeV2 = preco(kVariant50, 2);
+  const long long beforeQuant = stores.queryInt(dbName, "select Quant1 from Produtos where Codigo = :c", {{"c", kVariant50}});
+  const std::string filePath = runPrices();
+  ASSERT_FALSE(filePath.empty());
   ASSERT_EQ(preco(a, 2), 321.5);
-  ASSERT_EQ(preco(kVariante50, 2), 300);
-  const double rodadaA1 = preco(a, 1);
+  ASSERT_EQ(preco(kVariant50, 2), 300);
+  const double roundA1 = preco(a, 1);
 
-  stores.execute(banco, "update Produtos set Bravon2 = 99.99, Nome = 'NOVO NOME' where Codigo = :c", {{"c", a}});
-  stores.execute(banco, "update Produtos set Estoque_Atual = Estoque_Atual - 7, Obs = 'vendido' where Codigo = :c",
-                 {{"c", kVariante50}});
+  stores.execute(dbName, "update Produtos set Bravon2 = 99.99, Nome = 'NOVO NOME' where Codigo = :c", {{"c", a}});
+  stores.execute(dbName, "update Produtos set Estoque_Atual = Estoque_Atual - 7, Obs = 'vendido' where Codigo = :c",
+                 {{"c", kVariant50}});
   const long long estoque =
-      stores.queryInt(banco, "select Estoque_Atual from Produtos where Codigo = :c", {{"c", kVariante50}});
+      stores.queryInt(dbName, "select Estoque_Atual from Produtos where Codigo = :c", {{"c", kVariant50}});
 
   // The dry run tells the same and writes nothing.
-  const Estado antesDoEnsaio = estado(stores, banco);
-  const persist::UndoOutcome ensaio = desfazer(banco, arquivo, persist::UndoMode::DryRun);
-  EXPECT_EQ(estado(stores, banco), antesDoEnsaio);
+  const Estado beforeOfDryRun = state(stores, dbName);
+  const persist::UndoOutcome dryRun = undo(dbName, filePath, persist::UndoMode::DryRun);
+  EXPECT_EQ(state(stores, dbName), beforeOfDryRun);
 
-  const persist::UndoOutcome o = desfazer(banco, arquivo);
+  const persist::UndoOutcome o = undo(dbName, filePath);
   ASSERT_EQ(o.conflicts.size(), 1u);
   const persist::UndoConflict& c = o.conflicts[0];
   EXPECT_EQ(c.table, "PRODUTOS");
@@ -188,38 +188,38 @@ TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
   EXPECT_EQ(c.now, "99.99");
   EXPECT_EQ(c.written, "321.5");
   char antes[32];
-  std::snprintf(antes, sizeof antes, "%.15g", antesA2);
+  std::snprintf(antes, sizeof antes, "%.15g", beforeA2);
   EXPECT_EQ(c.before, antes);
-  EXPECT_EQ(ensaio.conflicts.size(), o.conflicts.size());
-  EXPECT_EQ(ensaio.putBack.size(), o.putBack.size());
+  EXPECT_EQ(dryRun.conflicts.size(), o.conflicts.size());
+  EXPECT_EQ(dryRun.putBack.size(), o.putBack.size());
 
   // The changed row stays as it is, all of it; the clerk's name too.
   EXPECT_EQ(preco(a, 2), 99.99);
-  EXPECT_EQ(preco(a, 1), rodadaA1);
-  EXPECT_NE(preco(a, 1), antesA1);
-  EXPECT_EQ(stores.queryString(banco, "select Nome from Produtos where Codigo = :c", {{"c", a}}), "NOVO NOME");
+  EXPECT_EQ(preco(a, 1), roundA1);
+  EXPECT_NE(preco(a, 1), beforeA1);
+  EXPECT_EQ(stores.queryString(dbName, "select Nome from Produtos where Codigo = :c", {{"c", a}}), "NOVO NOME");
   // The other row gets the run's values back, and keeps the sale and note.
-  EXPECT_EQ(preco(kVariante50, 2), antesV2);
-  EXPECT_EQ(stores.queryInt(banco, "select Quant1 from Produtos where Codigo = :c", {{"c", kVariante50}}), antesQuant);
-  EXPECT_EQ(stores.queryInt(banco, "select Estoque_Atual from Produtos where Codigo = :c", {{"c", kVariante50}}),
+  EXPECT_EQ(preco(kVariant50, 2), beforeV2);
+  EXPECT_EQ(stores.queryInt(dbName, "select Quant1 from Produtos where Codigo = :c", {{"c", kVariant50}}), beforeQuant);
+  EXPECT_EQ(stores.queryInt(dbName, "select Estoque_Atual from Produtos where Codigo = :c", {{"c", kVariant50}}),
             estoque);
-  EXPECT_EQ(stores.queryString(banco, "select Obs from Produtos where Codigo = :c", {{"c", kVariante50}}), "vendido");
+  EXPECT_EQ(stores.queryString(dbName, "select Obs from Produtos where Codigo = :c", {{"c", kVariant50}}), "vendido");
 
   // Undone once, a second undo finds nothing of the run's left to put back.
-  const persist::UndoOutcome outra = desfazer(banco, arquivo);
+  const persist::UndoOutcome outra = undo(dbName, filePath);
   EXPECT_TRUE(outra.putBack.empty());
 }
 
 // A file that someone edited to reach rows or columns a run does not write
 // is refused as a whole, even with its closing line made to match.
 TEST_F(UndoTest, AnEditedFileNamingRowsOrColumnsNoRunWritesIsRefusedAndChangesNothing) {
-  const std::string arquivo = rodarPrecos();
-  ASSERT_FALSE(arquivo.empty());
-  const std::string texto = textOf(arquivo);
+  const std::string filePath = runPrices();
+  ASSERT_FALSE(filePath.empty());
+  const std::string texto = textOf(filePath);
   ASSERT_NE(texto.find("MUDA\tPRODUTOS\t1234567\tBRAVON1="), std::string::npos) << texto;
-  const Estado depois = estado(stores, banco);
+  const Estado depois = state(stores, dbName);
 
-  const std::pair<std::string, std::string> editados[] = {
+  const std::pair<std::string, std::string> edited[] = {
       {"outro produto", resealed(replaced(texto, "MUDA\tPRODUTOS\t1234567\t", "MUDA\tPRODUTOS\t1310011\t"))},
       {"outra coluna", resealed(replaced(texto, "MUDA\tPRODUTOS\t1234567\tBRAVON1=", "MUDA\tPRODUTOS\t1234567\tNOME="))},
       {"sem reselar", replaced(texto, "MUDA\tPRODUTOS\t1234567\t", "MUDA\tPRODUTOS\t1310011\t")},
@@ -227,25 +227,25 @@ TEST_F(UndoTest, AnEditedFileNamingRowsOrColumnsNoRunWritesIsRefusedAndChangesNo
       {"sem fim", texto.substr(0, texto.rfind("FIM"))},
       {"outro arquivo", "LOJA\tBRAVON\n"},
   };
-  for (const auto& [nome, conteudo] : editados) {
+  for (const auto& [nome, content] : edited) {
     SCOPED_TRACE(nome);
     const auto f = stores.folder() / "editado.txt";
-    writeText(f, conteudo);
-    EXPECT_THROW(desfazer(banco, f.string()), persist::UndoError);
+    writeText(f, content);
+    EXPECT_THROW(undo(dbName, f.string()), persist::UndoError);
   }
-  EXPECT_EQ(estado(stores, banco), depois);
-  EXPECT_TRUE(desfazer(banco, arquivo).conflicts.empty());
-  EXPECT_NE(estado(stores, banco), depois);
+  EXPECT_EQ(state(stores, dbName), depois);
+  EXPECT_TRUE(undo(dbName, filePath).conflicts.empty());
+  EXPECT_NE(state(stores, dbName), depois);
 }
 
 TEST_F(UndoTest, TheUndoFileIsReadableByItsOwnerOnlyAndNoTemporaryFileStays) {
-  const std::string arquivo = rodarPrecos();
-  ASSERT_FALSE(arquivo.empty());
+  const std::string filePath = runPrices();
+  ASSERT_FALSE(filePath.empty());
   struct stat st {};
-  ASSERT_EQ(::lstat(arquivo.c_str(), &st), 0);
+  ASSERT_EQ(::lstat(filePath.c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(arquivo).parent_path()))
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(filePath).parent_path()))
     EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
 }
 
@@ -255,16 +255,16 @@ TEST_F(UndoTest, TheUndoFileIsReadableByItsOwnerOnlyAndNoTemporaryFileStays) {
 TEST_F(UndoTest, ABatchRunLeavesTheMainWindowNothingToUndo) {
   testsupport::MainWindow b(stores);
   b.load(schema::demo::kWalkThrough);
-  b.clickGravar();
+  b.clickWrite();
   ASSERT_TRUE(b.w().lastSave);
   b.onModal([&](ui::Form& f) {
     auto& l = dynamic_cast<TFrmLote&>(f);
-    typeCode(l, schema::demo::kPneu);
+    typeCode(l, schema::demo::kTyre);
     b.dialogs().queue(MsgButton::Yes);
     testsupport::clickButton(l, "btCalcular");
   });
   b.dialogs().setLenient(true);
-  b.clickAutomatico();
+  b.clickAutomatic();
   ASSERT_FALSE(batch::lastUndoFile().empty());
   EXPECT_FALSE(b.w().lastSave);
   b.boxesSinceLastLook();

@@ -160,11 +160,11 @@ TEST_F(ScriptCommand, FNineOpensTheHistoryOfTheLoadedProductAndEscClosesIt) {
 // says yes, the product row is back and the product shown again; a second
 // F11 has nothing to undo.
 TEST_F(ScriptCommand, FElevenUndoesTheLastSaveOfTheWindow) {
-  const std::string banco = stores.mainStorePath();
-  auto preco2 = [&] {
-    return stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = 1234567");
+  const std::string dbName = stores.mainStorePath();
+  auto price2 = [&] {
+    return stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = 1234567");
   };
-  const double antes = preco2();
+  const double antes = price2();
   const ScriptRun r = script(
       "type eCodigo 1234567\nkey Enter\nset VlCalculado2 250,00\nclick btGravar\ndump eCodigo\n"
       "answer yes\nkey F11\ndump eCodigo vlAtual2\nkey F11\n");
@@ -182,7 +182,7 @@ TEST_F(ScriptCommand, FElevenUndoesTheLastSaveOfTheWindow) {
       << r.out;
   EXPECT_NE(r.out.find(R"j("vlAtual2":{"kind":"NumericEdit","text":"179,90",)j"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(R"j("text":"Não há cálculo gravado nesta janela para desfazer.")j"), std::string::npos) << r.out;
-  EXPECT_EQ(preco2(), antes);
+  EXPECT_EQ(price2(), antes);
 }
 
 TEST(CommandLine, HelpDocumentsEveryCommandAndAction) {

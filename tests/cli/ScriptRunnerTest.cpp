@@ -22,35 +22,35 @@ class Windows {
     ui::setExceptionHandler({});
     main.add<ui::Edit>("eNome");
     main.add<ui::Edit>("eOutro");
-    auto& resposta = main.add<ui::Label>("lblResposta");
-    auto& perguntar = main.add<ui::Button>("btPerguntar");
-    perguntar.setCaption("Perguntar");
-    perguntar.onClick = [&resposta](ui::Control&) {
-      resposta.setCaption(ui::dialogs().confirm("Continuar?") ? "sim" : "não");
+    auto& answer = main.add<ui::Label>("lblResposta");
+    auto& ask = main.add<ui::Button>("btPerguntar");
+    ask.setCaption("Perguntar");
+    ask.onClick = [&answer](ui::Control&) {
+      answer.setCaption(ui::dialogs().confirm("Continuar?") ? "sim" : "não");
     };
-    auto& nomeDado = main.add<ui::Label>("lblNomeDado");
-    auto& pedirNome = main.add<ui::Button>("btPedirNome");
-    pedirNome.onClick = [&nomeDado](ui::Control&) {
-      nomeDado.setCaption(ui::dialogs().inputQuery("Nome", "Seu nome:", "ninguém").value_or("(cancelado)"));
+    auto& nameDatum = main.add<ui::Label>("lblNomeDado");
+    auto& askName = main.add<ui::Button>("btPedirNome");
+    askName.onClick = [&nameDatum](ui::Control&) {
+      nameDatum.setCaption(ui::dialogs().inputQuery("Nome", "Seu nome:", "ninguém").value_or("(cancelado)"));
     };
-    auto& resultado = main.add<ui::Label>("lblResultado");
-    auto& abrir = main.add<ui::Button>("btAbrir");
-    abrir.onClick = [this, &resultado](ui::Control&) {
+    auto& result = main.add<ui::Label>("lblResultado");
+    auto& open = main.add<ui::Button>("btAbrir");
+    open.onClick = [this, &result](ui::Control&) {
       const int r = dialog.showModal();
-      resultado.setCaption(r == ui::modal::Ok ? dialog.edit("eTexto").text() : "cancelado");
+      result.setCaption(r == ui::modal::Ok ? dialog.edit("eTexto").text() : "cancelado");
     };
-    auto& lista = main.add<ui::ComboBox>("cbLista");
-    lista.setItems({"um", "dois", "três"});
-    auto& escolhido = main.add<ui::Label>("lblEscolhido");
-    lista.onClick = [&lista, &escolhido](ui::Control&) { escolhido.setCaption(lista.text()); };
+    auto& list = main.add<ui::ComboBox>("cbLista");
+    list.setItems({"um", "dois", "três"});
+    auto& chosen = main.add<ui::Label>("lblEscolhido");
+    list.onClick = [&list, &chosen](ui::Control&) { chosen.setCaption(list.text()); };
     main.add<ui::CheckBox>("chOpcao").setCaption("Opção \"A\"");
     main.add<ui::Button>("btOculto").setVisible(false);
     main.add<ui::Button>("btDesligado").setEnabled(false);
     main.add<ui::Button>("btErro").onClick = [](ui::Control&) { throw std::runtime_error("falhou"); };
     main.add<ui::Label>("lblSomente").setCaption("só leitura");
 
-    int ordem = 0;
-    for (ui::Control* c : main.controls()) c->setTabOrder(ordem++);  // in creation order
+    int order = 0;
+    for (ui::Control* c : main.controls()) c->setTabOrder(order++);  // in creation order
 
     dialog.add<ui::Edit>("eTexto");
     dialog.add<ui::Button>("btOk").setModalResult(ui::modal::Ok);

@@ -100,7 +100,7 @@ TEST_F(SheetCommandTest, OutOfRuleQuestionIsAnsweredFromTheReplies) {
   insertTestProducts(stores, stores.mainStorePath());
   testsupport::MainWindow window(stores, testsupport::opening().lenient());
   const auto args = cli::parseSheetArguments(
-      {"--store", "BRAVON", "--code", std::to_string(kTabela70), "--set", "VlCalculado2=95", "--answer", "no"});
+      {"--store", "BRAVON", "--code", std::to_string(kTable70), "--set", "VlCalculado2=95", "--answer", "no"});
   const pricing::WhatIfSheet sheet = pricing::runWhatIf(window.w(), args.request, window.dialogs());
   EXPECT_EQ(sheet.field("VlCalculado1"), "93,00");
   EXPECT_EQ(sheet.field("VlCalculado2"), "93,93");

@@ -244,7 +244,7 @@ TEST(ListFile, DamagedOrForeignPacketsAreRefused) {
   // Produto's WIDTH value sits 8 + 8 + 6 + 4 bytes into its own. Rows start
   // at 765; the first text of row 1 is Produto, after the null mask (5
   // bytes) and the two integers (8 bytes).
-  const std::size_t produtoLength = 765 + 5 + 8;
+  const std::size_t productLength = 765 + 5 + 8;
   struct Case {
     const char* name;
     std::function<void(std::string&)> damage;
@@ -271,11 +271,11 @@ TEST(ListFile, DamagedOrForeignPacketsAreRefused) {
        "repetido"},
       {"text longer than its width",
        [&](std::string& b) {
-         b[produtoLength] = static_cast<char>(static_cast<unsigned char>(b[produtoLength]) + 1);
-         b.insert(produtoLength + 1, "x");  // 61 characters in a field of 60
+         b[productLength] = static_cast<char>(static_cast<unsigned char>(b[productLength]) + 1);
+         b.insert(productLength + 1, "x");  // 61 characters in a field of 60
        },
        "texto inválido"},
-      {"text not UTF-8", [&](std::string& b) { b[produtoLength + 1] = static_cast<char>(0xFF); }, "texto inválido"},
+      {"text not UTF-8", [&](std::string& b) { b[productLength + 1] = static_cast<char>(0xFF); }, "texto inválido"},
       {"boolean 2",
        [&](std::string& b) {
          // Row 3: RegraPrecoCalculo false, the second-to-last value of the

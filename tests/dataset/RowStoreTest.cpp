@@ -110,7 +110,7 @@ TEST(RowStore, EveryKindKeepsItsValueAndNullStaysApartFromEmpty) {
 }
 
 TEST(RowStore, EditsAfterALoadMatchAPlainListOfRowsAndFreeTheTextsNoRowHolds) {
-  const std::string textos[] = {"", "BRAVON", "SIM", "NÃO", "PRODUTO 4000001 T C", repeated("x", 60)};
+  const std::string textList[] = {"", "BRAVON", "SIM", "NÃO", "PRODUTO 4000001 T C", repeated("x", 60)};
   std::mt19937 random(20261224);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   auto randomRow = [&] {
@@ -118,8 +118,8 @@ TEST(RowStore, EditsAfterALoadMatchAPlainListOfRowsAndFreeTheTextsNoRowHolds) {
     if (pick(4)) row[0] = std::int32_t{pick(1000)};
     if (pick(4)) row[1] = pick(100) / 4.0;
     if (pick(4)) row[2] = pick(2) == 1;
-    if (pick(4)) row[3] = textos[pick(6)];
-    if (pick(3) == 0) row[4] = textos[pick(6)] + std::to_string(pick(50));
+    if (pick(4)) row[3] = textList[pick(6)];
+    if (pick(3) == 0) row[4] = textList[pick(6)] + std::to_string(pick(50));
     return row;
   };
 
@@ -279,8 +279,8 @@ TEST(TextPool, ATextIsHeldOnceAndFreedWithItsLastHolder) {
   EXPECT_EQ(pool.acquire(""), TextPool::kEmpty);
   const TextPool::Id bravon = pool.acquire("BRAVON");
   EXPECT_EQ(pool.acquire(std::string("BRAV") + "ON"), bravon);
-  const TextPool::Id sim = pool.acquire("SIM");
-  EXPECT_NE(sim, bravon);
+  const TextPool::Id yes = pool.acquire("SIM");
+  EXPECT_NE(yes, bravon);
   EXPECT_EQ(pool.size(), 2u);
   pool.release(bravon);
   EXPECT_EQ(pool.text(bravon), "BRAVON");
@@ -293,8 +293,8 @@ TEST(TextPool, ATextIsHeldOnceAndFreedWithItsLastHolder) {
   const TextPool::Id nao = pool.acquire("NÃO");
   EXPECT_EQ(nao, bravon);
   EXPECT_EQ(pool.text(nao), "NÃO");
-  EXPECT_EQ(pool.text(sim), "SIM");
+  EXPECT_EQ(pool.text(yes), "SIM");
   TextPool copy = pool;
-  EXPECT_EQ(copy.acquire("SIM"), sim);
+  EXPECT_EQ(copy.acquire("SIM"), yes);
   EXPECT_EQ(copy.text(nao), "NÃO");
 }

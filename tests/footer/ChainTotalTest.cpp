@@ -24,11 +24,11 @@ namespace footertest {
 namespace {
 
 using testperson::clickWithMouse;
-using workspace::CelulasRodape;
+using workspace::CellsFooter;
 using workspace::TFormPrincipal;
 using testsupport::MainWindow;
 
-constexpr long long kProduto = schema::demo::kWalkThrough;
+constexpr long long kProduct = schema::demo::kWalkThrough;
 
 // A footer's numeric cells (grid without the percentages, transfers, chart
 // months) with their pictures, and its arrival cells.
@@ -42,17 +42,17 @@ struct Footer {
 
 Footer read(TFormPrincipal& w) {
   Footer f;
-  const CelulasRodape c = workspace::CelulasPrincipais(w);
-  for (const auto& periodo : c.periodos)
-    for (int col = CelulasRodape::Normal; col < CelulasRodape::Percentual; ++col) {
-      f.cells.push_back(periodo[col]);
-      f.pictures.push_back(col >= CelulasRodape::Vendas ? workspace::kFormatoValor : workspace::kFormatoQuantidade);
+  const CellsFooter c = workspace::CellsMain(w);
+  for (const auto& period : c.periods)
+    for (int col = CellsFooter::Normal; col < CellsFooter::Percentage; ++col) {
+      f.cells.push_back(period[col]);
+      f.pictures.push_back(col >= CellsFooter::Vendas ? workspace::kFormatValue : workspace::kFormatQuantity);
     }
-  for (ui::Label* t : c.transferencias) {
+  for (ui::Label* t : c.transfers) {
     f.cells.push_back(t);
-    f.pictures.push_back(workspace::kFormatoQuantidade);
+    f.pictures.push_back(workspace::kFormatQuantity);
   }
-  for (const auto& bar : c.grafico->bars()) f.months.push_back(bar.value);
+  for (const auto& bar : c.chartControl->bars()) f.months.push_back(bar.value);
   for (ui::Label* cell : f.cells) f.values.push_back(TFormPrincipal::TextoParaValor(cell->caption()));
   f.date = w.Label12->caption();
   f.stockBefore = w.Label13->caption();
@@ -81,20 +81,20 @@ void expectChainOf(TFormPrincipal& w, const std::vector<const Footer*>& footers,
   for (std::size_t i = 0; i < shown.cells.size(); ++i) {
     double sum = 0;
     for (const Footer* f : footers) sum += f->values[i];
-    EXPECT_EQ(shown.cells[i]->caption(), workspace::FormatarNumero(sum, shown.pictures[i])) << shown.cells[i]->name();
-    if (i < 27 && i % 9 == CelulasRodape::Vendas) value[i / 9] = sum;
-    if (i < 27 && i % 9 == CelulasRodape::Lucro) margin[i / 9] = sum;
+    EXPECT_EQ(shown.cells[i]->caption(), workspace::FormatNumber(sum, shown.pictures[i])) << shown.cells[i]->name();
+    if (i < 27 && i % 9 == CellsFooter::Vendas) value[i / 9] = sum;
+    if (i < 27 && i % 9 == CellsFooter::Lucro) margin[i / 9] = sum;
   }
   for (std::size_t i = 0; i < shown.months.size(); ++i) {
     double sum = 0;
     for (const Footer* f : footers) sum += f->months.at(i);
     EXPECT_EQ(shown.months[i], sum) << "month " << i;
   }
-  const CelulasRodape c = workspace::CelulasPrincipais(w);
+  const CellsFooter c = workspace::CellsMain(w);
   for (int p = 0; p < 3; ++p)
-    EXPECT_EQ(c.periodos[p][CelulasRodape::Percentual]->caption(),
+    EXPECT_EQ(c.periods[p][CellsFooter::Percentage]->caption(),
               value[p] != 0 && margin[p] != 0
-                  ? workspace::FormatarNumero(margin[p] / value[p] * 100, workspace::kFormatoPercentual)
+                  ? workspace::FormatNumber(margin[p] / value[p] * 100, workspace::kFormatPercentage)
                   : "0,0");
 
   const Footer* latest = nullptr;
@@ -115,14 +115,14 @@ class ChainTotal : public testsupport::StoreTest {};
 TEST_F(ChainTotal, EqualsTheThirteenStoresShownOneByOne) {
   MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   const std::vector<Footer> footers = oneByOne(win);
   std::vector<const Footer*> all;
   long long stock = 0;
   for (int i = 0; i < stores::kStoreCount; ++i) {
     all.push_back(&footers[i]);
-    stock += figuresAt(stores, stores.storePath(i), kProduto).stock;
+    stock += figuresAt(stores, stores.storePath(i), kProduct).stock;
   }
   ASSERT_NE(footers[0].values, footers[1].values) << "BRAVON and KELDANOR should differ";
   const auto attachment = w.AIBVOQ.attachmentId();
@@ -145,19 +145,19 @@ TEST_F(ChainTotal, EqualsTheThirteenStoresShownOneByOne) {
 TEST_F(ChainTotal, TheNextDisplayShowsWhatAStoreRecordedSince) {
   MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   clickWithMouse(*w.cTotal);
   const std::string before = w.Label43->caption();
 
-  replaceSales(stores, stores.storePath("KELDANOR"), kProduto,
-               {{3, kProduto, "VENDA", 1, 4000, 10.0, 6.0}, {200, kProduto, "TRANSFERENCIA", 0, 7, 5.0, 5.0}});
+  replaceSales(stores, stores.storePath("KELDANOR"), kProduct,
+               {{3, kProduct, "VENDA", 1, 4000, 10.0, 6.0}, {200, kProduct, "TRANSFERENCIA", 0, 7, 5.0, 5.0}});
   const std::vector<Footer> footers = oneByOne(win);
   std::vector<const Footer*> all;
   long long stock = 0;
   for (int i = 0; i < stores::kStoreCount; ++i) {
     all.push_back(&footers[i]);
-    stock += figuresAt(stores, stores.storePath(i), kProduto).stock;
+    stock += figuresAt(stores, stores.storePath(i), kProduct).stock;
   }
   clickWithMouse(*w.cTotal);
   expectChainOf(w, all, stock);
@@ -167,7 +167,7 @@ TEST_F(ChainTotal, TheNextDisplayShowsWhatAStoreRecordedSince) {
 TEST_F(ChainTotal, AStoreFailingInTheMiddleLeavesTheOthersFiguresAndTheConnection) {
   MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   const std::vector<Footer> footers = oneByOne(win);
   constexpr int kFailing = 6;
@@ -176,7 +176,7 @@ TEST_F(ChainTotal, AStoreFailingInTheMiddleLeavesTheOthersFiguresAndTheConnectio
   for (int i = 0; i < stores::kStoreCount; ++i) {
     if (i == kFailing) continue;
     others.push_back(&footers[i]);
-    stock += figuresAt(stores, stores.storePath(i), kProduto).stock;
+    stock += figuresAt(stores, stores.storePath(i), kProduct).stock;
   }
   workspace::state().storePaths[kFailing] = (stores.folder() / "missing" / "voq.fdb").string();
   const auto attachment = w.AIBVOQ.attachmentId();

@@ -39,7 +39,7 @@ StoreFigures figuresAt(const testsupport::StoreFixture& stores, const std::strin
   return f;
 }
 
-std::string money(double v) { return workspace::FormatarNumero(v, "#,###,##0.00"); }
-std::string quantity(double v) { return workspace::FormatarNumero(v, "#,###,##0"); }
+std::string money(double v) { return workspace::FormatNumber(v, "#,###,##0.00"); }
+std::string quantity(double v) { return workspace::FormatNumber(v, "#,###,##0"); }
 
 }  // namespace footertest

@@ -27,7 +27,7 @@ namespace demo = schema::demo;
 using testperson::clickWithMouse;
 using testsupport::MainWindow;
 
-constexpr long long kProduto = demo::kWalkThrough;  // 1 234 567, table products in all five families
+constexpr long long kProduct = demo::kWalkThrough;  // 1 234 567, table products in all five families
 
 struct Cell {
   const char* label;
@@ -80,15 +80,15 @@ const Scenario kScenarios[] = {
 class FooterCells : public testsupport::StoreTest, public ::testing::WithParamInterface<Scenario> {};
 
 TEST_P(FooterCells, ShowTheChosenSalesAfterALoad) {
-  replaceSales(stores, stores.mainStorePath(), kProduto, GetParam().sales);
+  replaceSales(stores, stores.mainStorePath(), kProduct, GetParam().sales);
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   for (const Cell& c : GetParam().cells) EXPECT_EQ(win.w().label(c.label).caption(), c.text) << c.label;
 
   // The chart's months add up to the 366 days' total.
   double months = 0;
-  for (const auto& bar : workspace::GraficoPrincipal(win.w())->bars()) months += bar.value;
+  for (const auto& bar : workspace::ChartMain(win.w())->bars()) months += bar.value;
   EXPECT_EQ(quantity(months), win.w().Label43->caption());
   EXPECT_EQ(win.w().AIBVOQ.databaseName(), stores.mainStorePath());
 }
@@ -97,16 +97,16 @@ INSTANTIATE_TEST_SUITE_P(Sales, FooterCells, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FooterChart, PlacesASaleInTheMonthOfItsDate) {
-  const platform::Date hoje{2025, 3, 1};
+  const platform::Date today_{2025, 3, 1};
   struct Case {
     platform::Date data;
-    int mes;
+    int month;
   };
   // 366 days before 1 March 2025 is 29 February 2024: fourteen months, from
   // February 2024 (slot 0) to March 2025 (slot 13).
   const Case cases[] = {{{2024, 2, 29}, 0}, {{2024, 3, 31}, 1}, {{2025, 2, 28}, 12}, {{2025, 3, 1}, 13},
                         {{2024, 1, 31}, -1}, {{2025, 4, 1}, -1}};
-  for (const Case& c : cases) EXPECT_EQ(workspace::MesDoGrafico(hoje, c.data), c.mes) << c.data.toShortString();
+  for (const Case& c : cases) EXPECT_EQ(workspace::MonthOfChart(today_, c.data), c.month) << c.data.toShortString();
 }
 
 class Footer : public testsupport::StoreTest {};
@@ -127,14 +127,14 @@ TEST_P(FooterArrival, ShowsTheLastArrivalOrSaysThereWasNone) {
   win.dialogs().setLenient(true);
   win.load(GetParam().product);
   auto& w = win.w();
-  const platform::Date marca{2001, 2, 3};
-  w.eDataEntrada->setDate(marca);
+  const platform::Date mark{2001, 2, 3};
+  w.eDataEntrada->setDate(mark);
   clickWithMouse(*w.cBravon);
   if (!GetParam().arrived) {
     EXPECT_EQ(w.LblUltimaChegada->caption(), "Não houve lançamentos desse código");
     EXPECT_EQ(w.Label12->caption(), "");
     EXPECT_EQ(w.Label13->caption(), "");
-    EXPECT_EQ(w.eDataEntrada->date(), marca);
+    EXPECT_EQ(w.eDataEntrada->date(), mark);
     return;
   }
   const auto row = stores.queryRow(stores.mainStorePath(),
@@ -151,8 +151,8 @@ TEST_P(FooterArrival, ShowsTheLastArrivalOrSaysThereWasNone) {
 }
 
 const ArrivalCase kArrivals[] = {
-    {"NoArrival", demo::kSemEstoque, false},
-    {"WithoutSupplierShowsItsNote", demo::kTinta, true},
+    {"NoArrival", demo::kWithoutStock, false},
+    {"WithoutSupplierShowsItsNote", demo::kPaint, true},
     {"FromASupplier", demo::kWalkThrough, true},
 };
 INSTANTIATE_TEST_SUITE_P(Demo, FooterArrival, ::testing::ValuesIn(kArrivals),
@@ -172,23 +172,23 @@ class FooterUnitCost : public testsupport::StoreTest, public ::testing::WithPara
 
 TEST_P(FooterUnitCost, ShowsTheLastArrivalsUnitCost) {
   const std::string bravon = stores.mainStorePath();
-  const platform::Date hoje = platform::Date::today();
-  stores.execute(bravon, "delete from entradas where codpro = :c", {{"c", kProduto}});
-  stores.execute(bravon, "delete from entradaresumo where id = :c", {{"c", kProduto}});
-  const char* const insertEntrada =
+  const platform::Date today_ = platform::Date::today();
+  stores.execute(bravon, "delete from entradas where codpro = :c", {{"c", kProduct}});
+  stores.execute(bravon, "delete from entradaresumo where id = :c", {{"c", kProduct}});
+  const char* const insertInput =
       "insert into entradas (codpro, data, quant, fornecedor, valor_unitario) values (:c, :d, :q, :f, :v)";
-  stores.execute(bravon, insertEntrada,
-                 {{"c", kProduto}, {"d", hoje.addDays(-40)}, {"q", 7}, {"f", "DISTRIBUIDORA ANTIGA"}, {"v", 99.99}});
-  stores.execute(bravon, insertEntrada,
-                 {{"c", kProduto}, {"d", hoje.addDays(-6)}, {"q", 12}, {"f", "MOTOPECAS SUL"}, {"v", GetParam().custo}});
+  stores.execute(bravon, insertInput,
+                 {{"c", kProduct}, {"d", today_.addDays(-40)}, {"q", 7}, {"f", "DISTRIBUIDORA ANTIGA"}, {"v", 99.99}});
+  stores.execute(bravon, insertInput,
+                 {{"c", kProduct}, {"d", today_.addDays(-6)}, {"q", 12}, {"f", "MOTOPECAS SUL"}, {"v", GetParam().custo}});
   stores.execute(bravon, "insert into entradaresumo (id, data, quantidade, estoque_anterior) values (:c, :d, 12, 3)",
-                 {{"c", kProduto}, {"d", hoje.addDays(-6)}});
+                 {{"c", kProduct}, {"d", today_.addDays(-6)}});
 
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
-  EXPECT_EQ(w.Label12->caption(), hoje.addDays(-6).toShortString());
+  EXPECT_EQ(w.Label12->caption(), today_.addDays(-6).toShortString());
   EXPECT_EQ(w.Label17->caption(), "12");
   EXPECT_EQ(w.lblCustoChegada->caption(), GetParam().shown);
 
@@ -210,7 +210,7 @@ TEST_F(Footer, NoArrivalShowsNoUnitCost) {
   win.dialogs().setLenient(true);
   win.load(demo::kWalkThrough);
   ASSERT_NE(win.w().lblCustoChegada->caption(), "") << "the demo's arrival has a unit cost";
-  win.load(demo::kSemEstoque);
+  win.load(demo::kWithoutStock);
   EXPECT_EQ(win.w().LblUltimaChegada->caption(), "Não houve lançamentos desse código");
   EXPECT_EQ(win.w().lblCustoChegada->caption(), "");
 }
@@ -219,7 +219,7 @@ TEST_F(Footer, TheNoteOfAnArrivalWithoutSupplierIsTheDemosTransfer) {
   // The paint's last arrival came from another store: the note says so.
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(demo::kTinta);
+  win.load(demo::kPaint);
   EXPECT_EQ(win.w().LblUltimaChegada->caption(), "TRANSFERÊNCIA DA LOJA BRAVON");
 }
 
@@ -228,13 +228,13 @@ TEST_F(Footer, AnotherStoresRadioShowsItsFiguresAndLeavesTheConnectionWhereItWas
   const long long tabela = stores.queryInt(bravon, "select count(*) from Tabela");
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   ASSERT_EQ(w.Label84->caption(), "5234567");
   const std::string bravonTotal = w.Label43->caption();
 
   clickWithMouse(*w.cZandrio);  // KELDANOR
-  const StoreFigures keldanor = figuresAt(stores, stores.storePath("KELDANOR"), kProduto);
+  const StoreFigures keldanor = figuresAt(stores, stores.storePath("KELDANOR"), kProduct);
   EXPECT_EQ(w.Label43->caption(), quantity(keldanor.total366));
   EXPECT_EQ(w.Label47->caption(), money(keldanor.value366));
   EXPECT_EQ(w.Label51->caption(), money(keldanor.margin366));
@@ -254,7 +254,7 @@ TEST_F(Footer, AnotherStoresRadioShowsItsFiguresAndLeavesTheConnectionWhereItWas
 TEST_F(Footer, TheChartIsEmptiedWithTheGrid) {
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   auto chartTotal = [&w] {
     double months = 0;
@@ -270,13 +270,13 @@ TEST_F(Footer, TheChartIsEmptiedWithTheGrid) {
 TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
   testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   clickWithMouse(*w.cTotal);
 
   StoreFigures chain;
   for (int i = 0; i < stores::kStoreCount; ++i) {
-    const StoreFigures f = figuresAt(stores, stores.storePath(i), kProduto);
+    const StoreFigures f = figuresAt(stores, stores.storePath(i), kProduct);
     chain.total366 += f.total366;
     chain.value366 += f.value366;
     chain.margin366 += f.margin366;
@@ -296,7 +296,7 @@ TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
                                      "select er.data, e.valor_unitario from entradaresumo er join entradas e "
                                      "on e.codpro = er.id and e.data = er.data and e.quant = er.quantidade "
                                      "where er.id = :c",
-                                     {{"c", kProduto}});
+                                     {{"c", kProduct}});
     if (row.asDate("data") > latest) {
       latest = row.asDate("data");
       latestCost = row.asDouble("valor_unitario");
@@ -307,11 +307,11 @@ TEST_F(Footer, TotalGeralAddsTheThirteenStoresAndReturnsTheConnection) {
 }
 
 TEST_F(Footer, BackgroundClickRecomputesThePercentagesOrShowsZeroForAll) {
-  replaceSales(stores, stores.mainStorePath(), kProduto,
+  replaceSales(stores, stores.mainStorePath(), kProduct,
                {{10, 1234567, "VENDA", 2, 4, 50.0, 30.0}, {100, 1234567, "VENDA", 2, 1, 40.0, 30.0}});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   for (auto* l : {w.Label55, w.Label54, w.Label52}) l->setCaption("?");
   clickWithMouse(*w.Grupo);
@@ -328,20 +328,20 @@ TEST_F(Footer, BackgroundClickRecomputesThePercentagesOrShowsZeroForAll) {
 TEST_F(Footer, EnterOnRodapeGeralReloadsTheProductInsteadOfOpeningThePanel) {
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   win.focus(*w.Button7);
   w.Label43->setCaption("?");
   win.press(ui::Key::Enter);
   EXPECT_EQ(win.focused(), "eData");
   EXPECT_FALSE(w.panCompras->visible());
-  EXPECT_EQ(w.Label43->caption(), quantity(figuresAt(stores, stores.mainStorePath(), kProduto).total366));
+  EXPECT_EQ(w.Label43->caption(), quantity(figuresAt(stores, stores.mainStorePath(), kProduct).total366));
 }
 
 TEST_F(Footer, AFailingStoreDatabaseLeavesTheConnectionWhereItWasAndReportsTheError) {
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   workspace::state().storePaths[1] = (stores.folder() / "missing" / "voq.fdb").string();
   const std::size_t boxes = win.dialogs().shown().size();

@@ -30,7 +30,7 @@ namespace demo = schema::demo;
 using testperson::clickWithMouse;
 using testsupport::MainWindow;
 
-constexpr long long kProduto = demo::kWalkThrough;
+constexpr long long kProduct = demo::kWalkThrough;
 
 class GeneralFooter : public testsupport::StoreTest {};
 
@@ -43,33 +43,33 @@ double chartSum(const ui::BarChart& chart) {
 TEST_F(GeneralFooter, ShowsEachOfTheFiveStoresInItsBlock) {
   testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   clickWithMouse(*w.Button7);
   ASSERT_TRUE(w.panCompras->visible());
   EXPECT_EQ(w.panCompras->geometry().left, 1);
   EXPECT_EQ(w.panCompras->geometry().top, 2);
 
-  for (std::string_view loja : workspace::kLojasRodapeGeral) {
+  for (std::string_view loja : workspace::kStoresFooterGeneral) {
     SCOPED_TRACE(std::string(loja));
-    const std::string banco = stores.storePath(loja);
-    const StoreFigures f = figuresAt(stores, banco, kProduto);
-    const workspace::CelulasRodape bloco = workspace::CelulasDoBloco(w, loja);
+    const std::string dbName = stores.storePath(loja);
+    const StoreFigures f = figuresAt(stores, dbName, kProduct);
+    const workspace::CellsFooter block = workspace::CellsOfBlock(w, loja);
     EXPECT_EQ(w.control("gbBloco_" + std::string(loja)).caption(), loja);
-    EXPECT_EQ(bloco.periodos[2][workspace::CelulasRodape::Total]->caption(), quantity(f.total366));
-    EXPECT_EQ(bloco.periodos[2][workspace::CelulasRodape::Vendas]->caption(), money(f.value366));
-    EXPECT_EQ(bloco.periodos[2][workspace::CelulasRodape::Lucro]->caption(), money(f.margin366));
-    EXPECT_EQ(quantity(chartSum(*bloco.grafico)), quantity(f.total366));
-    EXPECT_EQ(bloco.estoqueAtual->caption(), quantity(static_cast<double>(f.stock)));
-    const auto chegada = stores.queryRow(banco,
+    EXPECT_EQ(block.periods[2][workspace::CellsFooter::Total]->caption(), quantity(f.total366));
+    EXPECT_EQ(block.periods[2][workspace::CellsFooter::Vendas]->caption(), money(f.value366));
+    EXPECT_EQ(block.periods[2][workspace::CellsFooter::Lucro]->caption(), money(f.margin366));
+    EXPECT_EQ(quantity(chartSum(*block.chartControl)), quantity(f.total366));
+    EXPECT_EQ(block.stockCurrent->caption(), quantity(static_cast<double>(f.stock)));
+    const auto chegada = stores.queryRow(dbName,
                                          "select er.data, e.valor_unitario from entradaresumo er join entradas e "
                                          "on e.codpro = er.id and e.data = er.data and e.quant = er.quantidade "
                                          "where er.id = :c",
-                                         {{"c", kProduto}});
-    EXPECT_EQ(bloco.data->caption(), chegada.asDate("data").toShortString());
-    EXPECT_EQ(bloco.custoUnitario->caption(), money(chegada.asDouble("valor_unitario")));
+                                         {{"c", kProduct}});
+    EXPECT_EQ(block.data->caption(), chegada.asDate("data").toShortString());
+    EXPECT_EQ(block.costUnitario->caption(), money(chegada.asDouble("valor_unitario")));
     // The block's promotion row: the store's own table products.
-    const auto t50 = stores.queryRow(banco, "select Bravon2, Quant3 from Produtos where Codigo = 5234567");
+    const auto t50 = stores.queryRow(dbName, "select Bravon2, Quant3 from Produtos where Codigo = 5234567");
     EXPECT_EQ(w.label("Label84_" + std::string(loja)).caption(), "5234567");
     EXPECT_DOUBLE_EQ(w.num("eVlr50_" + std::string(loja)).value(), t50.asDouble("Bravon2"));
     EXPECT_EQ(w.num("eQde503_" + std::string(loja)).intValue(), t50.asInt("Quant3"));
@@ -83,10 +83,10 @@ TEST_F(GeneralFooter, ShowsEachOfTheFiveStoresInItsBlock) {
 
 // The four quantity breaks of every table product of the reference
 // product at one store, as text ("5234567: 3 6 12 12; ...").
-std::string quantitiesAt(testsupport::StoreFixture& stores, const std::string& banco) {
+std::string quantitiesAt(testsupport::StoreFixture& stores, const std::string& dbName) {
   std::string all;
   for (long long codigo : {5234567LL, 6234567LL, 7234567LL, 8234567LL}) {
-    const auto row = stores.queryRow(banco, "select Quant1, Quant2, Quant3, Quant4 from Produtos where Codigo = :c",
+    const auto row = stores.queryRow(dbName, "select Quant1, Quant2, Quant3, Quant4 from Produtos where Codigo = :c",
                                      {{"c", codigo}});
     all += std::to_string(codigo) + ":";
     for (int i = 1; i <= 4; ++i) all += " " + std::to_string(row.asInt("Quant" + std::to_string(i)));
@@ -102,7 +102,7 @@ std::string quantitiesAt(testsupport::StoreFixture& stores, const std::string& b
 TEST_F(GeneralFooter, ABlocksQuantityFieldsOnlyShowAndLeavingThemIsHarmless) {
   testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   clickWithMouse(*w.Button7);
   ASSERT_TRUE(w.panCompras->visible());
@@ -110,10 +110,10 @@ TEST_F(GeneralFooter, ABlocksQuantityFieldsOnlyShowAndLeavingThemIsHarmless) {
   const std::string before[2] = {quantitiesAt(stores, dunavera), quantitiesAt(stores, estroval)};
   const std::size_t boxes = win.dialogs().shown().size();
 
-  for (const char* campo : {"eQde501", "eQde502", "eQde503", "eQde60", "eQde701", "eQde702", "eQde703", "eQde704",
+  for (const char* fieldName : {"eQde501", "eQde502", "eQde503", "eQde60", "eQde701", "eQde702", "eQde703", "eQde704",
                             "eQde80"}) {
-    SCOPED_TRACE(campo);
-    ui::NumericEdit& field = w.num(std::string(campo) + "_DUNAVERA");
+    SCOPED_TRACE(fieldName);
+    ui::NumericEdit& field = w.num(std::string(fieldName) + "_DUNAVERA");
     const std::string shown = field.text();
     clickWithMouse(field);
     win.typeKeys("9");
@@ -132,7 +132,7 @@ TEST_F(GeneralFooter, ABlocksQuantityFieldsOnlyShowAndLeavingThemIsHarmless) {
 TEST_F(GeneralFooter, ClickingABlocksCodeLabelPutsItsCodeInTheCodeField) {
   testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   clickWithMouse(*w.Button7);
   ui::Label& label = w.label("Label106_DUNAVERA");
@@ -156,7 +156,7 @@ TEST_F(GeneralFooter, WithoutAProductDoesNothing) {
 TEST_F(GeneralFooter, ScreenshotsOfTheFooterAndTheGeneralFooter) {
   testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   qtview::QtFrontEnd qt;
   qtview::FormView view(qt, w, nullptr);

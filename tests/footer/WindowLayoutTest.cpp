@@ -44,7 +44,7 @@ const Shot kShots[] = {
     // KELDANOR's last arrival of the walk-through product has the longest
     // supplier name of the demo.
     {"OrdinaryProduct", "KELDANOR", demo::kWalkThrough, false, "main-window-loaded.png"},
-    {"ImportedProduct", "BRAVON", demo::kImportado, false, "main-window-imported.png"},
+    {"ImportedProduct", "BRAVON", demo::kImported, false, "main-window-imported.png"},
     {"GeneralFooter", "ESTROVAL", demo::kWalkThrough, true, nullptr},
 };
 

@@ -142,14 +142,14 @@ TEST_F(HostTest, ThePluginIsListedUnderItsCategoryFromItsExportsAndALibraryWitho
 
 TEST_F(HostTest, AltCOpensTheCalculosMenuAndEnterOpensThePlugin) {
   openHost();
-  QMenu* calculos = nullptr;
+  QMenu* calculations = nullptr;
   for (QAction* menu : window->menuBar()->actions())
-    if (menu->text() == QStringLiteral("&Cálculos")) calculos = menu->menu();
-  ASSERT_NE(calculos, nullptr);
+    if (menu->text() == QStringLiteral("&Cálculos")) calculations = menu->menu();
+  ASSERT_NE(calculations, nullptr);
   QTest::keyClick(window.get(), Qt::Key_C, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return calculos->isVisible(); }, 2000)) << "Alt+C opens the menu";
-  QTest::keyClick(calculos, Qt::Key_Down);
-  QTest::keyClick(calculos, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calculations->isVisible(); }, 2000)) << "Alt+C opens the menu";
+  QTest::keyClick(calculations, Qt::Key_Down);
+  QTest::keyClick(calculations, Qt::Key_Return);
   QWidget* shown = nullptr;
   EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = window->pluginWindow()) != nullptr; }, 5000));
 }
@@ -216,7 +216,7 @@ TEST_F(HostTest, AnUnknownCodeShowsARealBoxAndTheFocusGoesBackToTheCode) {
   ASSERT_NE(shown, nullptr);
   auto* codigo = shown->findChild<QLineEdit*>(QStringLiteral("eCodigo"));
   ASSERT_NE(codigo, nullptr);
-  typeKeys(codigo, QString::number(schema::demo::kInexistente));
+  typeKeys(codigo, QString::number(schema::demo::kMissing));
   BoxReader reader;
   QTest::keyClick(codigo, Qt::Key_Return);
   QTest::qWait(50);

@@ -30,8 +30,8 @@ struct RoadCase {
   const char* store;
   int code;
   std::vector<Typed> typed;
-  bool importado;      // the dollar quotes group shows
-  bool catQuebrado;    // the CAT the store computes has decimals
+  bool imported;      // the dollar quotes group shows
+  bool catBroken;    // the CAT the store computes has decimals
 };
 
 // A column and the field it is written from.
@@ -40,7 +40,7 @@ struct Column {
   const char* field;
 };
 
-constexpr Column kProdutoColumns[] = {
+constexpr Column kProductColumns[] = {
     {"Bravon1", "VlCalculado1"},     {"Bravon2", "VlCalculado2"},  {"Bravon3", "VlCalculado3"},
     {"Bravon4", "VlCalculado4"},     {"Bravon5", "VlBalcao5"},     {"Bravon6", "VlBalcao6"},
     {"BravonAnt1", "vlAtual1"},      {"BravonAnt2", "vlAtual2"},   {"BravonAnt3", "vlAtual3"},
@@ -50,7 +50,7 @@ constexpr Column kProdutoColumns[] = {
     {"Dolar_Entrada_Calculado", "eDolarEntradaCalculado"},
 };
 
-constexpr Column kCalculoColumns[] = {
+constexpr Column kCalculationColumns[] = {
     {"Nota_Fiscal", "eNF"},          {"IPI", "eIPI_Entrada"},          {"Frete", "eFrete"},
     {"Pedido", "ePedido"},           {"Vlr_Frete", "vFrete"},          {"ICM_Entrada", "eICMS_Entrada"},
     {"ICM_Saida", "eICMS_Saida"},    {"Despesa", "eDespesas"},         {"Custo_Saida", "eCusto"},
@@ -91,23 +91,23 @@ TEST_P(SavedRows, HoldTheWindowsValuesColumnByColumn) {
     win.typeOver(t.text);
   }
   auto& w = win.w();
-  ASSERT_EQ(w.eDolar->visible(), c.importado);
+  ASSERT_EQ(w.eDolar->visible(), c.imported);
 
   // What the window shows as F5 is pressed.
   std::map<std::string, double> shown;
-  for (const Column& col : kProdutoColumns) shown[col.field] = win.value(col.field);
-  for (const Column& col : kCalculoColumns) shown[col.field] = win.value(col.field);
+  for (const Column& col : kProductColumns) shown[col.field] = win.value(col.field);
+  for (const Column& col : kCalculationColumns) shown[col.field] = win.value(col.field);
   for (const Quote& q : kQuotes) shown[q.field] = win.value(q.field);
   const double cat = w.eCAT->value();
-  const double cofinsSaida = w.vCofins_Saida->value();
+  const double cofinsOutput = w.vCofins_Saida->value();
   const bool site = w.eECommerce->checked();
-  const platform::Date entrada = w.eDataEntrada->date();
+  const platform::Date input = w.eDataEntrada->date();
   std::map<std::string, platform::Date> quoteDates;
   for (const Quote& q : kQuotes) quoteDates[q.date] = w.get<ui::DatePicker>(q.date).date();
   const auto& produto = workspace::state().produto;
-  const double comissao = w.CalcularComissao(c.code, produto.Nome, produto.Classe);
+  const double commission = w.CalcularComissao(c.code, produto.Nome, produto.Classe);
   const double despesa = w.DespesaTabela("NORMAL");
-  if (c.catQuebrado) {
+  if (c.catBroken) {
     ASSERT_NE(cat, std::trunc(cat)) << w.eCAT->text();
   }
 
@@ -115,7 +115,7 @@ TEST_P(SavedRows, HoldTheWindowsValuesColumnByColumn) {
   ASSERT_TRUE(win.dialogs().failures().empty());
 
   const testsupport::SqlRow p = stores.queryRow(path, "select * from Produtos" + where);
-  for (const Column& col : kProdutoColumns) EXPECT_EQ(p.asDouble(col.column), shown[col.field]) << col.column;
+  for (const Column& col : kProductColumns) EXPECT_EQ(p.asDouble(col.column), shown[col.field]) << col.column;
   for (int i = 1; i <= 4; ++i) {
     const std::string ant = "BravonAnt" + std::to_string(i);
     EXPECT_EQ(p.asDouble(ant), before.asDouble("Bravon" + std::to_string(i))) << ant;
@@ -123,24 +123,24 @@ TEST_P(SavedRows, HoldTheWindowsValuesColumnByColumn) {
   EXPECT_EQ(p.asInt("Cat"), static_cast<long long>(std::trunc(cat)));
   EXPECT_EQ(p.asDouble("Despesa"), despesa);
   EXPECT_EQ(p.asDouble("Desconto"), 0.0);
-  EXPECT_EQ(p.asDouble("Comissao"), comissao);
+  EXPECT_EQ(p.asDouble("Comissao"), commission);
   EXPECT_EQ(p.asString("Site"), site ? "S" : "N");
   EXPECT_EQ(p.asString("Obs"), before.asString("Obs"));
 
   const testsupport::SqlRow r = stores.queryRow(path, "select * from Calculo" + where);
-  for (const Column& col : kCalculoColumns) EXPECT_EQ(r.asDouble(col.column), shown[col.field]) << col.column;
+  for (const Column& col : kCalculationColumns) EXPECT_EQ(r.asDouble(col.column), shown[col.field]) << col.column;
   EXPECT_EQ(r.asString("Loja"), "PELUNDA");
   EXPECT_EQ(r.asDate("Data"), platform::Date::today());
   EXPECT_FALSE(r.isNull("Hora"));
   EXPECT_EQ(r.asString("Usuario"), "DEMO");
-  EXPECT_EQ(r.asDate("Dt_Entrada"), entrada);
+  EXPECT_EQ(r.asDate("Dt_Entrada"), input);
   EXPECT_EQ(r.asInt("CAT"), static_cast<long long>(std::trunc(cat)));
   EXPECT_EQ(r.asString("Lancado"), "SIM");
-  EXPECT_EQ(r.asDouble("Cofins_Saida"), ui::truncateFourDecimals(cofinsSaida));
+  EXPECT_EQ(r.asDouble("Cofins_Saida"), ui::truncateFourDecimals(cofinsOutput));
   for (const Quote& q : kQuotes) {
-    EXPECT_EQ(r.asDouble(q.valor), c.importado ? shown[q.field] : 0.0) << q.valor;
-    const platform::Date dia = c.importado ? quoteDates[q.date] : platform::Date{1900, 1, 1};
-    EXPECT_EQ(r.asDateTime(q.data), platform::DateTime{dia}) << q.data;
+    EXPECT_EQ(r.asDouble(q.valor), c.imported ? shown[q.field] : 0.0) << q.valor;
+    const platform::Date day = c.imported ? quoteDates[q.date] : platform::Date{1900, 1, 1};
+    EXPECT_EQ(r.asDateTime(q.data), platform::DateTime{day}) << q.data;
   }
 
   // The run ends in the code field with the workspace cleared.
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Imported goods: the dollar quotes and their dates are written.
         RoadCase{"ImportedWithDollarQuotes",
                  "DUNAVERA",
-                 demo::kImportado,
+                 demo::kImported,
                  {{"eNF", "250,00"}, {"ePedido", "250,00"}, {"VlCalculado2", "480,00"}},
                  true,
                  false}),

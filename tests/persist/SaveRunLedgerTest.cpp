@@ -49,7 +49,7 @@ TEST(SaveRunError, TheLogPrintsTheTypeOfTheErrorItCameFrom) {
       throw persist::SaveRunError(std::string(e.what()) + "\n\nmais", std::current_exception());
     }
   } catch (const std::exception& e) {
-    EXPECT_EQ(plugin::NomeDaClasse(e), "EConvertError");
+    EXPECT_EQ(plugin::NameOfClass(e), "EConvertError");
     EXPECT_EQ(std::string(e.what()), "'x' is not a number\n\nmais");
   }
 }

@@ -51,8 +51,8 @@ class DisplayFrontEnd : public ui::FrontEnd {
 class Activation : public testsupport::StoreTest {};
 
 TEST_F(Activation, AFailedActivationIsReportedOnceWhenTheFocusComesBackLater) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening());
-  auto& w = janela.w();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening());
+  auto& w = mainWindow.w();
   DisplayFrontEnd display(w);
   ui::setFrontEnd(&display);
   plugintest::setDbConfig(stores, "SUPORTE", (stores.folder() / "missing.fdb").string());
@@ -72,44 +72,44 @@ TEST_F(Activation, AFailedActivationIsReportedOnceWhenTheFocusComesBackLater) {
     w.activate();
   });  // a later activation of the person's: checked, and failing, again
   EXPECT_EQ(display.dialogs_.texts.size(), 2u);
-  ui::setFrontEnd(&janela.frontEnd());
+  ui::setFrontEnd(&mainWindow.frontEnd());
 }
 
 TEST_F(Activation, AFailedActivationIsReportedOnceHeadless) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening());
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening());
   plugintest::setDbConfig(stores, "SUPORTE", "");
-  janela.dialogs().clearShown();
-  janela.reactivate();
-  EXPECT_EQ(janela.dialogs().shown().size(), 1u);
-  janela.reactivate();
-  EXPECT_EQ(janela.dialogs().shown().size(), 2u) << "each activation of the person's fails the same way";
+  mainWindow.dialogs().clearShown();
+  mainWindow.reactivate();
+  EXPECT_EQ(mainWindow.dialogs().shown().size(), 1u);
+  mainWindow.reactivate();
+  EXPECT_EQ(mainWindow.dialogs().shown().size(), 2u) << "each activation of the person's fails the same way";
 }
 
 // Two stores whose entries name the same database: the activation warns
 // once, naming both; a new such pair warns again.
 TEST_F(Activation, TwoStoresOnOneDatabaseAreWarnedOfOnceNamingBoth) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening());
-  auto& w = janela.w();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening());
+  auto& w = mainWindow.w();
   // The same file, written another way.
   const std::filesystem::path bravon = stores.mainStorePath();
   const std::string sameFile = (bravon.parent_path() / "." / bravon.filename()).string();
   plugintest::setDbConfig(stores, "KELDANOR", sameFile);
-  janela.dialogs().clearShown();
-  janela.reactivate();
-  ASSERT_EQ(janela.dialogs().shown().size(), 1u);
-  const auto& box = janela.dialogs().shown()[0];
+  mainWindow.dialogs().clearShown();
+  mainWindow.reactivate();
+  ASSERT_EQ(mainWindow.dialogs().shown().size(), 1u);
+  const auto& box = mainWindow.dialogs().shown()[0];
   EXPECT_EQ(box.icon, ui::MsgIcon::Warning);
   EXPECT_NE(box.text.find("As lojas BRAVON e KELDANOR"), std::string::npos) << box.text;
   EXPECT_NE(box.text.find("mesmo banco de dados"), std::string::npos) << box.text;
   EXPECT_TRUE(w.PermiteCalculo) << "the activation went on";
-  janela.reactivate();
-  janela.reactivate();
-  EXPECT_EQ(janela.dialogs().shown().size(), 1u) << "once";
+  mainWindow.reactivate();
+  mainWindow.reactivate();
+  EXPECT_EQ(mainWindow.dialogs().shown().size(), 1u) << "once";
 
   plugintest::setDbConfig(stores, "OSTRELA", stores.storePath("ARVEL"));
-  janela.reactivate();
-  ASSERT_EQ(janela.dialogs().shown().size(), 2u);
-  const std::string& second = janela.dialogs().shown()[1].text;
+  mainWindow.reactivate();
+  ASSERT_EQ(mainWindow.dialogs().shown().size(), 2u);
+  const std::string& second = mainWindow.dialogs().shown()[1].text;
   EXPECT_NE(second.find("As lojas ARVEL e OSTRELA"), std::string::npos) << second;
   EXPECT_NE(second.find("As lojas BRAVON e KELDANOR"), std::string::npos) << "still both pairs: " << second;
 }

@@ -20,8 +20,8 @@ std::vector<std::int32_t> libOpenCalls;
 }
 
 // This test executable stands in for the host: it exports the call-back.
-extern "C" __attribute__((visibility("default"))) void SetLibOpen(std::int32_t idBiblioteca) {
-  libOpenCalls.push_back(idBiblioteca);
+extern "C" __attribute__((visibility("default"))) void SetLibOpen(std::int32_t idLibrary) {
+  libOpenCalls.push_back(idLibrary);
 }
 
 namespace {
@@ -41,18 +41,18 @@ TEST(Exports, SmallExportsGiveIconsAndTexts) {
   EXPECT_EQ(wide(slot), u"Prelvanto");
   EXPECT_EQ(slot[pvWideStringLength(slot)], 0) << "terminated";
   pvWideStringFree(slot);
-  PvWideString vazio = nullptr;
-  Category(&vazio);
-  EXPECT_EQ(wide(vazio), u"Cálculos");
-  pvWideStringFree(vazio);
+  PvWideString emptyText = nullptr;
+  Category(&emptyText);
+  EXPECT_EQ(wide(emptyText), u"Cálculos");
+  pvWideStringFree(emptyText);
 }
 
 class CallProcTest : public testsupport::StoreTest {};
 
 TEST_F(CallProcTest, OpensTheWindowOnTheHostsDatabase) {
   libOpenCalls.clear();
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
   auto& st = workspace::state();
   EXPECT_EQ(libOpenCalls, std::vector<std::int32_t>{7}) << "SetLibOpen with the library id";
   EXPECT_EQ(st.IdBiblioteca, 7);
@@ -80,7 +80,7 @@ TEST_F(CallProcTest, OpensTheWindowOnTheHostsDatabase) {
   EXPECT_EQ(w.PromocoesProtegidas, (std::vector<std::string>{"77", "132", "450"}));
   for (ui::Button* b : {w.btGravar, w.btRepetir, w.Button5}) EXPECT_TRUE(b->visible()) << b->name();
   EXPECT_TRUE(w.active());
-  EXPECT_TRUE(janela.dialogs().shown().empty());
+  EXPECT_TRUE(mainWindow.dialogs().shown().empty());
   EXPECT_FALSE(std::filesystem::exists(plugintest::errorLogPath(stores)));
 }
 
@@ -93,9 +93,9 @@ TEST_F(CallProcTest, AFailedConnectionIsShownLoggedAndKeepsNoAttachment) {
   ui::HeadlessFrontEnd frontEnd;
   frontEnd.scripted().setLenient(true);
   ui::setFrontEnd(&frontEnd);
-  plugin::ArgumentosCallProc a;
-  a.legenda = "Prelvanto";
-  a.banco = (stores.folder() / "missing" / "voq.fdb").string();
+  plugin::ArgumentsCallProc a;
+  a.legend = "Prelvanto";
+  a.dbName = (stores.folder() / "missing" / "voq.fdb").string();
   a.usuario = "DEMO";
   workspace::TFormPrincipal* w = plugin::CallProc(a);
   ASSERT_NE(w, nullptr);
@@ -125,17 +125,17 @@ TEST_F(CallProcTest, ClosingTheLastWindowReleasesEveryAttachment) {
     return stores.queryInt(stores.mainStorePath(), "select count(*) from MON$ATTACHMENTS where MON$USER = 'DEMO'");
   };
   {
-    testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-    auto& w = janela.w();
-    janela.pickStore("ARVEL");
-    janela.pickStore("BRAVON");
+    testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+    auto& w = mainWindow.w();
+    mainWindow.pickStore("ARVEL");
+    mainWindow.pickStore("BRAVON");
     EXPECT_GE(demoAttachments(), 1);
-    janela.event([&] { w.close(); });
+    mainWindow.event([&] { w.close(); });
     EXPECT_EQ(db::Database::keptCount(), 0u);
     EXPECT_EQ(demoAttachments(), 0);
   }
   {
-    testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
+    testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
     EXPECT_GE(demoAttachments(), 1);
     plugin::destroyAllWindows();
     EXPECT_EQ(demoAttachments(), 0);
@@ -144,43 +144,43 @@ TEST_F(CallProcTest, ClosingTheLastWindowReleasesEveryAttachment) {
 
 // Two windows share the process-wide state; the newest one reports errors.
 TEST_F(CallProcTest, TwoCallsGiveTwoWindowsSharingTheState) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& primeira = janela.w();
-  janela.pickStore("ARVEL");
-  plugin::ArgumentosCallProc a;
-  a.legenda = "Segunda";
-  a.banco = stores.mainStorePath();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& first = mainWindow.w();
+  mainWindow.pickStore("ARVEL");
+  plugin::ArgumentsCallProc a;
+  a.legend = "Segunda";
+  a.dbName = stores.mainStorePath();
   a.usuario = "DEMO";
   workspace::TFormPrincipal* segunda = plugin::CallProc(a);
   ASSERT_NE(segunda, nullptr);
-  EXPECT_NE(segunda, &primeira);
+  EXPECT_NE(segunda, &first);
   EXPECT_EQ(plugin::openWindows().size(), 2u);
   EXPECT_EQ(workspace::currentMainWindow(), segunda);
   EXPECT_EQ(workspace::state().LojaAtual, "BRAVON") << "the second CallProc set it again";
-  EXPECT_TRUE(primeira.AIBVOQ.connected());
-  janela.event([] { throw std::runtime_error("na segunda"); });
+  EXPECT_TRUE(first.AIBVOQ.connected());
+  mainWindow.event([] { throw std::runtime_error("na segunda"); });
   const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
   EXPECT_NE(log.find("Segunda"), std::string::npos) << log;
 }
 
 TEST_F(CallProcTest, ClosingDisconnectsAndHidesTheWindow) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
-  janela.event([&] { w.close(); });
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
+  mainWindow.event([&] { w.close(); });
   EXPECT_FALSE(w.AIBVOQ.connected());
   EXPECT_FALSE(w.visible());
   EXPECT_EQ(plugin::openWindows().size(), 1u) << "hidden, not destroyed";
 }
 
 TEST_F(CallProcTest, EscAndTheFooterBoxReturnToTheCodeField) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
-  janela.event([&] { w.eNF->setFocus(); });
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
+  mainWindow.event([&] { w.eNF->setFocus(); });
   ASSERT_EQ(w.focused(), w.eNF);
-  janela.event([&] { w.pressKey(ui::Key::Escape); });
+  mainWindow.event([&] { w.pressKey(ui::Key::Escape); });
   EXPECT_EQ(w.focused(), w.eCodigo);
-  janela.event([&] { w.eRodape->setFocus(); });
-  janela.event([&] { w.eRodape->click(); });
+  mainWindow.event([&] { w.eRodape->setFocus(); });
+  mainWindow.event([&] { w.eRodape->click(); });
   EXPECT_EQ(w.focused(), w.eCodigo);
 }
 

@@ -70,12 +70,12 @@ class ThroughServer : public ::testing::Test {
     ui::HeadlessFrontEnd frontEnd;
     frontEnd.scripted().setLenient(true);
     ui::setFrontEnd(&frontEnd);
-    plugin::ArgumentosCallProc a;
-    a.legenda = "Prelvanto";
-    a.idBiblioteca = 3;
-    a.banco = database_;
+    plugin::ArgumentsCallProc a;
+    a.legend = "Prelvanto";
+    a.idLibrary = 3;
+    a.dbName = database_;
     a.usuario = "SYSDBA";
-    a.senha = password;
+    a.passwordText = password;
     workspace::TFormPrincipal* w = plugin::CallProc(a);
     opened = w && frontEnd.activeForm() == w && w->AIBVOQ.connected();
     std::vector<ui::ShownDialog> shown = frontEnd.scripted().shown();

@@ -50,7 +50,7 @@ TEST_F(OutOfStateTest, CheckingShowsOutOfStatePricesAndUncheckingTheMainStoreOne
 TEST_F(OutOfStateTest, ProductWithoutTableProductsLeavesTheRowAsItWas) {
   insertTestProducts(stores, stores.storePath("ESTROVAL"));
   testsupport::MainWindow window(stores, testsupport::opening().at("ESTROVAL").lenient());
-  window.load(kLinhaM);
+  window.load(kLineM);
   const std::string before = window.text("eVlr50") + window.text("eVlr70") + window.w().Label84->caption();
   window.w().chFora->click();
   EXPECT_EQ(window.text("eVlr50") + window.text("eVlr70") + window.w().Label84->caption(), before);

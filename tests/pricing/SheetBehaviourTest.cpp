@@ -132,9 +132,9 @@ TEST_F(SheetBehaviourTest, ArvelCatAboveHundredIsCappedAndHalvesNothing) {
 TEST_F(SheetBehaviourTest, ExpenseRateByCodeRangeAndOutsideTheRanges) {
   insertTestProducts(stores, stores.storePath("BRAVON"));
   testsupport::MainWindow window(stores, testsupport::opening().at("BRAVON").lenient());
-  window.load(kUltimo50);
+  window.load(kLast50);
   EXPECT_EQ(window.text("eDespesas"), "13,00");
-  window.load(kForaDasFaixas);
+  window.load(kOutsideOfRanges);
   // 9 999 999 keeps the 11 % loaded with the product.
   EXPECT_EQ(window.text("eDespesas"), "11,00");
   window.fill("VlCalculado2", "100");
@@ -233,8 +233,8 @@ TEST_F(SheetBehaviourTest, ProtectedPromotionDisablesThePricesWithoutTheRight) {
   window.load(kPromo132);
   ASSERT_EQ(window.text("ePromoNumerica"), "132");
   struct {
-    std::vector<std::string> protegidas;
-    bool permite;
+    std::vector<std::string> protectedOnes;
+    bool allows;
     bool enabled;
   } const cases[] = {
       {{}, false, true},  // no protected list read: the prices stay enabled
@@ -243,13 +243,13 @@ TEST_F(SheetBehaviourTest, ProtectedPromotionDisablesThePricesWithoutTheRight) {
       {{"77", "450"}, false, true},
   };
   for (const auto& c : cases) {
-    w.PromocoesProtegidas = c.protegidas;
-    w.PermitePromocoes = c.permite;
+    w.PromocoesProtegidas = c.protectedOnes;
+    w.PermitePromocoes = c.allows;
     w.HabilitarPrecos();
     for (ui::Control* f : std::initializer_list<ui::Control*>{w.VlCalculado1, w.VlCalculado2, w.VlCalculado3,
                                                               w.VlCalculado4, w.VlBalcao5, w.VlBalcao6,
                                                               w.ePromoNumerica, w.ePromoComissao})
-      EXPECT_EQ(f->enabled(), c.enabled) << f->name() << " list of " << c.protegidas.size();
+      EXPECT_EQ(f->enabled(), c.enabled) << f->name() << " list of " << c.protectedOnes.size();
   }
 }
 
@@ -296,10 +296,10 @@ TEST_F(SheetBehaviourTest, ExpenseOfAPriceTableByKind) {
   } const cases[] = {
       {kNormal, "NORMAL", 17}, {kNormal, "50000", 13}, {kNormal, "60000", 14}, {kNormal, "70000", 15},
       {kNormal, "80000", 16},  {kNormal, "90000", 17}, {kNormal, "OUTRA", 17},
-      {kPneuM, "NORMAL", 15},  {kPneuM, "80000", 13},  {kGraxa, "90000", 14}, {kBicicleta, "50000", 10},
+      {kTyreM, "NORMAL", 15},  {kTyreM, "80000", 13},  {kGrease, "90000", 14}, {kBicycle, "50000", 10},
       // A used bicycle gets 10, then, being a bicycle by its caption, the
       // reduced rate of the table; a name outside the tables keeps the 10.
-      {kBikeUsada, "NORMAL", 15}, {kBikeUsada, "OUTRA", 10},
+      {kUsedBike, "NORMAL", 15}, {kUsedBike, "OUTRA", 10},
   };
   for (const auto& c : cases) {
     window.load(c.product);

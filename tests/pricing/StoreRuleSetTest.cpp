@@ -21,7 +21,7 @@
 // - CalcularKeldanor, kNormal: factory 100+10+6,6+0+2,2 = 118,800; ICMS 9%
 //   of 200 = 18 (no credit); expenses 34; cost 170,80; branch 118,8 + 18/2 =
 //   127,80; margin 100 - 85,4 = 14,60.
-// - CalcularEstroval, kImportado ("M", imported): factory with the entry PIS
+// - CalcularEstroval, kImported ("M", imported): factory with the entry PIS
 //   and Cofins: 100+10+6,6+1,1+5,5+0+2,2 = 125,400; ICMS 18,91% of 200 =
 //   37,82; PIS 1,65% of 200 - 1,1 = 2,20; Cofins 15,2 - 5,5 = 9,70; IRPJ 1,3%
 //   = 2,60; CSLL 1,03% = 2,06; expenses 34; Previdência 2,04; cost 215,82;
@@ -47,7 +47,7 @@
 // - CalcularTabrelio (TABRELIO, VANTORIL): as DUNAVERA.
 // - CalcularRd, RDP-1: ICMS 9,5% of 200 = 19; cost 171,80; branch 128,30;
 //   margin 14,10. A negative ST zeroes the credit rate but not the ICMS.
-// - CalcularOstrela, kPneuO (a tyre, CST 60, no "BICICLETA"): PIS and Cofins
+// - CalcularOstrela, kTyreO (a tyre, CST 60, no "BICICLETA"): PIS and Cofins
 //   keep the loaded 1,65 / 7,6 -> 2,20 / 9,70; ICMS 7,3% = 14,60; expenses
 //   reduced 15% = 30; cost 118,8+30+14,6+2,2+9,7 = 175,30; branch 118,8 +
 //   (2,2+9,7+14,6)/2 = 132,05; margin 12,35.
@@ -74,15 +74,15 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.store << " " << c.p
 const RuleCase kRuleCases[] = {
     {"BRAVON", kNormal, "", "100",
      "eICMS_Entrada=3,50 vICMS_Entrada=3,8500 eValorFabrica=122,650 eCAT=100,00 eICMS_Saida=6,10 vICMS_Saida=8,3500 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=173,74 eFilial=131,20 eLucro=13,13"},
-    {"BRAVON", kLinhaM, "", "100",
+    {"BRAVON", kLineM, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=8,00 vICMS_Saida=9,4000 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=177,54 eFilial=134,47 eLucro=11,23"},
-    {"BRAVON", kLinhaM60, "", "100",
+    {"BRAVON", kLineM60, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=168,14 eFilial=129,77 eLucro=15,93"},
-    {"BRAVON", kPneuM, "", "100",
+    {"BRAVON", kTyreM, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=150,84 eFilial=119,82 eLucro=24,58"},
-    {"BRAVON", kGraxa, "", "100",
+    {"BRAVON", kGrease, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=161,44 eFilial=126,42 eLucro=19,28"},
-    {"BRAVON", kTinta, "", "100",
+    {"BRAVON", kPaint, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,2000 eCofins_Saida=3,00 vCofins_Saida=0,5000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=168,14 eFilial=129,77 eLucro=15,93"},
     {"BRAVON", kNormal, "5", "100",
      "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=124,200 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,1500 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=166,64 eFilial=128,42 eLucro=16,68"},
@@ -94,29 +94,29 @@ const RuleCase kRuleCases[] = {
      "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=117,300 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=151,30 eFilial=117,30 eLucro=24,35"},
     {"ESTROVAL", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=179,40 eFilial=132,10 eLucro=10,30"},
-    {"ESTROVAL", kLinhaM, "", "100",
+    {"ESTROVAL", kLineM, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=171,40 eFilial=128,10 eLucro=14,30"},
-    {"ESTROVAL", kImportado, "", "100",
+    {"ESTROVAL", kImported, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=125,400 eCAT=100,00 eICMS_Saida=18,91 vICMS_Saida=37,8200 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=215,82 eFilial=134,70 eLucro=-7,91"},
-    {"ESTROVAL", kPneuO, "", "100",
+    {"ESTROVAL", kTyreO, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=163,50 eFilial=126,15 eLucro=18,25"},
-    {"ESTROVAL", kPneuBicicleta, "", "100",
+    {"ESTROVAL", kTyreBicycle, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=175,40 eFilial=132,10 eLucro=12,30"},
-    {"ESTROVAL", kBicicleta, "", "100",
+    {"ESTROVAL", kBicycle, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=4,00 vICMS_Saida=8,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,30 eCSLL=1,03 ePREVIDENCIA=1,02 eDespesas=15,00 eCusto=175,40 eFilial=132,10 eLucro=12,30"},
-    {"ESTROVAL", kGraxa, "", "100",
+    {"ESTROVAL", kGrease, "", "100",
      "eICMS_Entrada=0,00 vICMS_Entrada=0,0000 eValorFabrica=102,000 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=138,04 eFilial=103,02 eLucro=30,98"},
     {"RD-ESTROVA", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=10,70 vICMS_Saida=21,4000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=174,20 eFilial=129,50 eLucro=12,90"},
     {"DUNAVERA", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=172,74 eFilial=128,77 eLucro=13,63"},
-    {"DUNAVERA", kGraxa, "", "100",
+    {"DUNAVERA", kGrease, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,0000 eValorFabrica=108,000 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=144,04 eFilial=109,02 eLucro=27,98"},
     {"ARVEL", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=50,00 eICMS_Saida=19,00 vICMS_Saida=6,2000 ePIS_Saida=0,65 vPIS_Saida=0,1000 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=0,54 eCSLL=0,54 ePREVIDENCIA=4,60 eDespesas=17,00 eCusto=165,03 eFilial=124,91 eLucro=17,48"},
-    {"ARVEL", kLinhaM60, "", "100",
+    {"ARVEL", kLineM60, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=50,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=0,65 vPIS_Saida=0,1000 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=0,50 eCSLL=0,50 ePREVIDENCIA=4,10 eDespesas=17,00 eCusto=158,25 eFilial=121,52 eLucro=20,88"},
-    {"ARVEL", kImportado, "", "100",
+    {"ARVEL", kImported, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=50,00 eICMS_Saida=19,00 vICMS_Saida=6,2000 ePIS_Saida=0,65 vPIS_Saida=0,1000 eCofins_Saida=3,00 vCofins_Saida=0,2500 eIRPJ=0,54 eCSLL=0,54 ePREVIDENCIA=4,60 eDespesas=17,00 eCusto=167,53 eFilial=126,16 eLucro=16,24"},
     {"TABRELIO", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=0,00 vICMS_Saida=0,0000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=1,80 eCSLL=1,20 ePREVIDENCIA=1,02 eDespesas=17,00 eCusto=172,74 eFilial=128,77 eLucro=13,63"},
@@ -134,9 +134,9 @@ const RuleCase kRuleCases[] = {
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=10,70 vICMS_Saida=21,4000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=174,20 eFilial=129,50 eLucro=12,90"},
     {"OSTRELA", kNormal, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=7,30 vICMS_Saida=14,6000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=17,00 eCusto=167,40 eFilial=126,10 eLucro=16,30"},
-    {"OSTRELA", kPneuO, "", "100",
+    {"OSTRELA", kTyreO, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=7,30 vICMS_Saida=14,6000 ePIS_Saida=1,65 vPIS_Saida=2,2000 eCofins_Saida=7,60 vCofins_Saida=9,7000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=15,00 eCusto=175,30 eFilial=132,05 eLucro=12,35"},
-    {"OSTRELA", kBicicleta, "", "100",
+    {"OSTRELA", kBicycle, "", "100",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=118,800 eCAT=100,00 eICMS_Saida=7,30 vICMS_Saida=14,6000 ePIS_Saida=0,00 vPIS_Saida=0,0000 eCofins_Saida=0,00 vCofins_Saida=0,0000 eIRPJ=0,00 eCSLL=0,00 ePREVIDENCIA=0,00 eDespesas=15,00 eCusto=163,40 eFilial=126,10 eLucro=18,30"},
     {"ARVEL", kNormal, "", "90",
      "eICMS_Entrada=6,00 vICMS_Entrada=6,6000 eValorFabrica=108,600 eCAT=70,00 eICMS_Saida=19,00 vICMS_Saida=14,0000 ePIS_Saida=0,65 vPIS_Saida=0,1400 eCofins_Saida=3,00 vCofins_Saida=0,3500 eIRPJ=0,54 eCSLL=0,54 ePREVIDENCIA=4,60 eDespesas=17,00 eCusto=165,04 eFilial=119,82 eLucro=17,48"},
@@ -185,7 +185,7 @@ TEST_P(UsedBicycleTest, EveryStoreRateIsZero) {
   const std::string store = GetParam();
   insertTestProducts(stores, stores.storePath(store));
   testsupport::MainWindow window(stores, testsupport::opening().at(store).lenient());
-  window.load(kBikeUsada);
+  window.load(kUsedBike);
   window.fill("eNF", "100");
   window.fill("ePedido", "100");
   window.fill("eIPI_Entrada", "10");
@@ -228,9 +228,9 @@ const LockCase kLockCases[] = {
      "eIPI_Entrada"},
     {"KELDANOR", kNormal, "ePIS_Saida eCofins_Saida eIRPJ eCSLL ePREVIDENCIA", "eICMS_Saida"},
     {"DUNAVERA", kNormal, "eICMS_Saida ePIS_Saida eCofins_Saida", "eIPI_Entrada"},
-    {"DUNAVERA", kGraxa, "eIPI_Entrada ePIS_Saida eCofins_Saida", ""},
-    {"BRAVON", kGraxa, "", "eIPI_Entrada"},
-    {"OSTRELA", kPneuO, "eICMS_Saida eIRPJ eCSLL", "ePIS_Saida eCofins_Saida"},
+    {"DUNAVERA", kGrease, "eIPI_Entrada ePIS_Saida eCofins_Saida", ""},
+    {"BRAVON", kGrease, "", "eIPI_Entrada"},
+    {"OSTRELA", kTyreO, "eICMS_Saida eIRPJ eCSLL", "ePIS_Saida eCofins_Saida"},
     {"OSTRELA", kNormal, "ePIS_Saida eCofins_Saida", ""},
 };
 

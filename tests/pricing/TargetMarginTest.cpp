@@ -47,9 +47,9 @@ struct Case {
 
 TEST_F(TargetMarginTest, TheFoundPriceIsTheSmallestCentReachingTheTarget) {
   const Case cases[] = {
-      {"BRAVON", kNormal, 20},     {"ESTROVAL", kNormal, 15},   {"ROLDAMIR", kLinhaM60, 30},
-      {"ARVEL", kPneuM, 12.5},     {"KELDANOR", kGraxa, 25},    {"RDP-1", kBicicleta, 18},
-      {"RD-ESTROVA", kTinta, 22},  {"DUNAVERA", kImportado, 10}, {"BRAVON", kTabela50, 8},
+      {"BRAVON", kNormal, 20},     {"ESTROVAL", kNormal, 15},   {"ROLDAMIR", kLineM60, 30},
+      {"ARVEL", kTyreM, 12.5},     {"KELDANOR", kGrease, 25},    {"RDP-1", kBicycle, 18},
+      {"RD-ESTROVA", kPaint, 22},  {"DUNAVERA", kImported, 10}, {"BRAVON", kTable50, 8},
       {"ESTROVAL", kCamaraM, 35},
   };
   for (const Case& c : cases) {

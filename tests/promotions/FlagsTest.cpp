@@ -23,7 +23,7 @@ namespace demo = schema::demo;
 using testperson::clickWithMouse;
 using testsupport::MainWindow;
 
-constexpr long long kProduto = demo::kWalkThrough;
+constexpr long long kProduct = demo::kWalkThrough;
 
 struct Flags {
   long long f1, f2, f3, f4, f5;
@@ -62,10 +62,10 @@ void type(ui::Form& f, const std::string& text) { ui::runEvent([&] { f.typeText(
 void press(ui::Form& f, ui::Key key, char32_t ch = 0) { ui::runEvent([&] { f.pressKey(key, {}, ch); }); }
 
 TEST_F(ProductFlags, EmptiedEditsAndTheEmptyClassWriteZerosAndNoClass) {
-  store(kProduto, {1, 2, 3, 4, 5, "B"});
+  store(kProduct, {1, 2, 3, 4, 5, "B"});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   flagsDialog(win, [](promotions::TFormFlags& d) {
     EXPECT_EQ(d.caption(), "Flags");
     EXPECT_TRUE(d.dialogBorder());
@@ -79,16 +79,16 @@ TEST_F(ProductFlags, EmptiedEditsAndTheEmptyClassWriteZerosAndNoClass) {
     ui::runEvent([&] { d.eFlagAbc->select(0); });
     clickWithMouse(*d.btOk);
   });
-  EXPECT_EQ(stored(kProduto), (Flags{0, 0, 0, 0, 0, ""}));
+  EXPECT_EQ(stored(kProduct), (Flags{0, 0, 0, 0, 0, ""}));
   EXPECT_EQ(workspace::state().FlagsProduto.Flag3, 0);
   EXPECT_EQ(workspace::state().PromocaoNumericaAtual, 0);
 }
 
 TEST_F(ProductFlags, LettersAreDroppedAndEnterWalksTheTabOrder) {
-  store(kProduto, {1, 2, 3, 4, 5, "B"});
+  store(kProduct, {1, 2, 3, 4, 5, "B"});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   std::vector<std::string> walk;
   flagsDialog(win, [&](promotions::TFormFlags& d) {
     clickWithMouse(*d.eFlag1);
@@ -104,29 +104,29 @@ TEST_F(ProductFlags, LettersAreDroppedAndEnterWalksTheTabOrder) {
     clickWithMouse(*d.btOk);
   });
   EXPECT_EQ(walk, (std::vector<std::string>{"eFlag2", "eFlag3", "eFlagAbc", "btOk"}));
-  EXPECT_EQ(stored(kProduto), (Flags{789, 2, 3, 4, 5, "C"}));
+  EXPECT_EQ(stored(kProduct), (Flags{789, 2, 3, 4, 5, "C"}));
   EXPECT_EQ(workspace::state().PromocaoComissaoAtual, 789);
 }
 
 TEST_F(ProductFlags, CancelWritesNothing) {
-  store(kProduto, {1, 2, 3, 4, 5, "B"});
+  store(kProduct, {1, 2, 3, 4, 5, "B"});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   flagsDialog(win, [](promotions::TFormFlags& d) {
     clickWithMouse(*d.eFlag2);
     type(d, "99");
     clickWithMouse(*d.Button2);
   });
-  EXPECT_EQ(stored(kProduto), (Flags{1, 2, 3, 4, 5, "B"}));
+  EXPECT_EQ(stored(kProduct), (Flags{1, 2, 3, 4, 5, "B"}));
   EXPECT_EQ(workspace::state().FlagsProduto.Flag2, 2);
 }
 
 TEST_F(ProductFlags, TheNumericPromotionAsksAgainAfterNoAndWritesOnlyFlag2AfterYes) {
-  store(kProduto, {4, 3, 7, 8, 9, "A"});
+  store(kProduct, {4, 3, 7, 8, 9, "A"});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   ASSERT_EQ(w.ePromoNumerica->text(), "3");
   clickWithMouse(*w.ePromoNumerica);
@@ -137,21 +137,21 @@ TEST_F(ProductFlags, TheNumericPromotionAsksAgainAfterNoAndWritesOnlyFlag2AfterY
   ASSERT_EQ(win.dialogs().shown().size(), 1u);
   EXPECT_EQ(win.dialogs().shown()[0].text, "Confirma a altaração da promoção numérica?");
   EXPECT_EQ(win.dialogs().shown()[0].caption, "Confirmação");
-  EXPECT_EQ(stored(kProduto).f2, 3);
+  EXPECT_EQ(stored(kProduct).f2, 3);
 
   win.dialogs().queue(ui::MsgButton::Yes);
   clickWithMouse(*w.ePromoNumerica);
   clickWithMouse(*w.eNF);
   EXPECT_EQ(win.dialogs().shown().size(), 2u) << "asked again";
-  EXPECT_EQ(stored(kProduto), (Flags{4, 5, 7, 8, 9, "A"}));
+  EXPECT_EQ(stored(kProduct), (Flags{4, 5, 7, 8, 9, "A"}));
   EXPECT_EQ(workspace::state().PromocaoNumericaAtual, 5);
 }
 
 TEST_F(ProductFlags, TheCommissionPromotionWritesOnlyFlag1) {
-  store(kProduto, {4, 3, 7, 8, 9, "A"});
+  store(kProduct, {4, 3, 7, 8, 9, "A"});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   clickWithMouse(*w.ePromoComissao);
   win.typeKeys("6");
@@ -160,7 +160,7 @@ TEST_F(ProductFlags, TheCommissionPromotionWritesOnlyFlag1) {
   clickWithMouse(*w.eNF);
   ASSERT_EQ(win.dialogs().shown().size(), 1u);
   EXPECT_EQ(win.dialogs().shown()[0].text, "Confirma a altaração da promoção de comissão?");
-  EXPECT_EQ(stored(kProduto), (Flags{6, 3, 7, 8, 9, "A"}));
+  EXPECT_EQ(stored(kProduct), (Flags{6, 3, 7, 8, 9, "A"}));
   EXPECT_EQ(workspace::state().PromocaoComissaoAtual, 6);
 }
 
@@ -175,10 +175,10 @@ void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 const Flags kBefore{1, 2, 3, 4, 5, "B"};
 const WriterCase kWriters[] = {
-    {"OnlyFlag2", kProduto, {"", "7", "", "", ""}, "-", {1, 7, 3, 4, 5, "B"}},
-    {"FlagsAndClass", kProduto, {"11", "", "13", "", ""}, "C", {11, 2, 13, 4, 5, "C"}},
-    {"AnEmptyClassOnly", kProduto, {"", "", "", "", ""}, "", {1, 2, 3, 4, 5, ""}},
-    {"NothingGiven", kProduto, {"", "", "", "", ""}, "-", kBefore},
+    {"OnlyFlag2", kProduct, {"", "7", "", "", ""}, "-", {1, 7, 3, 4, 5, "B"}},
+    {"FlagsAndClass", kProduct, {"11", "", "13", "", ""}, "C", {11, 2, 13, 4, 5, "C"}},
+    {"AnEmptyClassOnly", kProduct, {"", "", "", "", ""}, "", {1, 2, 3, 4, 5, ""}},
+    {"NothingGiven", kProduct, {"", "", "", "", ""}, "-", kBefore},
     {"CodeZero", 0, {"9", "9", "9", "9", "9"}, "A", kBefore},
 };
 
@@ -186,11 +186,11 @@ class FlagsWriter : public ProductFlags, public ::testing::WithParamInterface<Wr
 
 TEST_P(FlagsWriter, WritesOnlyTheGivenColumns) {
   const WriterCase& c = GetParam();
-  store(kProduto, kBefore);
+  store(kProduct, kBefore);
   const long long rows = stores.queryInt(bravon, "select count(*) from n_promocao");
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   promotions::GravarFlags(win.w(), c.produto, c.flags[0], c.flags[1], c.flags[2], c.flags[3], c.flags[4], c.abc);
-  EXPECT_EQ(stored(kProduto), c.expected);
+  EXPECT_EQ(stored(kProduct), c.expected);
   EXPECT_EQ(stores.queryInt(bravon, "select count(*) from n_promocao"), rows);
 }
 
@@ -198,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlagsWriter, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProductFlags, TheWriterMakesANewRowWithTheDefaultsForTheOtherColumns) {
-  stores.execute(bravon, "delete from n_promocao where produto = :p", {{"p", demo::kSemEstoque}});
+  stores.execute(bravon, "delete from n_promocao where produto = :p", {{"p", demo::kWithoutStock}});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
-  promotions::GravarFlags(win.w(), demo::kSemEstoque, "", "7", "", "", "", "-");
-  EXPECT_EQ(stored(demo::kSemEstoque), (Flags{0, 7, 0, 0, 0, ""}));
+  promotions::GravarFlags(win.w(), demo::kWithoutStock, "", "7", "", "", "", "-");
+  EXPECT_EQ(stored(demo::kWithoutStock), (Flags{0, 7, 0, 0, 0, ""}));
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ class PromotionPanel : public testsupport::StoreTest {
 
   // Takes every table product of the reference code out of Tabela, then
   // puts the given ones in.
-  void tabelaWith(long long reference, const std::vector<std::pair<long long, const char*>>& rows) {
+  void tableWith(long long reference, const std::vector<std::pair<long long, const char*>>& rows) {
     stores.execute(bravon, "delete from Tabela where Codigo in (select Codigo from Produtos where Codigo_Referencia = :r)",
                    {{"r", reference}});
     for (auto [codigo, promocao] : rows)
       stores.execute(bravon, "insert into Tabela (Codigo, Promocao, CodRef, Loja) values (:c, :p, :r, 'PELUNDA')",
                      {{"c", codigo}, {"p", promocao}, {"r", reference}});
   }
-  std::string promocaoOf(long long codigo) {
+  std::string promotionOf(long long codigo) {
     auto rows = stores.query(bravon, "select Promocao from Tabela where Codigo = :c", {{"c", codigo}});
     return rows.empty() ? "" : rows[0].asString("Promocao");
   }
@@ -45,17 +45,17 @@ class PromotionPanel : public testsupport::StoreTest {
 };
 
 TEST_F(PromotionPanel, Ticking50000PutsThe50000And80000TableProductsIntoTabela) {
-  constexpr long long kProduto = 1102030;  // table products in 50000 and 80000
-  tabelaWith(kProduto, {});
+  constexpr long long kProduct = 1102030;  // table products in 50000 and 80000
+  tableWith(kProduct, {});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   ASSERT_FALSE(w.cb50000->checked());
   clickWithMouse(*w.cb50000);
 
-  EXPECT_EQ(promocaoOf(5102030), "50000");
-  EXPECT_EQ(promocaoOf(8102030), "80000");
+  EXPECT_EQ(promotionOf(5102030), "50000");
+  EXPECT_EQ(promotionOf(8102030), "80000");
   EXPECT_TRUE(w.cb50000->checked());
   EXPECT_TRUE(w.cb80000->checked());
   for (auto* f : {w.eVlr50, w.eQde501, w.eQde502, w.eQde503, w.eVlr80, w.eQde80}) EXPECT_TRUE(f->enabled()) << f->name();
@@ -67,34 +67,34 @@ TEST_F(PromotionPanel, Ticking50000PutsThe50000And80000TableProductsIntoTabela) 
   EXPECT_EQ(t.asDouble("Valor4"), p.asDouble("Bravon4"));
   EXPECT_EQ(t.asInt("Quant1"), p.asInt("Quant1"));
   EXPECT_EQ(t.asInt("Quant4"), p.asInt("Quant4"));
-  EXPECT_EQ(t.asInt("CodRef"), kProduto);
+  EXPECT_EQ(t.asInt("CodRef"), kProduct);
   EXPECT_EQ(t.asString("Loja"), "PELUNDA");
   EXPECT_EQ(w.Panel1->visible(), false);
 }
 
 TEST_F(PromotionPanel, Clearing60000AlsoTakesOutThe80000TableProduct) {
-  constexpr long long kProduto = demo::kPneu;  // 50000, 60000 and 80000
-  tabelaWith(kProduto, {{6310011, "60000"}, {8310011, "80000"}});
+  constexpr long long kProduct = demo::kTyre;  // 50000, 60000 and 80000
+  tableWith(kProduct, {{6310011, "60000"}, {8310011, "80000"}});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   ASSERT_TRUE(w.cb60000->checked());
   ASSERT_TRUE(w.cb80000->checked());
   clickWithMouse(*w.cb60000);
 
-  EXPECT_EQ(rowsOf(kProduto), 0);
+  EXPECT_EQ(rowsOf(kProduct), 0);
   EXPECT_FALSE(w.cb60000->checked());
   EXPECT_FALSE(w.cb80000->checked());
   for (auto* f : {w.eVlr60, w.eVlr602, w.eQde60, w.eVlr80, w.eQde80}) EXPECT_FALSE(f->enabled()) << f->name();
 }
 
 TEST_F(PromotionPanel, ABoxChangedWithoutAMousePressAfterTheSwitchWritesNothing) {
-  constexpr long long kProduto = 1102030;
-  tabelaWith(kProduto, {});
+  constexpr long long kProduct = 1102030;
+  tableWith(kProduct, {});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   // "NAO", then "SIM" again: the panel is open and ProdutoCarregado clear.
   ui::runEvent([&] { w.eAutomatico->selectText("NAO"); });
@@ -104,23 +104,23 @@ TEST_F(PromotionPanel, ABoxChangedWithoutAMousePressAfterTheSwitchWritesNothing)
   win.typeKeys(" ");
   EXPECT_TRUE(w.cb50000->checked());
   ui::runEvent([&] { w.cb90000->setChecked(true); });
-  EXPECT_EQ(rowsOf(kProduto), 0);
+  EXPECT_EQ(rowsOf(kProduct), 0);
 }
 
 TEST_F(PromotionPanel, NaoTakesEveryTableProductOutAndClosesThePanelSimOpensItWithoutInserting) {
-  constexpr long long kProduto = demo::kBicicleta;  // 50000 and 70000
-  tabelaWith(kProduto, {{5110015, "50000"}, {7110015, "70000"}});
+  constexpr long long kProduct = demo::kBicycle;  // 50000 and 70000
+  tableWith(kProduct, {{5110015, "50000"}, {7110015, "70000"}});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   ASSERT_TRUE(w.cb50000->checked());
   ASSERT_TRUE(w.cb70000->checked());
 
   ui::runEvent([&] { w.eAutomatico->selectText("NAO"); });
-  EXPECT_EQ(rowsOf(kProduto), 0);
+  EXPECT_EQ(rowsOf(kProduct), 0);
   EXPECT_EQ(stores.queryInt(bravon, "select count(*) from Produtos where Codigo_Referencia = :r and Calc_Auto <> 'NAO'",
-                            {{"r", kProduto}}),
+                            {{"r", kProduct}}),
             0);
   for (auto* c : {w.cb50000, w.cb60000, w.cb70000, w.cb80000, w.cb90000}) {
     EXPECT_FALSE(c->checked()) << c->name();
@@ -131,15 +131,15 @@ TEST_F(PromotionPanel, NaoTakesEveryTableProductOutAndClosesThePanelSimOpensItWi
 
   ui::runEvent([&] { w.eAutomatico->selectText("SIM"); });
   EXPECT_EQ(stores.queryInt(bravon, "select count(*) from Produtos where Codigo_Referencia = :r and Calc_Auto <> 'SIM'",
-                            {{"r", kProduto}}),
+                            {{"r", kProduct}}),
             0);
   EXPECT_TRUE(w.cb50000->enabled());
   EXPECT_TRUE(w.eQde701->enabled());
-  EXPECT_EQ(rowsOf(kProduto), 0);
+  EXPECT_EQ(rowsOf(kProduct), 0);
 }
 
 TEST_F(PromotionPanel, ACodeLabelPutsItsTableProductIntoTheCodeField) {
-  tabelaWith(demo::kWalkThrough,
+  tableWith(demo::kWalkThrough,
              {{5234567, "50000"}, {6234567, "60000"}, {7234567, "70000"}, {8234567, "80000"}, {9234567, "90000"}});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);

@@ -19,11 +19,11 @@ namespace {
 namespace demo = schema::demo;
 using testsupport::MainWindow;
 
-constexpr long long kProduto = demo::kWalkThrough;  // table products in all five families
+constexpr long long kProduct = demo::kWalkThrough;  // table products in all five families
 
 // The ERP's procedure, made to leave a mark beside doing its work, so that a
 // test sees which of the two writes ran.
-const char* const kProcedimentoMarcado =
+const char* const kProcedureMarked =
     "ALTER PROCEDURE PRODUTOS_ATUALIZA_QUANT (CODIGO INTEGER, QUANT1 INTEGER, QUANT2 INTEGER, "
     "QUANT3 INTEGER, QUANT4 INTEGER) AS BEGIN EXECUTE STATEMENT ('UPDATE PRODUTOS SET QUANT1 = ?, "
     "QUANT2 = ?, QUANT3 = ?, QUANT4 = ?, OBS = ''PROCEDIMENTO'' WHERE CODIGO = ?') "
@@ -54,13 +54,13 @@ const ExitCase kExits[] = {
 class Quantities : public testsupport::StoreTest {
  protected:
   void openAll(const std::string& database) {
-    stores.execute(database, kProcedimentoMarcado);
+    stores.execute(database, kProcedureMarked);
     // Every group open: each table product in promotion.
     stores.execute(database, "delete from Tabela where CodRef = :r or Codigo in (5234567, 6234567, 7234567, 8234567, 9234567)",
-                   {{"r", kProduto}});
+                   {{"r", kProduct}});
     for (long long c : {5234567LL, 6234567LL, 7234567LL, 8234567LL, 9234567LL})
       stores.execute(database, "insert into Tabela (Codigo, Promocao, CodRef, Loja) values (:c, :p, :r, 'PELUNDA')",
-                     {{"c", c}, {"p", std::to_string(c / 1000000 * 10000)}, {"r", kProduto}});
+                     {{"c", c}, {"p", std::to_string(c / 1000000 * 10000)}, {"r", kProduct}});
   }
 };
 
@@ -72,7 +72,7 @@ TEST_P(QuantityExit, WritesTheGroupsFourQuantities) {
   openAll(database);
   testsupport::MainWindow win(stores, testsupport::opening().at(c.store).grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   // Behind the window's back, so that an unchanged field is seen written.
   stores.execute(database, "update Produtos set Quant1 = 99, Quant2 = 99, Quant3 = 99, Quant4 = 99 where Codigo = :c",
@@ -107,7 +107,7 @@ TEST_F(Quantities, AMainStorePathWrittenWithCapitalsStillGoesThroughTheProcedure
 
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   ASSERT_NE(w.AIBVOQ.databaseName(), bravon);
   testperson::clickWithMouse(*w.eQde503);
@@ -121,7 +121,7 @@ TEST_F(Quantities, ACodeLabelWithoutACodeIsAConversionErrorAndWritesNothing) {
   openAll(stores.storePath("ESTROVAL"));
   testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   testperson::clickWithMouse(*w.eQde503);
   win.typeKeys("9");
@@ -159,7 +159,7 @@ TEST_F(Quantities, EnterMovesOnWithinTheGroupThenToTheNextOpenGroup) {
   testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
   win.dialogs().setLenient(true);
   for (const KeyCase& k : kKeys) {
-    win.load(kProduto);
+    win.load(kProduct);
     for (const char* f : k.closed) win.w().control(f).setEnabled(false);
     win.focus(k.from);
     win.press(ui::Key::Enter);

@@ -29,33 +29,33 @@ class Switches : public testsupport::StoreTest {
 };
 
 TEST_F(Switches, TickingECommerceWritesSiteForEveryRowAndAnotherLoadLeavesIt) {
-  constexpr long long kProduto = demo::kPneuImportado;  // Site "N", a 70000 table product
-  ASSERT_EQ(rowsWithSite(kProduto, "S"), 0);
+  constexpr long long kProduct = demo::kTyreImported;  // Site "N", a 70000 table product
+  ASSERT_EQ(rowsWithSite(kProduct, "S"), 0);
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   clickWithMouse(*win.w().eECommerce);
   EXPECT_TRUE(win.w().eECommerce->checked());
-  EXPECT_EQ(rowsWithSite(kProduto, "S"), rows(kProduto));
-  EXPECT_GE(rows(kProduto), 2);
+  EXPECT_EQ(rowsWithSite(kProduct, "S"), rows(kProduct));
+  EXPECT_GE(rows(kProduct), 2);
 
-  win.load(demo::kOleo);
-  EXPECT_EQ(rowsWithSite(kProduto, "S"), rows(kProduto));
+  win.load(demo::kOil);
+  EXPECT_EQ(rowsWithSite(kProduct, "S"), rows(kProduct));
   clickWithMouse(*win.w().eECommerce);
-  EXPECT_EQ(rowsWithSite(demo::kOleo, "N"), rows(demo::kOleo)) << "the oil was on the site; now it is not";
+  EXPECT_EQ(rowsWithSite(demo::kOil, "N"), rows(demo::kOil)) << "the oil was on the site; now it is not";
 }
 
 TEST_F(Switches, TheWindowsOwnSettingsOfTheBoxWriteNothing) {
-  constexpr long long kProduto = demo::kPneu;  // Site "S"
+  constexpr long long kProduct = demo::kTyre;  // Site "S"
   stores.execute(bravon, "update Produtos set Site = 'N' where Codigo_Referencia = :r and Codigo <> :r",
-                 {{"r", kProduto}});
+                 {{"r", kProduct}});
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.dialogs().setLenient(true);
-  win.load(kProduto);
+  win.load(kProduct);
   EXPECT_TRUE(win.w().eECommerce->checked());
   win.focus("eCodigo");
   EXPECT_FALSE(win.w().eECommerce->checked());
-  EXPECT_EQ(rowsWithSite(kProduto, "S"), 1);
+  EXPECT_EQ(rowsWithSite(kProduct, "S"), 1);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@
 namespace qtwindowtest {
 namespace {
 
-constexpr long long kProduto = 1104052;
+constexpr long long kProduct = 1104052;
 
 std::filesystem::path screenshot(const std::string& name) {
   return std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
@@ -83,7 +83,7 @@ using DialogsAndFooter = testsupport::StoreTest;
 
 TEST_F(DialogsAndFooter, TheFlagsDialogOpensWithTheFocusOnItsFirstFlagAndTakesTheFirstKey) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   EXPECT_TRUE(withModal(
       "FormFlags",
       [&](qtview::FormView& dialog) {
@@ -101,9 +101,9 @@ TEST_F(DialogsAndFooter, TheBatchListAndTheColumnMapOpenFocusedAndTheColumnMapSt
   QtMainWindow win(stores, "ESTROVAL");
   EXPECT_TRUE(withModal(
       "FrmLote",
-      [&](qtview::FormView& lote) {
-        ASSERT_NE(lote.form()->focused(), nullptr) << "the list window opens with a field focused";
-        EXPECT_TRUE(qtview::saveScreenshot(lote, screenshot("dialog-batch-list.png").string()));
+      [&](qtview::FormView& batchWindow) {
+        ASSERT_NE(batchWindow.form()->focused(), nullptr) << "the list window opens with a field focused";
+        EXPECT_TRUE(qtview::saveScreenshot(batchWindow, screenshot("dialog-batch-list.png").string()));
         EXPECT_TRUE(withModal(
             "FormConfig",
             [&](qtview::FormView& config) {
@@ -132,8 +132,8 @@ TEST_F(DialogsAndFooter, TheBatchListAndTheColumnMapOpenFocusedAndTheColumnMapSt
               EXPECT_GT(disabled, 0);
               QtMainWindow::clickWidget(config.widgetOf("btCancelar"));
             },
-            [&] { QtMainWindow::clickWidget(lote.widgetOf("Button1")); }));
-        QtMainWindow::clickWidget(lote.widgetOf("btFechar"));
+            [&] { QtMainWindow::clickWidget(batchWindow.widgetOf("Button1")); }));
+        QtMainWindow::clickWidget(batchWindow.widgetOf("btFechar"));
       },
       [&] { win.click("Button5"); }));
 }
@@ -182,7 +182,7 @@ TEST_F(DialogsAndFooter, TheFileDialogSpeaksPortugueseAndShowsItsColumnsWhole) {
 
 TEST_F(DialogsAndFooter, AltAndALetterPressesTheButtonAndNoTwoButtonsShareALetter) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   bool opened = false;
   EXPECT_TRUE(withModal(
       "FormFlags",
@@ -219,7 +219,7 @@ TEST_F(DialogsAndFooter, AltAndALetterPressesTheButtonAndNoTwoButtonsShareALette
 // and Esc closes each; Alt+T opens the stores side by side.
 TEST_F(DialogsAndFooter, TheHistoryTheStoresAndTheSearchShareNoLetter) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   // Alt+T: "&Todas as lojas (F7)".
   for (auto [form, opens] : {std::pair{"FormHistorico", Qt::Key_F9}, {"FormLojas", Qt::Key_T}, {"FormPesquisa", Qt::Key_F2}}) {
     QApplication::processEvents();  // the window back, as the clerk sees it
@@ -244,7 +244,7 @@ TEST_F(DialogsAndFooter, TheHistoryTheStoresAndTheSearchShareNoLetter) {
 
 TEST_F(DialogsAndFooter, TheProgressLineIsReadBesideTheButtons) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   // The text a quantity update writes for a long code.
   ui::runEvent([&] { win.w().Label8->setCaption("Atualizando o Código:  8110405"); });
   auto* line = win.widgetAs<QLabel>("Label8");
@@ -259,10 +259,10 @@ TEST_F(DialogsAndFooter, TheProgressLineIsReadBesideTheButtons) {
 
 TEST_F(DialogsAndFooter, TheGeneralFooterScrollsWithTheWheelAndLeavesTheWindowsOwnStoreBehind) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   auto& w = win.w();
   const std::string total = w.Label43->caption(), arrival = w.Label12->caption();
-  const platform::Date entrada = w.eDataEntrada->date();
+  const platform::Date input = w.eDataEntrada->date();
   win.click("Button7");
   ASSERT_TRUE(w.panCompras->visible());
   EXPECT_TRUE(qtview::saveScreenshot(win.view(), screenshot("general-footer-qt.png").string()));
@@ -279,16 +279,16 @@ TEST_F(DialogsAndFooter, TheGeneralFooterScrollsWithTheWheelAndLeavesTheWindowsO
   EXPECT_TRUE(w.cEstrova->checked());
   EXPECT_EQ(w.Label43->caption(), total);
   EXPECT_EQ(w.Label12->caption(), arrival);
-  EXPECT_EQ(w.eDataEntrada->date(), entrada);
+  EXPECT_EQ(w.eDataEntrada->date(), input);
   win.key(Qt::Key_Escape);
   EXPECT_FALSE(w.panCompras->visible());
   EXPECT_EQ(win.focused(), "eDataEntrada");
-  EXPECT_EQ(w.eDataEntrada->date(), entrada) << "the date of the window's own store";
+  EXPECT_EQ(w.eDataEntrada->date(), input) << "the date of the window's own store";
 }
 
 TEST_F(DialogsAndFooter, TheSalesChartNamesEveryMonthOnceAndTellsEachBarsQuantity) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   const ui::BarChart& chart = *win.w().grVendas;
   ASSERT_GE(chart.bars().size(), 13u);
   std::set<std::string> labels;

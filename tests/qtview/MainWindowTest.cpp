@@ -27,7 +27,7 @@ namespace {
 namespace demo = schema::demo;
 
 // The ordinary product of the walk-through at ESTROVAL, with table products.
-constexpr long long kProduto = 1104052;
+constexpr long long kProduct = 1104052;
 
 // The prices of the product and its table products in a store, one line
 // per code.
@@ -37,7 +37,7 @@ std::vector<std::string> savedPrices(const testsupport::StoreFixture& stores, co
        stores.query(stores.storePath(store),
                       "select Codigo, Bravon1, Bravon2, Bravon3, Bravon4, Bravon5, Bravon6, Custo_Saida from Produtos "
                       "where Codigo_Referencia = :c order by Codigo",
-                      {{"c", kProduto}})) {
+                      {{"c", kProduct}})) {
       char line[200];
       std::snprintf(line, sizeof line, "%lld: %.2f %.2f %.2f %.2f %.2f %.2f / %.2f", row.asInt("Codigo"),
                     row.asDouble("Bravon1"), row.asDouble("Bravon2"), row.asDouble("Bravon3"), row.asDouble("Bravon4"),
@@ -57,8 +57,8 @@ TEST(MainWindowSave, F5InTheThirtyDayPriceSavesThePricesThatFollowFromIt) {
   for (int f5AtOnce = 0; f5AtOnce < 2; ++f5AtOnce) {
     testsupport::StoreFixture stores;
     QtMainWindow win(stores, "ESTROVAL");
-    win.load(kProduto);
-    ASSERT_EQ(win.w().lblCodigo->caption(), std::to_string(kProduto) + " ");
+    win.load(kProduct);
+    ASSERT_EQ(win.w().lblCodigo->caption(), std::to_string(kProduct) + " ");
     win.click("VlCalculado2");
     win.key(Qt::Key_A, Qt::ControlModifier);
     win.type(QStringLiteral("25,00"));
@@ -89,7 +89,7 @@ TEST_F(MainWindow, AltDownOpensTheStoreListWithoutChangingTheStore) {
 
 TEST_F(MainWindow, OnlyTheFocusedFieldShowsItsTextSelected) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   for (const char* field : {"eNF", "ePedido", "eIPI_Entrada", "eICMS_Entrada", "VlCalculado2", "VlCalculado1"}) {
     win.click(field);
     win.type(QStringLiteral("1"));
@@ -117,7 +117,7 @@ TEST_F(MainWindow, MoneyFieldsReadAThousandsDotAsMeantAndShowTheirValueFormatted
       {"1.234.567,8", "1.234.567,80", 1234567.8},
   };
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   for (const char* field : {"eNF", "ePedido"})
     for (const Typed& t : kTyped) {
       win.click(field);
@@ -132,9 +132,9 @@ TEST_F(MainWindow, MoneyFieldsReadAThousandsDotAsMeantAndShowTheirValueFormatted
 
 TEST_F(MainWindow, ACodeNotFoundLeavesNoOtherProductsNameInTheHeader) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   ASSERT_FALSE(win.w().lblProduto->caption().empty());
-  win.load(demo::kInexistente);
+  win.load(demo::kMissing);
   EXPECT_EQ(win.shownTexts().back(), "Código não encontrado");
   for (const char* header : {"lblCodigo", "lblProduto", "lblItens"}) {
     EXPECT_EQ(win.w().control(header).caption(), "") << header;
@@ -144,7 +144,7 @@ TEST_F(MainWindow, ACodeNotFoundLeavesNoOtherProductsNameInTheHeader) {
 
 TEST_F(MainWindow, SavingTheFlagsShowsTheNewPromotionCodesAtOnce) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   EXPECT_TRUE(withModal(
       "FormFlags",
       [](qtview::FormView& dialog) {
@@ -160,13 +160,13 @@ TEST_F(MainWindow, SavingTheFlagsShowsTheNewPromotionCodesAtOnce) {
   EXPECT_EQ(win.text("ePromoComissao"), "3");
   EXPECT_EQ(win.widgetAs<QLineEdit>("ePromoNumerica")->text(), QStringLiteral("7"));
   EXPECT_EQ(stores.queryInt(stores.storePath("ESTROVAL"), "select flag2 from n_promocao where produto = :p",
-                            {{"p", kProduto}}),
+                            {{"p", kProduct}}),
             7);
 }
 
 TEST_F(MainWindow, AClickOnAFooterStoreRunsMouseDownClickAndMouseUpInThatOrder) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   std::vector<std::string> order;
   ui::RadioButton& arvel = *win.w().cArvel;
   auto down = arvel.onMouseDown;

@@ -26,7 +26,7 @@ namespace demo = schema::demo;
 using SaveUndoWindow = testsupport::StoreTest;
 
 TEST_F(SaveUndoWindow, FElevenListsThePriceChangedSinceTheSaveAndEscClosesTheList) {
-  const std::string banco = stores.storePath("KELDANOR");
+  const std::string dbName = stores.storePath("KELDANOR");
   QtMainWindow win(stores, "KELDANOR");
   win.load(demo::kWalkThrough);
   win.click("VlCalculado2");
@@ -35,7 +35,7 @@ TEST_F(SaveUndoWindow, FElevenListsThePriceChangedSinceTheSaveAndEscClosesTheLis
   win.key(Qt::Key_Return);
   win.click("btGravar");
   ASSERT_EQ(win.focused(), "eCodigo") << "saved";
-  stores.execute(banco, "update Produtos set Bravon2 = 99.99 where Codigo = :c", {{"c", demo::kWalkThrough}});
+  stores.execute(dbName, "update Produtos set Bravon2 = 99.99 where Codigo = :c", {{"c", demo::kWalkThrough}});
 
   win.dialogs().queue(ui::MsgButton::Yes);
   bool closed = false;
@@ -62,7 +62,7 @@ TEST_F(SaveUndoWindow, FElevenListsThePriceChangedSinceTheSaveAndEscClosesTheLis
       },
       [&] { win.key(Qt::Key_F11); }));
   EXPECT_TRUE(closed) << "Esc closes the list";
-  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}}),
+  EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}}),
             99.99);
   EXPECT_EQ(win.text("eCodigo"), "1234567") << "the product shown again";
 }
@@ -70,12 +70,12 @@ TEST_F(SaveUndoWindow, FElevenListsThePriceChangedSinceTheSaveAndEscClosesTheLis
 // The button is reached with Tab after "Exibir rodapé" and pressed with the
 // space bar; answered No, the question leaves the save as it is.
 TEST_F(SaveUndoWindow, TheButtonIsReachedWithTabAndAskedFirst) {
-  const std::string banco = stores.storePath("KELDANOR");
+  const std::string dbName = stores.storePath("KELDANOR");
   QtMainWindow win(stores, "KELDANOR");
   win.load(demo::kWalkThrough);
   win.click("btGravar");
   const double gravado =
-      stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}});
+      stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}});
   win.w().eRodape->setFocus();
   win.key(Qt::Key_Tab);
   ASSERT_EQ(win.focused(), "btDesfazer");
@@ -84,7 +84,7 @@ TEST_F(SaveUndoWindow, TheButtonIsReachedWithTabAndAskedFirst) {
   ASSERT_FALSE(win.shownTexts().empty());
   EXPECT_EQ(win.shownTexts().back().rfind("Desfazer o último cálculo gravado nesta janela (código 1234567, ", 0), 0u);
   EXPECT_TRUE(win.w().lastSave) << "kept for a later undo";
-  EXPECT_EQ(stores.queryDouble(banco, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}}),
+  EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = :c", {{"c", demo::kWalkThrough}}),
             gravado);
 }
 

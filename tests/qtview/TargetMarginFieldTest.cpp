@@ -13,13 +13,13 @@ namespace qtwindowtest {
 namespace {
 
 // The ordinary product of the walk-through at ESTROVAL.
-constexpr long long kProduto = 1104052;
+constexpr long long kProduct = 1104052;
 
 class TargetMarginField : public testsupport::StoreTest {};
 
 TEST_F(TargetMarginField, FEightTheMarginAndEnterPriceTheProductForIt) {
   QtMainWindow win(stores, "ESTROVAL");
-  win.load(kProduto);
+  win.load(kProduct);
   for (auto [field, value] : {std::pair{"eNF", "100"}, {"ePedido", "100"}, {"eFrete", "2"}}) {
     win.click(field);
     win.key(Qt::Key_A, Qt::ControlModifier);
@@ -34,7 +34,7 @@ TEST_F(TargetMarginField, FEightTheMarginAndEnterPriceTheProductForIt) {
   win.key(Qt::Key_Return);
   EXPECT_EQ(win.dialogs().shown().size(), boxesBefore) << win.shownTexts().back();
   const std::string price = win.text("VlCalculado2");
-  const std::string balcao = win.text("VlBalcao6");
+  const std::string counter = win.text("VlBalcao6");
   EXPECT_GE(win.w().eLucro->value(), 21.5);
   EXPECT_EQ(win.widgetAs<QLineEdit>("VlCalculado2")->text().toStdString(), price);
 
@@ -44,14 +44,14 @@ TEST_F(TargetMarginField, FEightTheMarginAndEnterPriceTheProductForIt) {
   ASSERT_EQ(found.outcome, pricing::MarginSearch::Outcome::Found);
   EXPECT_DOUBLE_EQ(win.w().VlCalculado2->value(), found.price);
   EXPECT_EQ(win.text("VlCalculado2"), price);
-  EXPECT_EQ(win.text("VlBalcao6"), balcao);
+  EXPECT_EQ(win.text("VlBalcao6"), counter);
 }
 
 // The margin typed for one product is not shown beside the next one: a load,
 // by its code or of a code not found, empties the field.
 TEST_F(TargetMarginField, ALoadOfAnotherCodeEmptiesTheMarginTyped) {
   QtMainWindow win(stores, "ESTROVAL");
-  for (long long next : {kProduto, 99999999LL}) {
+  for (long long next : {kProduct, 99999999LL}) {
     win.load(schema::demo::kWalkThrough);
     win.click("eNF");
     win.key(Qt::Key_A, Qt::ControlModifier);

@@ -33,7 +33,7 @@ namespace reliabilitytest {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kProduto = schema::demo::kWalkThrough;
+constexpr int kProduct = schema::demo::kWalkThrough;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSaves = 80;  // each process; the sanitizer build checks memory, not volume
@@ -62,7 +62,7 @@ const char* const kAuditDdl[] = {
 std::string scriptOf(const std::vector<std::string>& prices, int saves) {
   std::string s = "select eLojas TABRELIO\n";
   for (int i = 0; i < saves; ++i)
-    s += "type eCodigo " + std::to_string(kProduto) + "\nkey Enter\nset VlCalculado2 " +
+    s += "type eCodigo " + std::to_string(kProduct) + "\nkey Enter\nset VlCalculado2 " +
          prices[static_cast<std::size_t>(i) % prices.size()] + "\nkey F5\n";
   return s;
 }
@@ -169,26 +169,26 @@ TEST_F(TwoProcesses, EveryCommittedRowIsWholeAndEveryConflictIsReported) {
 
   // Every committed row is whole.
   const std::vector<Row> rows = auditRows(stores, path);
-  int produtoA = 0, produtoB = 0, calculoA = 0, calculoB = 0;
+  int productA = 0, productB = 0, calculationA = 0, calculationB = 0;
   for (const auto& [where, values] : rows) {
     const auto it = whole.find(where);
     ASSERT_NE(it, whole.end()) << "a row no single save writes: " << where;
     EXPECT_EQ(it->second.count(values), 1u) << where << " holds " << values << ", which no single save writes";
     // The 30-day price (the second value) tells whose save it was.
     const bool deB = values.substr(values.find(';') + 1, 2) == "30";
-    if (where == "PRODUTOS/" + std::to_string(kProduto)) ++(deB ? produtoB : produtoA);
-    if (where == "CALCULO/" + std::to_string(kProduto)) ++(deB ? calculoB : calculoA);
+    if (where == "PRODUTOS/" + std::to_string(kProduct)) ++(deB ? productB : productA);
+    if (where == "CALCULO/" + std::to_string(kProduct)) ++(deB ? calculationB : calculationA);
   }
   // Nothing lost silently: every save not reported wrote its product row
   // and its record (a conflict may come before or after them).
   const int reportedA = count(a.err, "an error reached the error handler");
   const int reportedB = count(b.err, "an error reached the error handler");
-  EXPECT_GE(produtoA, kSaves - reportedA);
-  EXPECT_GE(calculoA, kSaves - reportedA);
-  EXPECT_GE(produtoB, kSaves - reportedB);
-  EXPECT_GE(calculoB, kSaves - reportedB);
-  EXPECT_LE(produtoA, kSaves);
-  EXPECT_LE(produtoB, kSaves);
+  EXPECT_GE(productA, kSaves - reportedA);
+  EXPECT_GE(calculationA, kSaves - reportedA);
+  EXPECT_GE(productB, kSaves - reportedB);
+  EXPECT_GE(calculationB, kSaves - reportedB);
+  EXPECT_LE(productA, kSaves);
+  EXPECT_LE(productB, kSaves);
   RecordProperty("saves", 2 * kSaves);
   RecordProperty("conflicts", conflicts);
   RecordProperty("rowsChecked", static_cast<int>(rows.size()));

@@ -34,7 +34,7 @@ namespace reliabilitytest {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kProduto = schema::demo::kWalkThrough;
+constexpr int kProduct = schema::demo::kWalkThrough;
 
 void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
@@ -51,7 +51,7 @@ class FileFault : public testsupport::StoreTest {
   bool pricesAndSaves(testsupport::MainWindow& clerk, const std::string& store, const std::string& price,
                       double expected) {
     clerk.pickStore(store);
-    clerk.load(kProduto);
+    clerk.load(kProduct);
     clerk.fill("VlCalculado2", price);
     clerk.boxesSinceLastLook();
     clerk.press(ui::Key::F5);
@@ -59,7 +59,7 @@ class FileFault : public testsupport::StoreTest {
     for (const auto& b : boxes) ADD_FAILURE() << "box: " << b;
     return boxes.empty() &&
            stores.queryDouble(stores.storePath(store), "select Bravon2 from Produtos where Codigo = :c",
-                              {{"c", kProduto}}) == expected;
+                              {{"c", kProduct}}) == expected;
   }
   std::string log() const { return plugintest::readBytes(plugintest::errorLogPath(stores)); }
 };
@@ -81,12 +81,12 @@ TEST_P(StoreDatabaseFault, PickingTheStoreReportsItAndPickingItAgainOnceRepaired
   plugintest::setDbConfig(stores, "TABRELIO", bad.string());
   clerk.reactivate();  // dbconfig.ini is read at each activation
   clerk.boxesSinceLastLook();
-  const auto erros = plugin::ErrosRelatados();
+  const auto errors = plugin::ErrorsReported();
 
   clerk.pickStore("TABRELIO");
   const auto boxes = clerk.boxesSinceLastLook();
   ASSERT_GE(boxes.size(), 1u);
-  EXPECT_EQ(plugin::ErrosRelatados(), erros + boxes.size()) << "every box came from TratarErro";
+  EXPECT_EQ(plugin::ErrorsReported(), errors + boxes.size()) << "every box came from TratarErro";
   EXPECT_NE(log().find("Tipo de Erro.........: EIBInterBaseError"), std::string::npos);
   EXPECT_EQ(workspace::state().LojaAtual, "BRAVON") << "a failed switch keeps the previous store";
   // Regression: the list stayed on the failed store while the connection
@@ -94,7 +94,7 @@ TEST_P(StoreDatabaseFault, PickingTheStoreReportsItAndPickingItAgainOnceRepaired
   // BRAVON's database. The list now shows the store the window is on.
   EXPECT_EQ(clerk.w().eLojas->text(), "BRAVON");
   EXPECT_EQ(stores.queryDouble(stores.mainStorePath(), "select Bravon2 from Produtos where Codigo = :c",
-                               {{"c", kProduto}}),
+                               {{"c", kProduct}}),
             191)
       << "what was saved before stays";
 
@@ -102,7 +102,7 @@ TEST_P(StoreDatabaseFault, PickingTheStoreReportsItAndPickingItAgainOnceRepaired
   clerk.reactivate();
   EXPECT_TRUE(pricesAndSaves(clerk, "TABRELIO", "192,00", 192));
   EXPECT_EQ(stores.queryDouble(stores.mainStorePath(), "select Bravon2 from Produtos where Codigo = :c",
-                               {{"c", kProduto}}),
+                               {{"c", kProduct}}),
             191)
       << "the other store's row is untouched";
 }
@@ -155,8 +155,8 @@ TEST_F(FileFault, AMissingSupportDatabaseIsReportedAtActivationAndTheRightsComeB
 
 TEST_F(FileFault, WithoutDbconfigTheWindowReportsTheEmptyPathsAndWorksOnceTheFileIsBack) {
   const fs::path ini = stores.dbconfigPath();
-  const fs::path guardado = stores.folder() / "dbconfig.guardado";
-  fs::rename(ini, guardado);
+  const fs::path kept = stores.folder() / "dbconfig.guardado";
+  fs::rename(ini, kept);
   // CallProc connects to the host's database; the activation fails.
   testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   EXPECT_GE(clerk.boxesSinceLastLook().size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(FileFault, WithoutDbconfigTheWindowReportsTheEmptyPathsAndWorksOnceTheFil
   clerk.pickStore("TABRELIO");
   EXPECT_GE(clerk.boxesSinceLastLook().size(), 1u) << "a store without a path is reported";
 
-  fs::rename(guardado, ini);
+  fs::rename(kept, ini);
   clerk.reactivate();
   clerk.boxesSinceLastLook();
   EXPECT_TRUE(pricesAndSaves(clerk, "TABRELIO", "194,00", 194));
@@ -190,17 +190,17 @@ TEST_F(FileFault, AMalformedDbconfigIsReadAsFarAsItGoesAndUnreadableKeysTakeThei
 // ------------------------------------------------------------ config_columns.ini
 
 TEST_F(FileFault, AMalformedColumnMapIsReadAsFarAsItGoes) {
-  const fs::path arquivo = stores.folder() / "config_columns.ini";
-  writeFile(arquivo, bytesOf("\x01\x02[LINHA]]\r\nCabecalho=dois\r\n[ABA\r\nAba=3\r\n[COLUNA]\r\nCodigo=B\r\n"
+  const fs::path filePath = stores.folder() / "config_columns.ini";
+  writeFile(filePath, bytesOf("\x01\x02[LINHA]]\r\nCabecalho=dois\r\n[ABA\r\nAba=3\r\n[COLUNA]\r\nCodigo=B\r\n"
                              "Empresa\r\n[NORMAL]\r\nPreco2=D\r\nRegraPrecoCalculo=talvez\r\n\x00\xFF"));
-  batch::MapaColunas mapa;
-  EXPECT_NO_THROW(batch::LerColunas(mapa, arquivo.string()));
-  EXPECT_EQ(mapa.LinhaCabecalho, 1) << "a header row that is not a number takes its default";
-  EXPECT_EQ(mapa.NumeroAba, 1) << "a key under a broken section header is not read";
-  EXPECT_EQ(mapa.ColunaCodigo, "B");
-  EXPECT_EQ(mapa.ColunaEmpresa, "");
-  EXPECT_EQ(mapa.tabela(batch::Secao::Normal).Preco[1], "D");
-  EXPECT_TRUE(mapa.tabela(batch::Secao::Normal).RegraPrecoCalculo) << "not a number: the default";
+  batch::MapColumns map;
+  EXPECT_NO_THROW(batch::LerColunas(map, filePath.string()));
+  EXPECT_EQ(map.LinhaCabecalho, 1) << "a header row that is not a number takes its default";
+  EXPECT_EQ(map.NumeroAba, 1) << "a key under a broken section header is not read";
+  EXPECT_EQ(map.ColunaCodigo, "B");
+  EXPECT_EQ(map.ColunaEmpresa, "");
+  EXPECT_EQ(map.tabela(batch::PriceSection::Normal).Preco[1], "D");
+  EXPECT_TRUE(map.tabela(batch::PriceSection::Normal).RegraPrecoCalculo) << "not a number: the default";
 }
 
 // ------------------------------------------------------------ the log's folder
@@ -259,22 +259,22 @@ TEST_F(FileFault, AListFolderThatCannotBeMadeIsReportedAndTheListIsSavedOnceItCa
   testsupport::MainWindow b(stores);
   b.dialogs().setLenient(true);
   writeFile(stores.folder() / "um-arquivo", "não é uma pasta");
-  const fs::path impossivel = stores.folder() / "um-arquivo" / "ListaCalculo";
-  const auto erros = plugin::ErrosRelatados();
+  const fs::path impossible = stores.folder() / "um-arquivo" / "ListaCalculo";
+  const auto errors = plugin::ErrorsReported();
   b.onModal([&](ui::Form& f) {
-    auto& lote = dynamic_cast<batch::TFrmLote&>(f);
-    batchtest::typeCode(lote, kProduto);
-    ::setenv("PRELVANTO_LISTAS", impossivel.c_str(), 1);
+    auto& batchWindow = dynamic_cast<batch::TFrmLote&>(f);
+    batchtest::typeCode(batchWindow, kProduct);
+    ::setenv("PRELVANTO_LISTAS", impossible.c_str(), 1);
     b.dialogs().queue(ui::Reply::ofText("lista1"));
-    testsupport::clickButton(lote, "Button3");
-    EXPECT_GT(plugin::ErrosRelatados(), erros) << "the failed save is reported";
+    testsupport::clickButton(batchWindow, "Button3");
+    EXPECT_GT(plugin::ErrorsReported(), errors) << "the failed save is reported";
     ::setenv("PRELVANTO_LISTAS", b.listFolder().c_str(), 1);
     b.dialogs().queue(ui::Reply::ofText("lista1"));
-    testsupport::clickButton(lote, "Button3");
-    testsupport::clickButton(lote, "btFechar");
+    testsupport::clickButton(batchWindow, "Button3");
+    testsupport::clickButton(batchWindow, "btFechar");
   });
-  b.clickAutomatico();
-  EXPECT_FALSE(fs::exists(impossivel));
+  b.clickAutomatic();
+  EXPECT_FALSE(fs::exists(impossible));
   EXPECT_TRUE(fs::is_regular_file(b.listFolder() / "lista1.xml")) << "saved once the folder can be made";
   bool shownError = false;
   for (const auto& t : b.shownTexts()) shownError = shownError || t.find("um-arquivo") != std::string::npos;

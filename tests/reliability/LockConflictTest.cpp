@@ -22,7 +22,7 @@
 namespace reliabilitytest {
 namespace {
 
-constexpr int kProduto = schema::demo::kWalkThrough;
+constexpr int kProduct = schema::demo::kWalkThrough;
 
 using LockConflict = testsupport::StoreTest;
 
@@ -31,35 +31,35 @@ TEST_F(LockConflict, AConflictWithAnotherSaveReconnectsBeforeTheBoxAndRepeatingT
   testsupport::MainWindow clerk(stores, plugintest::hostOpening());
   auto& w = clerk.w();
   clerk.pickStore("TABRELIO");
-  clerk.load(kProduto);
+  clerk.load(kProduct);
   clerk.fill("VlCalculado2", "185,00");
-  const double nosso1 = w.num("VlCalculado1").value();
+  const double our1 = w.num("VlCalculado1").value();
 
   // The other clerk's save, not yet committed.
   db::Database outra;
   outra.setDatabaseName(path);
   outra.params() = testsupport::StoreFixture::params();
   outra.connect();
-  db::Transaction saveDoOutro(outra);
-  db::Query update(saveDoOutro);
+  db::Transaction saveOfOther(outra);
+  db::Query update(saveOfOther);
   update.setSql("update Produtos set Bravon1 = 170, Bravon2 = 177, Bravon3 = 178, Bravon4 = 179 where Codigo = :c");
-  update.param("c").setInt(kProduto);
+  update.param("c").setInt(kProduct);
   update.execute();
-  const auto conexao = w.AIBVOQ.attachmentId();
-  bool reabertaAntesDaCaixa = false;
+  const auto connection = w.AIBVOQ.attachmentId();
+  bool reopenedBeforeOfBox = false;
   clerk.dialogs().onShown = [&](const ui::ShownDialog&) {
-    reabertaAntesDaCaixa = w.AIBVOQ.connected() && w.AIBVOQ.attachmentId() != conexao;
+    reopenedBeforeOfBox = w.AIBVOQ.connected() && w.AIBVOQ.attachmentId() != connection;
   };
   clerk.boxesSinceLastLook();
-  const auto erros = plugin::ErrosRelatados();
+  const auto errors = plugin::ErrorsReported();
   {
     // The other save commits half a second after this window's run starts
     // writing: by then its first update waits for the row.
     std::thread commit;
-    StatusHook inicio(w, "Aguarde.... Gravando Produtos", [&] {
+    StatusHook startPos(w, "Aguarde.... Gravando Produtos", [&] {
       commit = std::thread([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        saveDoOutro.commit();
+        saveOfOther.commit();
       });
     });
     clerk.press(ui::Key::F5);
@@ -68,32 +68,32 @@ TEST_F(LockConflict, AConflictWithAnotherSaveReconnectsBeforeTheBoxAndRepeatingT
   }
   clerk.dialogs().onShown = nullptr;
 
-  EXPECT_EQ(plugin::ErrosRelatados(), erros + 1);
+  EXPECT_EQ(plugin::ErrorsReported(), errors + 1);
   const auto boxes = clerk.boxesSinceLastLook();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("deadlock"), std::string::npos) << boxes[0];
   EXPECT_NE(boxes[0].find("update conflicts with concurrent update"), std::string::npos) << boxes[0];
-  EXPECT_TRUE(reabertaAntesDaCaixa) << "the connection is reopened before the box";
+  EXPECT_TRUE(reopenedBeforeOfBox) << "the connection is reopened before the box";
   EXPECT_EQ(w.AIBVOQ.databaseName(), path);
   const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
   EXPECT_NE(log.find("deadlock"), std::string::npos) << log;
   // The other clerk's committed save is whole.
-  const auto linha = stores.queryRow(path, "select Bravon1, Bravon2, Bravon3, Bravon4 from Produtos where Codigo = :c",
-                                     {{"c", kProduto}});
-  EXPECT_EQ(linha.asDouble("Bravon1"), 170);
-  EXPECT_EQ(linha.asDouble("Bravon2"), 177);
-  EXPECT_EQ(linha.asDouble("Bravon4"), 179);
+  const auto line = stores.queryRow(path, "select Bravon1, Bravon2, Bravon3, Bravon4 from Produtos where Codigo = :c",
+                                     {{"c", kProduct}});
+  EXPECT_EQ(line.asDouble("Bravon1"), 170);
+  EXPECT_EQ(line.asDouble("Bravon2"), 177);
+  EXPECT_EQ(line.asDouble("Bravon4"), 179);
 
   // Repeating the action saves.
-  const long long registros =
-      stores.queryInt(path, "select count(*) from log_calculo where Codigo = :c", {{"c", kProduto}});
+  const long long records =
+      stores.queryInt(path, "select count(*) from log_calculo where Codigo = :c", {{"c", kProduct}});
   clerk.press(ui::Key::F5);
-  EXPECT_EQ(plugin::ErrosRelatados(), erros + 1) << plugin::UltimoErroRelatado();
+  EXPECT_EQ(plugin::ErrorsReported(), errors + 1) << plugin::LastErrorReported();
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
-  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), 185.0);
-  EXPECT_EQ(stores.queryDouble(path, "select Bravon1 from Produtos where Codigo = :c", {{"c", kProduto}}), nosso1);
-  EXPECT_EQ(stores.queryInt(path, "select count(*) from log_calculo where Codigo = :c", {{"c", kProduto}}),
-            registros + 1);
+  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduct}}), 185.0);
+  EXPECT_EQ(stores.queryDouble(path, "select Bravon1 from Produtos where Codigo = :c", {{"c", kProduct}}), our1);
+  EXPECT_EQ(stores.queryInt(path, "select count(*) from log_calculo where Codigo = :c", {{"c", kProduct}}),
+            records + 1);
 }
 
 }  // namespace

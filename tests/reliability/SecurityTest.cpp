@@ -40,7 +40,7 @@ namespace reliabilitytest {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kProduto = schema::demo::kWalkThrough;
+constexpr int kProduct = schema::demo::kWalkThrough;
 constexpr int kCod70 = 7234567;
 
 std::string bytesOf(const fs::path& p) {
@@ -191,54 +191,54 @@ TEST_F(QuotedData, QuotesInANameAndAUserAreStoredAsTheyAre) {
   const std::string path = stores.storePath("TABRELIO");
   const std::string nome = "Pneu 26\" O'Brien'; delete from Produtos; --";
   const std::string usuario = "D'EMO\" or 1=1 --";
-  stores.execute(path, "update Produtos set Nome = :n where Codigo = :c", {{"n", nome}, {"c", kProduto}});
+  stores.execute(path, "update Produtos set Nome = :n where Codigo = :c", {{"n", nome}, {"c", kProduct}});
   // The user gets the rights by its literal name.
   stores.execute(stores.supportPath(), "update Propriedade set VALOR = VALOR || :u", {{"u", std::string(", ") + usuario}});
-  const long long produtos = stores.queryInt(path, "select count(*) from Produtos");
+  const long long products = stores.queryInt(path, "select count(*) from Produtos");
 
   testsupport::MainWindow clerk(stores, plugintest::hostOpening(usuario));
   ASSERT_TRUE(clerk.w().btGravar->visible()) << "the quoted user holds the right";
   clerk.pickStore("TABRELIO");
-  clerk.load(kProduto);
+  clerk.load(kProduct);
   clerk.fill("VlCalculado2", "187,00");
   clerk.boxesSinceLastLook();
   clerk.press(ui::Key::F5);
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
-  EXPECT_EQ(stores.queryString(path, "select Usuario from Calculo where Codigo = :c", {{"c", kProduto}}), usuario);
+  EXPECT_EQ(stores.queryString(path, "select Usuario from Calculo where Codigo = :c", {{"c", kProduct}}), usuario);
   // The 70 000 table row the run writes takes the loaded product's name.
   EXPECT_EQ(stores.queryString(path, "select Nome from Tabela where Codigo = :c", {{"c", kCod70}}), nome);
-  EXPECT_EQ(stores.queryInt(path, "select count(*) from Produtos"), produtos);
-  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), 187.0);
+  EXPECT_EQ(stores.queryInt(path, "select count(*) from Produtos"), products);
+  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduct}}), 187.0);
 }
 
 // An undo file from outside names a column the table does not have, made
 // to look like more SQL: it is refused before anything is changed.
 TEST_F(QuotedData, AnUndoFileCannotNameAColumnOrTableThatIsNotKept) {
   const std::string path = stores.storePath("TABRELIO");
-  db::Database banco;
-  banco.setDatabaseName(path);
-  banco.params() = testsupport::StoreFixture::params();
-  banco.connect();
-  const double antes = stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}});
+  db::Database dbName;
+  dbName.setDatabaseName(path);
+  dbName.params() = testsupport::StoreFixture::params();
+  dbName.connect();
+  const double antes = stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduct}});
   struct Case {
     const char* tabela;
-    const char* coluna;
+    const char* columnName;
   };
   int n = 0;
   for (const Case& c : {Case{"PRODUTOS", "BRAVON2 = 0, NOME"}, Case{"PRODUTOS", "BRAVON2\" = 0 --"},
                         Case{"RDB$DATABASE", "X"}, Case{"PRODUTOS; DROP TABLE TABELA", "NOME"}}) {
-    SCOPED_TRACE(std::string(c.tabela) + " / " + c.coluna);
-    const std::string arquivo = (stores.folder() / ("desfazer" + std::to_string(++n) + ".txt")).string();
+    SCOPED_TRACE(std::string(c.tabela) + " / " + c.columnName);
+    const std::string filePath = (stores.folder() / ("desfazer" + std::to_string(++n) + ".txt")).string();
     {
-      persist::UndoFileWriter w(arquivo, {"TABRELIO", path, platform::DateTime::now()});
+      persist::UndoFileWriter w(filePath, {"TABRELIO", path, platform::DateTime::now()});
       persist::RowBlock b;
       b.number = 1;
-      b.code = kProduto;
+      b.code = kProduct;
       persist::RowChange m;
       m.table = c.tabela;
-      m.key = kProduto;
+      m.key = kProduct;
       persist::ColumnValue v;
-      v.column = c.coluna;
+      v.column = c.columnName;
       v.type = db::Field::Type::Double;
       v.isNull = false;
       v.d = 1;
@@ -251,13 +251,13 @@ TEST_F(QuotedData, AnUndoFileCannotNameAColumnOrTableThatIsNotKept) {
     }
     EXPECT_THROW(
         {
-          persist::UndoFileReader leitor(arquivo);
-          persist::undoRun(banco, leitor, persist::UndoMode::Write);
+          persist::UndoFileReader reader(filePath);
+          persist::undoRun(dbName, reader, persist::UndoMode::Write);
         },
         persist::UndoError);
   }
-  banco.disconnect();
-  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), antes);
+  dbName.disconnect();
+  EXPECT_EQ(stores.queryDouble(path, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduct}}), antes);
   EXPECT_GT(stores.queryInt(path, "select count(*) from Tabela"), 0);
 }
 
@@ -277,7 +277,7 @@ TEST(Passwords, ThePasswordIsInNoFileLogDumpOrOutput) {
   const std::string password = "pw" + std::to_string(random()) + std::to_string(random());
   // A failing store (an error logged), a dump of the whole window, a save.
   const fs::path script = stores.folder() / "s.txt";
-  std::ofstream(script) << "dump\nselect eLojas TABRELIO\ntype eCodigo " << kProduto
+  std::ofstream(script) << "dump\nselect eLojas TABRELIO\ntype eCodigo " << kProduct
                         << "\nkey Enter\nset VlCalculado2 188,00\nkey F5\ndump\n";
   plugintest::setDbConfig(stores, "KELDANOR", (stores.folder() / "nao-existe.fdb").string());
   std::ofstream(script, std::ios::app) << "select eLojas KELDANOR\ndump\n";
@@ -293,7 +293,7 @@ TEST(Passwords, ThePasswordIsInNoFileLogDumpOrOutput) {
   EXPECT_NE(output.find("\"window\":\"FormPrincipal\""), std::string::npos) << "the dumps ran";
   EXPECT_TRUE(fs::exists(stores.folder() / "VOQError.log"));
   EXPECT_EQ(stores.queryDouble(stores.storePath("TABRELIO"), "select Bravon2 from Produtos where Codigo = :c",
-                               {{"c", kProduto}}),
+                               {{"c", kProduct}}),
             188.0)
       << "the session worked";
   EXPECT_EQ(output.find(password), std::string::npos) << "a dump or box";
@@ -343,11 +343,11 @@ TEST(Paths, AListNameCannotLeaveTheListFolder) {
   const fs::path folder = stores.folder() / "ListaCalculo";
   for (const char* name : {"../fora", "..", "a/b", "a\\b", "/etc/passwd", "..\\..\\fora", "x/../../y", "./../z"}) {
     SCOPED_TRACE(name);
-    EXPECT_THROW(batch::arquivoDaLista(name), batch::ListFolderError);
+    EXPECT_THROW(batch::fileOfList(name), batch::ListFolderError);
   }
   for (const char* name : {"lista", "Lista de Preços", ".oculta", "a.b", "CalcTemp"}) {
     SCOPED_TRACE(name);
-    const fs::path p = fs::path(batch::arquivoDaLista(name)).lexically_normal();
+    const fs::path p = fs::path(batch::fileOfList(name)).lexically_normal();
     EXPECT_EQ(p.parent_path(), folder) << p;
   }
   ::unsetenv("PRELVANTO_LISTAS");

@@ -27,7 +27,7 @@ namespace reliabilitytest {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kProduto = schema::demo::kWalkThrough;
+constexpr int kProduct = schema::demo::kWalkThrough;
 constexpr int kCod60 = 6234567;
 
 TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItIsBack) {
@@ -60,10 +60,10 @@ TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItI
   w.AIBVOQ.params() = {"user_name=DEMO", "password=" + password};
   clerk.pickStore("TABRELIO");
   ASSERT_EQ(w.AIBVOQ.databaseName(), tabrelio);
-  clerk.load(kProduto);
+  clerk.load(kProduct);
   clerk.fill("VlCalculado2", "181,00");
   clerk.boxesSinceLastLook();
-  const auto erros = plugin::ErrosRelatados();
+  const auto errors = plugin::ErrorsReported();
 
   {
     StatusHook stop(w, "Retirando as tabelas 90000", [&] { server.stop(); });
@@ -75,42 +75,42 @@ TEST(ServerFault, AServerStoppedInASaveRunIsReportedAndTheStoreReconnectsWhenItI
   // box: every error reached TratarErro and was shown and logged.
   const auto boxes = clerk.boxesSinceLastLook();
   ASSERT_GE(boxes.size(), 1u);
-  EXPECT_EQ(plugin::ErrosRelatados(), erros + boxes.size());
-  const std::string primeira = boxes[0].substr(0, boxes[0].find('\r'));
+  EXPECT_EQ(plugin::ErrorsReported(), errors + boxes.size());
+  const std::string first = boxes[0].substr(0, boxes[0].find('\r'));
   // The client's text for a connection that went away.
-  bool rede = false;
+  bool chain = false;
   for (const char* texto : {"Error reading data from the connection", "Error writing data to the connection",
                             "Unable to complete network request to host",
                             "connection shutdown", "Connection lost to database"})
-    rede = rede || primeira.find(texto) != std::string::npos;
-  EXPECT_TRUE(rede) << boxes[0];
+    chain = chain || first.find(texto) != std::string::npos;
+  EXPECT_TRUE(chain) << boxes[0];
   const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
   EXPECT_NE(log.find("Tipo de Erro.........: EIBInterBaseError"), std::string::npos) << log;
-  EXPECT_NE(log.find(primeira.substr(0, primeira.find('\n'))), std::string::npos) << log;
+  EXPECT_NE(log.find(first.substr(0, first.find('\n'))), std::string::npos) << log;
   EXPECT_EQ(log.find(password), std::string::npos) << "no password in the log";
   for (const auto& b : boxes) EXPECT_EQ(b.find(password), std::string::npos) << "no password in a box";
 
   server.start();
   // What the run committed before the server went is there.
-  EXPECT_EQ(numberAsSysdba(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), 181.0);
+  EXPECT_EQ(numberAsSysdba(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduct}}), 181.0);
   EXPECT_GT(numberAsSysdba(server, tabrelio, "select count(*) from log_calculo where Codigo = :c", {{"c", kCod60}}), 0);
-  const std::string noventa = "select count(*) from Tabela where Promocao = '90000'";
-  EXPECT_GT(numberAsSysdba(server, tabrelio, noventa), 0) << "the purge did not run";
+  const std::string ninety = "select count(*) from Tabela where Promocao = '90000'";
+  EXPECT_GT(numberAsSysdba(server, tabrelio, ninety), 0) << "the purge did not run";
 
   // The person picks the store again (another one, then this one) and saves.
   clerk.boxesSinceLastLook();
   clerk.pickStore("BRAVON");
   clerk.pickStore("TABRELIO");
   ASSERT_TRUE(w.AIBVOQ.connected());
-  clerk.load(kProduto);
+  clerk.load(kProduct);
   clerk.fill("VlCalculado2", "183,00");
-  const auto errosAntes = plugin::ErrosRelatados();
+  const auto errorsBefore = plugin::ErrorsReported();
   clerk.boxesSinceLastLook();
   clerk.press(ui::Key::F5);
-  EXPECT_EQ(plugin::ErrosRelatados(), errosAntes) << plugin::UltimoErroRelatado();
+  EXPECT_EQ(plugin::ErrorsReported(), errorsBefore) << plugin::LastErrorReported();
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
-  EXPECT_EQ(numberAsSysdba(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduto}}), 183.0);
-  EXPECT_EQ(numberAsSysdba(server, tabrelio, noventa), 0) << "the purge ran this time";
+  EXPECT_EQ(numberAsSysdba(server, tabrelio, "select Bravon2 from Produtos where Codigo = :c", {{"c", kProduct}}), 183.0);
+  EXPECT_EQ(numberAsSysdba(server, tabrelio, ninety), 0) << "the purge ran this time";
   clerk.pickStore("BRAVON");
   db::Database::closeAllKept();
 }

@@ -33,7 +33,7 @@
 namespace reliabilitytest {
 namespace {
 
-constexpr int kProduto = schema::demo::kWalkThrough;
+constexpr int kProduct = schema::demo::kWalkThrough;
 constexpr int kCod60 = 6234567;
 constexpr int kCod90 = 9234567;
 
@@ -77,33 +77,33 @@ TEST(ServerRestart, ARestartBetweenTwoActionsIsNotSeenAndWhileTheServerIsAwayEac
   auto& w = clerk.w();
   w.AIBVOQ.params() = {"user_name=DEMO", "password=" + store.password};
   clerk.pickStore("TABRELIO");
-  clerk.load(kProduto);
+  clerk.load(kProduct);
   clerk.boxesSinceLastLook();
 
   // The window is idle while the server restarts; meanwhile someone else
   // changes the product's price.
   store.server.stop();
   store.server.start();
-  store.exec("update Produtos set Bravon2 = 177 where Codigo = :c", {{"c", kProduto}});
-  const auto erros = plugin::ErrosRelatados();
+  store.exec("update Produtos set Bravon2 = 177 where Codigo = :c", {{"c", kProduct}});
+  const auto errors = plugin::ErrorsReported();
   const auto attachment = w.AIBVOQ.attachmentId();
-  clerk.load(kProduto);
+  clerk.load(kProduct);
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
-  EXPECT_EQ(plugin::ErrosRelatados(), erros) << plugin::UltimoErroRelatado();
+  EXPECT_EQ(plugin::ErrorsReported(), errors) << plugin::LastErrorReported();
   EXPECT_NE(w.AIBVOQ.attachmentId(), attachment) << "attached again";
   EXPECT_EQ(w.vlAtual2->text(), "177,00") << "the rows the server has now";
 
   clerk.fill("VlCalculado2", "181,00");
   clerk.press(ui::Key::F5);
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
-  EXPECT_EQ(plugin::ErrosRelatados(), erros) << plugin::UltimoErroRelatado();
-  EXPECT_EQ(store.number("select Bravon2 from Produtos where Codigo = :c", kProduto), 181.0);
+  EXPECT_EQ(plugin::ErrorsReported(), errors) << plugin::LastErrorReported();
+  EXPECT_EQ(store.number("select Bravon2 from Produtos where Codigo = :c", kProduct), 181.0);
 
   // Away: each action shows the client's text once; the activation after
   // the box fails the same way and is logged only.
   store.server.stop();
   for (int action = 0; action < 2; ++action) {
-    clerk.load(kProduto);
+    clerk.load(kProduct);
     const auto boxes = clerk.boxesSinceLastLook();
     ASSERT_EQ(boxes.size(), 1u) << "action " << action << ": " << (boxes.empty() ? "" : boxes[1]);
     EXPECT_TRUE(connectionText(boxes[0])) << boxes[0];
@@ -113,7 +113,7 @@ TEST(ServerRestart, ARestartBetweenTwoActionsIsNotSeenAndWhileTheServerIsAwayEac
 
   // Back: the next action works without a box.
   store.server.start();
-  clerk.load(kProduto);
+  clerk.load(kProduct);
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   EXPECT_EQ(w.vlAtual2->text(), "181,00");
   clerk.pickStore("BRAVON");
@@ -186,7 +186,7 @@ TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5Co
   auto& w = clerk.w();
   w.AIBVOQ.params() = {"user_name=DEMO", "password=" + store.password};
   clerk.pickStore("TABRELIO");
-  clerk.load(kProduto);
+  clerk.load(kProduct);
   clerk.fill("VlCalculado2", "181,00");
   clerk.boxesSinceLastLook();
 
@@ -221,7 +221,7 @@ TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5Co
     return at == std::string::npos ? std::string() : box.substr(at + head.size(), box.find('\n', at) - at - head.size());
   };
   EXPECT_NE(box.find("Gravação interrompida na loja TABRELIO."), std::string::npos) << box;
-  EXPECT_NE(line("Gravados (produto e cálculo): ").find(std::to_string(kProduto)), std::string::npos) << box;
+  EXPECT_NE(line("Gravados (produto e cálculo): ").find(std::to_string(kProduct)), std::string::npos) << box;
   EXPECT_EQ(line("Gravado só o produto, sem o registro de cálculo: "), std::to_string(kCod60)) << box;
   EXPECT_NE(line("Não gravados: ").find(std::to_string(kCod90)), std::string::npos) << box;
   EXPECT_EQ(line("Retirada das tabelas 90000: "), "não feita") << box;
@@ -229,8 +229,8 @@ TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5Co
   EXPECT_NE(log.find("interrompida na loja TABRELIO"), std::string::npos) << "the log says it too";
 
   // What the box says is what the database holds.
-  EXPECT_EQ(store.number("select Bravon2 from Produtos where Codigo = :c", kProduto), 181.0);
-  EXPECT_TRUE(recorded(kProduto));
+  EXPECT_EQ(store.number("select Bravon2 from Produtos where Codigo = :c", kProduct), 181.0);
+  EXPECT_TRUE(recorded(kProduct));
   EXPECT_TRUE(written(kCod60)) << "its product row was written";
   EXPECT_FALSE(recorded(kCod60)) << "the held record was not written";
   EXPECT_FALSE(written(kCod90));
@@ -240,9 +240,9 @@ TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5Co
 
   // F5 again, with the server back: the run completes.
   clerk.boxesSinceLastLook();
-  const auto erros = plugin::ErrosRelatados();
+  const auto errors = plugin::ErrorsReported();
   clerk.press(ui::Key::F5);
-  EXPECT_EQ(plugin::ErrosRelatados(), erros) << plugin::UltimoErroRelatado();
+  EXPECT_EQ(plugin::ErrorsReported(), errors) << plugin::LastErrorReported();
   EXPECT_TRUE(clerk.boxesSinceLastLook().empty());
   EXPECT_TRUE(recorded(kCod60));
   EXPECT_TRUE(written(kCod90));

@@ -64,7 +64,7 @@ TEST_F(DemoData, ProductQueryFindsTheWalkThroughProductAndItsTableProducts) {
 
 TEST_F(DemoData, ProductQueryFindsNoProductForAnUnknownCode) {
   EXPECT_TRUE(stores.query(stores.storePath("ESTROVAL"), kProductQuery,
-                           {{"Codigo", demo::kInexistente}}).empty());
+                           {{"Codigo", demo::kMissing}}).empty());
 }
 
 TEST_F(DemoData, WalkThroughWasCalculatedAtTheMainStoreOnly) {
@@ -73,7 +73,7 @@ TEST_F(DemoData, WalkThroughWasCalculatedAtTheMainStoreOnly) {
       "where p.Codigo = :c";
   EXPECT_EQ(stores.query(stores.mainStorePath(), mainStorePrices, {{"c", demo::kWalkThrough}}).size(), 1u);
   EXPECT_TRUE(stores.query(stores.storePath("ESTROVAL"), "select * from Calculo where Codigo = 1234567").empty());
-  EXPECT_TRUE(stores.query(stores.mainStorePath(), mainStorePrices, {{"c", demo::kSemCalcAuto}}).empty());
+  EXPECT_TRUE(stores.query(stores.mainStorePath(), mainStorePrices, {{"c", demo::kWithoutCalcAuto}}).empty());
 }
 
 TEST_F(DemoData, NewestLogLineTellsWhoCalculatedLast) {
@@ -93,22 +93,22 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {"Pneu", demo::kPneu, "nome starting with 'PNEU' and filo = 'M'"},
-    {"PneuBike", demo::kPneuBike, "nome starting with 'PNEU' and filo = 'O'"},
-    {"PneuImportado", demo::kPneuImportado, "nome starting with 'PNEU' and origem_produto = 1"},
+    {"Pneu", demo::kTyre, "nome starting with 'PNEU' and filo = 'M'"},
+    {"PneuBike", demo::kTyreBike, "nome starting with 'PNEU' and filo = 'O'"},
+    {"PneuImportado", demo::kTyreImported, "nome starting with 'PNEU' and origem_produto = 1"},
     {"Camara", demo::kCamara, "nome starting with 'CAMARA' and filo = 'M'"},
-    {"Oleo", demo::kOleo, "nome containing 'OLEO'"},
-    {"Graxa", demo::kGraxa, "nome containing 'GRAXA' and calc_auto = 'NAO'"},
-    {"Tinta", demo::kTinta, "nome containing 'TINTA' and filo = 'M'"},
-    {"Bicicleta", demo::kBicicleta, "nome containing 'BICICLETA' and classe containing 'BICICLETA'"},
+    {"Oleo", demo::kOil, "nome containing 'OLEO'"},
+    {"Graxa", demo::kGrease, "nome containing 'GRAXA' and calc_auto = 'NAO'"},
+    {"Tinta", demo::kPaint, "nome containing 'TINTA' and filo = 'M'"},
+    {"Bicicleta", demo::kBicycle, "nome containing 'BICICLETA' and classe containing 'BICICLETA'"},
     {"BikeEletrica", demo::kBikeEletrica, "nome containing 'BICICLETA' and nome containing 'ELETRICA'"},
-    {"KitMontagem", demo::kKitMontagem, "nome containing 'KIT MONT' and classe containing 'KIT'"},
-    {"BikeUsada", demo::kBikeUsada, "classe_id = 1016"},
-    {"Importado", demo::kImportado, "origem_produto = 1 and dolar_entrada > 0"},
-    {"CarroMao", demo::kCarroMao, "nome containing 'CARRO MAO' and filo = 'M'"},
-    {"ForaEstado", demo::kForaEstado, "cst_icms = '60' and cst_pis = '04' and lorandiva1 > 0"},
-    {"SemCalcAuto", demo::kSemCalcAuto, "calc_auto is null"},
-    {"SemEstoque", demo::kSemEstoque, "estoque_atual = 0"},
+    {"KitMontagem", demo::kKitAssembly, "nome containing 'KIT MONT' and classe containing 'KIT'"},
+    {"BikeUsada", demo::kUsedBike, "classe_id = 1016"},
+    {"Importado", demo::kImported, "origem_produto = 1 and dolar_entrada > 0"},
+    {"CarroMao", demo::kWheelbarrow, "nome containing 'CARRO MAO' and filo = 'M'"},
+    {"ForaEstado", demo::kOutsideState, "cst_icms = '60' and cst_pis = '04' and lorandiva1 > 0"},
+    {"SemCalcAuto", demo::kWithoutCalcAuto, "calc_auto is null"},
+    {"SemEstoque", demo::kWithoutStock, "estoque_atual = 0"},
     {"WalkThrough", demo::kWalkThrough, "filo = 'M' and cst_icms = '00' and cst_pis = '04'"},
 };
 
@@ -196,11 +196,11 @@ TEST_F(DemoData, FooterFindsAYearOfSalesAndTheLastArrival) {
   auto last = stores.query(db, arrival, {{"codigo", demo::kWalkThrough}});
   ASSERT_EQ(last.size(), 1u);
   EXPECT_FALSE(last[0].asString("fornecedor").empty());
-  auto fromStore = stores.query(db, arrival, {{"codigo", demo::kTinta}});
+  auto fromStore = stores.query(db, arrival, {{"codigo", demo::kPaint}});
   ASSERT_EQ(fromStore.size(), 1u);
   EXPECT_EQ(fromStore[0].asString("fornecedor"), "");
   EXPECT_EQ(fromStore[0].asString("obs"), "TRANSFERÊNCIA DA LOJA BRAVON");
-  EXPECT_TRUE(stores.query(db, arrival, {{"codigo", demo::kSemEstoque}}).empty());
+  EXPECT_TRUE(stores.query(db, arrival, {{"codigo", demo::kWithoutStock}}).empty());
 }
 
 TEST_F(DemoData, SalesDatesCountBackFromToday) {
@@ -233,15 +233,15 @@ bool holds(const testsupport::StoreFixture& stores, const char* right, const std
 }
 
 TEST_F(DemoData, DemoUserHoldsEveryRight) {
-  for (const char* right : {schema::kPermissaoCalculo, schema::kPermissaoCalculo50000,
-                            schema::kPermissaoCalculoNegativo, schema::kPermissaoCalculoPromocoes}) {
+  for (const char* right : {schema::kPermissionCalculation, schema::kPermissionCalculation50000,
+                            schema::kPermissionCalculationNegative, schema::kPermissionCalculationPromotions}) {
     EXPECT_TRUE(holds(stores, right, "DEMO")) << right;
     EXPECT_TRUE(holds(stores, right, "GERENTE")) << right;
   }
-  EXPECT_TRUE(holds(stores, schema::kPermissaoCalculo, "COMPRADOR"));
-  EXPECT_FALSE(holds(stores, schema::kPermissaoCalculo50000, "COMPRADOR"));
-  EXPECT_FALSE(holds(stores, schema::kPermissaoCalculoNegativo, "COMPRADOR"));
-  EXPECT_FALSE(holds(stores, schema::kPermissaoCalculo, "DEM"));
+  EXPECT_TRUE(holds(stores, schema::kPermissionCalculation, "COMPRADOR"));
+  EXPECT_FALSE(holds(stores, schema::kPermissionCalculation50000, "COMPRADOR"));
+  EXPECT_FALSE(holds(stores, schema::kPermissionCalculationNegative, "COMPRADOR"));
+  EXPECT_FALSE(holds(stores, schema::kPermissionCalculation, "DEM"));
 }
 
 TEST_F(DemoData, ProtectedPromotionsAreWhereTheListIsCutOut) {
@@ -251,9 +251,9 @@ TEST_F(DemoData, ProtectedPromotionsAreWhereTheListIsCutOut) {
   size_t colon = valor.find(':'), comma = valor.find(',');
   ASSERT_NE(colon, std::string::npos);
   ASSERT_NE(comma, std::string::npos);
-  EXPECT_EQ(valor.substr(colon + 3, comma - colon - 4), schema::kPromocoesProtegidas);
+  EXPECT_EQ(valor.substr(colon + 3, comma - colon - 4), schema::kPromotionsProtected);
   EXPECT_EQ(stores.queryInt(stores.mainStorePath(), "select flag2 from n_promocao where produto = :p",
-                            {{"p", demo::kPromocaoProtegida}}),
+                            {{"p", demo::kPromotionProtected}}),
             77);
 }
 

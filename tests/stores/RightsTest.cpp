@@ -50,11 +50,11 @@ class RightsMatching : public ::testing::TestWithParam<MatchCase> {
   testsupport::StoreFixture stores;
 };
 
-TEST_P(RightsMatching, PermissaoCalculo) {
+TEST_P(RightsMatching, PermissionCalculation) {
   const MatchCase& c = GetParam();
   plugintest::replaceRights(stores, {{c.id, "PERMISSAO_CALCULO", c.valor}});
-  testsupport::MainWindow janela(stores, plugintest::hostOpening(c.usuario));
-  auto& w = janela.w();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening(c.usuario));
+  auto& w = mainWindow.w();
   EXPECT_EQ(w.VerificarPermissaoCalculo(), c.holds);
   EXPECT_EQ(w.PermiteCalculo, c.holds) << "read at the activation";
   EXPECT_EQ(w.btGravar->visible(), c.holds);
@@ -76,15 +76,15 @@ TEST(Rights, EachCheckReadsItsOwnRight) {
                                      {4, "PERMISSAO_CALCULO_PROMOCOES", "X: [1],BETO"}});
   struct Expected {
     const char* user;
-    bool calculo, cinquenta, negativo, promocoes;
+    bool calculation, fifty, negative, promotions;
   };
   for (const Expected& e : {Expected{"ANA", true, false, true, false}, Expected{"BETO", false, true, true, true}}) {
-    testsupport::MainWindow janela(stores, plugintest::hostOpening(e.user));
-    auto& w = janela.w();
-    EXPECT_EQ(w.PermiteCalculo, e.calculo) << e.user;
-    EXPECT_EQ(workspace::state().PermiteCalculo50000, e.cinquenta) << e.user;
-    EXPECT_EQ(w.PermiteNegativo, e.negativo) << e.user;
-    EXPECT_EQ(w.PermitePromocoes, e.promocoes) << e.user;
+    testsupport::MainWindow mainWindow(stores, plugintest::hostOpening(e.user));
+    auto& w = mainWindow.w();
+    EXPECT_EQ(w.PermiteCalculo, e.calculation) << e.user;
+    EXPECT_EQ(workspace::state().PermiteCalculo50000, e.fifty) << e.user;
+    EXPECT_EQ(w.PermiteNegativo, e.negative) << e.user;
+    EXPECT_EQ(w.PermitePromocoes, e.promotions) << e.user;
   }
 }
 
@@ -125,8 +125,8 @@ class PromotionRight : public ::testing::TestWithParam<PromoCase> {
 TEST_P(PromotionRight, ListAndResult) {
   const PromoCase& c = GetParam();
   plugintest::replaceRights(stores, c.rows);
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
   w.PromocoesProtegidas = c.before;
   EXPECT_EQ(w.VerificarPermissaoPromocoes(), c.holds);
   EXPECT_EQ(w.PromocoesProtegidas, c.after);
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PromotionRight, ::testing::ValuesIn(kPromoCases)
 // field.
 struct SaveKeyCase {
   const char* usuario;
-  bool permitido;
+  bool allowed;
 };
 
 class SaveKeys : public ::testing::TestWithParam<SaveKeyCase> {
@@ -152,36 +152,36 @@ class SaveKeys : public ::testing::TestWithParam<SaveKeyCase> {
 
 TEST_P(SaveKeys, F5SavesOnlyWithTheRight) {
   const SaveKeyCase& c = GetParam();
-  testsupport::MainWindow janela(stores, plugintest::hostOpening(c.usuario));
-  auto& w = janela.w();
-  EXPECT_EQ(w.PermiteCalculo, c.permitido);
-  for (ui::Button* b : {w.btGravar, w.btRepetir, w.Button5}) EXPECT_EQ(b->visible(), c.permitido) << b->name();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening(c.usuario));
+  auto& w = mainWindow.w();
+  EXPECT_EQ(w.PermiteCalculo, c.allowed);
+  for (ui::Button* b : {w.btGravar, w.btRepetir, w.Button5}) EXPECT_EQ(b->visible(), c.allowed) << b->name();
 
   const std::string bravon = stores.mainStorePath();
   const long long codigo =
       stores.queryInt(bravon, "select min(Codigo) from Produtos where Codigo between 1000000 and 4999999");
   const double antes = stores.queryDouble(bravon, "select Bravon2 from Produtos where Codigo = :c", {{"c", codigo}});
   ASSERT_NE(antes, 180.0);
-  auto digitar = [&](ui::Control& campo, const std::string& texto) {
-    janela.event([&] { campo.setFocus(); });
-    janela.event([&] {
-      campo.selectAll();
+  auto type = [&](ui::Control& fieldName, const std::string& texto) {
+    mainWindow.event([&] { fieldName.setFocus(); });
+    mainWindow.event([&] {
+      fieldName.selectAll();
       w.typeText(texto);
     });
-    janela.event([&] { w.pressKey(ui::Key::Enter); });
+    mainWindow.event([&] { w.pressKey(ui::Key::Enter); });
   };
-  digitar(*w.eCodigo, std::to_string(codigo));
+  type(*w.eCodigo, std::to_string(codigo));
   ASSERT_EQ(w.focused(), w.eData) << "the product loaded";
-  digitar(*w.eNF, "100");
-  digitar(*w.ePedido, "100");
-  digitar(*w.VlCalculado2, "180");
+  type(*w.eNF, "100");
+  type(*w.ePedido, "100");
+  type(*w.VlCalculado2, "180");
   ASSERT_TRUE(workspace::state().DadosAlterados);
   workspace::state().SemConfirmacao = true;
-  janela.event([&] { w.pressKey(ui::Key::F6); });
-  janela.event([&] { w.pressKey(ui::Key::F5); });
+  mainWindow.event([&] { w.pressKey(ui::Key::F6); });
+  mainWindow.event([&] { w.pressKey(ui::Key::F5); });
   EXPECT_FALSE(workspace::state().SemConfirmacao) << "F5 clears it in any case";
   const double depois = stores.queryDouble(bravon, "select Bravon2 from Produtos where Codigo = :c", {{"c", codigo}});
-  EXPECT_EQ(depois, c.permitido ? 180.0 : antes);
+  EXPECT_EQ(depois, c.allowed ? 180.0 : antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, SaveKeys,
@@ -193,21 +193,21 @@ INSTANTIATE_TEST_SUITE_P(Users, SaveKeys,
 // their values, and the buttons are not updated.
 TEST(Rights, SupportUnreachableReportsWithConnectionBack) {
   testsupport::StoreFixture stores;
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
   ASSERT_TRUE(w.PermiteCalculo);
   ASSERT_TRUE(w.btGravar->visible());
 
   plugintest::setDbConfig(stores, "SUPORTE", (stores.folder() / "missing" / "voqsuporte.fdb").string());
   plugintest::replaceRights(stores, {});
-  janela.dialogs().clearShown();
-  janela.reactivate();
+  mainWindow.dialogs().clearShown();
+  mainWindow.reactivate();
 
   EXPECT_TRUE(w.AIBVOQ.connected());
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.mainStorePath());
   EXPECT_TRUE(w.PermiteCalculo) << "kept from the earlier activation";
   EXPECT_TRUE(w.btGravar->visible()) << "not updated";
-  ASSERT_EQ(janela.dialogs().shown().size(), 1u) << "reported once";
+  ASSERT_EQ(mainWindow.dialogs().shown().size(), 1u) << "reported once";
   const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
   EXPECT_NE(log.find("Tipo de Erro.........: EIBInterBaseError"), std::string::npos) << log;
 }

@@ -38,7 +38,7 @@ class ServerSetting {
 };
 
 // Reads dbconfig.ini into the process's store table, as the window does.
-void lerConfiguracao() {
+void readConfiguration() {
   auto& st = workspace::state();
   stores::LerConfiguracao(st.storePaths, st.supportPath);
 }
@@ -52,7 +52,7 @@ TEST(LerConfiguracao, MissingKeysGiveTheBuiltInPathsOnTheServer) {
   ServerSetting server("dbhost");
   writeFile(stores.dbconfigPath(), "[DB]\r\nSUPORTE=/srv/suporte.fdb\r\n");
   workspace::resetState();
-  lerConfiguracao();
+  readConfiguration();
   const auto& st = workspace::state();
   EXPECT_EQ(st.supportPath, "/srv/suporte.fdb");
   for (int i = 0; i < stores::kStoreCount; ++i)
@@ -65,7 +65,7 @@ TEST(LerConfiguracao, EmptyServerLeavesThePathAsItStands) {
   ServerSetting server("");
   writeFile(stores.dbconfigPath(), "[DB]\r\n");
   workspace::resetState();
-  lerConfiguracao();
+  readConfiguration();
   EXPECT_EQ(workspace::state().supportPath, R"(d:\voq\dados\voqsuporte.fdb)");
   EXPECT_EQ(workspace::state().storePaths[0], R"(d:\voq\dados\voq.fdb)");
 }
@@ -75,7 +75,7 @@ TEST(LerConfiguracao, KeysAsWrittenAndEstrovalFromKeyEstrova) {
   writeFile(stores.dbconfigPath(),
             "[db]\r\nestrova=/dados/estroval.fdb\r\nESTROVAL=/wrong.fdb\r\nKELDANOR=\r\nBRAVON = srv:/b.fdb \r\n");
   workspace::resetState();
-  lerConfiguracao();
+  readConfiguration();
   const auto& st = workspace::state();
   EXPECT_EQ(st.storePaths[stores::storeIndex("ESTROVAL")], "/dados/estroval.fdb");
   EXPECT_EQ(st.storePaths[stores::storeIndex("KELDANOR")], "") << "present and empty";
@@ -85,11 +85,11 @@ TEST(LerConfiguracao, KeysAsWrittenAndEstrovalFromKeyEstrova) {
 TEST(LerConfiguracao, WithoutTheFileTheTableKeepsItsPaths) {
   testsupport::StoreFixture stores;
   workspace::resetState();
-  lerConfiguracao();
+  readConfiguration();
   const std::string bravon = workspace::state().storePaths[0];
   EXPECT_EQ(bravon, stores.mainStorePath());
   std::filesystem::remove(stores.dbconfigPath());
-  lerConfiguracao();
+  readConfiguration();
   EXPECT_EQ(workspace::state().storePaths[0], bravon);
   EXPECT_FALSE(std::filesystem::exists(stores.dbconfigPath())) << "never created";
 }
@@ -100,42 +100,42 @@ class StoreSwitching : public testsupport::StoreTest {};
 // handler into the log, LojaAtual stays, and picking it again retries.
 TEST_F(StoreSwitching, EmptyKeyFailsThroughTheErrorHandlerAndPickingAgainRetries) {
   plugintest::setDbConfig(stores, "KELDANOR", "");
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
   auto& st = workspace::state();
 
   const auto antes = stores::storePickConnects();
-  janela.pickStore("KELDANOR");
+  mainWindow.pickStore("KELDANOR");
   EXPECT_EQ(stores::storePickConnects(), antes + 1);
   EXPECT_EQ(st.LojaAtual, "BRAVON");
-  ASSERT_EQ(janela.dialogs().shown().size(), 1u);
-  const ui::ShownDialog box = janela.dialogs().shown()[0];
+  ASSERT_EQ(mainWindow.dialogs().shown().size(), 1u);
+  const ui::ShownDialog box = mainWindow.dialogs().shown()[0];
   EXPECT_EQ(box.icon, ui::MsgIcon::Information);
   EXPECT_EQ(box.buttons, ui::MsgButtons{ui::MsgButton::Ok});
-  const std::string sufixo = "\r\rPara mais informações fale com o Administrador do Sistema";
-  ASSERT_GT(box.text.size(), sufixo.size());
-  ASSERT_EQ(box.text.substr(box.text.size() - sufixo.size()), sufixo);
-  const std::string mensagem = box.text.substr(0, box.text.size() - sufixo.size());
-  EXPECT_FALSE(mensagem.empty());
+  const std::string suffix = "\r\rPara mais informações fale com o Administrador do Sistema";
+  ASSERT_GT(box.text.size(), suffix.size());
+  ASSERT_EQ(box.text.substr(box.text.size() - suffix.size()), suffix);
+  const std::string message = box.text.substr(0, box.text.size() - suffix.size());
+  EXPECT_FALSE(message.empty());
 
   // The entry, byte for byte (Windows-1252, CR LF), the date aside.
   std::string crlf;
-  for (char c : mensagem) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const std::string esperado = platform::utf8ToCp1252(
+  for (char c : message) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string expected = platform::utf8ToCp1252(
       std::string(62, '=') + "\r\n\r\nDATA/HORA............: DATE\r\nTipo de Erro.........: EIBInterBaseError\r\n" +
       "Descrição............: " + crlf + "\r\nObjeto com foco......: eLojas\r\n" +
       "Módulo...............: Prelvanto - Cálculo de Preços\r\n\r\n");
   const std::string log = plugintest::readBytes(plugintest::errorLogPath(stores));
   const std::regex data(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
-  EXPECT_EQ(std::regex_replace(log, data, "DATE"), esperado);
+  EXPECT_EQ(std::regex_replace(log, data, "DATE"), expected);
 
   // Back a step (BRAVON is LojaAtual: no reconnect), then down again: retried.
-  const auto depoisDaFalha = stores::storePickConnects();
-  janela.stepStore(false);
+  const auto afterOfFailure = stores::storePickConnects();
+  mainWindow.stepStore(false);
   EXPECT_EQ(w.eLojas->text(), "BRAVON");
-  EXPECT_EQ(stores::storePickConnects(), depoisDaFalha);
-  janela.stepStore(true);
-  EXPECT_EQ(stores::storePickConnects(), depoisDaFalha + 1);
+  EXPECT_EQ(stores::storePickConnects(), afterOfFailure);
+  mainWindow.stepStore(true);
+  EXPECT_EQ(stores::storePickConnects(), afterOfFailure + 1);
   EXPECT_EQ(st.LojaAtual, "BRAVON");
   const std::string log2 = plugintest::readBytes(plugintest::errorLogPath(stores));
   EXPECT_NE(log2.find("\r\n\r\n" + std::string(62, '-') + "\r\n\r\nDATA/HORA"), std::string::npos)
@@ -143,9 +143,9 @@ TEST_F(StoreSwitching, EmptyKeyFailsThroughTheErrorHandlerAndPickingAgainRetries
 
   // With the key filled in and the window activated again, the pick works.
   plugintest::setDbConfig(stores, "KELDANOR", stores.storePath("KELDANOR"));
-  janela.reactivate();
-  janela.stepStore(false);
-  janela.stepStore(true);
+  mainWindow.reactivate();
+  mainWindow.stepStore(false);
+  mainWindow.stepStore(true);
   EXPECT_EQ(st.LojaAtual, "KELDANOR");
   EXPECT_TRUE(w.AIBVOQ.connected());
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath("KELDANOR"));
@@ -153,43 +153,43 @@ TEST_F(StoreSwitching, EmptyKeyFailsThroughTheErrorHandlerAndPickingAgainRetries
 }
 
 TEST_F(StoreSwitching, PickingTheCurrentStoreDoesNotReconnect) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
-  const auto conexao = w.AIBVOQ.attachmentId();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
+  const auto connection = w.AIBVOQ.attachmentId();
   const auto antes = stores::storePickConnects();
-  janela.event([&] { w.eLojas->setFocus(); });
-  janela.event([&] { w.eLojasClick(); });  // the list's click with BRAVON, LojaAtual BRAVON
+  mainWindow.event([&] { w.eLojas->setFocus(); });
+  mainWindow.event([&] { w.eLojasClick(); });  // the list's click with BRAVON, LojaAtual BRAVON
   EXPECT_EQ(stores::storePickConnects(), antes);
-  EXPECT_EQ(w.AIBVOQ.attachmentId(), conexao);
+  EXPECT_EQ(w.AIBVOQ.attachmentId(), connection);
   EXPECT_EQ(w.focused(), w.eCodigo);
 }
 
 TEST_F(StoreSwitching, ArrowKeysThroughTheListReconnectOncePerStep) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
-  auto ultima = w.AIBVOQ.attachmentId();
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
+  auto last = w.AIBVOQ.attachmentId();
   for (int i = 1; i < stores::kStoreCount; ++i) {
     const auto antes = stores::storePickConnects();
-    janela.stepStore(true);
+    mainWindow.stepStore(true);
     const std::string codigo(stores::kStores[i].code);
     EXPECT_EQ(stores::storePickConnects(), antes + 1) << codigo;
     EXPECT_EQ(workspace::state().LojaAtual, codigo);
     EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath(codigo));
-    EXPECT_NE(w.AIBVOQ.attachmentId(), ultima) << codigo;
-    ultima = w.AIBVOQ.attachmentId();
+    EXPECT_NE(w.AIBVOQ.attachmentId(), last) << codigo;
+    last = w.AIBVOQ.attachmentId();
   }
-  EXPECT_TRUE(janela.dialogs().shown().empty());
+  EXPECT_TRUE(mainWindow.dialogs().shown().empty());
 }
 
 // An activation between a store pick and the next product load puts the
 // connection back on BancoRetorno (the rights checks return there) while
 // the list still shows the picked store.
 TEST_F(StoreSwitching, ActivationReturnsTheConnectionToBancoRetorno) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& w = janela.w();
-  janela.pickStore("ESTROVAL");
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& w = mainWindow.w();
+  mainWindow.pickStore("ESTROVAL");
   ASSERT_EQ(w.AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
-  janela.reactivate();
+  mainWindow.reactivate();
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.mainStorePath());
   EXPECT_EQ(w.eLojas->text(), "ESTROVAL");
   EXPECT_EQ(workspace::state().LojaAtual, "ESTROVAL");
@@ -197,28 +197,28 @@ TEST_F(StoreSwitching, ActivationReturnsTheConnectionToBancoRetorno) {
 
 // The temporary switch returns in every case, and reports the first failure.
 TEST_F(StoreSwitching, TemporarySwitchReturnsInEveryCase) {
-  testsupport::MainWindow janela(stores, plugintest::hostOpening("DEMO"));
-  auto& conexao = janela.w().AIBVOQ;
+  testsupport::MainWindow mainWindow(stores, plugintest::hostOpening("DEMO"));
+  auto& connection = mainWindow.w().AIBVOQ;
   const std::string bravon = stores.mainStorePath(), arvel = stores.storePath("ARVEL");
-  const std::string ausente = (stores.folder() / "nenhum.fdb").string();
+  const std::string missing = (stores.folder() / "nenhum.fdb").string();
 
-  std::string visto;
-  stores::withDatabase(conexao, arvel, bravon, [&] { visto = conexao.databaseName(); });
-  EXPECT_EQ(visto, arvel);
-  EXPECT_EQ(conexao.databaseName(), bravon);
+  std::string seen;
+  stores::withDatabase(connection, arvel, bravon, [&] { seen = connection.databaseName(); });
+  EXPECT_EQ(seen, arvel);
+  EXPECT_EQ(connection.databaseName(), bravon);
 
-  EXPECT_THROW(stores::withDatabase(conexao, arvel, bravon, [] { throw std::runtime_error("trabalho"); }),
+  EXPECT_THROW(stores::withDatabase(connection, arvel, bravon, [] { throw std::runtime_error("trabalho"); }),
                std::runtime_error);
-  EXPECT_EQ(conexao.databaseName(), bravon);
-  EXPECT_TRUE(conexao.connected());
+  EXPECT_EQ(connection.databaseName(), bravon);
+  EXPECT_TRUE(connection.connected());
 
-  EXPECT_THROW(stores::withDatabase(conexao, ausente, bravon, [] { FAIL() << "not run"; }), db::DbError);
-  EXPECT_EQ(conexao.databaseName(), bravon);
-  EXPECT_TRUE(conexao.connected());
+  EXPECT_THROW(stores::withDatabase(connection, missing, bravon, [] { FAIL() << "not run"; }), db::DbError);
+  EXPECT_EQ(connection.databaseName(), bravon);
+  EXPECT_TRUE(connection.connected());
 
-  EXPECT_THROW(stores::withDatabase(conexao, arvel, ausente, [] {}), db::DbError);
-  EXPECT_EQ(conexao.databaseName(), ausente);
-  EXPECT_FALSE(conexao.connected());
+  EXPECT_THROW(stores::withDatabase(connection, arvel, missing, [] {}), db::DbError);
+  EXPECT_EQ(connection.databaseName(), missing);
+  EXPECT_FALSE(connection.connected());
 }
 
 }  // namespace

@@ -14,13 +14,13 @@
 namespace testsupport {
 
 MainWindow::MainWindow(const StoreFixture& stores, MainWindowOptions options)
-    : stores_(stores), options_(std::move(options)), listas_(stores.folder() / "ListaCalculo") {
+    : stores_(stores), options_(std::move(options)), lists_(stores.folder() / "ListaCalculo") {
   if (options_.grantTables) {
     grant(stores.mainStorePath());
     grant(stores.supportPath());
   }
   workspace::resetState();
-  ::setenv("PRELVANTO_LISTAS", listas_.c_str(), 1);
+  ::setenv("PRELVANTO_LISTAS", lists_.c_str(), 1);
   frontEnd_.scripted().setLenient(options_.lenientDialogs);
   ui::setFrontEnd(&frontEnd_);
   frontEnd_.setModalPump([this](ui::Form& f) {
@@ -29,10 +29,10 @@ MainWindow::MainWindow(const StoreFixture& stores, MainWindowOptions options)
     steps_.pop_front();
     step(f);
   });
-  plugin::ArgumentosCallProc a;
-  a.legenda = options_.caption;
-  a.idBiblioteca = options_.libraryId;
-  a.banco = stores.mainStorePath();
+  plugin::ArgumentsCallProc a;
+  a.legend = options_.caption;
+  a.idLibrary = options_.libraryId;
+  a.dbName = stores.mainStorePath();
   a.usuario = options_.user;
   window_ = plugin::CallProc(a);
   if (!window_ || frontEnd_.activeForm() != window_) {
@@ -165,11 +165,11 @@ void MainWindow::pass(const std::string& field) {
   press(ui::Key::Enter);
 }
 
-void MainWindow::clickGravar() {
+void MainWindow::clickWrite() {
   event([&] { window_->btGravar->click(); });
 }
 
-void MainWindow::clickAutomatico() { clickButton(*window_, "Button5"); }
+void MainWindow::clickAutomatic() { clickButton(*window_, "Button5"); }
 
 std::string MainWindow::focused() const {
   return window_->focused() ? window_->focused()->name() : std::string();

@@ -115,7 +115,7 @@ class MainWindow {
   int shownCount(const std::string& text);
   // Names of the modal windows shown so far.
   const std::vector<std::string>& modalForms() const { return frontEnd_.modalForms(); }
-  std::filesystem::path listFolder() const { return listas_; }
+  std::filesystem::path listFolder() const { return lists_; }
   // The database of the store picked in eLojas.
   std::string db() const;
 
@@ -150,9 +150,9 @@ class MainWindow {
   // A click into the field and Enter, typing nothing.
   void pass(const std::string& field);
   // Clicks "Gravar (F5)" (the focus stays where it is).
-  void clickGravar();
+  void clickWrite();
   // Clicks "Automático" (the batch command).
-  void clickAutomatico();
+  void clickAutomatic();
 
   // The next modal window runs `step`, then closes as by its close box when
   // the step left it open.
@@ -170,7 +170,7 @@ class MainWindow {
 
   const StoreFixture& stores_;
   MainWindowOptions options_;
-  std::filesystem::path listas_;
+  std::filesystem::path lists_;
   HookedFrontEnd frontEnd_;
   workspace::TFormPrincipal* window_ = nullptr;
   std::deque<std::function<void(ui::Form&)>> steps_;

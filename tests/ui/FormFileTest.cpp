@@ -61,12 +61,12 @@ TEST(FormFile, AGoodFileMakesEveryControlWithItsProperties) {
   EXPECT_EQ(import.geometry().height, 25);
   EXPECT_EQ(w.get<ui::Button>("btnPromo").popupMenu(), &w.get<ui::PopupMenu>("pmTabelas"));
 
-  auto& naoCalcular = w.check("eNaoCalcular");
-  EXPECT_EQ(naoCalcular.caption(), "Não calcular");
-  EXPECT_EQ(naoCalcular.fontColor(), ui::colors::Red);  // $000000FF: red in the low byte
-  EXPECT_TRUE(naoCalcular.bold());
-  EXPECT_FALSE(naoCalcular.enabled());
-  EXPECT_TRUE(naoCalcular.checked());
+  auto& notCalculate = w.check("eNaoCalcular");
+  EXPECT_EQ(notCalculate.caption(), "Não calcular");
+  EXPECT_EQ(notCalculate.fontColor(), ui::colors::Red);  // $000000FF: red in the low byte
+  EXPECT_TRUE(notCalculate.bold());
+  EXPECT_FALSE(notCalculate.enabled());
+  EXPECT_TRUE(notCalculate.checked());
   EXPECT_EQ(w.get<ui::SpinEdit>("eValor").value(), -10);
 
   auto& grid = w.get<ui::DataGrid>("DBGrid1");

@@ -31,12 +31,12 @@ const std::vector<std::string> kColumns = {"DataHora", "Usuario", "NotaFiscal", 
                                            "Dias306090", "Balcao1", "Balcao2", "Lucro"};
 
 // Every row of the window's grid, each as its cells in kColumns' order.
-std::vector<std::vector<std::string>> gridRows(const workspace::TFormHistorico& janela) {
+std::vector<std::vector<std::string>> gridRows(const workspace::TFormHistorico& mainWindow) {
   std::vector<std::vector<std::string>> rows;
-  const ui::GridSource* source = janela.grCalculos->source();
+  const ui::GridSource* source = mainWindow.grCalculos->source();
   for (int r = 0; source && r < source->rowCount(); ++r) {
     std::vector<std::string> cells;
-    for (const std::string& c : kColumns) cells.push_back(janela.grCalculos->cellText(r, c));
+    for (const std::string& c : kColumns) cells.push_back(mainWindow.grCalculos->cellText(r, c));
     rows.push_back(cells);
   }
   return rows;
@@ -45,7 +45,7 @@ std::vector<std::vector<std::string>> gridRows(const workspace::TFormHistorico& 
 struct Opened {
   bool opened = false;
   std::string produto, loja;
-  bool aviso = false;
+  bool notice = false;
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> labels;
   std::vector<ui::LineChart::Series> series;
@@ -56,16 +56,16 @@ struct Opened {
 // The next modal window is read (and closed with Esc).
 void readNextHistory(testsupport::MainWindow& win, Opened& seen) {
   win.onModal([&seen, &win](ui::Form& f) {
-    auto* janela = dynamic_cast<workspace::TFormHistorico*>(&f);
-    if (!janela) return;
+    auto* mainWindow = dynamic_cast<workspace::TFormHistorico*>(&f);
+    if (!mainWindow) return;
     seen.opened = true;
     seen.connection = win.w().AIBVOQ.databaseName();
-    seen.produto = janela->lblProduto->caption();
-    seen.loja = janela->lblLoja->caption();
-    seen.aviso = janela->lblAviso->visible();
-    seen.rows = gridRows(*janela);
-    seen.labels = janela->grCustoPreco->labels();
-    seen.series = janela->grCustoPreco->series();
+    seen.produto = mainWindow->lblProduto->caption();
+    seen.loja = mainWindow->lblLoja->caption();
+    seen.notice = mainWindow->lblAviso->visible();
+    seen.rows = gridRows(*mainWindow);
+    seen.labels = mainWindow->grCustoPreco->labels();
+    seen.series = mainWindow->grCustoPreco->series();
     ui::runEvent([&] { f.pressKey(ui::Key::Escape); });
     seen.escCloses = f.modalResult() == ui::modal::Cancel;
   });
@@ -78,14 +78,14 @@ TEST_F(History, ListsExactlyTheProductsCalculationsAtTheWindowsStoreNewestFirst)
   const long long tabela = schema::tableProductCode(5000000, demo::kWalkThrough);
   const char* const log = "insert into log_calculo (codigo, usuario, data_hora) values (:c, :u, :t)";
   stores.execute(estroval, log, {{"c", tabela}, {"u", "MARIA"}, {"t", DateTime{Date{2026, 3, 12}, 8, 0, 0, 0}}});
-  stores.execute(estroval, log, {{"c", demo::kPneu}, {"u", "PEDRO"}, {"t", DateTime{Date{2026, 4, 1}, 8, 0, 0, 0}}});
+  stores.execute(estroval, log, {{"c", demo::kTyre}, {"u", "PEDRO"}, {"t", DateTime{Date{2026, 4, 1}, 8, 0, 0, 0}}});
   testsupport::writeHistoryRows(stores, stores.mainStorePath(), demo::kWalkThrough);
   stores.execute(stores.mainStorePath(), log,
                  {{"c", demo::kWalkThrough}, {"u", "BRAVON"}, {"t", DateTime{Date{2026, 5, 1}, 8, 0, 0, 0}}});
   stores.execute(stores.mainStorePath(), "update Calculo set Custo_Saida = 1, Vlr_30dd = 2 where Codigo = :c",
                  {{"c", demo::kWalkThrough}});
   const char* const contagem = "select count(*) from log_calculo";
-  const long long linhas = stores.queryInt(estroval, contagem);
+  const long long lines = stores.queryInt(estroval, contagem);
 
   testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables().lenient());
   win.load(demo::kWalkThrough);
@@ -110,7 +110,7 @@ TEST_F(History, ListsExactlyTheProductsCalculationsAtTheWindowsStoreNewestFirst)
       withoutValues("02/11/2025 16:30:00", "MARIA"),
   };
   EXPECT_EQ(seen.rows, expected);
-  EXPECT_TRUE(seen.aviso) << "the note says why the older rows have no values";
+  EXPECT_TRUE(seen.notice) << "the note says why the older rows have no values";
   EXPECT_EQ(seen.labels, std::vector<std::string>{"10/03/2026"});
   const std::vector<ui::LineChart::Series> series = {{"Custo", {1890.25}}, {"30 dias", {2450.5}}};
   EXPECT_EQ(seen.series, series);
@@ -118,7 +118,7 @@ TEST_F(History, ListsExactlyTheProductsCalculationsAtTheWindowsStoreNewestFirst)
   EXPECT_EQ(seen.connection, estroval);
 
   // Read only: nothing logged, the record unchanged, the connection where it was.
-  EXPECT_EQ(stores.queryInt(estroval, contagem), linhas);
+  EXPECT_EQ(stores.queryInt(estroval, contagem), lines);
   EXPECT_DOUBLE_EQ(
       stores.queryDouble(estroval, "select Vlr_30dd from Calculo where Codigo = :c", {{"c", demo::kWalkThrough}}),
       2450.5);

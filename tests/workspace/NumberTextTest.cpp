@@ -18,14 +18,14 @@ struct FormatCase {
   const char* text;
 };
 
-class FormatarNumeroTest : public ::testing::TestWithParam<FormatCase> {};
+class FormatNumberTest : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatarNumeroTest, WritesThePicture) {
+TEST_P(FormatNumberTest, WritesThePicture) {
   const auto& c = GetParam();
-  EXPECT_EQ(workspace::FormatarNumero(c.value, c.picture), c.text) << c.value << " " << c.picture;
+  EXPECT_EQ(workspace::FormatNumber(c.value, c.picture), c.text) << c.value << " " << c.picture;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, FormatarNumeroTest,
+INSTANTIATE_TEST_SUITE_P(Pictures, FormatNumberTest,
                          ::testing::Values(FormatCase{1234.5, "#,##0.00", "1.234,50"},
                                            FormatCase{0, "#,##0.00", "0,00"},
                                            FormatCase{-1234567.891, "#,##0.00", "-1.234.567,89"},
@@ -44,13 +44,13 @@ struct ParseCase {
   double value;
 };
 
-class TextoParaValorTest : public ::testing::TestWithParam<ParseCase> {};
+class TextForValueTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(TextoParaValorTest, ReadsLabelTexts) {
+TEST_P(TextForValueTest, ReadsLabelTexts) {
   EXPECT_DOUBLE_EQ(TFormPrincipal::TextoParaValor(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextoParaValorTest,
+INSTANTIATE_TEST_SUITE_P(Texts, TextForValueTest,
                          ::testing::Values(ParseCase{"1.234,56", 1234.56}, ParseCase{"0", 0},
                                            ParseCase{"", 0}, ParseCase{"-", 0},
                                            ParseCase{"-12,5", -12.5}, ParseCase{"12,3,4", 0},
@@ -68,13 +68,13 @@ TEST(NumberTextTest, AnAmountCellReadsBackAsTheRoundedNumber) {
   for (int i = 0; i < 20000; ++i) {
     const double amount = quantity(random) * (static_cast<double>(cents(random)) / 100.0) * 0.98;
     const double rounded = platform::roundedShortestDecimal(cell + amount, 2);
-    ASSERT_EQ(rounded, TFormPrincipal::TextoParaValor(workspace::FormatarNumero(cell + amount, workspace::kFormatoValor)))
+    ASSERT_EQ(rounded, TFormPrincipal::TextoParaValor(workspace::FormatNumber(cell + amount, workspace::kFormatValue)))
         << cell << " + " << amount;
     cell = rounded;
   }
   for (double v : {1.005, 2.675, 0.125, -0.125, 999.995, 1234567.895, -0.004, 1e15 + 0.5})
     EXPECT_EQ(platform::roundedShortestDecimal(v, 2),
-              TFormPrincipal::TextoParaValor(workspace::FormatarNumero(v, workspace::kFormatoValor)))
+              TFormPrincipal::TextoParaValor(workspace::FormatNumber(v, workspace::kFormatValue)))
         << v;
 }
 

@@ -75,11 +75,11 @@ TEST_F(Load, AtEstrovalShowsItsPricesTheMainStoresAndReturnsTheConnection) {
   // has found one.
   EXPECT_EQ(w.Label57->caption(), "Último Cálculo:  em ");
   EXPECT_EQ(w.eICMS_Entrada->text(), "6,00");
-  const auto chegadas = stores.query(stores.storePath("ESTROVAL"),
+  const auto arrivals = stores.query(stores.storePath("ESTROVAL"),
                                      "select er.data from entradaresumo er join entradas e on e.codpro = er.id "
                                      "where er.id = :c and e.data = er.data and e.quant = er.quantidade",
                                      {{"c", demo::kWalkThrough}});
-  EXPECT_EQ(w.eDataEntrada->date(), chegadas.empty() ? platform::Date::today() : chegadas[0].asDate("data"));
+  EXPECT_EQ(w.eDataEntrada->date(), arrivals.empty() ? platform::Date::today() : arrivals[0].asDate("data"));
   EXPECT_EQ(w.eAutomatico->text(), "SIM");
   EXPECT_TRUE(w.btGravar->visible());
   EXPECT_TRUE(workspace::state().ProdutoCarregado);
@@ -115,7 +115,7 @@ TEST_F(Load, PreviousCalculationFillsThePurchaseInputs) {
 
 TEST_F(Load, UnknownCodeBeepsAndReturnsToAnEmptyWorkspace) {
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
-  win.load(demo::kInexistente);
+  win.load(demo::kMissing);
   auto& w = win.w();
   ASSERT_EQ(win.dialogs().shown().size(), 1u);
   EXPECT_EQ(win.dialogs().shown()[0].text, "Código não encontrado");
@@ -152,9 +152,9 @@ TEST_F(Load, TableProductShowsItsOwnPricesWithTheReferenceProductsData) {
                                    {{"c", demo::kWalkThrough}});
   EXPECT_EQ(w.lblProduto->caption(), ref.asString("Nome") + " " + ref.asString("Fabricante"));
   EXPECT_DOUBLE_EQ(workspace::state().produto.Preco1_NR, ref.asDouble("Bravon1"));
-  const double nota = stores.queryDouble(stores.mainStorePath(), "select Nota_Fiscal from Calculo where Codigo = :c",
+  const double note = stores.queryDouble(stores.mainStorePath(), "select Nota_Fiscal from Calculo where Codigo = :c",
                                          {{"c", demo::kWalkThrough}});
-  EXPECT_EQ(w.eNF->text(), money(nota));
+  EXPECT_EQ(w.eNF->text(), money(note));
   EXPECT_EQ(workspace::state().produto.cod70, std::to_string(code));
   EXPECT_EQ(workspace::state().produto.cod50, std::to_string(schema::tableProductCode(5000000, demo::kWalkThrough)));
 }
@@ -166,9 +166,9 @@ TEST_F(Load, ImportedProductShowsTheDollarQuotes) {
                  "update or insert into Calculo (Codigo, dola_negociado, dola_calculado, dola_pago, "
                  "dola_recalculado, dola_dt_negociado, dola_dt_calculado, dola_dt_pago, dola_dt_recalculado) "
                  "values (:c, 5.05, 5.12, 0, 5.2, :d, :d, :d, :d) matching (Codigo)",
-                 {{"c", demo::kImportado}, {"d", platform::DateTime{day}}});
+                 {{"c", demo::kImported}, {"d", platform::DateTime{day}}});
   testsupport::MainWindow win(stores, testsupport::opening().at("KELDANOR").grantingTables());
-  win.load(demo::kImportado);
+  win.load(demo::kImported);
   auto& w = win.w();
   EXPECT_TRUE(w.eDolar->visible());
   EXPECT_TRUE(w.eDolarEntrada->enabled());
@@ -199,8 +199,8 @@ TEST_F(Load, ImportedProductShowsTheDollarQuotes) {
 struct StateCase {
   const char* what;
   int code;
-  const char* bikeUsada;   // caption of eBikeUsada
-  const char* automatico;  // item shown by eAutomatico
+  const char* usedBike;   // caption of eBikeUsada
+  const char* automatic;  // item shown by eAutomatico
 };
 
 class LoadedState : public testsupport::StoreTest, public ::testing::WithParamInterface<StateCase> {};
@@ -211,12 +211,12 @@ TEST_P(LoadedState, ShowsTheProductsSettings) {
   win.load(c.code);
   auto& w = win.w();
   ASSERT_EQ(win.focused(), "eData") << c.what;
-  EXPECT_EQ(w.eBikeUsada->caption(), c.bikeUsada) << c.what;
-  EXPECT_EQ(w.eAutomatico->text(), c.automatico) << c.what;
-  EXPECT_EQ(w.cb50000->enabled(), std::string(c.automatico) == "SIM") << c.what;
-  const bool calculadoNaBravon =
+  EXPECT_EQ(w.eBikeUsada->caption(), c.usedBike) << c.what;
+  EXPECT_EQ(w.eAutomatico->text(), c.automatic) << c.what;
+  EXPECT_EQ(w.cb50000->enabled(), std::string(c.automatic) == "SIM") << c.what;
+  const bool calculatedAtBravon =
       stores.queryInt(stores.mainStorePath(), "select count(*) from Calculo where Codigo = :c", {{"c", c.code}}) > 0;
-  if (calculadoNaBravon) {
+  if (calculatedAtBravon) {
     EXPECT_EQ(w.LabelLucroBravon->caption().rfind("Lucro Bravon: ", 0), 0u) << c.what;
   } else {
     EXPECT_EQ(w.LabelLucroBravon->caption(), "Produtos não calculado na Bravon") << c.what;
@@ -226,8 +226,8 @@ TEST_P(LoadedState, ShowsTheProductsSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, LoadedState,
-    ::testing::Values(StateCase{"used bicycle", demo::kBikeUsada, "- BICICLETA USADA -", "NAO"},
-                      StateCase{"Calc_Auto null, never calculated at BRAVON", demo::kSemCalcAuto, "", "SIM"},
+    ::testing::Values(StateCase{"used bicycle", demo::kUsedBike, "- BICICLETA USADA -", "NAO"},
+                      StateCase{"Calc_Auto null, never calculated at BRAVON", demo::kWithoutCalcAuto, "", "SIM"},
                       StateCase{"walk-through", demo::kWalkThrough, "", "SIM"}));
 
 // The product query writes the stock with thousands dots, and nothing for
@@ -235,13 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Load, ProductQueryWritesTheStockAndNothingForNone) {
   testsupport::MainWindow win(stores, testsupport::opening().at("KELDANOR").grantingTables());
   auto& w = win.w();
-  for (int code : {demo::kSemEstoque, demo::kWalkThrough}) {
+  for (int code : {demo::kWithoutStock, demo::kWalkThrough}) {
     const long long estoque = stores.queryInt(stores.storePath("KELDANOR"),
                                               "select Estoque_Atual from Produtos where Codigo = :c", {{"c", code}});
     w.eCodigo->setText(std::to_string(code));
     ASSERT_TRUE(w.CarregarProduto());
-    EXPECT_EQ(w.Label15->caption(), estoque == 0 ? "" : workspace::FormatarNumero(double(estoque), "#,###,###,###"));
-    if (code == demo::kSemEstoque) {
+    EXPECT_EQ(w.Label15->caption(), estoque == 0 ? "" : workspace::FormatNumber(double(estoque), "#,###,###,###"));
+    if (code == demo::kWithoutStock) {
       EXPECT_EQ(estoque, 0);
     } else {
       EXPECT_NE(estoque, 0);
@@ -282,14 +282,14 @@ TEST_P(KindFlags, FollowTheCaptionTheNameAndTheClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, KindFlags,
-    ::testing::Values(KindCase{demo::kWalkThrough, ""}, KindCase{demo::kPneu, "Pneu PneuCamara"},
-                      KindCase{demo::kPneuBike, "Pneu PneuCamara"}, KindCase{demo::kCamara, "Camara PneuCamara"},
-                      KindCase{demo::kOleo, "GraxaOleo"}, KindCase{demo::kGraxa, "GraxaOleo"},
-                      KindCase{demo::kTinta, "Tinta"}, KindCase{demo::kBicicleta, "BicicletaKit"},
+    ::testing::Values(KindCase{demo::kWalkThrough, ""}, KindCase{demo::kTyre, "Pneu PneuCamara"},
+                      KindCase{demo::kTyreBike, "Pneu PneuCamara"}, KindCase{demo::kCamara, "Camara PneuCamara"},
+                      KindCase{demo::kOil, "GraxaOleo"}, KindCase{demo::kGrease, "GraxaOleo"},
+                      KindCase{demo::kPaint, "Tinta"}, KindCase{demo::kBicycle, "BicicletaKit"},
                       KindCase{demo::kBikeEletrica, "BicicletaKit BikeEletrica"},
-                      KindCase{demo::kKitMontagem, "BicicletaKit"},
-                      KindCase{demo::kBikeUsada, "BicicletaKit BikeUsada"}, KindCase{demo::kCarroMao, ""},
-                      KindCase{schema::tableProductCode(6000000, demo::kPneu), "Pneu PneuCamara"}));
+                      KindCase{demo::kKitAssembly, "BicicletaKit"},
+                      KindCase{demo::kUsedBike, "BicicletaKit BikeUsada"}, KindCase{demo::kWheelbarrow, ""},
+                      KindCase{schema::tableProductCode(6000000, demo::kTyre), "Pneu PneuCamara"}));
 
 // The notices, as their texts read.
 std::string notice(std::vector<std::string> lines) {
@@ -297,7 +297,7 @@ std::string notice(std::vector<std::string> lines) {
   for (const auto& l : lines) s += "\n" + l;
   return s;
 }
-const std::string kForaM = notice({"Dentro UF - 1,00%", "Crédito 4/7/0 -  3,50%", "Crédito 12 -  3,00%",
+const std::string kOutsideM = notice({"Dentro UF - 1,00%", "Crédito 4/7/0 -  3,50%", "Crédito 12 -  3,00%",
                                    "Imp.Direta - 3,50%", "Imp.Nacional -  3,50%"});
 const std::string kBravonM = notice({"Dentro UF - 0,00%", "N/NE - 3,00%", "S/SE - 3,50%", "Imp.Direta - 3,50%",
                                      "Imp.Nacional - 3,50%"});
@@ -305,22 +305,22 @@ const std::string kBravonCamara1 = notice({"Dentro UF - 0,00%", "N/NE - 18,73%",
                                            "Imp.Direta - 0,00%", "Imp.Nacional - 28,67%"});
 const std::string kBravonCamara2 = notice({"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%",
                                            "Imp.Direta - 0,00%", "Imp.Nacional - 28,88%"});
-const std::string kBravonPneu = notice({"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%",
+const std::string kBravonTyre = notice({"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%",
                                         "Imp.Direta - 0,00%", "Imp.Nacional - 32,17%"});
-const std::string kLubrificante = notice({"Dentro UF - 0,00%", "N/NE - 35,41%", "S/SE - 35,41%"});
-const std::string kEstrovalForaM = notice({"Dentro UF - 0,00%", "N/NE -  2,00%", "S/SE -  3,00%",
+const std::string kLubricant = notice({"Dentro UF - 0,00%", "N/NE - 35,41%", "S/SE - 35,41%"});
+const std::string kEstrovalOutsideM = notice({"Dentro UF - 0,00%", "N/NE -  2,00%", "S/SE -  3,00%",
                                            "Imp.Direta - 2,50%", "Imp.Nacional -  3,00%"});
 const std::string kEstrovalM = notice({"Dentro UF - 0,00%", "N/NE - 9,22%", "S/SE - 9,74%", "Imp.Direta - 2,50%",
                                        "Imp.Nacional - 10,06%"});
 const std::string kEstrovalCamara = notice({"Dentro UF - 0,00%", "N/NE - 18,73%", "S/SE - 24,94%",
                                             "Imp.Direta - 2,50%", "Imp.Nacional - 28,88%"});
-const std::string kEstrovalPneu = notice({"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%",
+const std::string kEstrovalTyre = notice({"Dentro UF - 0,00%", "N/NE - 21,79%", "S/SE - 28,31%",
                                           "Imp.Direta - 2,50%", "Imp.Nacional - 32,17%"});
 const std::string kArvelM = notice({"Dentro UF - 0,00%", "N/NE - 20,07%", "S/SE - 25,71%", "Imp.Direta - 0,00%",
                                     "Imp.Nacional - 28,71%"});
 const std::string kArvelCamara = notice({"Dentro UF - 0,00%", "N/NE - 16,74", "S/SE - 23,20%",
                                          "Imp.Direta - 0,00%", "Imp.Nacional - 26,88%"});
-const std::string kArvelPneu = notice({"Dentro UF - 0,00%", "N/NE - 19,60%", "S/SE - 26,26%",
+const std::string kArvelTyre = notice({"Dentro UF - 0,00%", "N/NE - 19,60%", "S/SE - 26,26%",
                                        "Imp.Direta - 0,00%", "Imp.Nacional - 30,03%"});
 
 struct NoticeCase {
@@ -348,22 +348,22 @@ TEST_P(OriginNotices, AreShownInOrderForTheStore) {
 INSTANTIATE_TEST_SUITE_P(
     Demo, OriginNotices,
     ::testing::Values(NoticeCase{"BRAVON", demo::kWalkThrough, {kBravonM}},
-                      NoticeCase{"BRAVON", demo::kBicicleta, {kForaM}},
+                      NoticeCase{"BRAVON", demo::kBicycle, {kOutsideM}},
                       NoticeCase{"BRAVON", demo::kCamara, {kBravonCamara1, kBravonCamara2}},
-                      NoticeCase{"BRAVON", demo::kPneu, {kBravonPneu}},
-                      NoticeCase{"BRAVON", demo::kOleo, {kLubrificante}},
-                      NoticeCase{"BRAVON", demo::kTinta, {kBravonM}},
-                      NoticeCase{"ESTROVAL", demo::kCarroMao, {kEstrovalForaM, kEstrovalM}},
+                      NoticeCase{"BRAVON", demo::kTyre, {kBravonTyre}},
+                      NoticeCase{"BRAVON", demo::kOil, {kLubricant}},
+                      NoticeCase{"BRAVON", demo::kPaint, {kBravonM}},
+                      NoticeCase{"ESTROVAL", demo::kWheelbarrow, {kEstrovalOutsideM, kEstrovalM}},
                       NoticeCase{"ESTROVAL", demo::kWalkThrough, {kEstrovalM}},
-                      NoticeCase{"ESTROVAL", demo::kBicicleta, {kEstrovalForaM}},
+                      NoticeCase{"ESTROVAL", demo::kBicycle, {kEstrovalOutsideM}},
                       NoticeCase{"ESTROVAL", demo::kCamara, {kEstrovalCamara}},
-                      NoticeCase{"ESTROVAL", demo::kPneu, {kEstrovalPneu}},
-                      NoticeCase{"ESTROVAL", demo::kGraxa, {kEstrovalForaM, kLubrificante}},
+                      NoticeCase{"ESTROVAL", demo::kTyre, {kEstrovalTyre}},
+                      NoticeCase{"ESTROVAL", demo::kGrease, {kEstrovalOutsideM, kLubricant}},
                       NoticeCase{"ARVEL", demo::kWalkThrough, {kArvelM}},
                       NoticeCase{"ARVEL", demo::kCamara, {kArvelCamara}},
-                      NoticeCase{"ARVEL", demo::kPneu, {kArvelPneu}},
-                      NoticeCase{"ARVEL", demo::kOleo, {kLubrificante}},
-                      NoticeCase{"ARVEL", demo::kBicicleta, {}},
+                      NoticeCase{"ARVEL", demo::kTyre, {kArvelTyre}},
+                      NoticeCase{"ARVEL", demo::kOil, {kLubricant}},
+                      NoticeCase{"ARVEL", demo::kBicycle, {}},
                       NoticeCase{"KELDANOR", demo::kCamara, {}}));
 
 // Regression: a main-store path written with capitals in "dbconfig.ini" left

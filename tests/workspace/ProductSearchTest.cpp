@@ -65,10 +65,10 @@ struct SearchCase {
 
 const SearchCase kSearches[] = {
     {"kit rel", {"kit", "rel"}, demo::kWalkThrough},        // part of the name, lower case
-    {"ferroni", {"ferroni"}, demo::kCarroMao},              // the maker
-    {"FERRONI  cacamba", {"ferroni", "cacamba"}, demo::kCarroMao},
+    {"ferroni", {"ferroni"}, demo::kWheelbarrow},              // the maker
+    {"FERRONI  cacamba", {"ferroni", "cacamba"}, demo::kWheelbarrow},
     {"Câmara", {"camara"}, demo::kCamara},                  // an accent the data does not have
-    {"pneu  rodanova TRASEIRO", {"pneu", "rodanova", "traseiro"}, demo::kPneu},
+    {"pneu  rodanova TRASEIRO", {"pneu", "rodanova", "traseiro"}, demo::kTyre},
     {"bicicleta elétrica", {"bicicleta", "eletrica"}, demo::kBikeEletrica},
     {"zzqx", {"zzqx"}, 0},
 };

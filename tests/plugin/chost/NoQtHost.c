@@ -20,8 +20,8 @@
 
 static int libOpenCalls = 0;
 
-__attribute__((visibility("default"))) void SetLibOpen(int32_t idBiblioteca) {
-  (void)idBiblioteca;
+__attribute__((visibility("default"))) void SetLibOpen(int32_t idLibrary) {
+  (void)idLibrary;
   ++libOpenCalls;
 }
 
