@@ -27,25 +27,7 @@ std::wstring wholeNumber(double v) {
   return negative ? L"-" + digits : digits;
 }
 
-int textWidth(HDC dc, const std::wstring& text) {
-  SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  return size.cx;
-}
-
-void drawText(HDC dc, const std::wstring& text, RECT r, UINT format) {
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-}
-
 }  // namespace
-
-HWND BarChartWindow::createWindow(HWND parent) {
-  const RECT r = placement();
-  return CreateWindowExW(0, WinFrontEnd::containerClass(), L"", WS_CHILD | WS_CLIPSIBLINGS, r.left, r.top,
-                         r.right - r.left, r.bottom - r.top, parent, nullptr, form_.instance(), &form_);
-}
-
-void BarChartWindow::renderState() { InvalidateRect(hwnd(), nullptr, TRUE); }
 
 void BarChartWindow::paint(HDC dc, const RECT& client) {
   const auto& chart = static_cast<const ui::BarChart&>(control_);

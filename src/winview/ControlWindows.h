@@ -232,28 +232,34 @@ class PopupMenuWindow : public ControlWindow {
   void renderState() override {}
 };
 
-// The bar chart, drawn with GDI.
-class BarChartWindow : public ControlWindow {
+// A chart drawn with GDI on a plain child window, repainted whole when its
+// model changes; the kinds draw their own figures.
+class ChartWindow : public ControlWindow {
  public:
   using ControlWindow::ControlWindow;
-  void paint(HDC dc, const RECT& client) override;
 
  protected:
   HWND createWindow(HWND parent) override;
   void renderState() override;
   bool paintsBackground() const override { return false; }
+  // Helpers of the drawing: a text's width in the device's font, and a text
+  // drawn on one line in a rectangle.
+  static int textWidth(HDC dc, const std::wstring& text);
+  static void drawText(HDC dc, const std::wstring& text, RECT r, UINT format);
 };
 
-// The line chart, drawn with GDI.
-class LineChartWindow : public ControlWindow {
+// The sales chart.
+class BarChartWindow : public ChartWindow {
  public:
-  using ControlWindow::ControlWindow;
+  using ChartWindow::ChartWindow;
   void paint(HDC dc, const RECT& client) override;
+};
 
- protected:
-  HWND createWindow(HWND parent) override;
-  void renderState() override;
-  bool paintsBackground() const override { return false; }
+// The line chart.
+class LineChartWindow : public ChartWindow {
+ public:
+  using ChartWindow::ChartWindow;
+  void paint(HDC dc, const RECT& client) override;
 };
 
 }  // namespace winview

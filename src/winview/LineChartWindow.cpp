@@ -37,25 +37,7 @@ constexpr int kLabelledPoints = 8;
 
 COLORREF seriesColour(size_t i) { return kSeriesColours[i % std::size(kSeriesColours)]; }
 
-int widthOf(HDC dc, const std::wstring& text) {
-  SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  return size.cx;
-}
-
-void drawText(HDC dc, const std::wstring& text, RECT r, UINT format) {
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-}
-
 }  // namespace
-
-HWND LineChartWindow::createWindow(HWND parent) {
-  const RECT r = placement();
-  return CreateWindowExW(0, WinFrontEnd::containerClass(), L"", WS_CHILD | WS_CLIPSIBLINGS, r.left, r.top,
-                         r.right - r.left, r.bottom - r.top, parent, nullptr, form_.instance(), &form_);
-}
-
-void LineChartWindow::renderState() { InvalidateRect(hwnd(), nullptr, TRUE); }
 
 void LineChartWindow::paint(HDC dc, const RECT& client) {
   const auto& chart = static_cast<const ui::LineChart&>(control_);
@@ -76,9 +58,9 @@ void LineChartWindow::paint(HDC dc, const RECT& client) {
   int x = width - 6;
   for (size_t i = series.size(); i-- > 0;) {
     const std::wstring name = toWide(series[i].name);
-    x -= widthOf(dc, name);
+    x -= textWidth(dc, name);
     SetTextColor(dc, RGB(40, 40, 40));
-    drawText(dc, name, RECT{x, 2, x + widthOf(dc, name), 2 + line}, DT_LEFT | DT_VCENTER);
+    drawText(dc, name, RECT{x, 2, x + textWidth(dc, name), 2 + line}, DT_LEFT | DT_VCENTER);
     x -= 18;
     RECT swatch{x, 2 + line / 2 - 1, x + 14, 2 + line / 2 + 1};
     FillRect(dc, &swatch, solidBrush(seriesColour(i)));
@@ -92,7 +74,7 @@ void LineChartWindow::paint(HDC dc, const RECT& client) {
       high = std::max(high, v);
       highest = std::max(highest, std::fabs(v));
     }
-  const int scaleWidth = widthOf(dc, amount(highest)) + 12;
+  const int scaleWidth = textWidth(dc, amount(highest)) + 12;
   const RECT plot{scaleWidth, line + 12, scaleWidth + std::max(1, width - scaleWidth - 16),
                   line + 12 + std::max(1, height - 2 * line - 22)};
   if (labels.empty()) {
@@ -123,7 +105,7 @@ void LineChartWindow::paint(HDC dc, const RECT& client) {
     drawText(dc, amount(v), RECT{2, y - line / 2, plot.left - 6, y + line / 2}, DT_RIGHT | DT_VCENTER);
   }
   // The labels under the points, as many as fit without overlapping.
-  const int labelWidth = widthOf(dc, L"00/00/0000") + 8;
+  const int labelWidth = textWidth(dc, L"00/00/0000") + 8;
   const int every = std::max(1, labelWidth * n / std::max(1, static_cast<int>(plot.right - plot.left)) + 1);
   SetTextColor(dc, RGB(70, 70, 70));
   for (int i = 0; i < n; i += every)
@@ -156,7 +138,7 @@ void LineChartWindow::paint(HDC dc, const RECT& client) {
       for (int i = 0; i < n; ++i) {
         const std::wstring text = amount(values[static_cast<size_t>(i)]);
         const int y = yOf(values[static_cast<size_t>(i)]);
-        drawText(dc, text, RECT{xOf(i) + 5, y - line - 2, xOf(i) + 9 + widthOf(dc, text), y - 2}, DT_LEFT | DT_BOTTOM);
+        drawText(dc, text, RECT{xOf(i) + 5, y - line - 2, xOf(i) + 9 + textWidth(dc, text), y - 2}, DT_LEFT | DT_BOTTOM);
       }
     }
   }

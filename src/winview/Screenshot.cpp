@@ -1,5 +1,6 @@
 #include "winview/Screenshot.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "winview/WinText.h"
@@ -26,9 +27,21 @@ bool saveScreenshot(HWND window, const std::string& path) {
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   bool ok = false;
   if (bitmap && bits) {
+    const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
+    const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    // The display may show the painting a moment after it was done (Wine
+    // draws through the X server): the picture is taken again until two in
+    // a row are the same.
+    std::vector<unsigned char> previous;
     HGDIOBJ old = SelectObject(memory, bitmap);
-    ok = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT) != FALSE;
-    GdiFlush();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      ok = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT) != FALSE;
+      GdiFlush();
+      const auto* now = static_cast<const unsigned char*>(bits);
+      if (!ok || (attempt > 0 && std::equal(previous.begin(), previous.end(), now))) break;
+      previous.assign(now, now + size);
+      Sleep(50);
+    }
     SelectObject(memory, old);
   }
   if (ok) {
