@@ -46,6 +46,7 @@
 #include <utility>
 #include <vector>
 
+#include "BareStatements.h"
 #include "CommitTime.h"
 #include "InTurns.h"
 #include "WriteCalls.h"
@@ -103,15 +104,10 @@ struct Product {
 // restarted before it and committed at once.
 // Only the work: every statement kept prepared (one query per text), all in
 // one transaction that is rolled back at the end, no commit.
-class Bare {
+class Bare : public benchsupport::BareStatements {
  public:
-  enum class Mode { AsTheWindow, WorkOnly };
-  Bare(const std::string& database, const std::vector<std::string>& params, Mode mode) : mode_(mode) {
-    d_.params() = params;
-    d_.setDatabaseName(database);
-    d_.connect();
-  }
-  // Seconds of the run (the final rollback of SoOTrabalho left out).
+  using BareStatements::BareStatements;
+  // Seconds of the run (the work-only side's final rollback left out).
   double run(const std::vector<Product>& products) {
     const auto t0 = Clock::now();
     if (mode_ == Mode::WorkOnly) work_.start();
@@ -128,32 +124,6 @@ class Bare {
   long commits() const { return commits_; }
 
  private:
-  struct Pair {
-    explicit Pair(db::Database& d) : t(d), q(t) {}
-    db::Transaction t;
-    db::Query q;
-  };
-  // The query for the next statement of a pair (a read, or a write).
-  db::Query& next(Pair& pair, const std::string& sql, bool reading = false) {
-    if (mode_ == Mode::AsTheWindow) {
-      if (reading)
-        db::restartForReading(pair.q, pair.t);
-      else
-        db::restart(pair.q, pair.t);
-      pair.q.setSql(sql);
-      return pair.q;
-    }
-    std::unique_ptr<db::Query>& q = kept_[sql];
-    if (!q) {
-      q = std::make_unique<db::Query>(work_);
-      q->setSql(sql);
-    }
-    return *q;
-  }
-  void commit(Pair& pair) {
-    ++commits_;
-    if (mode_ == Mode::AsTheWindow) pair.t.commit();
-  }
   void readAll(db::Query& q) {
     q.open();
     for (; !q.eof(); q.next())
@@ -250,12 +220,7 @@ class Bare {
     }
   }
 
-  Mode mode_;
-  db::Database d_;
-  Pair general_{d_}, general2Writes_{d_}, general2_{d_}, undo_{d_};
-  db::Transaction work_{d_};
-  std::map<std::string, std::unique_ptr<db::Query>> kept_;
-  long commits_ = 0;
+  Pair general_{db_}, general2Writes_{db_}, general2_{db_}, undo_{db_};
   std::size_t sink_ = 0;
 };
 

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "BareStatements.h"
 #include "CommitTime.h"
 #include "InTurns.h"
 #include "Places.h"
@@ -72,51 +73,15 @@ using persist::kRemove90000;
 // The statements of one save run on a connection of their own: as the
 // window issues them, or only their work (kept prepared, one transaction,
 // rolled back).
-class BareSave {
+class BareSave : public benchsupport::BareStatements {
  public:
-  enum class Mode { AsTheWindow, WorkOnly };
-  BareSave(const std::string& database, const std::vector<std::string>& params, Mode mode) : mode_(mode) {
-    database_.params() = params;
-    database_.setDatabaseName(database);
-    database_.connect();
-  }
+  using BareStatements::BareStatements;
   void run();
   // The commits of the last run.
-  int commits() const { return commits_; }
+  long commits() const { return commits_; }
 
  private:
-  struct Pair {
-    explicit Pair(db::Database& d) : t(d), q(t) {}
-    db::Transaction t;
-    db::Query q;
-  };
-  db::Query& next(Pair& pair, const char* sql, bool reading = false) {
-    if (mode_ == Mode::AsTheWindow) {
-      if (reading)
-        db::restartForReading(pair.q, pair.t);
-      else
-        db::restart(pair.q, pair.t);
-      pair.q.setSql(sql);
-      return pair.q;
-    }
-    std::unique_ptr<db::Query>& q = kept_[sql];
-    if (!q) {
-      q = std::make_unique<db::Query>(work_);
-      q->setSql(sql);
-    }
-    return *q;
-  }
-  void commit(Pair& pair) {
-    ++commits_;
-    if (mode_ == Mode::AsTheWindow) pair.t.commit();
-  }
-
-  Mode mode_;
-  db::Database database_;
-  Pair products_{database_}, table_{database_};
-  db::Transaction work_{database_};
-  std::map<const char*, std::unique_ptr<db::Query>> kept_;
-  int commits_ = 0;
+  Pair products_{db_}, table_{db_};
 };
 
 void BareSave::run() {
