@@ -13,6 +13,7 @@
 #include "schema/DemoCatalogue.h"
 #include "ui/ExceptionHandler.h"
 #include "workspace/ProcessState.h"
+#include "support/CaseName.h"
 
 namespace batchtest {
 namespace {
@@ -210,7 +211,8 @@ TEST_P(AllTest, SetsTheNewPrice2FromThePercentageAndEmptiesCostAndMargin) {
 
 INSTANTIATE_TEST_SUITE_P(Percentages, AllTest,
                          testing::Values(AllCase{-10, 50, 45, true}, AllCase{0, 50, 50, false},
-                                         AllCase{10, 80, 88, true}));
+                                         AllCase{10, 80, 88, true}),
+                         [](const auto& info) { return "Percent" + testsupport::caseName(info.param.percentage); });
 
 TEST_F(ListWindowTest, TodosOnAnEmptyListEnablesExecutar) {
   testsupport::MainWindow b(stores);

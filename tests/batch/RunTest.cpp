@@ -15,6 +15,7 @@
 #include "platform/IniFile.h"
 #include "schema/DemoCatalogue.h"
 #include "workspace/ProcessState.h"
+#include "support/CaseName.h"
 
 namespace batchtest {
 namespace {
@@ -156,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, RuleExamples,
     testing::Values(RuleCase{"BRAVON", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 105.00, 110.25}},
                     RuleCase{"ROLDAMIR", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 100.00, 110.00}},
-                    RuleCase{"ROLDAMIR", 6000000, 20, {0, 20.00, 0, 0, 22.60, 24.86}}));
+                    RuleCase{"ROLDAMIR", 6000000, 20, {0, 20.00, 0, 0, 22.60, 24.86}}),
+                         [](const auto& info) { return testsupport::caseName(info.param.loja) + testsupport::caseName(info.param.codigo); });
 
 // The main window's activation after the list window and after the question
 // put the connection back on the host's database (BRAVON's), so a run at

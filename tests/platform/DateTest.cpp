@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Date.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseShort,
                          ::testing::Values(ParseCase{"25/12/2024", {2024, 12, 25}},
                                            ParseCase{"5/3/2024", {2024, 3, 5}},
                                            ParseCase{" 01/01/1900 ", {1900, 1, 1}},
-                                           ParseCase{"29/02/2024", {2024, 2, 29}}));
+                                           ParseCase{"29/02/2024", {2024, 2, 29}}),
+                         [](const auto& info) { return testsupport::caseName(info.param.text); });
 
 TEST(Date, TwoDigitYearsFallWithinFiftyYearsOfNow) {
   const int year = Date::today().year;

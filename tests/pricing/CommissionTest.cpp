@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pricing/Commission.h"
+#include "support/CaseName.h"
 
 namespace pricingtest {
 namespace {
@@ -57,7 +58,8 @@ TEST_P(CommissionTest, PercentageOfTheCodeRangeAndKind) {
 
 void PrintTo(const CommissionCase& c, std::ostream* os) { *os << c.codigo << " " << c.nome << " / " << c.classe; }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommissionTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, CommissionTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return testsupport::caseName(info.param.codigo) + testsupport::caseName(info.param.nome) + "In" + testsupport::caseName(info.param.classe); });
 
 }  // namespace
 }  // namespace pricingtest

@@ -17,6 +17,7 @@
 #include "Typing.h"
 #include "qtview/QtDialogs.h"
 #include "qtview/Screenshot.h"
+#include "support/CaseName.h"
 
 namespace qtview_test {
 namespace {
@@ -162,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Filters, FilterTest,
                          ::testing::Values(FilterCase{"", ""},
                                            FilterCase{"Planilhas (*.xlsx;*.xls)|*.xlsx;*.xls", "Planilhas (*.xlsx *.xls)"},
                                            FilterCase{"Listas|*.xml|Todos (*.*)|*.*", "Listas (*.xml);;Todos (*)"},
-                                           FilterCase{"Sem padrão|", ""}));
+                                           FilterCase{"Sem padrão|", ""}),
+                         [](const auto& info) { return testsupport::caseName(info.param.windows); });
 
 TEST(WaitCursorTest, IsASwitchNotACounter) {
   qtview::QtDialogs dialogs;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/ScriptedDialogs.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplyWords,
                                          ReplyCase{"cancel", ui::Reply::Kind::Button, MsgButton::Cancel},
                                          ReplyCase{"retry", ui::Reply::Kind::Button, MsgButton::Retry},
                                          ReplyCase{"lista1", ui::Reply::Kind::Text, MsgButton::Ok},
-                                         ReplyCase{"/tmp/a.xlsx", ui::Reply::Kind::Text, MsgButton::Ok}));
+                                         ReplyCase{"/tmp/a.xlsx", ui::Reply::Kind::Text, MsgButton::Ok}),
+                         [](const auto& info) { return testsupport::caseName(info.param.word); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/FormFile.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ struct BadCase {
   const char* text;
   int line;
   const char* message;  // a part of the message
+  const char* name = nullptr;  // the case's name where its message does not tell it apart
 };
 
 class BadFile : public testing::TestWithParam<BadCase> {};
@@ -213,11 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "template T has no parameter B"},
         BadCase{"template T(A)\n  object x{A}: Label end\nend\nobject F: Form\n  use T(A = 1, A = 2)\nend\n", 5,
                 "parameter A is given twice"},
-        BadCase{"template T(A)\n  object x{B}: Label end\nend\nobject F: Form\nend\n", 2, "no parameter {B}"},
+        BadCase{"template T(A)\n  object x{B}: Label end\nend\nobject F: Form\nend\n", 2, "no parameter {B}",
+                "NoParameterBInAName"},
         BadCase{"template T(A)\n  object x: Label Caption = 'a {B}' end\nend\nobject F: Form\nend\n", 2,
-                "no parameter {B}"},
-        BadCase{"object F: Form\n  object x{A}: Label\n  end\nend\n", 2, "parameter {A} outside a template"},
-        BadCase{"object F: Form\n  Left = {A}\nend\n", 2, "parameter {A} outside a template"},
+                "no parameter {B}", "NoParameterBInACaption"},
+        BadCase{"object F: Form\n  object x{A}: Label\n  end\nend\n", 2, "parameter {A} outside a template",
+                "ParameterAOutsideATemplateInAName"},
+        BadCase{"object F: Form\n  Left = {A}\nend\n", 2, "parameter {A} outside a template",
+                "ParameterAOutsideATemplateInAValue"},
         BadCase{"template T(A)\n  object x: Label {A} = 1 end\nend\nobject F: Form\nend\n", 2,
                 "a property name cannot hold a parameter"},
         BadCase{"template T(A)\n  object x{A}: Label end\nend\nobject F: Form\n  use T(A = 'a b')\nend\n", 5,
@@ -227,12 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"template T(A)\n  object x{A}: Label\n  end\nend\nobject F: Form\n  use T(A = 1)\n  use T(A = 1)\nend\n",
                 2, "already has a control named x1"},
         BadCase{"template T(A)\n  object x{A}: Label\n    Left = {A}\n  end\nend\nobject F: Form\n  use T(A = 'w')\nend\n",
-                7, "Left needs a whole number"},
+                7, "Left needs a whole number", "LeftNeedsAWholeNumberFromATemplate"},
         BadCase{"template T()\nend\ntemplate T()\nend\nobject F: Form\nend\n", 3, "template T is declared twice"},
         BadCase{"template T(A, A)\nend\nobject F: Form\nend\n", 1, "parameter A of template T is declared twice"},
         BadCase{"template T(A)\n  object x{A: Label end\nend\nobject F: Form\nend\n", 2,
                 "'{' must be followed by a parameter name and '}'"},
-        BadCase{"template T(A)\n  object x: Label end\n", 3, "'end' of template T missing"}));
+        BadCase{"template T(A)\n  object x: Label end\n", 3, "'end' of template T missing"}),
+                         [](const auto& info) { return info.param.name ? std::string(info.param.name) : testsupport::caseName(info.param.message); });
 
 // Two stores' blocks from one template, a template placing another, and a
 // parameter standing for a whole value of any type.

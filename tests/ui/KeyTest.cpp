@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/Form.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DroppedKeys,
     testing::Values(DropCase{"form down", {"form down"}}, DropCase{"control down", {"form down", "control down"}},
                     DropCase{"form press", {"form down", "control down", "form press"}},
-                    DropCase{"control press", {"form down", "control down", "form press 55", "control press"}}));
+                    DropCase{"control press", {"form down", "control down", "form press 55", "control press"}}),
+                         [](const auto& info) { return testsupport::caseName(info.param.where); });
 
 TEST_F(KeyFixture, AHandlerMayChangeTheKey) {
   second.onKeyPress = [](ui::Control&, char32_t& k) {

@@ -5,10 +5,20 @@
 #include <limits>
 
 #include "ui/Form.h"
+#include "support/CaseName.h"
 
 namespace {
 
 using Type = ui::NumericEdit::Type;
+
+std::string typeName(Type type) {
+  switch (type) {
+    case Type::Money: return "Money";
+    case Type::Float: return "Float";
+    case Type::Numeric: return "Numeric";
+  }
+  return "Type";
+}
 
 struct FormatCase {
   double value;
@@ -49,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Zero has no sign; what is no number is written as zero.
         FormatCase{-0.001, Type::Money, 2, "0,00"}, FormatCase{-0.0, Type::Float, 4, "0,0000"},
         FormatCase{std::numeric_limits<double>::quiet_NaN(), Type::Money, 2, "0,00"},
-        FormatCase{std::numeric_limits<double>::infinity(), Type::Float, 2, "0,00"}));
+        FormatCase{std::numeric_limits<double>::infinity(), Type::Float, 2, "0,00"}),
+                         [](const auto& info) { return testsupport::caseName(info.param.value) + typeName(info.param.type) + std::to_string(info.param.decimals); });
 
 struct ParseCase {
   const char* text;
@@ -74,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumericParse,
                                          // Not a plain number: reads 0.
                                          ParseCase{"abc", 0}, ParseCase{"1,2,3", 0}, ParseCase{"1e5", 0},
                                          ParseCase{"inf", 0}, ParseCase{"nan", 0}, ParseCase{"--1", 0},
-                                         ParseCase{"1-", 0}, ParseCase{",", 0}, ParseCase{"R$ 5", 0}));
+                                         ParseCase{"1-", 0}, ParseCase{",", 0}, ParseCase{"R$ 5", 0}),
+                         [](const auto& info) { return testsupport::caseName(info.param.text); });
 
 TEST(NumericEdit, EveryWrittenValueReadsBackRounded) {
   ui::Form form("F");
@@ -161,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumericTyping,
                                          TypingCase{Type::Money, "-", "-", 0},
                                          TypingCase{Type::Float, "0.1234", "0,1234", 0.1234},
                                          TypingCase{Type::Numeric, "12.5", "125", 125},
-                                         TypingCase{Type::Numeric, "-40", "-40", -40}));
+                                         TypingCase{Type::Numeric, "-40", "-40", -40}),
+                         [](const auto& info) { return typeName(info.param.type) + testsupport::caseName(info.param.typed); });
 
 TEST(NumericEdit, TypedTextStaysAsTypedUntilCodeWritesIt) {
   ui::Form form("F");

@@ -6,6 +6,7 @@
 #include "schema/DemoCatalogue.h"
 #include "support/MainWindow.h"
 #include "workspace/ProcessState.h"
+#include "support/CaseName.h"
 
 namespace workspacetest {
 namespace {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"eNF", ui::Key::Backspace, "eDataEntrada"},
                       WalkCase{"VlCalculado1", ui::Key::Backspace, "VlCalculado2"},
                       WalkCase{"eFilial", ui::Key::Backspace, "eQuantMaxima"},
-                      WalkCase{"eData", ui::Key::Backspace, "eLojas"}));
+                      WalkCase{"eData", ui::Key::Backspace, "eLojas"}),
+                         [](const auto& info) { return testsupport::caseName(info.param.from) + (info.param.key == ui::Key::Enter ? "Enter" : "Backspace"); });
 
 TEST_F(Focus, BackspaceInPedidoMovesToNotaFiscalAndStillDeletes) {
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());

@@ -7,6 +7,7 @@
 #include "workspace/Footer.h"
 #include "workspace/NumberText.h"
 #include "workspace/TFormPrincipal.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, FormatNumberTest,
                                            FormatCase{-42, "#,###,###,###", "-42"},
                                            FormatCase{0, "#,###,##0", "0"},
                                            FormatCase{12.25, "#,###,##0.0", "12,3"},
-                                           FormatCase{-0.001, "#,##0.00", "0,00"}));
+                                           FormatCase{-0.001, "#,##0.00", "0,00"}),
+                         [](const auto& info) { return testsupport::caseName(info.param.value) + "As" + testsupport::caseName(info.param.picture); });
 
 struct ParseCase {
   const char* text;
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextForValueTest,
                                            ParseCase{"-12,5", -12.5}, ParseCase{"12,3,4", 0},
                                            ParseCase{"abc", 0}, ParseCase{"1.234.567", 1234567},
                                            ParseCase{" 7,5 ", 7.5}, ParseCase{"0x10", 0},
-                                           ParseCase{"inf", 0}));
+                                           ParseCase{"inf", 0}),
+                         [](const auto& info) { return "Text" + testsupport::caseName(info.param.text); });
 
 // The footer keeps an amount cell's sum as its text would read back after
 // every addition, without writing the text: the same number.

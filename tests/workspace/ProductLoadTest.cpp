@@ -14,6 +14,7 @@
 #include "ui/Controls.h"
 #include "workspace/NumberText.h"
 #include "workspace/ProcessState.h"
+#include "support/CaseName.h"
 
 namespace workspacetest {
 namespace {
@@ -228,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
     Demo, LoadedState,
     ::testing::Values(StateCase{"used bicycle", demo::kUsedBike, "- BICICLETA USADA -", "NAO"},
                       StateCase{"Calc_Auto null, never calculated at BRAVON", demo::kWithoutCalcAuto, "", "SIM"},
-                      StateCase{"walk-through", demo::kWalkThrough, "", "SIM"}));
+                      StateCase{"walk-through", demo::kWalkThrough, "", "SIM"}),
+                         [](const auto& info) { return testsupport::caseName(info.param.what); });
 
 // The product query writes the stock with thousands dots, and nothing for
 // none (the promotion row's fill writes it again afterwards, as "0").
@@ -289,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{demo::kBikeEletrica, "BicicletaKit BikeEletrica"},
                       KindCase{demo::kKitAssembly, "BicicletaKit"},
                       KindCase{demo::kUsedBike, "BicicletaKit BikeUsada"}, KindCase{demo::kWheelbarrow, ""},
-                      KindCase{schema::tableProductCode(6000000, demo::kTyre), "Pneu PneuCamara"}));
+                      KindCase{schema::tableProductCode(6000000, demo::kTyre), "Pneu PneuCamara"}),
+                         [](const auto& info) { return "Code" + testsupport::caseName(info.param.code); });
 
 // The notices, as their texts read.
 std::string notice(std::vector<std::string> lines) {
@@ -364,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoticeCase{"ARVEL", demo::kTyre, {kArvelTyre}},
                       NoticeCase{"ARVEL", demo::kOil, {kLubricant}},
                       NoticeCase{"ARVEL", demo::kBicycle, {}},
-                      NoticeCase{"KELDANOR", demo::kCamara, {}}));
+                      NoticeCase{"KELDANOR", demo::kCamara, {}}),
+                         [](const auto& info) { return testsupport::caseName(info.param.store) + testsupport::caseName(info.param.code); });
 
 // Regression: a main-store path written with capitals in "dbconfig.ini" left
 // the connection on the main store after the load.

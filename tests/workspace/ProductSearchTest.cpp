@@ -16,6 +16,7 @@
 #include "support/MainWindow.h"
 #include "workspace/ProductSearch.h"
 #include "workspace/TFormPesquisa.h"
+#include "support/CaseName.h"
 
 namespace workspacetest {
 namespace {
@@ -91,7 +92,8 @@ TEST_P(ProductSearch, FindsTheOrdinaryProductsWhoseNameOrMakerBeginsWithTheFirst
     EXPECT_LE(result.rows[i - 1].name, result.rows[i].name) << "listed by name";
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, ProductSearch, ::testing::ValuesIn(kSearches));
+INSTANTIATE_TEST_SUITE_P(Typed, ProductSearch, ::testing::ValuesIn(kSearches),
+                         [](const auto& info) { return testsupport::caseName(info.param.typed); });
 
 using Search = testsupport::StoreTest;
 
