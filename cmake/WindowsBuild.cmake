@@ -1,10 +1,11 @@
 # The Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64-*.cmake):
 # the services, the system, the Windows plug-in library prelvanto.dll and
 # the test suites that need no database, run under Wine by test.sh.
-# Debian has no Qt, libzip, pugixml or Firebird client for mingw: the Linux
-# front ends are not built, the .xlsx reader is left out (sheet/), and the
-# Firebird client is loaded at run time (db/ClientLibrary.h), so only its
-# headers are needed here.
+# Debian has no Qt for mingw: the Linux front ends are not built. libzip and
+# pugixml are cross-built from Debian's source packages by
+# scripts/windows-libs/sheet-libs.sh (PRELVANTO_SHEET_LIBS names its
+# folder). The Firebird client is loaded at run time (db/ClientLibrary.h),
+# so only its headers are needed here.
 
 add_compile_options(-Wall -Wextra -Werror)
 # -O2 as the Linux build (gcc 12 gives false -Wrestrict warnings at -O3).
@@ -36,6 +37,24 @@ add_library(Firebird::client INTERFACE IMPORTED)
 set_target_properties(Firebird::client PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${PV_FIREBIRD_INCLUDE}
   INTERFACE_COMPILE_DEFINITIONS PRELVANTO_FBCLIENT_AT_RUN_TIME)
+
+# The .xlsx reader's libraries, static, with zlib from libz-mingw-w64-dev.
+set(PRELVANTO_SHEET_LIBS "" CACHE PATH "Folder with the libzip/ and pugixml/ install trees for mingw")
+if(NOT EXISTS "${PRELVANTO_SHEET_LIBS}/libzip/lib/libzip.a" OR
+   NOT EXISTS "${PRELVANTO_SHEET_LIBS}/pugixml/lib/libpugixml.a")
+  message(FATAL_ERROR "PRELVANTO_SHEET_LIBS does not hold libzip and pugixml built for mingw; "
+          "scripts/build-windows.sh builds them (scripts/windows-libs/sheet-libs.sh)")
+endif()
+find_library(PV_MINGW_ZLIB NAMES libz.a REQUIRED)
+add_library(Windows::libzip STATIC IMPORTED GLOBAL)
+set_target_properties(Windows::libzip PROPERTIES
+  IMPORTED_LOCATION ${PRELVANTO_SHEET_LIBS}/libzip/lib/libzip.a
+  INTERFACE_INCLUDE_DIRECTORIES ${PRELVANTO_SHEET_LIBS}/libzip/include
+  INTERFACE_LINK_LIBRARIES "${PV_MINGW_ZLIB};advapi32")
+add_library(Windows::pugixml STATIC IMPORTED GLOBAL)
+set_target_properties(Windows::pugixml PROPERTIES
+  IMPORTED_LOCATION ${PRELVANTO_SHEET_LIBS}/pugixml/lib/libpugixml.a
+  INTERFACE_INCLUDE_DIRECTORIES ${PRELVANTO_SHEET_LIBS}/pugixml/include)
 
 set(PRELVANTO_SERVICES platform ui db dataset sheet)
 set(PRELVANTO_SYSTEM plugin stores workspace pricing persist promotions batch)

@@ -5,7 +5,9 @@
 #   scripts/build-windows.sh            x86-64
 #   scripts/build-windows.sh i686       32-bit
 # The packages come from scripts/setup.sh (g++-mingw-w64-*-posix, googletest,
-# libz-mingw-w64-dev, wine64).
+# libz-mingw-w64-dev, wine64). libzip and pugixml are cross-built from
+# Debian's source packages into a cache outside the checkout, once per
+# machine (scripts/windows-libs/).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ARCH="${1:-x86_64}"
@@ -20,7 +22,8 @@ if ! command -v "$ARCH-w64-mingw32-g++-posix" >/dev/null 2>&1; then
   echo "build-windows: $ARCH-w64-mingw32-g++-posix is missing (scripts/setup.sh installs it)" >&2
   exit 1
 fi
-CMAKE_ARGS=(${PRELVANTO_WINDOWS_CMAKE_ARGS:-})
+SHEET_LIBS="$("$ROOT/scripts/windows-libs/sheet-libs.sh" "$ARCH")"
+CMAKE_ARGS=(${PRELVANTO_WINDOWS_CMAKE_ARGS:-} "-DPRELVANTO_SHEET_LIBS=$SHEET_LIBS")
 if [ -n "${PRELVANTO_CCACHE:-}" ]; then
   CMAKE_ARGS+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

@@ -27,6 +27,11 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix googletest wine64
   # the fonts of the Win32 window under Wine (Tahoma and the system fonts)
   fonts-wine
+  # the Windows build's .xlsx libraries and Firebird client, cross-built from
+  # Debian's source packages (scripts/windows-libs/)
+  libz-mingw-w64-dev dpkg-dev
+  # the Windows installers
+  nsis
 )
 
 # run_as_root CMD...: CMD as root, directly when we are root, else through sudo.

@@ -67,11 +67,7 @@ run_suite() {
 }
 
 for suite in platform ui dataset sheet pricing db; do
-  # The Windows build has no .xlsx reader: the shared workbook suite runs
-  # its .xls half.
-  filter="*"
-  [ "$suite" = sheet ] && filter="-*Xlsx*"
-  run_suite "$suite" "$filter" "$WINE"
+  run_suite "$suite" "*" "$WINE"
 done
 
 # The Win32 front end's windows on a virtual display of their own. The

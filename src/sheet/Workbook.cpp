@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "sheet/BiffReader.h"
 #include "sheet/CompoundFile.h"
 #include "sheet/XlsxReader.h"
@@ -33,6 +34,10 @@ void openFile(platform::InputFile& file, const std::filesystem::path& path, cons
 // The first bytes of a regular file; throws SheetError when it cannot be
 // read.
 std::string leadingBytes(const std::filesystem::path& path, const std::string& name) {
+  // Windows opens no folder as a file ("Access denied"): a folder is told
+  // from a workbook before it is opened.
+  if (platform::directoryExists(pathText(path)))
+    throw SheetError("O arquivo \"" + name + "\" não é uma pasta de trabalho do Excel (.xlsx ou .xls).");
   platform::InputFile file;
   openFile(file, path, name);
   if (!file.isRegular())

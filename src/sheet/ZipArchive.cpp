@@ -13,7 +13,10 @@ ZipArchive::ZipArchive(const std::filesystem::path& path, std::string displayNam
                        std::uint64_t maxTotalBytes)
     : displayName_(std::move(displayName)), maxPartBytes_(maxPartBytes), maxTotalBytes_(maxTotalBytes) {
   int error = 0;
-  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  // libzip takes file names in UTF-8 on every system (on Windows it opens
+  // them by their UTF-16 form).
+  const std::u8string name = path.u8string();
+  archive_ = zip_open(reinterpret_cast<const char*>(name.c_str()), ZIP_RDONLY, &error);
   if (!archive_) openFailed(error);
 }
 

@@ -8,7 +8,8 @@ namespace sheettest {
 
 void writeZip(const std::filesystem::path& path, const Parts& parts, bool deflate) {
   int error = 0;
-  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  const std::u8string name = path.u8string();
+  zip_t* z = zip_open(reinterpret_cast<const char*>(name.c_str()), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!z) throw std::runtime_error("cannot create zip " + path.string());
   for (const auto& [name, content] : parts) {
     zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);

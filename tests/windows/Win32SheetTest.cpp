@@ -1,26 +1,28 @@
-// The Windows build reads .xls workbooks and says plainly that it does not
-// read .xlsx ones.
+// What the Windows build adds to the shared workbook suite: .xlsx workbooks
+// in folders and under names outside the ANSI code page's ASCII part, as a
+// user's Documents folder and a store's price lists have them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
 #include "support/TempDir.h"
+#include "support/XlsxWriter.h"
 
 namespace {
 
-TEST(Win32Sheet, AnXlsxWorkbookIsRefusedWithTheWayAround) {
+TEST(Win32Sheet, XlsxWorkbooksAreReadUnderNamesWithAccents) {
   testsupport::TempDir dir;
-  std::ofstream(dir / "Lista.xlsx", std::ios::binary) << std::string("PK\x03\x04 not read here", 20);
-  try {
-    sheet::Workbook book(dir / "Lista.xlsx");
-    FAIL() << "opened a .xlsx workbook";
-  } catch (const sheet::SheetError& e) {
-    const std::string text = e.what();
-    EXPECT_NE(text.find(".xlsx"), std::string::npos) << text;
-    EXPECT_NE(text.find("97-2003 (*.xls)"), std::string::npos) << text;
-  }
+  const std::filesystem::path folder = dir.path() / std::filesystem::path(u8"Preços de março");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / std::filesystem::path(u8"Lista São João ≠ 2027.xlsx");
+  sheettest::XlsxBook book;
+  book.sharedStrings = {"<t>Açúcar cristal</t>"};
+  book.sheets.push_back({"Preços", "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\"><v>12.5</v></c></row>"});
+  sheettest::writeXlsx(file, book);
+
+  sheet::Workbook workbook(file);
+  const auto& sheet = workbook.sheet(1);
+  EXPECT_EQ(sheet.cell("A2").text(), "Açúcar cristal");
+  EXPECT_EQ(sheet.cell("B2").number(), 12.5);
 }
 
 }  // namespace
