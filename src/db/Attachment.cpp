@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "db/CallRecord.h"
 #include "db/Client.h"
 #include "db/Handles.h"
 #include "db/StatementCache.h"
@@ -25,10 +26,12 @@ Attachment::~Attachment() {
     client::QuietStatus st;
     if (reading_) {
       // A transaction left open would make the detach fail.
+      record::end(reading_, 'C');
       reading_->commit(&st);
       if (st.failed()) reading_->release();
       st.init();
     }
+    record::detach(handle_);
     handle_->detach(&st);
     // A failed detach (lost server) leaves the interface to be released.
     if (st.failed()) handle_->release();
@@ -45,12 +48,14 @@ Firebird::ITransaction* Attachment::readingTransaction() {
   tpb->insertTag(&st, isc_tpb_rec_version);
   tpb->insertTag(&st, isc_tpb_nowait);
   reading_ = handle_->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  record::start(reading_, handle_, tpb->getBuffer(&st), tpb->getBufferLength(&st));
   return reading_;
 }
 
 bool Attachment::alive() const noexcept {
   try {
     client::QuietStatus st;
+    record::note('I', handle_);
     handle_->ping(&st);
     return !st.failed();
   } catch (...) {

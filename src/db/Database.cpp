@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "db/Attachment.h"
+#include "db/CallRecord.h"
 #include "db/Client.h"
 #include "db/Handles.h"
 #include "db/Transaction.h"
@@ -77,6 +78,19 @@ void addParams(Firebird::IXpbBuilder* dpb, const std::vector<std::string>& param
   }
 }
 
+// The user name among the parameter lines, for the call record.
+std::string userOf(const std::vector<std::string>& params) {
+  for (const std::string& line : params) {
+    const size_t eq = line.find('=');
+    std::string name = trimmed(line.substr(0, eq));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (eq != std::string::npos && (name == "user_name" || name == "isc_dpb_user_name"))
+      return trimmed(line.substr(eq + 1));
+  }
+  return {};
+}
+
 std::shared_ptr<Attachment> attachNew(const std::string& name,
                                       const std::vector<std::string>& params,
                                       const std::string& key, int pageBuffers = 0) {
@@ -89,6 +103,7 @@ std::shared_ptr<Attachment> attachNew(const std::string& name,
   const client::EngineConfiguration configuration(name);
   Firebird::IAttachment* handle = client::provider()->attachDatabase(
       &st, name.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+  if (record::on()) record::attach(handle, name, userOf(params));
   return std::make_shared<Attachment>(handle, key);
 }
 

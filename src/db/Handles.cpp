@@ -1,5 +1,6 @@
 #include "db/Handles.h"
 
+#include "db/CallRecord.h"
 #include "db/Client.h"
 
 namespace db::ending {
@@ -20,10 +21,18 @@ void endOrRelease(T* p, End end) noexcept {
 }  // namespace
 
 void freeStatement(Firebird::IStatement* p) noexcept {
+  try {
+    record::free(p);
+  } catch (...) {
+  }
   endOrRelease(p, [](Firebird::IStatement* s, client::QuietStatus* st) { s->free(st); });
 }
 
 void closeCursor(Firebird::IResultSet* p) noexcept {
+  try {
+    record::close(p);
+  } catch (...) {
+  }
   endOrRelease(p, [](Firebird::IResultSet* r, client::QuietStatus* st) { r->close(st); });
 }
 

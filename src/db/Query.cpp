@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "db/Attachment.h"
+#include "db/CallRecord.h"
 #include "db/Client.h"
 #include "db/Message.h"
 #include "db/Statement.h"
@@ -199,15 +200,19 @@ void Query::execute() {
         // A select run as a statement: its first row becomes the fields.
         m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
                                               s.outputMetadata(), 0));
+        record::open(m.cursor.get(), s.handle(), tra_.handle(), in.metadata(), in.data());
+        record::fetch(m.cursor.get());
         if (m.cursor->fetchNext(&st, s.outputBuffer()) == Firebird::IStatus::RESULT_OK) m.readRow(s, tra_);
         m.cursor.reset();
       } else {
         tra_.noteWrite();
         const bool output = !s.outputs().empty();
+        record::execute(s.handle(), tra_.handle(), in.metadata(), in.data(), output);
         s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(),
                             output ? s.outputMetadata() : nullptr, output ? s.outputBuffer() : nullptr);
         if (output) m.readRow(s, tra_);
       }
+      record::note('G', s.handle());
       m.rows = static_cast<long long>(s.handle()->getAffectedRecords(&st));
     });
   });
@@ -223,6 +228,7 @@ void Query::open() {
         // An execute procedure (or "returning") gives its one row; it may
         // change data, so it is sent once.
         tra_.noteWrite();
+        record::execute(s.handle(), tra_.handle(), in.metadata(), in.data(), true);
         s.handle()->execute(&st, handleOf(tra_), in.metadata(), in.data(), s.outputMetadata(),
                             s.outputBuffer());
         m.readRow(s, tra_);
@@ -232,6 +238,7 @@ void Query::open() {
       }
       m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
                                             s.outputMetadata(), 0));
+      record::open(m.cursor.get(), s.handle(), tra_.handle(), in.metadata(), in.data());
       done.keep();  // until the last row is read, or the query is closed
       m.active = true;
       m.eof = true;
@@ -249,6 +256,7 @@ void Query::next() {
   }
   client::Status st;
   Statement& s = *m.statement;
+  record::fetch(m.cursor.get());
   if (m.cursor->fetchNext(&st, s.outputBuffer()) == Firebird::IStatus::RESULT_OK) {
     m.readRow(s, tra_);
     m.eof = false;

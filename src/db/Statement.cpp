@@ -1,6 +1,7 @@
 #include "db/Statement.h"
 
 #include "db/Attachment.h"
+#include "db/CallRecord.h"
 #include "db/Client.h"
 
 namespace db {
@@ -10,6 +11,7 @@ Statement::Statement(Attachment& attachment, Firebird::ITransaction* transaction
   client::Status st;
   stmt_.reset(attachment.handle()->prepare(&st, transaction, 0, sql_.c_str(), 3,
                                            Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+  record::prepare(stmt_.get(), attachment.handle(), transaction, sql_);
   hasCursor_ = (stmt_->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
   ddl_ = stmt_->getType(&st) == isc_info_sql_stmt_ddl;
   inMeta_.reset(stmt_->getInputMetadata(&st));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/Attachment.h"
+#include "db/CallRecord.h"
 #include "db/Client.h"
 #include "db/Handles.h"
 #include "db/Query.h"
@@ -46,6 +47,7 @@ void Transaction::startOn(Attachment& att) {
     if (lockTimeout_ > 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout_);
   }
   tra_ = att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  record::start(tra_, att.handle(), tpb->getBuffer(&st), tpb->getBufferLength(&st));
   wrote_ = false;
 }
 
@@ -73,6 +75,7 @@ void Transaction::commit() {
   closeQueries();
   client::QuietStatus st;
   Firebird::ITransaction* t = tra(tra_);
+  record::end(t, 'C');
   t->commit(&st);
   if (!st.failed()) {
     tra_ = nullptr;
@@ -98,6 +101,7 @@ void Transaction::rollback() {
   Firebird::ITransaction* t = tra(tra_);
   tra_ = nullptr;
   wrote_ = false;
+  record::end(t, 'R');
   t->rollback(&st);
   if (st.failed()) {
     // Nothing more can be done with it (lost connection): let it go.
@@ -109,6 +113,7 @@ void Transaction::rollback() {
 void Transaction::commitRetaining() {
   if (!tra_ || reading_) return;
   client::Status st;
+  record::end(tra_, 'K');
   tra(tra_)->commitRetaining(&st);
   wrote_ = false;
 }
@@ -122,6 +127,7 @@ void Transaction::abandon() noexcept {
     Firebird::ITransaction* t = tra(tra_);
     tra_ = nullptr;
     wrote_ = false;
+    record::end(t, 'R');
     t->rollback(&st);
     if (st.failed()) t->release();
   } catch (...) {
