@@ -37,9 +37,9 @@ bool sameName(const std::string& name, const std::string& upperKey) {
 struct Query::Impl {
   std::shared_ptr<const ParamLayout> layout = paramLayout({});
   std::vector<Param> params;  // by index in layout->names
-  // The statement for the text while the query executes or reads; taken from
-  // the cache of the attachment it was prepared on (`home`) and given back
-  // when done.
+  // The statement for the text while the query executes or reads, and after
+  // an execute until the query is closed; taken from the cache of the
+  // attachment it was prepared on (`home`) and given back when done.
   std::unique_ptr<Statement> statement;
   std::shared_ptr<StatementCache> home;
 
@@ -47,6 +47,8 @@ struct Query::Impl {
   bool active = false;
   bool eof = true;
   std::vector<Field> fields;
+  // Rows changed by the last execute(), asked of its statement (a round trip
+  // through a server) only when rowsAffected() wants them: -1 until then.
   long long rows = 0;
   bool transactionGone = false;
 
@@ -195,7 +197,7 @@ void Query::execute() {
     close();
     Impl& m = *impl_;
     m.rows = 0;
-    m.run(tra_, [&](Statement& s, client::Status& st, InputMessage& in, auto&) {
+    m.run(tra_, [&](Statement& s, client::Status& st, InputMessage& in, auto& done) {
       if (s.hasCursor()) {
         // A select run as a statement: its first row becomes the fields.
         m.cursor.reset(s.handle()->openCursor(&st, handleOf(tra_), in.metadata(), in.data(),
@@ -212,8 +214,9 @@ void Query::execute() {
                             output ? s.outputMetadata() : nullptr, output ? s.outputBuffer() : nullptr);
         if (output) m.readRow(s, tra_);
       }
-      record::note('G', s.handle());
-      m.rows = static_cast<long long>(s.handle()->getAffectedRecords(&st));
+      // Kept until the query is closed, for rowsAffected().
+      m.rows = -1;
+      done.keep();
     });
   });
 }
@@ -272,6 +275,7 @@ void Query::close() {
   Impl& m = *impl_;
   m.cursor.reset();
   m.giveBack();
+  if (m.rows < 0) m.rows = 0;
   m.active = false;
   m.eof = true;
   m.fields.clear();
@@ -305,6 +309,15 @@ const Field& Query::field(int index) const {
   return impl_->fields[static_cast<size_t>(index)];
 }
 
-long long Query::rowsAffected() const { return impl_->rows; }
+long long Query::rowsAffected() const {
+  Impl& m = *impl_;
+  if (m.rows < 0) {
+    if (!m.statement) return 0;
+    client::Status st;
+    record::note('G', m.statement->handle());
+    m.rows = static_cast<long long>(m.statement->handle()->getAffectedRecords(&st));
+  }
+  return m.rows;
+}
 
 }  // namespace db

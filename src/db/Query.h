@@ -87,7 +87,10 @@ class Query {
   // them once and read field(int) on every row.
   int fieldIndex(const std::string& name) const;
   const Field& field(int index) const;
-  // Rows changed by the last execute().
+  // Rows changed by the last execute(), asked before the query is closed
+  // (by close(), setSql(), or the end of its transaction); 0 afterwards.
+  // The query holds its statement from an execute() until it is closed, so
+  // the count costs its round trip through a server only when asked for.
   long long rowsAffected() const;
 
   // For Transaction: it ended (or is going away); drop what refers to it.

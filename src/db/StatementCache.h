@@ -4,7 +4,8 @@
 // it and however often (a batch run sets the same dozen texts on every row).
 //
 // A query takes the statement for its text while it executes or has a cursor
-// open, and gives it back when it is done with it; two queries with the same
+// open (after an execute, until the query is closed, for its count of changed
+// rows), and gives it back when it is done with it; two queries with the same
 // text at the same time get two statements. The cache ends with its
 // attachment: the attachment closes it before it detaches, which frees every
 // statement kept; a statement given back after that is freed at once.
