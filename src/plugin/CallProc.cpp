@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "platform/Module.h"
 #include "plugin/ErrorReport.h"
@@ -30,17 +31,14 @@ void AvisarHost() {
 
 namespace {
 
-constexpr const char* kNoApplication =
-    "A janela do Prelvanto não pode ser aberta: o programa que carregou o plug-in não tem uma "
-    "aplicação gráfica em execução (QApplication).";
-
-// A host that runs no application of the toolkit cannot show the window,
-// nor any box: the refusal goes to standard error and to the error log, and
+// A host that cannot show the window (no application of the toolkit, or a
+// call from another thread than the application's) cannot show any box
+// either: the refusal goes to standard error and to the error log, and
 // nothing is created, connected or reported to the host.
-void refuseWithoutApplication(const ArgumentsCallProc& a) {
-  std::fprintf(stderr, "prelvanto: %s\n", kNoApplication);
+void refuse(const std::string& why, const ArgumentsCallProc& a) {
+  std::fprintf(stderr, "prelvanto: %s\n", why.c_str());
   std::fflush(stderr);
-  GravarLogErro(kNoApplication, "Exception", "", a.legend);
+  GravarLogErro(why, "Exception", "", a.legend);
 }
 
 }  // namespace
@@ -48,10 +46,12 @@ void refuseWithoutApplication(const ArgumentsCallProc& a) {
 workspace::TFormPrincipal* CallProc(const ArgumentsCallProc& a) {
   auto& st = workspace::state();
   ui::FrontEnd* frontEnd = &ui::frontEnd();
+  void* owner = a.ownerWindow;
   if (ui::FrontEndFactory factory = ui::frontEndFactory()) {
-    ui::FrontEnd* doHost = factory(a.ownerWindow);
+    std::string refusal;
+    ui::FrontEnd* doHost = factory(owner, refusal);
     if (!doHost) {
-      refuseWithoutApplication(a);
+      refuse(refusal, a);
       return nullptr;
     }
     ui::setFrontEnd(doHost);
@@ -60,7 +60,7 @@ workspace::TFormPrincipal* CallProc(const ArgumentsCallProc& a) {
 
   workspace::TFormPrincipal* mainWindow = nullptr;
   try {
-    mainWindow = &adoptWindow(std::make_unique<workspace::TFormPrincipal>(mainWindowSubsystems()), a.ownerWindow);
+    mainWindow = &adoptWindow(std::make_unique<workspace::TFormPrincipal>(mainWindowSubsystems()), owner);
 
     st.IdBiblioteca = a.idLibrary;
     AvisarHost();
@@ -107,7 +107,7 @@ workspace::TFormPrincipal* CallProc(const ArgumentsCallProc& a) {
   armReleaseAtUnload();
   // Showing activates the window: what fails there is an event's error.
   forgetReturnOfReport();
-  ui::runEvent([&] { frontEnd->show(*mainWindow, a.ownerWindow); });
+  ui::runEvent([&] { frontEnd->show(*mainWindow, owner); });
   return mainWindow;
 }
 

@@ -26,9 +26,11 @@ struct ArgumentsCallProc {
 // the host (ui::frontEndFactory), or else the process's front end.
 //
 // A factory that gives none (the host runs no application of the toolkit
-// the library was built with) refuses the call: one line on standard error,
-// an entry in "VOQError.log", and nothing else (no window, no SetLibOpen, no
-// connection); returns nullptr.
+// the library was built with, or calls from another thread than the
+// application's) refuses the call: one line on standard error with the
+// factory's reason, an entry in "VOQError.log", and nothing else (no
+// window, no SetLibOpen, no connection); returns nullptr. An owner the
+// factory does not take as a window of its toolkit is taken as none.
 //
 // Any other error on the way (connection refused, wrong password, missing
 // database) is written to "VOQError.log" and shown in an information box

@@ -24,6 +24,8 @@ QtFrontEnd::QtFrontEnd() {
 
 QtFrontEnd::~QtFrontEnd() {
   QObject::disconnect(focusConnection_);
+  // Owners that outlive the front end report to it no more.
+  for (const QMetaObject::Connection& c : ownerConnections_) QObject::disconnect(c);
   platform::setBeepHandler({});
   auto views = views_;
   views_.clear();
@@ -67,11 +69,11 @@ void QtFrontEnd::watchOwner(QWidget* owner) {
   // The windows of the owner went with it (Qt deletes child windows first);
   // the model's forms go now.
   void* key = owner;
-  QObject::connect(owner, &QObject::destroyed, qApp, [this, key] {
+  ownerConnections_.push_back(QObject::connect(owner, &QObject::destroyed, qApp, [this, key] {
     owners_.erase(std::remove_if(owners_.begin(), owners_.end(), [](const QPointer<QWidget>& p) { return p.isNull(); }),
                   owners_.end());
     if (ownerGone_) act([this, key] { ownerGone_(key); });
-  });
+  }));
 }
 
 int QtFrontEnd::showModal(ui::Form& form) {

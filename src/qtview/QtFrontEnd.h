@@ -40,7 +40,8 @@ class QtFrontEnd : public ui::FrontEnd {
   QtFrontEnd& operator=(const QtFrontEnd&) = delete;
 
   // Shows the form's window, creating it on first use; `owner` is a
-  // QWidget* (the host's window) that owns the new window, or nullptr.
+  // QWidget* (the host's window) that owns the new window, or nullptr (the
+  // plug-in's factory gives nullptr for an owner that is no widget).
   void show(ui::Form& form, void* owner) override;
   // Shows the form as an application-modal window and returns its modal
   // result when the model closes or hides it.
@@ -87,6 +88,7 @@ class QtFrontEnd : public ui::FrontEnd {
   int activationDepth_ = 0;
   std::function<void(void*)> ownerGone_;
   std::vector<QPointer<QWidget>> owners_;
+  std::vector<QMetaObject::Connection> ownerConnections_;
   std::vector<QPointer<FormView>> forgotten_;  // deleted later
   QMetaObject::Connection focusConnection_;
   QTranslator* translator_ = nullptr;  // Qt's own texts, when the host gave none

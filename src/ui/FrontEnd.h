@@ -2,6 +2,8 @@
 // How the system reaches the display: showing forms and running dialogs.
 // One front end per process (Qt in the plug-in and host, headless in the
 // command line and the tests), installed with setFrontEnd.
+#include <string>
+
 #include "ui/Dialogs.h"
 
 namespace ui {
@@ -29,11 +31,15 @@ Dialogs& dialogs();               // frontEnd().dialogs()
 // The front end for the windows of a host whose toolkit the library brings
 // (the owner is a widget of it, or nullptr): a library that brings its own
 // toolkit registers a factory when it loads, and the plug-in entry point
-// asks it at every call. The factory gives nullptr when the host runs no
-// application of that toolkit: no window can be shown there, and the entry
-// point refuses. No factory is registered by default (frontEndFactory()
-// gives nullptr); the caller then stays with frontEnd().
-using FrontEndFactory = FrontEnd* (*)(void* owner);
+// asks it at every call. The factory gives nullptr when no window can be
+// shown from this call (the host runs no application of that toolkit, or
+// calls from another thread than the application's), with the reason, in
+// the user's language, in `refusal`: the entry point then refuses. It may
+// replace `owner` by nullptr when it is no window of its toolkit: the
+// windows are then made without an owner. No factory is registered by
+// default (frontEndFactory() gives nullptr); the caller then stays with
+// frontEnd().
+using FrontEndFactory = FrontEnd* (*)(void*& owner, std::string& refusal);
 namespace detail {
 inline FrontEndFactory& frontEndFactorySlot() {
   static FrontEndFactory factory = nullptr;

@@ -8,6 +8,8 @@
 // One front end serves every window of the process, made on first use on
 // the host's thread. The library then stays loaded for the rest of the
 // process: its window procedures must outlive any unloading by the host.
+#include <string>
+
 #include "platform/Module.h"
 #include "plugin/MainWindows.h"
 #include "ui/FrontEnd.h"
@@ -19,7 +21,7 @@ winview::WinFrontEnd* win32FrontEnd = nullptr;
 
 void stayLoaded() { platform::keepModuleLoaded(reinterpret_cast<const void*>(&stayLoaded)); }
 
-ui::FrontEnd* frontEndForOwner(void*) {
+ui::FrontEnd* frontEndForOwner(void*&, std::string&) {
   if (!win32FrontEnd) {
     stayLoaded();
     win32FrontEnd = new winview::WinFrontEnd;
