@@ -16,6 +16,7 @@
 #include "dataset/DatasetError.h"
 #include "dataset/ListFile.h"
 #include "db/DbError.h"
+#include "platform/NewFile.h"
 #include "promotions/ProductFlags.h"
 #include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
@@ -29,23 +30,28 @@ namespace {
 
 using workspace::TFormPrincipal;
 
-std::string& lastUndoFileSlot() {
-  static std::string file;
-  return file;
-}
 
 enum class Mode { Calculo, PriceSet, Flags };
 
+RunReport& lastRunSlot() {
+  static RunReport report;
+  return report;
+}
+
 // The error of a list row, passed on with the row and its code in front of
-// its text (the error's kind, and a database error's codes, kept).
-[[noreturn]] void rethrowWithLine(int numberText, long long codigo) {
+// its text and the undo file after it (the error's kind, and a database
+// error's codes, kept).
+[[noreturn]] void rethrowWithLine(int numberText, long long codigo, const std::string& undoFile) {
   const std::string where = "Linha " + std::to_string(numberText) + " da lista, código " + std::to_string(codigo) + ": ";
+  const std::string undo = ". O que a execução gravou está no arquivo de desfazer " + undoFile;
   try {
     throw;
   } catch (const db::DbError& e) {
-    throw db::DbError(where + e.what(), e.gdsCodes(), e.sqlCode());
+    throw db::DbError(where + e.what() + undo, e.gdsCodes(), e.sqlCode());
   } catch (const dataset::DatasetError& e) {
-    throw dataset::DatasetError(where + e.what());
+    throw dataset::DatasetError(where + e.what() + undo);
+  } catch (const platform::FileWriteError& e) {
+    throw platform::FileWriteError(where + e.what() + undo);
   }
 }
 
@@ -125,7 +131,7 @@ void CalculationInBatch::status(const std::string& t) {
 }
 
 void CalculationInBatch::run() {
-  lastUndoFileSlot().clear();
+  lastRunSlot() = {};
   st_.EmLote = true;
   w_.AtualizarTabela = false;
   std::string loja = w_.eLojas->text();
@@ -186,9 +192,14 @@ void CalculationInBatch::run() {
     st_.SemConfirmacao = true;
 
     persist::UndoHeader headerRow{w_.eLojas->text(), w_.AIBVOQ.databaseName(), platform::DateTime::now()};
-    const std::string filePath = newUndoFileName(headerRow.store);
     createFolderLists();
-    persist::UndoFileWriter undo(filePath, headerRow);
+    persist::UndoFileWriter undo(undoFileStem(headerRow.store), headerRow);
+    RunReport& report = lastRunSlot();
+    report.undoFile = undo.file();
+    auto noteRows = [&] {
+      report.rowsEnded = undo.rowsEnded();
+      report.rowsChanged = undo.rowsChanged();
+    };
     persist::UndoRecorder writer(headerRow.database, w_.AIBVOQ.params(), undo);
 
     WindowOfProgress mainWindow;
@@ -200,27 +211,42 @@ void CalculationInBatch::run() {
       // window closed) has put the connection on the host's database.
       returnForStore(w_);
       const long long codigo = copy_->field("Codigo").asInteger();
-      writer.beforeRow(made + 1, codigo);
+      // The rows this list row may write are on disk before it writes: when
+      // they cannot be (a full disk, the server lost), the row is not run.
+      try {
+        writer.beforeRow(made + 1, codigo);
+      } catch (...) {
+        noteRows();
+        rethrowWithLine(made + 1, codigo, undo.file());
+      }
+      report.rowStarted = made + 1;
       try {
         processLine(made + 1, total);
       } catch (...) {
-        // What the row wrote before the error stays written: it goes into
-        // the undo file, which is then whole.
+        // What the row wrote before the error stays written: its changes go
+        // into the undo file, which is then whole; when they cannot be read
+        // (the server lost), the file keeps the row as it stood before.
         try {
           writer.afterRow();
           undo.finish();
-          lastUndoFileSlot() = filePath;
         } catch (...) {
         }
-        rethrowWithLine(made + 1, codigo);
+        noteRows();
+        rethrowWithLine(made + 1, codigo, undo.file());
       }
-      writer.afterRow();
+      try {
+        writer.afterRow();
+      } catch (...) {
+        noteRows();
+        rethrowWithLine(made + 1, codigo, undo.file());
+      }
+      noteRows();
       ++made;
       copy_->next();
       if (mainWindow.mainWindow.stoppedAsked()) break;
     }
     undo.finish();
-    lastUndoFileSlot() = filePath;
+    report.ended = true;
     progress_ = nullptr;
   } catch (...) {
     progress_ = nullptr;
@@ -385,6 +411,8 @@ void CalculateInBatch(TFormPrincipal& w) {
   }
 }
 
-const std::string& lastUndoFile() { return lastUndoFileSlot(); }
+const std::string& lastUndoFile() { return lastRunSlot().undoFile; }
+
+const RunReport& lastRun() { return lastRunSlot(); }
 
 }  // namespace batch

@@ -56,17 +56,14 @@ std::string fileOfList(const std::string& nome) {
 
 std::string fileCalcTemp() { return folderLists() + "CalcTemp.xml"; }
 
-std::string newUndoFileName(const std::string& store) {
+std::string undoFileStem(const std::string& store) {
   const platform::DateTime t = platform::DateTime::now();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.date.year, t.date.month, t.date.day, t.hour,
                 t.minute, t.second);
   std::string clean;
   for (char c : store) clean += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
-  const std::string base = folderLists() + "Desfazer-" + clean + "-" + stamp;
-  std::string name = base + ".txt";
-  for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + ".txt";
-  return name;
+  return folderLists() + "Desfazer-" + clean + "-" + stamp;
 }
 
 }  // namespace batch

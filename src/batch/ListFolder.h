@@ -37,8 +37,9 @@ std::string fileOfList(const std::string& nome);
 // list window and after a run.
 std::string fileCalcTemp();
 
-// A new file name for the undo file of a run at `store`, in the list folder:
-// "Desfazer-LOJA-aaaammdd-hhmmss.txt" (a suffix "-2", "-3" ... when taken).
-std::string newUndoFileName(const std::string& store);
+// The name, without its ending, of the undo file of a run at `store` that
+// starts now, in the list folder: "Desfazer-LOJA-aaaammdd-hhmmss" (the
+// writer adds ".txt", or "-2.txt", "-3.txt" ... when the name is taken).
+std::string undoFileStem(const std::string& store);
 
 }  // namespace batch

@@ -130,13 +130,14 @@ std::vector<std::string> parameters(const std::string& usuario) {
   return {"user_name=" + usuario, "password=" + std::string(passwordText ? passwordText : "")};
 }
 
-void printUndo(const persist::UndoOutcome& o, std::ostream& out) {
-  for (const persist::PutBack& p : o.putBack) {
-    Json j;
-    j.beginObject().key("putBack").value(p.table).key("key").value(p.key).key("column").value(p.column)
-        .key("now").value(p.now).key("before").value(p.before).endObject();
-    out << j.str() << "\n";
-  }
+void printPutBack(const persist::PutBack& p, std::ostream& out) {
+  Json j;
+  j.beginObject().key("putBack").value(p.table).key("key").value(p.key).key("column").value(p.column)
+      .key("now").value(p.now).key("before").value(p.before).endObject();
+  out << j.str() << "\n";
+}
+
+void printConflicts(const persist::UndoOutcome& o, std::ostream& out) {
   for (const persist::UndoConflict& c : o.conflicts) {
     Json j;
     j.beginObject().key("conflict").value(c.table).key("key").value(c.key).key("column").value(c.column)
@@ -159,6 +160,16 @@ int undo(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     return 1;
   }
   const persist::UndoHeader headerRow = reader->header();
+  if (reader->blockCount() == 0) {
+    // Cut before its first list row: the run wrote nothing.
+    Json j;
+    j.beginObject().key("undone").value(filePath).key("store").value(headerRow.store).key("dryRun")
+        .value(a.has("dry-run")).key("listRows").value(0LL).key("runEnded").value(reader->ended())
+        .key("putBack").value(0LL).key("conflicts").value(0LL).endObject();
+    out << j.str() << "\n";
+    err << "prelvanto batch: the file holds no list row: the run wrote nothing; nothing to do\n";
+    return 0;
+  }
   if (a.has("store") && a.value("store") != headerRow.store) {
     err << "prelvanto batch: the undo file is of store " << headerRow.store << ", not " << a.value("store") << "\n";
     return 2;
@@ -214,7 +225,13 @@ int undo(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     d.setDatabaseName(dbName);
     d.params() = parameters(usuario);
     d.connect();
-    result = persist::undoRun(d, *reader, a.has("dry-run") ? persist::UndoMode::DryRun : persist::UndoMode::Write);
+    persist::UndoOptions options;
+    options.mode = a.has("dry-run") ? persist::UndoMode::DryRun : persist::UndoMode::Write;
+    options.user = usuario;
+    // The values put back are printed as they go; an undo that fails after
+    // some were printed says so and that nothing was written.
+    options.onPutBack = [&out](const persist::PutBack& p) { printPutBack(p, out); };
+    result = persist::undoRun(d, *reader, options);
     d.disconnect();
   } catch (const std::exception& e) {
     err << "prelvanto batch: nothing was put back: " << e.what() << "\n";
@@ -222,18 +239,28 @@ int undo(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     return 1;
   }
   db::Database::closeAllKept();
-  printUndo(result, out);
+  printConflicts(result, out);
   Json j;
   j.beginObject().key("undone").value(filePath).key("store").value(headerRow.store).key("dryRun")
-      .value(a.has("dry-run")).key("putBack").value(static_cast<long long>(result.putBack.size()))
+      .value(a.has("dry-run")).key("listRows").value(static_cast<long long>(result.listRows))
+      .key("runEnded").value(result.runEnded).key("rowUnfinished").value(result.rowUnfinished)
+      .key("putBack").value(static_cast<long long>(result.putBackCount))
       .key("conflicts").value(static_cast<long long>(result.conflicts.size())).endObject();
   out << j.str() << "\n";
+  if (!result.runEnded)
+    err << "prelvanto batch: the run of this file did not end (the file stops after line " << reader->cutAtLine()
+        << "); its " << result.listRows << " whole list rows were undone"
+        << (result.rowUnfinished ? ", the last of them, which did not end, put back as it stood before it" : "")
+        << "\n";
+  const std::string verb = a.has("dry-run") ? " would be" : " were";
   if (!result.conflicts.empty()) {
     err << "prelvanto batch: " << result.conflicts.size()
-        << " values were changed since the run and were left as they are (see the \"conflict\" lines)"
-        << (a.has("dry-run") ? "" : "; the rest was put back") << "\n";
+        << " values were changed since the run and were left as they are (see the \"conflict\" lines); "
+        << result.putBackCount << " values" << verb << " put back (see the \"putBack\" lines)\n";
     return 3;
   }
+  if (result.putBackCount == 0)
+    err << "prelvanto batch: every value the run wrote is as before the run already; nothing to do\n";
   return 0;
 }
 
@@ -333,6 +360,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   long long lines = 0;
   std::string problema;
   std::string undoFile;
+  batch::RunReport report;
   std::string dbName;
   {
     PluginSession session(a.value("user", "DEMO"));
@@ -423,6 +451,7 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     });
     session.frontEnd().setModalPump({});
     undoFile = batch::lastUndoFile();
+    report = batch::lastRun();
     if (problema.empty() && plugin::ErrorsReported() != errorsBefore)
       problema = "an error reached the plug-in's error handler: " + plugin::LastErrorReported();
     if (problema.empty() && lists < 2) problema = "the run did not happen (see the boxes shown)";
@@ -459,6 +488,9 @@ int batchCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 
   Json summary;
   summary.beginObject().key("store").value(loja).key("rows").value(lines);
+  summary.key("rowsRun").value(static_cast<long long>(report.rowsEnded));
+  summary.key("rowsWritten").value(static_cast<long long>(report.rowsChanged));
+  summary.key("runEnded").value(report.ended);
   summary.key("dryRun").value(a.has("dry-run"));
   summary.key("undoFile");
   if (a.has("dry-run") || undoFile.empty())

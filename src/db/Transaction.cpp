@@ -11,6 +11,8 @@
 namespace db {
 
 namespace {
+
+void (*commitObserver)() = nullptr;
 Firebird::ITransaction* tra(void* p) { return static_cast<Firebird::ITransaction*>(p); }
 }  // namespace
 
@@ -69,6 +71,8 @@ void Transaction::stopReading() noexcept {
   reading_ = false;
 }
 
+void Transaction::setCommitObserverForTests(void (*observer)()) { commitObserver = observer; }
+
 void Transaction::commit() {
   if (!tra_) return;
   if (reading_) return stopReading();
@@ -79,7 +83,9 @@ void Transaction::commit() {
   t->commit(&st);
   if (!st.failed()) {
     tra_ = nullptr;
+    const bool wrote = wrote_;
     wrote_ = false;
+    if (wrote && commitObserver) commitObserver();
     return;
   }
   DbError error = client::toError(&st);

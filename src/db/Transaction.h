@@ -58,6 +58,10 @@ class Transaction {
   void commit();     // throws DbError; commits the open queries' work
   void rollback();   // throws DbError (the transaction is ended even then)
   void commitRetaining();
+  // For tests that stop the process right after a commit: `observer` is
+  // called after every successful commit of a transaction that wrote
+  // (nullptr: nobody is called).
+  static void setCommitObserverForTests(void (*observer)());
   // Ends without throwing (used by disconnect and destructors).
   void abandon() noexcept;
 

@@ -37,12 +37,12 @@ std::string hourOf(const platform::DateTime& t) {
 // The rights a save of `code` needs, read now from the support database as
 // every activation reads them; the connection comes back to the database
 // it is on.
-const char* rightQueMissing(TFormPrincipal& w, long long code) {
+const char* rightQueMissing(TFormPrincipal& w, long long code, bool touches50000) {
   const std::string returned = w.AIBVOQ.databaseName();
   const stores::RightsCheck rightsCheck{w.AIBVOQ, w.Tra_Geral, w.Qry_Geral, w.UsuarioAtual,
                                         workspace::state().supportPath, returned};
   if (!stores::CheckPermission(rightsCheck, "PERMISSAO_CALCULO")) return kWithoutPermissionCalculation;
-  if (stores::inFamily(code, stores::Family::T50000) &&
+  if ((touches50000 || stores::inFamily(code, stores::Family::T50000)) &&
       !stores::CheckPermission(rightsCheck, "PERMISSAO_CALCULO_50000"))
     return kWithoutPermission50000;
   return nullptr;
@@ -61,11 +61,10 @@ std::string outsideOfPlace(const TFormPrincipal& w, const UndoHeader& h) {
 
 // "Último cálculo desfeito: 6 produtos, 6 registros de cálculo e 3 linhas
 // de promoção voltaram ao que eram antes."
-std::string textUndone(const std::vector<PutBack>& devolvidos) {
-  std::map<std::string, std::set<long long>> lines;
-  for (const PutBack& p : devolvidos) lines[p.table].insert(p.key);
+std::string textUndone(const UndoOutcome& o) {
   auto quantas = [&](const char* tabela, const char* one, const char* varias) {
-    const std::size_t n = lines[tabela].size();
+    const auto it = o.rowsPutBack.find(tabela);
+    const std::size_t n = it == o.rowsPutBack.end() ? 0 : it->second.size();
     return std::to_string(n) + " " + (n == 1 ? one : varias);
   };
   return "Último cálculo desfeito: " + quantas("PRODUTOS", "produto", "produtos") + ", " +
@@ -109,7 +108,7 @@ void UndoLastCalculation(TFormPrincipal& w) {
     d.information(motivo, kTitle);
     return;
   }
-  if (const char* missing = rightQueMissing(w, save->code)) {
+  if (const char* missing = rightQueMissing(w, save->code, undoTouches50000(save->changes))) {
     d.information(std::string(missing) + kNothingFoiUndone, kTitle);
     return;
   }
@@ -121,7 +120,10 @@ void UndoLastCalculation(TFormPrincipal& w) {
   d.setWaitCursor(true);
   UndoOutcome result;
   try {
-    result = undoRun(w.AIBVOQ, save->changes, UndoMode::Write, UndoCheck::None);
+    UndoOptions options;
+    options.check = UndoCheck::None;
+    options.user = w.UsuarioAtual;
+    result = undoRun(w.AIBVOQ, save->changes, options);
   } catch (...) {
     d.setWaitCursor(false);
     throw;
@@ -131,12 +133,15 @@ void UndoLastCalculation(TFormPrincipal& w) {
 
   recarregar(w, save->code);
   if (!result.conflicts.empty()) {
-    TFormConflitos conflitos(std::move(result.conflicts));
+    const std::string done = result.putBackCount == 0
+                                  ? std::string("Nenhum outro valor foi desfeito.")
+                                  : textUndone(result);
+    TFormConflitos conflitos(std::move(result.conflicts), done);
     conflitos.showModal();
-  } else if (result.putBack.empty()) {
+  } else if (result.putBackCount == 0) {
     d.information(kJaUndone, kTitle);
   } else {
-    d.information(textUndone(result.putBack), kTitle);
+    d.information(textUndone(result), kTitle);
   }
 }
 

@@ -38,7 +38,7 @@ std::string TFormConflitos::Lines::cellText(int row, const std::string& field) c
   return "";
 }
 
-TFormConflitos::TFormConflitos(std::vector<UndoConflict> conflitos)
+TFormConflitos::TFormConflitos(std::vector<UndoConflict> conflitos, const std::string& putBack)
     : ui::Form("FormConflitos"), conflitos_(std::move(conflitos)) {
   bindFormKeyDown("FormKeyDown", [this](ui::Form&, ui::Key& key, ui::Shift) {
     if (key != ui::Key::Escape && key != ui::Key::Enter) return;
@@ -51,6 +51,7 @@ TFormConflitos::TFormConflitos(std::vector<UndoConflict> conflitos)
   gdConflitos = &get<ui::DataGrid>("gdConflitos");
   btFechar = &get<ui::Button>("btFechar");
   gdConflitos->setSource(&lines_);
+  lblResto->setCaption(putBack);
 }
 
 TFormConflitos::~TFormConflitos() { gdConflitos->setSource(nullptr); }

@@ -2,7 +2,8 @@
 // The dialog that lists, after the undo of a save, the values that changed
 // since the save and were left as they are: for each, the table, the code,
 // the column, the value now, the value the save wrote and the value before
-// the save. Read only; "Fechar", Enter or Esc closes it.
+// the save (every column that was not put back), and under them what was
+// put back. Read only; "Fechar", Enter or Esc closes it.
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace persist {
 
 class TFormConflitos : public ui::Form {
  public:
-  explicit TFormConflitos(std::vector<UndoConflict> conflitos);
+  // `putBack`: the sentence that tells what was put back.
+  TFormConflitos(std::vector<UndoConflict> conflitos, const std::string& putBack);
   ~TFormConflitos() override;
 
   ui::Label *lblExplicacao, *lblResto;

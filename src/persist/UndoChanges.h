@@ -64,11 +64,25 @@ struct RowChange {
   std::vector<ColumnValue> before, after;
 };
 
+// A table row as it stood before a unit of work wrote anything, or the
+// news that there was none: what the undo puts back of a unit of work whose
+// end was never recorded (the process killed, the server lost mid-row).
+struct StoodRow {
+  std::string table;
+  long long key = 0;
+  bool exists = false;
+  std::vector<ColumnValue> values;  // the columns the run may write, and the key
+};
+
 // The changes of one unit of work.
 struct RowBlock {
   int number = 0;   // the list row, from 1 (1 for a save)
   long long code = 0;
   std::vector<RowChange> changes;
+  // The work began but its end was never recorded: `changes` is empty and
+  // `stood` holds every row it may have written, as it stood before.
+  bool unfinished = false;
+  std::vector<StoodRow> stood;
 };
 
 // Where the changes were made.
@@ -82,6 +96,10 @@ struct UndoHeader {
 class UndoSink {
  public:
   virtual ~UndoSink() = default;
+  // Before the unit of work writes: the rows it may write as they stand
+  // (`stood`). A sink on disk has them there, flushed, when it returns.
+  virtual void begin(const RowBlock& /*stood*/) {}
+  // After the work: what it changed (`changes`, maybe none).
   virtual void add(const RowBlock& block) = 0;
 };
 
@@ -95,13 +113,18 @@ class UndoSource {
   virtual RowBlock block(std::size_t i) = 0;
   // What the messages call the record (an undo file's path).
   virtual const std::string& name() const = 0;
+  // Whether the end of the run was recorded (an undo file cut short by a
+  // killed process, a full disk or a lost server has no end).
+  virtual bool ended() const { return true; }
 };
 
 // The changes of a run kept in memory.
 class UndoRecord : public UndoSink, public UndoSource {
  public:
   UndoRecord(UndoHeader header, std::string name) : header_(std::move(header)), name_(std::move(name)) {}
-  void add(const RowBlock& block) override { blocks_.push_back(block); }
+  void add(const RowBlock& block) override {
+    if (!block.changes.empty()) blocks_.push_back(block);
+  }
   const UndoHeader& header() const override { return header_; }
   std::size_t blockCount() const override { return blocks_.size(); }
   RowBlock block(std::size_t i) override { return blocks_.at(i); }

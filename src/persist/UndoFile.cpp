@@ -6,15 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "persist/UndoStatements.h"
-#include "platform/NewFile.h"
+#include "platform/GrowingFile.h"
 
 namespace persist {
 
 namespace {
 
-constexpr const char* kHeaderLine = "PRELVANTO-DESFAZER 2";
+constexpr const char* kHeaderLine = "PRELVANTO-DESFAZER 3";
+constexpr const char* kEarlierHeaderLine = "PRELVANTO-DESFAZER 2";
 constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
@@ -199,23 +201,81 @@ RowChange parseChange(const std::vector<std::string>& f) {
   return c;
 }
 
+std::string checksumText(std::uint64_t h) {
+  char b[20];
+  std::snprintf(b, sizeof b, "%016" PRIx64, h);
+  return b;
+}
+
+std::string stoodLine(const StoodRow& r) {
+  if (!r.exists) return "SEM\t" + r.table + "\t" + std::to_string(r.key);
+  std::string l = "ESTAVA\t" + r.table + "\t" + std::to_string(r.key);
+  for (const ColumnValue& v : r.values) l += "\t" + encode(v);
+  return l;
+}
+
+StoodRow parseStood(const std::vector<std::string>& f) {
+  StoodRow r;
+  if (f.size() < 3) throw UndoError("linha sem chave");
+  const UndoTable* t = undoTable(f[1]);
+  if (!t) throw UndoError("tabela desconhecida " + f[1]);
+  r.table = t->table;
+  r.key = parseInteger(f[2]);
+  r.exists = f[0] == "ESTAVA";
+  if (r.exists && f.size() < 4) throw UndoError("linha sem colunas");
+  if (!r.exists && f.size() != 3) throw UndoError("linha SEM com colunas");
+  for (std::size_t i = 3; i < f.size(); ++i) r.values.push_back(decode(f[i]));
+  return r;
+}
+
+// The number and code of an ANTES or LINHA line.
+std::pair<int, long long> rowOfLine(const std::vector<std::string>& f) {
+  if (f.size() != 3) throw UndoError("linha da lista inválida");
+  const long long n = parseInteger(f[1]);
+  if (n < 1 || n > 100000000) throw UndoError("número de linha inválido");
+  return {static_cast<int>(n), parseInteger(f[2])};
+}
+
 }  // namespace
 
-UndoFileWriter::UndoFileWriter(const std::string& file, const UndoHeader& header)
-    : file_(file), out_(std::make_unique<platform::NewFile>(file)), checksum_(kFnvOffset) {
+UndoFileWriter::UndoFileWriter(const std::string& stem, const UndoHeader& header) : checksum_(kFnvOffset) {
+  for (int n = 1; !out_; ++n) {
+    try {
+      out_ = std::make_unique<platform::GrowingFile>(stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt");
+    } catch (const platform::GrowingFile::NameTaken&) {
+      if (n >= 1000) throw;
+    }
+  }
   line(kHeaderLine);
   line("LOJA\t" + escape(header.store));
   line("BANCO\t" + escape(header.database));
   line("DATA\t" + timestampText(header.when));
+  closeBlock();
+  out_->sync();
 }
 
 UndoFileWriter::~UndoFileWriter() = default;
 
+const std::string& UndoFileWriter::file() const { return out_->path(); }
+
 void UndoFileWriter::line(const std::string& text) {
-  const std::string l = text + "\n";
-  checksum_ = fnv(checksum_, l);
-  ++lines_;
-  out_->write(l);
+  pending_ += text;
+  pending_ += '\n';
+}
+
+void UndoFileWriter::closeBlock() {
+  checksum_ = fnv(checksum_, pending_);
+  pending_ += "SOMA\t" + checksumText(checksum_) + "\n";
+  std::string block;
+  block.swap(pending_);
+  out_->append(block);
+}
+
+void UndoFileWriter::begin(const RowBlock& stood) {
+  line("ANTES\t" + std::to_string(stood.number) + "\t" + std::to_string(stood.code));
+  for (const StoodRow& r : stood.stood) line(stoodLine(r));
+  closeBlock();
+  out_->sync();
 }
 
 void UndoFileWriter::add(const RowBlock& block) {
@@ -229,94 +289,161 @@ void UndoFileWriter::add(const RowBlock& block) {
     }
     line(l);
   }
-  ++blocks_;
+  closeBlock();
+  ++rowsEnded_;
+  if (!block.changes.empty()) ++rowsChanged_;
 }
 
 void UndoFileWriter::finish() {
-  char b[64];
-  std::snprintf(b, sizeof b, "FIM\t%zu\t%016" PRIx64 "\n", lines_, checksum_);
-  out_->write(b);
-  out_->commit();
+  const std::string end = "FIM\t" + std::to_string(rowsEnded_) + "\t" + checksumText(checksum_) + "\n";
+  out_->append(end);
+  out_->sync();
 }
 
 UndoFileReader::UndoFileReader(const std::filesystem::path& file) : name_(file.string()) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw UndoError("Não foi possível abrir o arquivo de desfazer " + name_ + ": " +
-                        (ec ? ec.message() : std::string("não é um arquivo")));
+                    (ec ? ec.message() : std::string("não é um arquivo")));
   in_.open(file, std::ios::binary);
   if (!in_) throw UndoError("Não foi possível abrir o arquivo de desfazer " + name_);
 
   int number = 0;
   auto error = [&](const std::string& why) {
-    return UndoError("O arquivo " + name_ + " não é um arquivo de desfazer válido (linha " +
-                         std::to_string(number) + ": " + why + ")");
+    return UndoError("O arquivo " + name_ + " não é um arquivo de desfazer válido (linha " + std::to_string(number) +
+                     ": " + why + ")");
   };
+  // The lines of the block being read, checked when its SOMA line comes.
+  std::vector<std::string> block;
+  std::streamoff blockStart = 0, offset = 0;
+  int blockFirstLine = 1, lastWhole = 0;
   std::uint64_t checksum = kFnvOffset;
-  std::streamoff offset = 0;
+  bool header = false, cut = false;
+  long long rowsEnded = 0;
   std::string line;
-  bool end = false;
+  auto takeBlock = [&] {
+    const std::vector<std::string> first = splitTabs(block.front());
+    if (!header) {
+      if (block.size() != 4 || block[0] != kHeaderLine) throw error("cabeçalho inválido");
+      for (std::size_t i = 1; i < 4; ++i) {
+        const std::vector<std::string> f = splitTabs(block[i]);
+        if (f.size() != 2) throw error("cabeçalho inválido");
+        if (f[0] == "LOJA") header_.store = unescape(f[1]);
+        else if (f[0] == "BANCO") header_.database = unescape(f[1]);
+        else if (f[0] == "DATA") header_.when = parseTimestamp(f[1]);
+        else throw error("cabeçalho inválido");
+      }
+      if (header_.store.empty() || header_.database.empty()) throw error("sem loja ou banco");
+      header = true;
+      return;
+    }
+    const auto [n, code] = rowOfLine(first);
+    const bool last = !rows_.empty() && rows_.back().changes < 0;
+    if (first[0] == "ANTES") {
+      if (last) throw error("linha da lista sem o seu fim");
+      if (n != static_cast<int>(rows_.size()) + 1) throw error("linha da lista fora de ordem");
+      for (std::size_t i = 1; i < block.size(); ++i) {
+        const std::vector<std::string> f = splitTabs(block[i]);
+        if (f[0] != "ESTAVA" && f[0] != "SEM") throw error("linha desconhecida");
+        parseStood(f);
+      }
+      rows_.push_back({blockStart, -1, code});
+    } else if (first[0] == "LINHA") {
+      if (!last || n != static_cast<int>(rows_.size()) || code != rows_.back().code)
+        throw error("fim de uma linha da lista que não começou");
+      for (std::size_t i = 1; i < block.size(); ++i) {
+        const std::vector<std::string> f = splitTabs(block[i]);
+        if (f[0] != "MUDA" && f[0] != "NOVA" && f[0] != "APAGADA") throw error("linha desconhecida");
+        parseChange(f);
+      }
+      rows_.back().changes = blockStart;
+      ++rowsEnded;
+    } else {
+      throw error("linha desconhecida");
+    }
+  };
   try {
-    while (std::getline(in_, line)) {
+    while (!cut && std::getline(in_, line)) {
       ++number;
       const std::streamoff start = offset;
       offset += static_cast<std::streamoff>(line.size()) + 1;
-      if (end) throw error("texto depois do fim");
-      if (number == 1) {
-        if (line != kHeaderLine) throw error("cabeçalho ausente");
-        checksum = fnv(checksum, line + "\n");
-        continue;
+      if (in_.eof()) {  // a last line without its line break: cut in the middle of it
+        cut = true;
+        break;
       }
+      if (number == 1 && line == kEarlierHeaderLine)
+        throw UndoError("O arquivo " + name_ +
+                        " foi gravado por uma versão anterior do Prelvanto e não pode ser desfeito por esta; "
+                        "nada foi desfeito");
+      if (number == 1 && line != kHeaderLine) throw error("cabeçalho ausente");
+      if (ended_) throw error("texto depois do fim");
       const std::vector<std::string> f = splitTabs(line);
-      if (f[0] == "FIM" && f.size() == 3) {
-        char b[20];
-        std::snprintf(b, sizeof b, "%016" PRIx64, checksum);
-        if (parseInteger(f[1]) != number - 1 || f[2] != b) throw error("o arquivo foi alterado ou está danificado");
-        end = true;
+      if (f[0] == "FIM" && block.empty() && header) {
+        if (f.size() != 3 || parseInteger(f[1]) != rowsEnded || f[2] != checksumText(checksum) ||
+            (!rows_.empty() && rows_.back().changes < 0))
+          throw error("o arquivo foi alterado ou está danificado");
+        ended_ = true;
         continue;
       }
-      checksum = fnv(checksum, line + "\n");
-      if (f[0] == "LOJA" && f.size() == 2) header_.store = unescape(f[1]);
-      else if (f[0] == "BANCO" && f.size() == 2) header_.database = unescape(f[1]);
-      else if (f[0] == "DATA" && f.size() == 2) header_.when = parseTimestamp(f[1]);
-      else if (f[0] == "LINHA" && f.size() == 3) {
-        parseInteger(f[1]);
-        parseInteger(f[2]);
-        offsets_.emplace_back(start, number);
-      } else if ((f[0] == "MUDA" || f[0] == "NOVA" || f[0] == "APAGADA") && !offsets_.empty()) {
-        parseChange(f);
-      } else {
-        throw error("linha desconhecida");
+      if (f[0] == "SOMA") {
+        std::uint64_t h = checksum;
+        for (const std::string& l : block) h = fnv(h, l + "\n");
+        if (f.size() != 2 || block.empty() || f[1] != checksumText(h)) {
+          // A block that fails its check is a cut only when nothing whole follows.
+          for (std::string rest; std::getline(in_, rest);) {
+            const std::string word = rest.substr(0, rest.find('\t'));
+            if (word == "SOMA" || word == "FIM") throw error("o arquivo foi alterado ou está danificado");
+          }
+          cut = true;
+          break;
+        }
+        const int savedNumber = number;
+        number = blockFirstLine;
+        takeBlock();
+        number = savedNumber;
+        checksum = h;
+        lastWhole = number;
+        block.clear();
+        continue;
       }
+      if (block.empty()) {
+        blockStart = start;
+        blockFirstLine = number;
+      }
+      block.push_back(line);
     }
   } catch (const UndoError& e) {
     const std::string m = e.what();
     if (m.rfind("O arquivo ", 0) == 0) throw;
     throw error(m);
   }
-  if (!end) throw error("o arquivo termina antes do fim (cortado)");
-  if (header_.store.empty() || header_.database.empty()) throw error("sem loja ou banco");
+  if (number == 0) throw error("arquivo vazio");
+  if (!ended_) cutAt_ = lastWhole;
+}
+
+std::vector<std::string> UndoFileReader::blockLines(std::streamoff at) {
+  std::vector<std::string> lines;
+  in_.clear();
+  in_.seekg(at);
+  std::string line;
+  while (std::getline(in_, line) && line.rfind("SOMA\t", 0) != 0) lines.push_back(line);
+  if (lines.empty()) throw UndoError("O arquivo " + name_ + " mudou enquanto era lido");
+  return lines;
 }
 
 RowBlock UndoFileReader::block(std::size_t i) {
+  const RowBlocks& r = rows_.at(i);
   RowBlock b;
-  in_.clear();
-  in_.seekg(offsets_.at(i).first);
-  std::string line;
-  bool first = true;
-  while (std::getline(in_, line)) {
-    const std::vector<std::string> f = splitTabs(line);
-    if (f[0] == "LINHA") {
-      if (!first) break;
-      b.number = static_cast<int>(parseInteger(f[1]));
-      b.code = parseInteger(f[2]);
-      first = false;
-      continue;
-    }
-    if (f[0] == "FIM") break;
-    b.changes.push_back(parseChange(f));
+  const std::vector<std::string> lines = blockLines(r.changes >= 0 ? r.changes : r.stood);
+  std::tie(b.number, b.code) = rowOfLine(splitTabs(lines.front()));
+  b.unfinished = r.changes < 0;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::vector<std::string> f = splitTabs(lines[k]);
+    if (b.unfinished)
+      b.stood.push_back(parseStood(f));
+    else
+      b.changes.push_back(parseChange(f));
   }
-  if (first) throw UndoError("O arquivo " + name_ + " mudou enquanto era lido");
   return b;
 }
 

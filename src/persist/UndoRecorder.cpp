@@ -86,6 +86,28 @@ void UndoRecorder::beforeRow(int number, long long code) {
   purged_.close();
   before_ = read(keys_, purgedKeys_);
   tra_.commit();
+
+  RowBlock stood;
+  stood.number = number;
+  stood.code = code;
+  for (std::size_t t = 0; t < byKey_.size(); ++t) {
+    if (!byKey_[t]) continue;
+    const UndoTable& table = kUndoTables[t];
+    auto add = [&](long long k) {
+      StoodRow r{table.table, k, false, {}};
+      if (const auto it = before_.find({static_cast<int>(t), k}); it != before_.end()) {
+        r.exists = true;
+        for (const ColumnValue& v : it->second)
+          if (v.column == table.key || runWritesColumn(table, v.column)) r.values.push_back(v);
+      }
+      stood.stood.push_back(std::move(r));
+    };
+    for (long long k : keys_) add(k);
+    if (static_cast<int>(t) == kTable)
+      for (long long k : purgedKeys_)
+        if (!std::binary_search(keys_.begin(), keys_.end(), k)) add(k);
+  }
+  out_.begin(stood);
 }
 
 void UndoRecorder::afterRow() {
@@ -138,7 +160,7 @@ void UndoRecorder::afterRow() {
     }
   }
   before_.clear();
-  if (!block.changes.empty()) out_.add(block);
+  out_.add(block);
 }
 
 }  // namespace persist

@@ -35,10 +35,13 @@ class UndoRecorder {
   UndoRecorder(const UndoRecorder&) = delete;
   UndoRecorder& operator=(const UndoRecorder&) = delete;
 
-  // Throws db::DbError.
+  // Reads the rows the unit of work may write and hands them to the sink
+  // (UndoSink::begin), which has them on disk when this returns. Throws
+  // db::DbError and what the sink throws (platform::FileWriteError): the
+  // work must then not run.
   void beforeRow(int number, long long code);
-  // Hands the row's block to the sink when it changed anything. Throws
-  // db::DbError and what the sink throws (platform::FileWriteError).
+  // Hands the row's block (what it changed, maybe nothing) to the sink.
+  // Throws db::DbError and what the sink throws.
   void afterRow();
 
  private:

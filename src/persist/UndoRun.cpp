@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -56,6 +58,16 @@ std::string textOf(const std::vector<ColumnValue>* row, const std::string& colum
   return v ? v->text() : kNoRow;
 }
 
+bool isPrice(const std::string& table, const std::string& column) {
+  if (table == "PRODUTOS") return column.rfind("BRAVON", 0) == 0;
+  if (table == "CALCULO") return column.rfind("VLR_", 0) == 0;
+  if (table == "TABELA") return column.rfind("VALOR", 0) == 0;
+  return false;
+}
+
+// The largest amount a field of the window holds ("999.999.999.999,99").
+constexpr double kLargestAmount = 999999999999.99;
+
 // What a run over a file's list may write on the database at hand.
 class Checker {
  public:
@@ -68,17 +80,36 @@ class Checker {
 
   void check(const RowBlock& b) {
     const std::set<long long> keys = keysOf(b.code);
+    auto refuser = [&](const std::string& table, long long key) {
+      return [&, table, key](const std::string& why) {
+        throw UndoError("O arquivo " + file_ + " não pode ser de uma execução em lote (linha " +
+                        std::to_string(b.number) + " da lista, código " + std::to_string(b.code) + ", tabela " +
+                        table + ", chave " + std::to_string(key) + "): " + why + "; nada foi desfeito");
+      };
+    };
+    auto checkValues = [&](const std::string& table, const std::vector<ColumnValue>& row, const auto& refuse) {
+      for (const ColumnValue& v : row) {
+        if (v.isNull || v.type != db::Field::Type::Double) continue;
+        if (!std::isfinite(v.d) || std::fabs(v.d) > kLargestAmount)
+          refuse("o valor " + v.text() + " da coluna " + v.column + " não cabe num campo da janela");
+        if (v.d < 0 && isPrice(table, v.column)) refuse("preço negativo na coluna " + v.column);
+      }
+    };
+    for (const StoodRow& r : b.stood) {
+      const UndoTable& t = *undoTable(r.table);
+      const auto refuse = refuser(r.table, r.key);
+      if (!keys.count(r.key) && !(r.table == std::string("TABELA") && r.exists && purgedRow(r.values)))
+        refuse("a execução não grava essa chave");
+      const std::set<std::string>& existing = columnsOf(t.table);
+      for (const ColumnValue& v : r.values)
+        if (!existing.count(v.column) || (v.column != t.key && !runWritesColumn(t, v.column)))
+          refuse("a execução não grava a coluna " + v.column);
+      checkValues(r.table, r.values, refuse);
+    }
     for (const RowChange& c : b.changes) {
       const UndoTable& t = *undoTable(c.table);
-      auto refuse = [&](const std::string& why) {
-        throw UndoError("O arquivo " + file_ + " não pode ser de uma execução em lote (linha " +
-                            std::to_string(b.number) + " da lista, código " + std::to_string(b.code) + ", tabela " +
-                            c.table + ", chave " + std::to_string(c.key) + "): " + why + "; nada foi desfeito");
-      };
-      const bool purged = c.kind == ChangeKind::Removed && c.table == std::string("TABELA") && [&] {
-        const ColumnValue* p = find(c.before, "PROMOCAO");
-        return p && !p->isNull && purgedPromotion(p->s);
-      }();
+      const auto refuse = refuser(c.table, c.key);
+      const bool purged = c.kind == ChangeKind::Removed && c.table == std::string("TABELA") && purgedRow(c.before);
       if (!keys.count(c.key) && !purged) refuse("a execução não grava essa chave");
       if (c.kind == ChangeKind::Made && !t.rowsMade) refuse("a execução não cria linhas nessa tabela");
       if (c.kind == ChangeKind::Removed && !t.rowsRemoved) refuse("a execução não apaga linhas nessa tabela");
@@ -96,10 +127,15 @@ class Checker {
         const ColumnValue* k = find(row, t.key);
         if (!k || k->isNull || k->i != c.key) refuse("a linha não traz a sua chave");
       }
+      checkValues(c.table, c.before, refuse);
     }
   }
 
  private:
+  static bool purgedRow(const std::vector<ColumnValue>& row) {
+    const ColumnValue* p = find(row, "PROMOCAO");
+    return p && !p->isNull && purgedPromotion(p->s);
+  }
   std::set<long long> keysOf(long long code) {
     std::set<long long> keys{code};
     reference_.param("codigo").setInt(code);
@@ -129,111 +165,220 @@ class Checker {
   std::map<std::string, std::set<std::string>> tableColumns_;
 };
 
-// Puts the changes back, newest first.
+using Row = std::vector<ColumnValue>;
+
+ColumnValue* findIn(Row& row, const std::string& column) {
+  for (ColumnValue& v : row)
+    if (v.column == column) return &v;
+  return nullptr;
+}
+
+// `over` with the columns of `under` it lacks.
+Row overlaid(Row over, const Row& under) {
+  for (const ColumnValue& v : under)
+    if (!find(over, v.column)) over.push_back(v);
+  return over;
+}
+
+// What two changes of the same table row, `older` then `newer`, did
+// together: the state before the older and the state after the newer.
+// nullopt when together they did nothing (a row made, then deleted).
+std::optional<RowChange> merged(const RowChange& older, const RowChange& newer) {
+  using K = ChangeKind;
+  RowChange m = newer;
+  if (older.kind == K::Changed && newer.kind == K::Changed) {
+    m.before = older.before;
+    m.after = older.after;
+    for (std::size_t i = 0; i < newer.before.size(); ++i) {
+      if (ColumnValue* a = findIn(m.after, newer.after[i].column)) {
+        *a = newer.after[i];
+      } else {
+        m.before.push_back(newer.before[i]);
+        m.after.push_back(newer.after[i]);
+      }
+    }
+  } else if (older.kind == K::Made && newer.kind == K::Changed) {
+    m.kind = K::Made;
+    m.before.clear();
+    m.after = older.after;
+    for (const ColumnValue& v : newer.after)
+      if (ColumnValue* a = findIn(m.after, v.column)) *a = v;
+  } else if (older.kind == K::Made && newer.kind == K::Removed) {
+    return std::nullopt;
+  } else if (older.kind == K::Removed && newer.kind == K::Made) {
+    m.kind = K::Changed;
+    m.before.clear();
+    m.after.clear();
+    for (const ColumnValue& v : older.before) {
+      const ColumnValue* a = find(newer.after, v.column);
+      if (!a || v.column == undoTable(older.table)->key) continue;
+      m.before.push_back(v);
+      m.after.push_back(*a);
+    }
+  } else if (older.kind == K::Changed && newer.kind == K::Removed) {
+    m.before = overlaid(older.before, newer.before);
+  }
+  return m;
+}
+
+// Puts the changes back.
 class Restorer {
  public:
-  explicit Restorer(db::Transaction& t) : t_(t), write_(t) {
+  Restorer(db::Transaction& t, const UndoOptions& options, UndoOutcome& out)
+      : options_(options), out_(out), write_(t) {
     for (const UndoTable& u : kUndoTables) {
       locked_.push_back(std::make_unique<db::Query>(t));
       locked_.back()->setSql(rowByKey(u, true));
     }
   }
 
-  void undo(const RowChange& c, UndoOutcome& out) {
-    const auto rowKey = std::make_pair(c.table, c.key);
-    if (conflicted_.count(rowKey)) {
-      // The row is left as it is; its conflicts show the value before the
-      // run, which this older change holds.
-      for (UndoConflict& k : out.conflicts)
-        if (k.table == c.table && k.key == c.key)
-          if (const ColumnValue* v = find(c.before, k.column); v || c.kind != ChangeKind::Changed)
-            k.before = v ? v->text() : kNoRow;
-      return;
-    }
-    const UndoTable& t = *undoTable(c.table);
+  // The row of `table` at `key` as it stands now, locked; null when none.
+  std::unique_ptr<Row> now(const std::string& table, long long key) {
+    const UndoTable& t = *undoTable(table);
     db::Query& q = *locked_[static_cast<std::size_t>(&t - kUndoTables)];
-    q.param("chave").setInt(c.key);
+    q.param("chave").setInt(key);
     q.open();
-    std::unique_ptr<std::vector<ColumnValue>> now;
+    std::unique_ptr<Row> row;
     if (!q.eof()) {
-      now = std::make_unique<std::vector<ColumnValue>>();
-      for (int i = 0; i < q.fieldCount(); ++i) now->push_back(columnValue(q.field(i)));
+      row = std::make_unique<Row>();
+      for (int i = 0; i < q.fieldCount(); ++i) row->push_back(columnValue(q.field(i)));
     }
     q.close();
+    return row;
+  }
 
+  // What a list row that did not end changed: its rows as they stand now
+  // against what stood before it.
+  std::vector<RowChange> sinceStood(const std::vector<StoodRow>& stood) {
+    std::vector<RowChange> changes;
+    for (const StoodRow& r : stood) {
+      const UndoTable& t = *undoTable(r.table);
+      const std::unique_ptr<Row> n = now(r.table, r.key);
+      RowChange c;
+      c.table = t.table;
+      c.key = r.key;
+      if (r.exists && n) {
+        c.kind = ChangeKind::Changed;
+        for (const ColumnValue& v : r.values) {
+          if (v.column == t.key) continue;
+          const ColumnValue* nv = find(*n, v.column);
+          if (!nv || sameValue(*nv, v)) continue;
+          c.before.push_back(v);
+          c.after.push_back(*nv);
+        }
+        if (c.before.empty()) continue;
+      } else if (r.exists && t.rowsRemoved) {
+        c.kind = ChangeKind::Removed;
+        c.before = r.values;
+      } else if (!r.exists && n && t.rowsMade) {
+        c.kind = ChangeKind::Made;
+        c.after = *n;
+      } else {
+        continue;
+      }
+      changes.push_back(std::move(c));
+    }
+    return changes;
+  }
+
+  void undo(const RowChange& c) {
+    const UndoTable& t = *undoTable(c.table);
+    const std::unique_ptr<Row> n = now(c.table, c.key);
     switch (c.kind) {
-      case ChangeKind::Changed: undoChange(t, c, now.get(), out); break;
-      case ChangeKind::Made: undoMade(t, c, now.get(), out); break;
-      case ChangeKind::Removed: undoRemoved(t, c, now.get(), out); break;
+      case ChangeKind::Changed: undoChange(t, c, n.get()); break;
+      case ChangeKind::Made: undoMade(t, c, n.get()); break;
+      case ChangeKind::Removed: undoRemoved(t, c, n.get()); break;
     }
   }
 
  private:
-  void conflict(const RowChange& c, UndoConflict k, UndoOutcome& out) {
-    conflicted_.insert({c.table, c.key});
-    out.conflicts.push_back(std::move(k));
+  static bool same(const ColumnValue* n, const ColumnValue& v) { return n && sameValue(*n, v); }
+
+  void conflict(const RowChange& c, const std::string& column, const std::string& now, const std::string& written,
+                const std::string& before, bool decimal) {
+    out_.conflicts.push_back({c.table, c.key, column, now, written, before, decimal});
   }
 
-  static bool holds(const std::vector<ColumnValue>* now, const std::vector<ColumnValue>& values) {
-    if (!now) return false;
-    for (const ColumnValue& v : values) {
-      const ColumnValue* n = find(*now, v.column);
-      if (!n || !(*n == v)) return false;
-    }
-    return true;
+  void putBack(const RowChange& c, const std::string& column, const std::string& now, const std::string& before) {
+    PutBack p{c.table, c.key, column, now, before};
+    ++out_.putBackCount;
+    out_.rowsPutBack[c.table].insert(c.key);
+    if (options_.onPutBack)
+      options_.onPutBack(p);
+    else
+      out_.putBack.push_back(std::move(p));
   }
 
-  void undoChange(const UndoTable& t, const RowChange& c, const std::vector<ColumnValue>* now, UndoOutcome& out) {
-    if (holds(now, c.before)) return;  // put back already (an undo done before)
-    bool stands = now != nullptr;
-    for (const ColumnValue& w : c.after) {
-      const ColumnValue* n = now ? find(*now, w.column) : nullptr;
-      if (n && *n == w) continue;
-      stands = false;
+  // The one way the undo writes: the statement of one row, told first.
+  void execute(const RowChange& c, ChangeKind undone) {
+    if (options_.onWrite) options_.onWrite({c.table, c.key, undone});
+    write_.execute();
+  }
+
+  void undoChange(const UndoTable& t, const RowChange& c, const Row* now) {
+    std::vector<std::size_t> back;
+    std::vector<std::size_t> changedSince;
+    const bool record = c.table == std::string("CALCULO");
+    for (std::size_t i = 0; i < c.after.size(); ++i) {
+      // A record put back names who put it back: its user is no value to
+      // put back on its own.
+      if (record && c.after[i].column == "USUARIO") continue;
+      const ColumnValue* n = now ? find(*now, c.after[i].column) : nullptr;
+      if (same(n, c.before[i])) continue;  // as before already
+      if (same(n, c.after[i]))
+        back.push_back(i);
+      else
+        changedSince.push_back(i);
     }
+    // A calculation record is one calculation: changed since, it is left whole.
+    if (!changedSince.empty() && record) {
+      changedSince.insert(changedSince.end(), back.begin(), back.end());
+      back.clear();
+    }
+    for (std::size_t i : changedSince)
+      conflict(c, c.after[i].column, textOf(now, c.after[i].column), c.after[i].text(), c.before[i].text(),
+               c.after[i].type == db::Field::Type::Double);
+    if (back.empty()) return;
+    if (record && options_.user.empty()) throw UndoError("O desfazer de um registro de cálculo precisa do usuário");
+    std::string sql = std::string("UPDATE ") + t.table + " SET ";
+    for (std::size_t k = 0; k < back.size(); ++k)
+      sql += (k ? ", " : "") + c.before[back[k]].column + " = :v" + std::to_string(k);
+    if (record) sql += ", USUARIO = :usuario";
+    write_.setSql(sql + " WHERE " + t.key + " = :chave");
+    for (std::size_t k = 0; k < back.size(); ++k) {
+      const std::size_t i = back[k];
+      bindValue(write_.param("v" + std::to_string(k)), c.before[i]);
+      putBack(c, c.before[i].column, c.after[i].text(), c.before[i].text());
+    }
+    if (record) write_.param("usuario").setString(options_.user);
+    write_.param("chave").setInt(c.key);
+    execute(c, ChangeKind::Changed);
+  }
+
+  void undoMade(const UndoTable& t, const RowChange& c, const Row* now) {
+    if (!now) return;  // already gone: nothing to put back
+    bool stands = true;
+    for (const ColumnValue& w : c.after) stands = stands && same(find(*now, w.column), w);
     if (!stands) {
-      for (std::size_t i = 0; i < c.after.size(); ++i) {
-        const ColumnValue* n = now ? find(*now, c.after[i].column) : nullptr;
-        if (n && *n == c.after[i]) continue;
-        conflict(c, {c.table, c.key, c.after[i].column, textOf(now, c.after[i].column), c.after[i].text(),
-                     c.before[i].text(), c.after[i].type == db::Field::Type::Double},
-                 out);
-      }
+      for (const ColumnValue& w : c.after)
+        if (w.column != t.key)
+          conflict(c, w.column, textOf(now, w.column), w.text(), kNoRow, w.type == db::Field::Type::Double);
       return;
     }
-    std::string sql = std::string("UPDATE ") + t.table + " SET ";
-    for (std::size_t i = 0; i < c.before.size(); ++i)
-      sql += (i ? ", " : "") + c.before[i].column + " = :v" + std::to_string(i);
-    write_.setSql(sql + " WHERE " + t.key + " = :chave");
-    for (std::size_t i = 0; i < c.before.size(); ++i) {
-      bindValue(write_.param("v" + std::to_string(i)), c.before[i]);
-      out.putBack.push_back({c.table, c.key, c.before[i].column, c.after[i].text(), c.before[i].text()});
-    }
-    write_.param("chave").setInt(c.key);
-    write_.execute();
-  }
-
-  void undoMade(const UndoTable& t, const RowChange& c, const std::vector<ColumnValue>* now, UndoOutcome& out) {
-    if (!now) return;  // already gone: nothing to put back
-    bool same = true;
-    for (const ColumnValue& w : c.after) {
-      const ColumnValue* n = find(*now, w.column);
-      if (n && *n == w) continue;
-      same = false;
-      conflict(c, {c.table, c.key, w.column, textOf(now, w.column), w.text(), kNoRow, w.type == db::Field::Type::Double},
-               out);
-    }
-    if (!same) return;
     write_.setSql(std::string("DELETE FROM ") + t.table + " WHERE " + t.key + " = :chave");
     write_.param("chave").setInt(c.key);
-    write_.execute();
-    out.putBack.push_back({c.table, c.key, kWholeRow, "linha feita pela execução", kNoRow});
+    putBack(c, kWholeRow, "linha feita pela execução", kNoRow);
+    execute(c, ChangeKind::Made);
   }
 
-  void undoRemoved(const UndoTable& t, const RowChange& c, const std::vector<ColumnValue>* now, UndoOutcome& out) {
-    if (holds(now, c.before)) return;  // put back already
+  void undoRemoved(const UndoTable& t, const RowChange& c, const Row* now) {
     if (now) {
-      conflict(c, {c.table, c.key, kWholeRow, "linha nova", kNoRow, "linha apagada pela execução"}, out);
+      bool asBefore = true;
+      for (const ColumnValue& v : c.before) asBefore = asBefore && same(find(*now, v.column), v);
+      if (asBefore) return;  // put back already
+      for (const ColumnValue& v : c.before)
+        if (v.column != t.key && !same(find(*now, v.column), v))
+          conflict(c, v.column, textOf(now, v.column), kNoRow, v.text(), v.type == db::Field::Type::Double);
       return;
     }
     std::string columns, values;
@@ -243,14 +388,14 @@ class Restorer {
     }
     write_.setSql(std::string("INSERT INTO ") + t.table + " (" + columns + ") VALUES (" + values + ")");
     for (std::size_t i = 0; i < c.before.size(); ++i) bindValue(write_.param("v" + std::to_string(i)), c.before[i]);
-    write_.execute();
-    out.putBack.push_back({c.table, c.key, kWholeRow, kNoRow, "linha apagada pela execução"});
+    putBack(c, kWholeRow, kNoRow, "linha apagada pela execução");
+    execute(c, ChangeKind::Removed);
   }
 
-  db::Transaction& t_;
+  const UndoOptions& options_;
+  UndoOutcome& out_;
   db::Query write_;
   std::vector<std::unique_ptr<db::Query>> locked_;
-  std::set<std::pair<std::string, long long>> conflicted_;
 };
 
 }  // namespace
@@ -258,34 +403,79 @@ class Restorer {
 void checkUndoTarget(const UndoHeader& header, const std::string& store, const std::string& database) {
   if (header.store != store)
     throw UndoError("O arquivo de desfazer é da loja " + header.store + ", não da loja " + store +
-                        "; nada foi desfeito");
+                    "; nada foi desfeito");
   if (!sameDatabase(header.database, database))
     throw UndoError("O arquivo de desfazer foi gravado no banco " + header.database + ", mas a loja " + store +
-                        " usa hoje o banco " + database + "; nada foi desfeito");
+                    " usa hoje o banco " + database + "; nada foi desfeito");
 }
 
 bool undoTouches50000(UndoSource& changes) {
+  auto in50000 = [](long long code) { return stores::inFamily(code, stores::Family::T50000); };
   for (std::size_t i = 0; i < changes.blockCount(); ++i) {
-    if (stores::inFamily(changes.block(i).code, stores::Family::T50000)) return true;
+    const RowBlock b = changes.block(i);
+    if (in50000(b.code)) return true;
+    for (const RowChange& c : b.changes)
+      if (in50000(c.key)) return true;
+    for (const StoodRow& r : b.stood)
+      if (in50000(r.key)) return true;
   }
   return false;
 }
 
-UndoOutcome undoRun(db::Database& db, UndoSource& changes, UndoMode mode, UndoCheck check) {
+UndoOutcome undoRun(db::Database& db, UndoSource& changes, const UndoOptions& options) {
   db::Transaction t(db);
   t.start();
   UndoOutcome out;
+  out.listRows = changes.blockCount();
+  out.runEnded = changes.ended();
   try {
-    if (check == UndoCheck::AgainstBatchRun) {
-      Checker checker(t, changes.name());
-      for (std::size_t i = 0; i < changes.blockCount(); ++i) checker.check(changes.block(i));
+    Restorer restorer(t, options, out);
+    // Pass one: the checks, and which list rows changed each table row.
+    std::optional<Checker> checker;
+    if (options.check == UndoCheck::AgainstBatchRun) checker.emplace(t, changes.name());
+    std::map<std::pair<std::string, long long>, std::vector<std::size_t>> rowsOf;
+    std::optional<RowBlock> unfinished;
+    for (std::size_t i = 0; i < changes.blockCount(); ++i) {
+      RowBlock b = changes.block(i);
+      if (checker) checker->check(b);
+      if (b.unfinished) {
+        if (i + 1 != changes.blockCount()) throw UndoError("O arquivo " + changes.name() + " está danificado");
+        b.changes = restorer.sinceStood(b.stood);
+        out.rowUnfinished = true;
+      }
+      for (const RowChange& c : b.changes) rowsOf[{c.table, c.key}].push_back(i);
+      if (b.unfinished) unfinished = std::move(b);
     }
-    Restorer restorer(t);
+    auto blockAt = [&](std::size_t i) {
+      return unfinished && i + 1 == changes.blockCount() ? *unfinished : changes.block(i);
+    };
+    auto changeOf = [](const RowBlock& b, const std::pair<std::string, long long>& row) -> const RowChange* {
+      for (const RowChange& c : b.changes)
+        if (c.table == row.first && c.key == row.second) return &c;
+      return nullptr;
+    };
+    // Pass two, newest list row first: each table row once, with what all
+    // its list rows did together.
     for (std::size_t i = changes.blockCount(); i-- > 0;) {
-      const RowBlock b = changes.block(i);
-      for (auto c = b.changes.rbegin(); c != b.changes.rend(); ++c) restorer.undo(*c, out);
+      const RowBlock b = blockAt(i);
+      for (auto c = b.changes.rbegin(); c != b.changes.rend(); ++c) {
+        const std::pair<std::string, long long> row{c->table, c->key};
+        const std::vector<std::size_t>& blocks = rowsOf[row];
+        if (blocks.back() != i) continue;
+        std::optional<RowChange> whole = *c;
+        if (blocks.size() > 1) {
+          whole.reset();
+          for (std::size_t j : blocks) {
+            const RowBlock other = j == i ? b : blockAt(j);
+            const RowChange* oc = changeOf(other, row);
+            if (!oc) continue;
+            whole = whole ? merged(*whole, *oc) : std::optional<RowChange>(*oc);
+          }
+        }
+        if (whole) restorer.undo(*whole);
+      }
     }
-    if (mode == UndoMode::Write)
+    if (options.mode == UndoMode::Write)
       t.commit();
     else
       t.rollback();

@@ -1,5 +1,5 @@
 #pragma once
-// The system calls under NewFile (one small set per system). Each returns
+// The system calls under NewFile and GrowingFile (one small set per system). Each returns
 // false or -1 and sets `error` to the errno value on failure; none throws.
 #include <cstdint>
 #include <string>
@@ -12,6 +12,12 @@ namespace platform::newfile {
 // and writable by its owner only; its name goes to `temporary`. The handle,
 // or -1.
 std::intptr_t createTemporaryBeside(const std::string& target, std::string& temporary, int& error);
+// Creates `path` itself, exclusively (an existing name, a symbolic link
+// included, is never opened; error EEXIST), readable and writable by its
+// owner only. The handle, or -1.
+std::intptr_t createExclusive(const std::string& path, int& error);
+// Waits until what was written is on the disk; the handle stays open.
+bool syncFile(std::intptr_t handle, int& error);
 bool writeAll(std::intptr_t handle, std::string_view data, int& error);
 // Flushes the data to disk and closes (the handle is closed in every case).
 bool syncAndClose(std::intptr_t handle, int& error);

@@ -110,7 +110,7 @@ TEST_F(BatchCommandTest, AnUndoWithConflictsPutsBackTheRestListsThemAndExitsNonZ
 
   ASSERT_EQ(run({"--undo", filePath}), 3) << err.str();
   EXPECT_NE(out.str().find(conflict), std::string::npos) << out.str();
-  EXPECT_NE(err.str().find("the rest was put back"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("values were put back"), std::string::npos) << err.str();
   EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = 1234567"), 24.9);
   EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = 1310011"), antes);
 }
@@ -126,7 +126,8 @@ TEST_F(BatchCommandTest, AnUndoByAUserWithoutTheRightWritesNothing) {
   // A run over a 50 000 table product needs the right of that table too,
   // which COMPRADOR holds not.
   writeText(stores.folder() / "desfazer50.txt",
-            resealed(replaced(textOf(filePath), "LINHA\t2\t1310011", "LINHA\t2\t5234567")));
+            resealed(replacedAll(replacedAll(textOf(filePath), "LINHA\t2\t1310011", "LINHA\t2\t5234567"),
+                                 "ANTES\t2\t1310011", "ANTES\t2\t5234567")));
   EXPECT_EQ(run({"--undo", (stores.folder() / "desfazer50.txt").string(), "--user", "COMPRADOR"}), 1);
   EXPECT_NE(err.str().find("PERMISSAO_CALCULO_50000"), std::string::npos) << err.str();
   EXPECT_EQ(state(), depois);

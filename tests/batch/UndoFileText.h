@@ -20,20 +20,43 @@ inline void writeText(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The text with its FIM line computed anew for the lines before it.
+// The text with its check lines (every SOMA, and FIM) computed anew for
+// the lines before them.
 inline std::string resealed(const std::string& text) {
-  const std::size_t endPos = text.rfind("FIM\t");
-  const std::string body = text.substr(0, endPos);
   std::uint64_t h = 1469598103934665603ull;
-  std::size_t lines = 0;
-  for (unsigned char c : body) {
-    h ^= c;
-    h *= 1099511628211ull;
-    lines += c == '\n';
+  std::size_t rows = 0;
+  std::string out;
+  std::size_t at = 0;
+  auto hex = [](std::uint64_t v) {
+    char b[20];
+    std::snprintf(b, sizeof b, "%016" PRIx64, v);
+    return std::string(b);
+  };
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    if (line.rfind("SOMA\t", 0) == 0) {
+      out += "SOMA\t" + hex(h) + "\n";
+    } else if (line.rfind("FIM\t", 0) == 0) {
+      out += "FIM\t" + std::to_string(rows) + "\t" + hex(h) + "\n";
+    } else {
+      for (unsigned char c : line + "\n") {
+        h ^= c;
+        h *= 1099511628211ull;
+      }
+      rows += line.rfind("LINHA\t", 0) == 0;
+      out += line + "\n";
+    }
   }
-  char end[64];
-  std::snprintf(end, sizeof end, "FIM\t%zu\t%016" PRIx64 "\n", lines, h);
-  return body + end;
+  return out;
+}
+
+// `text` with every `from` replaced by `to`.
+inline std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
 }
 
 // `text` with the first `from` replaced by `to`.

@@ -57,7 +57,10 @@ persist::UndoOutcome undo(const std::string& dbName, const std::string& filePath
   d.params() = testsupport::StoreFixture::params();
   d.connect();
   persist::UndoFileReader reader(filePath);
-  persist::UndoOutcome o = persist::undoRun(d, reader, mode);
+  persist::UndoOptions options;
+  options.mode = mode;
+  options.user = "DEMO";
+  persist::UndoOutcome o = persist::undoRun(d, reader, options);
   d.disconnect();
   return o;
 }
@@ -131,13 +134,23 @@ TEST_F(UndoTest, ACalculationRunUndoneLeavesEveryRowAsBefore) {
   EXPECT_NE(depois.flags, antes.flags);
   EXPECT_NE(depois.calculations, antes.calculations);
 
+  const long long logLines = stores.queryInt(dbName, "select max(Id) from Log_Calculo");
   const persist::UndoOutcome o = undo(dbName, filePath);
   EXPECT_TRUE(o.conflicts.empty());
   const Estado undone = state(stores, dbName);
   EXPECT_EQ(undone.products, antes.products);
   EXPECT_EQ(undone.tabela, antes.tabela);
   EXPECT_EQ(undone.flags, antes.flags);
-  EXPECT_EQ(undone.calculations, antes.calculations);
+  // Every calculation record is as before, but that it names the user who
+  // put it back; so does the log line the ERP's trigger wrote for it.
+  Tabela expected = antes.calculations;
+  for (auto& [codigo, record] : expected)
+    if (depois.calculations.at(codigo) != record) record["USUARIO"] = "DEMO";
+  EXPECT_EQ(undone.calculations, expected);
+  EXPECT_GT(stores.queryInt(dbName, "select max(Id) from Log_Calculo"), logLines);
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Log_Calculo where Id > :n and Usuario <> 'DEMO'",
+                            {{"n", logLines}}),
+            0);
 }
 
 TEST_F(UndoTest, APriceSettingRunUndoneLeavesEveryRowAsBeforeAndLogsNoCalculation) {
@@ -193,10 +206,11 @@ TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
   EXPECT_EQ(dryRun.conflicts.size(), o.conflicts.size());
   EXPECT_EQ(dryRun.putBack.size(), o.putBack.size());
 
-  // The changed row stays as it is, all of it; the clerk's name too.
+  // The column changed since stays as it is, and the clerk's name; the
+  // row's other prices the run wrote go back.
   EXPECT_EQ(preco(a, 2), 99.99);
-  EXPECT_EQ(preco(a, 1), roundA1);
-  EXPECT_NE(preco(a, 1), beforeA1);
+  EXPECT_NE(roundA1, beforeA1);
+  EXPECT_EQ(preco(a, 1), beforeA1);
   EXPECT_EQ(stores.queryString(dbName, "select Nome from Produtos where Codigo = :c", {{"c", a}}), "NOVO NOME");
   // The other row gets the run's values back, and keeps the sale and note.
   EXPECT_EQ(preco(kVariant50, 2), beforeV2);
@@ -205,9 +219,11 @@ TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
             estoque);
   EXPECT_EQ(stores.queryString(dbName, "select Obs from Produtos where Codigo = :c", {{"c", kVariant50}}), "vendido");
 
-  // Undone once, a second undo finds nothing of the run's left to put back.
+  // Undone once, a second undo finds nothing of the run's left to put back,
+  // and the same conflict.
   const persist::UndoOutcome outra = undo(dbName, filePath);
   EXPECT_TRUE(outra.putBack.empty());
+  EXPECT_EQ(outra.conflicts.size(), 1u);
 }
 
 // A file that someone edited to reach rows or columns a run does not write
@@ -223,8 +239,8 @@ TEST_F(UndoTest, AnEditedFileNamingRowsOrColumnsNoRunWritesIsRefusedAndChangesNo
       {"outro produto", resealed(replaced(texto, "MUDA\tPRODUTOS\t1234567\t", "MUDA\tPRODUTOS\t1310011\t"))},
       {"outra coluna", resealed(replaced(texto, "MUDA\tPRODUTOS\t1234567\tBRAVON1=", "MUDA\tPRODUTOS\t1234567\tNOME="))},
       {"sem reselar", replaced(texto, "MUDA\tPRODUTOS\t1234567\t", "MUDA\tPRODUTOS\t1310011\t")},
-      {"cortado", texto.substr(0, texto.size() / 2)},
-      {"sem fim", texto.substr(0, texto.rfind("FIM"))},
+      {"bloco do meio cortado", replaced(texto, "\nLINHA\t1\t", "\nLINHA\t1\t\n")},
+      {"versão anterior", replaced(texto, "PRELVANTO-DESFAZER 3", "PRELVANTO-DESFAZER 2")},
       {"outro arquivo", "LOJA\tBRAVON\n"},
   };
   for (const auto& [nome, content] : edited) {

@@ -130,8 +130,9 @@ TEST_F(SaveUndo, PutsBackOnlyWhatStillStandsAndListsTheValuesChangedSince) {
   EXPECT_EQ(listados[0].before, texto(std::stod(antes.products.at("1234567").at("BRAVON2"))));
 
   const Estado undone = state(stores, dbName);
-  // The product row changed since is left as it stands, with the stock sold.
-  auto produto = gravado.products.at("1234567");
+  // In the product row, the price changed since is left as it stands, with
+  // the stock sold; the other values the save wrote go back.
+  auto produto = antes.products.at("1234567");
   produto["BRAVON2"] = undone.products.at("1234567").at("BRAVON2");
   produto["ESTOQUE_ATUAL"] = "5";
   EXPECT_EQ(undone.products.at("1234567"), produto);
@@ -147,7 +148,12 @@ TEST_F(SaveUndo, PutsBackOnlyWhatStillStandsAndListsTheValuesChangedSince) {
     return t;
   };
   EXPECT_EQ(withoutFamily(undone.products), withoutFamily(antes.products)) << "no other product touched";
-  EXPECT_EQ(undone.calculations, antes.calculations);
+  // The calculation records are back, each naming the user who undid it.
+  auto records = antes.calculations;
+  for (auto& [codigo, record] : records)
+    if (gravado.calculations.at(codigo) != record && gravado.calculations.count(codigo))
+      record["USUARIO"] = win.w().UsuarioAtual;
+  EXPECT_EQ(undone.calculations, records);
   EXPECT_EQ(undone.tabela, antes.tabela) << "the purged promotion rows are back";
 
   // The window shows the product again, with the price that stands.
@@ -183,6 +189,11 @@ TEST_F(SaveUndo, TheCalculationLogGainsAnEntryOnlyForEachRecordPutBack) {
   EXPECT_EQ(stores.queryInt(dbName, "select count(*) from log_calculo"), all + 1);
   EXPECT_EQ(stores.queryInt(dbName, "select count(*) from log_calculo where Codigo = :c", {{"c", demo::kWalkThrough}}),
             byCode + 1);
+  // The line names who undid, not the user of the calculation put back.
+  EXPECT_EQ(stores.queryString(dbName, "select first 1 Usuario from log_calculo where Codigo = :c order by Id desc",
+                               {{"c", demo::kWalkThrough}}),
+            win.w().UsuarioAtual);
+  EXPECT_NE(win.w().UsuarioAtual, "GERENTE");
   EXPECT_EQ(stores.queryDouble(dbName, "select Vlr_30dd from Calculo where Codigo = :c", {{"c", demo::kWalkThrough}}),
             10.0);
   EXPECT_EQ(stores.queryDouble(dbName, "select Vlr_30dd from Calculo where Codigo = :c", {{"c", kCod50}}), 77.0);

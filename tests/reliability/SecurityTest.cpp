@@ -228,9 +228,10 @@ TEST_F(QuotedData, AnUndoFileCannotNameAColumnOrTableThatIsNotKept) {
   for (const Case& c : {Case{"PRODUTOS", "BRAVON2 = 0, NOME"}, Case{"PRODUTOS", "BRAVON2\" = 0 --"},
                         Case{"RDB$DATABASE", "X"}, Case{"PRODUTOS; DROP TABLE TABELA", "NOME"}}) {
     SCOPED_TRACE(std::string(c.tabela) + " / " + c.columnName);
-    const std::string filePath = (stores.folder() / ("desfazer" + std::to_string(++n) + ".txt")).string();
+    const std::string stem = (stores.folder() / ("desfazer" + std::to_string(++n))).string();
+    const std::string filePath = stem + ".txt";
     {
-      persist::UndoFileWriter w(filePath, {"TABRELIO", path, platform::DateTime::now()});
+      persist::UndoFileWriter w(stem, {"TABRELIO", path, platform::DateTime::now()});
       persist::RowBlock b;
       b.number = 1;
       b.code = kProduct;
@@ -252,7 +253,9 @@ TEST_F(QuotedData, AnUndoFileCannotNameAColumnOrTableThatIsNotKept) {
     EXPECT_THROW(
         {
           persist::UndoFileReader reader(filePath);
-          persist::undoRun(dbName, reader, persist::UndoMode::Write);
+          persist::UndoOptions options;
+          options.user = "DEMO";
+          persist::undoRun(dbName, reader, options);
         },
         persist::UndoError);
   }

@@ -30,6 +30,37 @@ std::intptr_t createTemporaryBeside(const std::string& target, std::string& temp
   return fd;
 }
 
+std::intptr_t createExclusive(const std::string& path, int& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  // The mode asked for is narrowed by the umask only; make it exact.
+  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+    error = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return -1;
+  }
+  // The new name itself reaches the disk with the folder.
+  const std::string folder = folderOf(path);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return fd;
+}
+
+bool syncFile(std::intptr_t handle, int& error) {
+  if (::fdatasync(static_cast<int>(handle)) != 0) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
 bool writeAll(std::intptr_t handle, std::string_view data, int& error) {
   std::size_t done = 0;
   while (done < data.size()) {

@@ -70,6 +70,26 @@ std::intptr_t createTemporaryBeside(const std::string& target, std::string& temp
   return -1;
 }
 
+std::intptr_t createExclusive(const std::string& path, int& error) {
+  // CREATE_NEW fails on any existing name, a link included; others may read
+  // it while it grows, nobody may write it.
+  HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    error = errnoOf(GetLastError());
+    return -1;
+  }
+  return reinterpret_cast<std::intptr_t>(h);
+}
+
+bool syncFile(std::intptr_t handle, int& error) {
+  if (!FlushFileBuffers(handleOf(handle))) {
+    error = errnoOf(GetLastError());
+    return false;
+  }
+  return true;
+}
+
 bool writeAll(std::intptr_t handle, std::string_view data, int& error) {
   std::size_t done = 0;
   while (done < data.size()) {
