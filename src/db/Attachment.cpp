@@ -52,6 +52,15 @@ Firebird::ITransaction* Attachment::readingTransaction() {
   return reading_;
 }
 
+void Attachment::cut() noexcept {
+  if (!handle_ || cut_.exchange(true)) return;
+  try {
+    client::QuietStatus st;
+    handle_->cancelOperation(&st, fb_cancel_abort);
+  } catch (...) {
+  }
+}
+
 bool Attachment::alive() const noexcept {
   try {
     client::QuietStatus st;

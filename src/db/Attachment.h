@@ -1,6 +1,7 @@
 #pragma once
 // Inside db/ only: one attachment of the client to a database, kept in the
 // process-wide pool between connections (see Database).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ class Attachment {
   // such read of the attachment's life. Started at the first call; throws
   // DbError when it cannot be started.
   Firebird::ITransaction* readingTransaction();
+  // Aborts the client's operations on the attachment from any thread (a
+  // blocked call fails); the attachment is lost from then on. Never throws.
+  void cut() noexcept;
+  bool wasCut() const noexcept { return cut_; }
   // Gives up the client's interface without detaching (after dropDatabase,
   // which releases it).
   void forget() noexcept { handle_ = nullptr; }
@@ -51,6 +56,7 @@ class Attachment {
   std::uint64_t serial_;
   std::shared_ptr<StatementCache> statements_;
   Firebird::ITransaction* reading_ = nullptr;
+  std::atomic<bool> cut_{false};
 };
 
 }  // namespace db

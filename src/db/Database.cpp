@@ -10,6 +10,7 @@
 #include "db/CallRecord.h"
 #include "db/Client.h"
 #include "db/Handles.h"
+#include "db/Limits.h"
 #include "db/Transaction.h"
 
 namespace db {
@@ -98,6 +99,9 @@ std::shared_ptr<Attachment> attachNew(const std::string& name,
   client::Status st;
   dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
   dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+  // A server that does not answer fails the attach after the limit instead
+  // of the client's own three minutes.
+  dpb->insertInt(&st, isc_dpb_connect_timeout, limits().connectSeconds);
   if (pageBuffers > 0 && client::isEmbeddedName(name)) dpb->insertInt(&st, isc_dpb_num_buffers, pageBuffers);
   addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
@@ -175,7 +179,7 @@ void Database::disconnect() {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
     const std::string key = attachment_->poolKey();
-    p.idle.emplace(key, std::move(attachment_));
+    if (!attachment_->wasCut()) p.idle.emplace(key, std::move(attachment_));
   } catch (...) {
   }
   attachment_.reset();
@@ -210,6 +214,13 @@ Attachment& Database::attachmentToStartOn() {
   return attachment();
 }
 
+std::function<void()> Database::cutter() const {
+  std::shared_ptr<Attachment> held = attachment_;
+  return [held] {
+    if (held) held->cut();
+  };
+}
+
 std::uint64_t Database::reattachCount() { return reattaches; }
 
 std::uint64_t Database::attachmentId() const { return attachment_ ? attachment_->serial() : 0; }
@@ -234,6 +245,7 @@ void Database::createDatabase(const std::string& name, const std::vector<std::st
   dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
   dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
   dpb->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
+  dpb->insertInt(&st, isc_dpb_connect_timeout, limits().connectSeconds);
   addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
   Firebird::IAttachment* handle = client::provider()->createDatabase(

@@ -37,6 +37,7 @@
 // One Database with its transactions and queries is used from one thread at
 // a time; different Database objects may be used from different threads.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,15 @@ class Database {
   // 0 when disconnected. Two connects that give the same number used the same
   // kept attachment.
   std::uint64_t attachmentId() const;
+
+  // For another thread, taken on the thread that uses the connection: a
+  // call that cuts the attachment in use now (the client's abort of its
+  // operations), so that a statement blocked on a server that stopped
+  // answering fails at once with the client's error. The cut attachment is
+  // never kept for a later connect. The call holds the attachment alive,
+  // may be called from any thread and more than once, and never throws;
+  // taken while disconnected it does nothing.
+  std::function<void()> cutter() const;
 
   // For Transaction and Query.
   Attachment& attachment() const;  // throws DbError when not connected

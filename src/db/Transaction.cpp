@@ -6,6 +6,7 @@
 #include "db/CallRecord.h"
 #include "db/Client.h"
 #include "db/Handles.h"
+#include "db/Limits.h"
 #include "db/Query.h"
 
 namespace db {
@@ -36,17 +37,20 @@ void Transaction::start() {
   }
 }
 
+int Transaction::lockTimeout() const { return lockTimeout_ ? *lockTimeout_ : limits().lockSeconds; }
+
 void Transaction::startOn(Attachment& att) {
   client::Status st;
   XpbHandle tpb(client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
   tpb->insertTag(&st, isc_tpb_write);
   tpb->insertTag(&st, isc_tpb_read_committed);
   tpb->insertTag(&st, isc_tpb_rec_version);
-  if (lockTimeout_ == 0) {
+  const int lockSeconds = lockTimeout();
+  if (lockSeconds == 0) {
     tpb->insertTag(&st, isc_tpb_nowait);
   } else {
     tpb->insertTag(&st, isc_tpb_wait);
-    if (lockTimeout_ > 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout_);
+    if (lockSeconds > 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockSeconds);
   }
   tra_ = att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
   record::start(tra_, att.handle(), tpb->getBuffer(&st), tpb->getBufferLength(&st));

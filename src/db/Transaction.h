@@ -19,11 +19,12 @@
 // when it had only read. Nothing written is ever sent again on its own.
 //
 // Lock conflicts: an update of a row that another transaction changed and
-// has not committed waits for it, at most lockTimeout() seconds (10 by
-// default). When the other commits, or the time runs out, the statement
+// has not committed waits for it, at most lockTimeout() seconds (by default
+// the lock limit in force, db/Limits.h). When the other commits, or the time runs out, the statement
 // fails with the client's update-conflict error, whose text contains
 // "deadlock"; when the other rolls back, the update goes through. Waiting
 // without limit would freeze the window while another user holds a row.
+#include <optional>
 #include <vector>
 
 #include "db/DbError.h"
@@ -69,7 +70,7 @@ class Transaction {
   // fails at once, a negative value waits without limit. Applies from the
   // next start().
   void setLockTimeout(int seconds) { lockTimeout_ = seconds; }
-  int lockTimeout() const { return lockTimeout_; }
+  int lockTimeout() const;
 
   void* handle() const;  // the client's ITransaction*, for Query
   // Since it started, a statement that may have changed data ran on it
@@ -91,7 +92,7 @@ class Transaction {
   Database& db_;
   void* tra_ = nullptr;
   bool reading_ = false;  // tra_ is the attachment's, not ours to end
-  int lockTimeout_ = 10;
+  std::optional<int> lockTimeout_;  // none: the limit in force
   bool databaseAlive_ = true;  // cleared when the Database ends first
   bool wrote_ = false;
   std::vector<Query*> queries_;

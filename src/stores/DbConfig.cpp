@@ -1,5 +1,6 @@
 #include "stores/DbConfig.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/IniFile.h"
@@ -11,6 +12,7 @@ namespace stores {
 namespace {
 
 constexpr const char* kSection = "DB";
+constexpr const char* kLimitsSection = "Limits";
 
 std::string iniKeyOf(int index) {
   if (index < 0 || index >= kStoreCount) throw std::out_of_range("store index");
@@ -27,6 +29,15 @@ std::string configuredStorePath(int index) {
 
 std::string configuredSupportPath() {
   return platform::IniFile(dbConfigFile()).readString(kSection, std::string(kSupportIniKey), defaultSupportPath());
+}
+
+db::ConfiguredLimits configuredLimits() {
+  const platform::IniFile ini(dbConfigFile());
+  auto seconds = [&](const char* key) -> std::optional<int> {
+    const int n = ini.readInteger(kLimitsSection, key, 0);
+    return n > 0 ? std::optional<int>(n) : std::nullopt;
+  };
+  return {seconds("ConnectTimeout"), seconds("LockTimeout"), seconds("ReadTimeout")};
 }
 
 void setConfiguredStorePath(const std::string& file, int index, const std::string& path) {

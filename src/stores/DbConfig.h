@@ -1,9 +1,13 @@
 #pragma once
 // "dbconfig.ini", the file beside the executables that names the database of
 // each store and of the support database: section DB, one key a store
-// (StoreRegistry.h), key SUPORTE for the support database. Every reader and
-// writer of the file goes through here.
+// (StoreRegistry.h), key SUPORTE for the support database; and, optionally,
+// the database layer's waiting limits in section Limits (keys
+// ConnectTimeout, LockTimeout, ReadTimeout, whole seconds; db/Limits.h).
+// Every reader and writer of the file goes through here.
 #include <string>
+
+#include "db/Limits.h"
 
 namespace stores {
 
@@ -17,6 +21,10 @@ std::string dbConfigFile();
 std::string configuredStorePath(int index);
 // The support database as the file names it, its built-in path when missing.
 std::string configuredSupportPath();
+
+// The limits section of the file; a missing key, or a missing file, gives
+// none (the default applies).
+db::ConfiguredLimits configuredLimits();
 
 // Write the database of a store, and of the support database, into the
 // dbconfig.ini `file` (the rest of the file is kept). Throw

@@ -22,6 +22,7 @@ void LerConfiguracao(StorePaths& lojas, std::string& suporte) {
   if (!platform::fileExists(dbConfigFile())) return;
   suporte = configuredSupportPath();
   for (int i = 0; i < kStoreCount; ++i) lojas[i] = configuredStorePath(i);
+  db::setConfiguredLimits(configuredLimits());
 }
 
 void ConectarLoja(const StorePick& choice, const StorePaths& lojas) {

@@ -26,7 +26,8 @@ using StorePaths = std::array<std::string, kStoreCount>;
 // executable's folder; a missing key gives its built-in path on
 // defaultServer(), a key present with an empty value an empty path. Without
 // the file nothing is read and the table keeps what it held (empty before
-// the first successful read). Never writes the file. Throws nothing of its
+// the first successful read). The waiting limits of the file's section
+// Limits are put in force (db::setConfiguredLimits). Never writes the file. Throws nothing of its
 // own: a malformed file is read as far as the INI reader goes.
 void LerConfiguracao(StorePaths& lojas, std::string& suporte);
 

@@ -1,10 +1,14 @@
 #include "workspace/FooterRead.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Limits.h"
 #include "db/Query.h"
 #include "db/Restart.h"
 #include "db/Transaction.h"
@@ -56,56 +60,116 @@ std::optional<long long> ReadStockFooter(db::Query& q, db::Transaction& t, long 
   return estoque;
 }
 
+namespace {
+
+// What the readers and the caller share. Held by every reader: a reader
+// that is still blocked when the caller gives up on it ends on its own
+// later, on this state, after the caller has returned.
+struct ChainReading {
+  std::vector<std::string> databases;
+  std::vector<std::string> params;
+  long long reference = 0;
+  platform::Date today;
+  std::mutex mutex;
+  std::condition_variable read;
+  std::vector<ReadingOfStore> stores;
+  std::vector<char> done;
+  std::vector<std::function<void()>> cutters;  // of the readers connected and not done
+};
+
+void readStore(const std::shared_ptr<ChainReading>& state, std::size_t i) {
+  ReadingOfStore reading;
+  try {
+    db::Database connection;
+    connection.setDatabaseName(state->databases[i]);
+    connection.params() = state->params;
+    connection.setPageBuffers(kChainReaderPageBuffers);
+    connection.connect();
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->cutters[i] = connection.cutter();
+    }
+    struct Forget {
+      ChainReading& state;
+      std::size_t i;
+      ~Forget() {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.cutters[i] = nullptr;
+      }
+    } forget{*state, i};
+    db::Transaction t(connection);
+    db::Query q(t);
+    reading.reading.vendas = ReadSalesFooter(q, t, state->reference, state->today);
+    reading.reading.chegada = ReadArrivalFooter(q, t, state->reference);
+    reading.reading.estoque = ReadStockFooter(q, t, state->reference);
+    q.close();
+    t.commit();
+  } catch (...) {
+    reading.failure = std::current_exception();
+  }
+  {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (!state->done[i]) {
+      state->stores[i] = std::move(reading);
+      state->done[i] = 1;
+    }
+  }
+  state->read.notify_all();
+}
+
+}  // namespace
+
+std::string NoAnswerText(const std::string& database, int seconds) {
+  return "O banco de dados " + database + " não respondeu em " + std::to_string(seconds) + " segundos.";
+}
+
 void ReadStoresAtSameTime(const std::vector<std::string>& databases, const std::vector<std::string>& params,
                           long long reference, platform::Date today_,
                           const std::function<void(std::size_t, const ReadingOfStore&)>& atRead) {
-  std::vector<ReadingOfStore> lojas(databases.size());
-  std::mutex guarda;
-  std::condition_variable lida;
-  std::vector<char> pronta(databases.size(), 0);
-  auto readStore = [&](std::size_t i) {
-    ReadingOfStore& loja = lojas[i];
-    try {
-      db::Database connection;
-      connection.setDatabaseName(databases[i]);
-      connection.params() = params;
-      connection.setPageBuffers(kChainReaderPageBuffers);
-      connection.connect();
-      db::Transaction t(connection);
-      db::Query q(t);
-      loja.reading.vendas = ReadSalesFooter(q, t, reference, today_);
-      loja.reading.chegada = ReadArrivalFooter(q, t, reference);
-      loja.reading.estoque = ReadStockFooter(q, t, reference);
-      q.close();
-      t.commit();
-    } catch (...) {
-      loja.failure = std::current_exception();
-    }
-    {
-      std::lock_guard<std::mutex> trava(guarda);
-      pronta[i] = 1;
-    }
-    lida.notify_all();
-  };
-  // Every reader ends before this returns, whichever way it returns (no
-  // thread to be had, or `atRead` throwing).
+  auto state = std::make_shared<ChainReading>();
+  state->databases = databases;
+  state->params = params;
+  state->reference = reference;
+  state->today = today_;
+  state->stores.resize(databases.size());
+  state->done.assign(databases.size(), 0);
+  state->cutters.resize(databases.size());
+  const int limitSeconds = db::limits().readSeconds;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+  // A cut reader fails at once; one that does not (an attach still in the
+  // making) is given up after this much more.
+  constexpr auto kAfterCut = std::chrono::seconds(1);
+
+  // Every reader is joined before this returns, whichever way it returns (no
+  // thread to be had, or `atRead` throwing), except one given up on: that
+  // one ends later on its own.
   std::vector<std::thread> readers;
-  struct Juntar {
+  struct Join {
     std::vector<std::thread>& readers;
-    ~Juntar() {
+    ~Join() {
       for (std::thread& reader : readers)
         if (reader.joinable()) reader.join();
     }
-  } juntar{readers};
+  } join{readers};
   readers.reserve(databases.size());
-  for (std::size_t i = 0; i < databases.size(); ++i) readers.emplace_back(readStore, i);
+  for (std::size_t i = 0; i < databases.size(); ++i) readers.emplace_back(readStore, state, i);
   for (std::size_t i = 0; i < databases.size(); ++i) {
+    ReadingOfStore reading;
     {
-      std::unique_lock<std::mutex> trava(guarda);
-      lida.wait(trava, [&] { return pronta[i] != 0; });
+      std::unique_lock<std::mutex> lock(state->mutex);
+      if (!state->read.wait_until(lock, deadline, [&] { return state->done[i] != 0; })) {
+        if (state->cutters[i]) state->cutters[i]();
+        if (!state->read.wait_for(lock, kAfterCut, [&] { return state->done[i] != 0; })) {
+          state->done[i] = 1;
+          state->stores[i].failure =
+              std::make_exception_ptr(db::DbError(NoAnswerText(databases[i], limitSeconds)));
+          readers[i].detach();
+        }
+      }
+      reading = std::move(state->stores[i]);
+      state->stores[i] = ReadingOfStore{};  // added: its rows are needed no more
     }
-    atRead(i, lojas[i]);
-    lojas[i] = ReadingOfStore{};  // added: its rows are needed no more
+    atRead(i, reading);
   }
 }
 

@@ -77,7 +77,16 @@ struct ReadingOfStore {
 // thread for every database in the order of `bancos`, each as soon as it
 // and the ones before it are read, while the later ones are still being
 // read; a database that fails is passed with its failure and leaves the
-// others' results whole. Returns when every reader has ended.
+// others' results whole. A database that has not been read when the read
+// limit (db::limits().readSeconds, counted from the call) runs out has its
+// attachment cut and is passed with the failure the cut gives, or, when it
+// still does not end, with NoAnswerText; its reader then ends on its own
+// later. Returns when every reader has ended or been given up on: one store
+// that does not answer keeps the others waiting no longer than the limit
+// and a second.
+// The failure of a store given up on.
+std::string NoAnswerText(const std::string& database, int seconds);
+
 void ReadStoresAtSameTime(const std::vector<std::string>& databases, const std::vector<std::string>& params,
                           long long reference, platform::Date today_,
                           const std::function<void(std::size_t, const ReadingOfStore&)>& atRead);

@@ -1,0 +1,150 @@
+// A store whose server accepts the connection and never answers (a socket
+// that reads and never replies): picking the store, the chain's footer
+// total "TOTAL GERAL" and `prelvanto sheet --all-stores` each return within
+// the waiting limit and a second, the store's error shown, the other stores
+// shown as when the store fails at once.
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PluginFiles.h"
+#include "SilentServer.h"
+#include "platform/Environment.h"
+#include "schema/DemoCatalogue.h"
+#include "stores/StoreRegistry.h"
+#include "support/MainWindow.h"
+#include "ui/Controls.h"
+#include "workspace/Footer.h"
+#include "workspace/ProcessState.h"
+#include "workspace/TFormPrincipal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::MainWindow;
+using testsupport::opening;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLimitSeconds = 2;
+constexpr auto kWithin = std::chrono::seconds(kLimitSeconds + 1);
+constexpr const char* kSilentStore = "KELDANOR";
+constexpr long long kProduct = schema::demo::kWalkThrough;
+
+// The limits of this test, in the environment as a person would set them.
+class NoAnswer : public testsupport::StoreTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"PRELVANTO_CONNECT_TIMEOUT", "PRELVANTO_READ_TIMEOUT"})
+      platform::setEnvironmentVariable(name, std::to_string(kLimitSeconds));
+  }
+  void TearDown() override {
+    for (const char* name : {"PRELVANTO_CONNECT_TIMEOUT", "PRELVANTO_READ_TIMEOUT"})
+      platform::setEnvironmentVariable(name, std::nullopt);
+  }
+  dbtest::SilentServer silent;
+  const std::string silentPath = silent.databaseName("/dados/voq.fdb");
+};
+
+// Every caption of the main footer.
+std::vector<std::string> footerTexts(workspace::TFormPrincipal& w) {
+  std::vector<std::string> texts;
+  const workspace::CellsFooter c = workspace::CellsMain(w);
+  for (const auto& period : c.periods)
+    for (ui::Label* cell : period) texts.push_back(cell->caption());
+  for (ui::Label* cell : c.transfers) texts.push_back(cell->caption());
+  for (ui::Label* cell : {c.data, c.stockPrevious, c.quantidade, c.costUnitario, c.stockCurrent, c.fornecedor})
+    texts.push_back(cell->caption());
+  for (const auto& bar : c.chartControl->bars()) texts.push_back(std::to_string(bar.value));
+  return texts;
+}
+
+TEST_F(NoAnswer, PickingTheStoreFailsAfterTheLimitAndTheWindowStaysOnItsStore) {
+  plugintest::setDbConfig(stores, kSilentStore, silentPath);
+  MainWindow win(stores, opening().lenient());
+  auto& w = win.w();
+  const std::size_t boxes = win.shown().size();
+
+  const auto start = Clock::now();
+  win.pickStore(kSilentStore);
+  EXPECT_LT(Clock::now() - start, kWithin);
+  EXPECT_GE(silent.accepted(), 1) << "the client did reach the silent server";
+  EXPECT_GT(win.shown().size(), boxes) << "the error is shown";
+  EXPECT_EQ(w.eLojas->text(), "BRAVON");
+  EXPECT_EQ(workspace::state().LojaAtual, "BRAVON");
+
+  win.pickStore("TABRELIO");
+  EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath("TABRELIO"));
+  EXPECT_TRUE(w.AIBVOQ.connected());
+}
+
+TEST_F(NoAnswer, TheChainTotalShowsTheOtherStoresAfterTheLimit) {
+  MainWindow win(stores, opening().at("ESTROVAL").grantingTables().lenient());
+  win.load(kProduct);
+  auto& w = win.w();
+  const int silentIndex = stores::storeIndex(kSilentStore);
+
+  // The others' total, as a store that fails at once leaves it.
+  workspace::state().storePaths[silentIndex] = (stores.folder() / "missing" / "voq.fdb").string();
+  win.event([&] { w.cTotal->setChecked(true); });
+  win.event([&] { w.ExibirRodape(); });
+  const std::vector<std::string> others = footerTexts(w);
+  const std::size_t boxes = win.shown().size();
+  ASSERT_GT(boxes, 0u) << "the missing store's error";
+
+  workspace::state().storePaths[silentIndex] = silentPath;
+  w.Label43->setCaption("?");
+  const auto start = Clock::now();
+  win.event([&] { w.ExibirRodape(); });
+  EXPECT_LT(Clock::now() - start, kWithin);
+  EXPECT_GE(silent.accepted(), 1);
+  EXPECT_EQ(win.shown().size(), boxes + 1) << "the silent store's error is shown";
+  EXPECT_EQ(footerTexts(w), others) << "the twelve other stores are shown";
+  EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
+  EXPECT_TRUE(w.AIBVOQ.connected());
+}
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(NoAnswer, SheetAllStoresShowsTheErrorInTheStoresColumnAfterTheLimit) {
+  plugintest::setDbConfig(stores, kSilentStore, silentPath);
+  const fs::path out = stores.folder() / "out.txt", err = stores.folder() / "err.txt";
+  const std::string command = "PRELVANTO_EXE_DIR='" + stores.folderWithSlash() + "' PRELVANTO_CONNECT_TIMEOUT=" +
+                              std::to_string(kLimitSeconds) + " '" PRELVANTO_CLI "' sheet --all-stores --code " +
+                              std::to_string(kProduct) + " --json --user DEMO > '" + out.string() + "' 2> '" +
+                              err.string() + "'";
+  const auto start = Clock::now();
+  const int status = std::system(command.c_str());
+  EXPECT_LT(Clock::now() - start, kWithin);
+  EXPECT_TRUE(WIFEXITED(status)) << slurp(err);
+  const std::string json = slurp(out);
+  EXPECT_GE(silent.accepted(), 1);
+  // One sheet per store; the silent store's with its error, the others found.
+  for (const stores::Store& store : stores::kStores) {
+    const std::string head = "{\"store\":\"" + std::string(store.code) + "\",\"code\":" + std::to_string(kProduct);
+    const std::size_t at = json.find(head);
+    ASSERT_NE(at, std::string::npos) << store.code << "\n" << json << slurp(err);
+    const std::string sheet = json.substr(at, json.find("{\"store\":", at + 1) - at);
+    if (std::string(store.code) == kSilentStore) {
+      EXPECT_NE(sheet.find("\"found\":false"), std::string::npos) << sheet;
+      EXPECT_NE(sheet.find("\"error\":"), std::string::npos) << sheet;
+    } else {
+      EXPECT_NE(sheet.find("\"found\":true"), std::string::npos) << sheet;
+      EXPECT_EQ(sheet.find("\"error\":"), std::string::npos) << sheet;
+    }
+  }
+}
+
+}  // namespace
