@@ -9,6 +9,7 @@
 #include "db/Attachment.h"
 #include "db/CallRecord.h"
 #include "db/Client.h"
+#include "db/Deadline.h"
 #include "db/Handles.h"
 #include "db/Limits.h"
 #include "db/Transaction.h"
@@ -111,9 +112,16 @@ std::shared_ptr<Attachment> attachNew(const std::string& name,
   return std::make_shared<Attachment>(handle, key);
 }
 
+std::string noAnswerText(const std::string& name, int seconds) {
+  return "O servidor do banco de dados " + name + " não respondeu em " + std::to_string(seconds) + " segundos.";
+}
+
 // A kept attachment for the key that still answers, or nullptr. Lost ones
-// are dropped on the way.
-std::shared_ptr<Attachment> takeKept(const std::string& key) {
+// are dropped on the way. A server that does not answer the round trip
+// within the connect limit (it froze, or the network went without a word)
+// has the attachment cut and is reported: attaching anew would wait as long
+// again.
+std::shared_ptr<Attachment> takeKept(const std::string& name, const std::string& key) {
   Pool& p = pool();
   for (;;) {
     std::shared_ptr<Attachment> candidate;
@@ -124,7 +132,18 @@ std::shared_ptr<Attachment> takeKept(const std::string& key) {
       candidate = std::move(it->second);
       p.idle.erase(it);
     }
-    if (candidate->alive()) return candidate;
+    if (client::isEmbeddedName(name)) {
+      if (candidate->alive()) return candidate;
+      continue;
+    }
+    const int seconds = limits().connectSeconds;
+    bool answered = false;
+    {
+      const Deadline limit(std::chrono::seconds(seconds), [candidate] { candidate->cut(); });
+      answered = candidate->alive();
+      if (limit.expired()) throw DbError(noAnswerText(name, seconds));
+    }
+    if (answered) return candidate;
   }
 }
 
@@ -167,7 +186,7 @@ void Database::connect() {
   // Until disconnect(): a failed connect is tried again by the next
   // transaction start, which then reports the client's own message.
   wanted_ = true;
-  attachment_ = takeKept(key);
+  attachment_ = takeKept(name_, key);
   if (!attachment_) attachment_ = attachNew(name_, params_, key, pageBuffers_);
 }
 

@@ -2,7 +2,11 @@
 // that reads and never replies): picking the store, the chain's footer
 // total "TOTAL GERAL" and `prelvanto sheet --all-stores` each return within
 // the waiting limit and a second, the store's error shown, the other stores
-// shown as when the store fails at once.
+// shown as when the store fails at once. And a real server that froze
+// (stopped with SIGSTOP) after the window had been on its store: picking the
+// store again fails after the limit instead of waiting on the kept
+// attachment for ever.
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -15,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalServer.h"
 #include "PluginFiles.h"
+#include "ServerSql.h"
 #include "SilentServer.h"
+#include "db/Database.h"
 #include "platform/Environment.h"
 #include "schema/DemoCatalogue.h"
 #include "stores/StoreRegistry.h"
@@ -145,6 +152,43 @@ TEST_F(NoAnswer, SheetAllStoresShowsTheErrorInTheStoresColumnAfterTheLimit) {
       EXPECT_EQ(sheet.find("\"error\":"), std::string::npos) << sheet;
     }
   }
+}
+
+TEST_F(NoAnswer, PickingAStoreWhoseServerFrozeFailsAfterTheLimitAndWorksOnceItIsBack) {
+  const std::string why = dbtest::LocalServer::unavailableReason();
+  if (!why.empty()) GTEST_SKIP() << "no Firebird server here: " << why;
+  dbtest::LocalServer server;
+  const std::string prefix = server.databaseName("").substr(0, server.databaseName("").find(':') + 1);
+  const std::string served = prefix + stores.storePath("TABRELIO");
+  plugintest::setDbConfig(stores, "TABRELIO", served);
+  const std::string password = server.password() + "d";
+  reliabilitytest::execAsSysdba(server, served, "create user DEMO password '" + password + "'");
+  {
+    MainWindow clerk(stores, plugintest::hostOpening());
+    auto& w = clerk.w();
+    w.AIBVOQ.params() = {"user_name=DEMO", "password=" + password};
+    clerk.pickStore("TABRELIO");
+    ASSERT_EQ(w.AIBVOQ.databaseName(), served);
+    clerk.pickStore("BRAVON");  // TABRELIO's attachment is kept for the next pick
+    const std::size_t boxes = clerk.shown().size();
+
+    ASSERT_EQ(::kill(server.processId(), SIGSTOP), 0);
+    const auto start = Clock::now();
+    clerk.pickStore("TABRELIO");
+    const auto took = Clock::now() - start;
+    ::kill(server.processId(), SIGCONT);
+    EXPECT_LT(took, kWithin);
+    ASSERT_EQ(clerk.shown().size(), boxes + 1);
+    EXPECT_NE(clerk.shown().back().text.find("não respondeu em 2 segundos"), std::string::npos)
+        << clerk.shown().back().text;
+    EXPECT_EQ(w.eLojas->text(), "BRAVON");
+
+    clerk.pickStore("TABRELIO");
+    EXPECT_EQ(w.AIBVOQ.databaseName(), served);
+    EXPECT_TRUE(w.AIBVOQ.connected());
+    EXPECT_EQ(clerk.shown().size(), boxes + 1) << "the server answers again";
+  }
+  db::Database::closeAllKept();
 }
 
 }  // namespace
