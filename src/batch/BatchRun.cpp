@@ -1,16 +1,20 @@
 #include "batch/BatchRun.h"
 
 #include <array>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/BatchWrites.h"
 #include "batch/ListFolder.h"
+#include "batch/RowRights.h"
 #include "batch/TFrmLote.h"
 #include "batch/TFrmProgressoLote.h"
+#include "persist/SaveRunError.h"
 #include "persist/UndoFile.h"
 #include "persist/UndoRecorder.h"
 #include "dataset/DatasetError.h"
@@ -21,6 +25,8 @@
 #include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
+#include "ui/Rounding.h"
+#include "workspace/FieldCaptions.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -38,11 +44,15 @@ RunReport& lastRunSlot() {
   return report;
 }
 
+std::string rowPrefix(int numberText, long long codigo) {
+  return "Linha " + std::to_string(numberText) + " da lista, código " + std::to_string(codigo) + ": ";
+}
+
 // The error of a list row, passed on with the row and its code in front of
 // its text and the undo file after it (the error's kind, and a database
-// error's codes, kept).
+// error's codes, kept; any other error keeps its own type for the log).
 [[noreturn]] void rethrowWithLine(int numberText, long long codigo, const std::string& undoFile) {
-  const std::string where = "Linha " + std::to_string(numberText) + " da lista, código " + std::to_string(codigo) + ": ";
+  const std::string where = rowPrefix(numberText, codigo);
   const std::string undo = ". O que a execução gravou está no arquivo de desfazer " + undoFile;
   try {
     throw;
@@ -52,7 +62,31 @@ RunReport& lastRunSlot() {
     throw dataset::DatasetError(where + e.what() + undo);
   } catch (const platform::FileWriteError& e) {
     throw platform::FileWriteError(where + e.what() + undo);
+  } catch (const persist::SaveRunError& e) {
+    throw persist::SaveRunError(where + e.what() + undo, e.original());
+  } catch (const std::exception& e) {
+    throw persist::SaveRunError(where + e.what() + undo, std::current_exception());
   }
+}
+
+// The list's "Gravado" of a row: saved, refused (the reason is told at the
+// end of the run), or empty for a row the run did not reach.
+constexpr const char* kSaved = "SIM";
+constexpr const char* kRefused = "NÃO";
+
+// The six prices a price-setting row would write, rounded as written: each
+// must be above zero.
+std::optional<std::string> zeroPriceOf(const std::array<double, 6>& prices) {
+  static const char* const kLevels[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3",
+                                        "VlCalculado4", "VlBalcao5",    "VlBalcao6"};
+  for (std::size_t i = 0; i < prices.size(); ++i) {
+    const double written = ui::roundHalfEven2(prices[i]);
+    if (std::isfinite(written) && written > 0) continue;
+    return "o preço \"" + workspace::FieldCaption(kLevels[i]) + "\" seria " +
+           (std::isfinite(written) ? ui::NumericEdit::format(written, ui::NumericEdit::Type::Money, 2)
+                                   : std::string("sem valor"));
+  }
+  return std::nullopt;
 }
 
 // Puts the connection on the database of the store picked in eLojas when it
@@ -110,8 +144,11 @@ class CalculationInBatch {
 
  private:
   void processLine(int numberText, int total);
-  void modeCalculation(int numberText, int total, bool rule, double& lucro, double& custo, bool& gravado);
-  void modePrices(int numberText, int total, bool rule, bool& gravado);
+  // Each returns the row's refusal, or nothing when the row was saved (or
+  // had nothing to save: `gravado` says which).
+  std::optional<std::string> modeCalculation(int numberText, int total, bool rule, bool& gravado);
+  std::optional<std::string> modePrices(int numberText, int total, bool rule, bool& gravado);
+  void tellRefusals();
   void status(const std::string& texto);
   std::string texto(const char* fieldName) { return copy_->field(fieldName).asString(); }
   double valor(const char* fieldName) { return copy_->field(fieldName).asFloat(); }
@@ -122,7 +159,22 @@ class CalculationInBatch {
   Mode mode_ = Mode::Flags;
   bool notCalculate_ = false, profitNegative_ = false;
   TFrmProgressoLote* progress_ = nullptr;
+  // "Linha N da lista, código C: why" of every row refused.
+  std::vector<std::string> refusals_;
 };
+
+// One box after the rows, listing every refused row with its reason (a row
+// refused shows no box of its own, so a long run is not stopped by them).
+void CalculationInBatch::tellRefusals() {
+  if (refusals_.empty()) return;
+  constexpr std::size_t kListed = 20;
+  std::string text = refusals_.size() == 1 ? std::string("1 linha não foi gravada:")
+                                           : std::to_string(refusals_.size()) + " linhas não foram gravadas:";
+  for (std::size_t i = 0; i < refusals_.size() && i < kListed; ++i) text += "\n" + refusals_[i];
+  if (refusals_.size() > kListed)
+    text += "\n... e mais " + std::to_string(refusals_.size() - kListed) + " (coluna \"Gravado\": NÃO).";
+  ui::dialogs().information(text);
+}
 
 void CalculationInBatch::status(const std::string& t) {
   w_.Label8->setCaption(t);
@@ -187,6 +239,15 @@ void CalculationInBatch::run() {
   // connection back on the host's database.
   returnForStore(w_);
   int made = 0;
+  // No row is run yet: a "Gravado" left from an earlier run of the list
+  // file would read as this run's.
+  copy_->first();
+  while (!copy_->eof()) {
+    copy_->edit();
+    copy_->field("Calculado").setString("");
+    copy_->post();
+    copy_->next();
+  }
   try {
     w_.eRodape->setChecked(false);
     st_.SemConfirmacao = true;
@@ -255,14 +316,9 @@ void CalculationInBatch::run() {
     throw;
   }
 
-  if (made < total) {
-    // Stopped: the rows done are the result of the run.
-    dataset::RowStore lines = copy_->takeRows();
-    lines.truncate(made);
-    copy_->replaceRows(std::move(lines));
-  }
   w_.Label8->setCaption("");
   st_.EmLote = false;
+  tellRefusals();
   createFolderLists();
   dataset::writeListFile(fileCalcTemp(), *copy_);
   // Nothing reads the working copy after it is in the file: it goes before
@@ -292,32 +348,39 @@ void CalculationInBatch::processLine(int numberText, int total) {
   const long long codigo = copy_->field("Codigo").asInteger();
   copy_->edit();
 
-  std::array<std::string, 5> flags;
-  bool withoutFlags = true;
-  for (int i = 0; i < 5; ++i) {
-    flags[i] = copy_->field(("Flag" + std::to_string(i + 1)).c_str()).asString();
-    withoutFlags = withoutFlags && flags[i].empty();
-  }
-  const std::string abc = texto("ABC");
-  if (!(withoutFlags && abc == "-")) {
-    promotions::GravarFlags(w_, codigo, flags[0], flags[1], flags[2], flags[3], flags[4], abc);
-    gravado = true;
-  }
-  if (texto("Tabela") == "N") RetirarTabela(w_, codigo);
-  const std::string quantidade = texto("Quantidade");
-  if (notCalculate_ && !quantidade.empty()) GravarQuantidade(w_, codigo, dataset::parseInteger(quantidade));
+  // A row the window would not let its user price writes nothing at all.
+  std::optional<std::string> refusal;
+  if (mode_ != Mode::Flags) refusal = RefusalByRights(w_, codigo);
+  if (!refusal) {
+    std::array<std::string, 5> flags;
+    bool withoutFlags = true;
+    for (int i = 0; i < 5; ++i) {
+      flags[i] = copy_->field(("Flag" + std::to_string(i + 1)).c_str()).asString();
+      withoutFlags = withoutFlags && flags[i].empty();
+    }
+    const std::string abc = texto("ABC");
+    if (!(withoutFlags && abc == "-")) {
+      promotions::GravarFlags(w_, codigo, flags[0], flags[1], flags[2], flags[3], flags[4], abc);
+      gravado = true;
+    }
+    if (texto("Tabela") == "N") RetirarTabela(w_, codigo);
+    const std::string quantidade = texto("Quantidade");
+    if (notCalculate_ && !quantidade.empty()) GravarQuantidade(w_, codigo, dataset::parseInteger(quantidade));
 
-  if (mode_ == Mode::Calculo) {
-    double lucro = 0, custo = 0;
-    modeCalculation(numberText, total, rule, lucro, custo, gravado);
-  } else if (mode_ == Mode::PriceSet) {
-    modePrices(numberText, total, rule, gravado);
+    if (mode_ == Mode::Calculo)
+      refusal = modeCalculation(numberText, total, rule, gravado);
+    else if (mode_ == Mode::PriceSet)
+      refusal = modePrices(numberText, total, rule, gravado);
   }
-  copy_->field("Calculado").setString(gravado ? "SIM" : "NÃO");
+  if (refusal) {
+    gravado = false;
+    refusals_.push_back(rowPrefix(numberText, codigo) + *refusal);
+  }
+  copy_->field("Calculado").setString(gravado ? kSaved : kRefused);
   copy_->post();
 }
 
-void CalculationInBatch::modeCalculation(int numberText, int total, bool rule, double& lucro, double& custo, bool& gravado) {
+std::optional<std::string> CalculationInBatch::modeCalculation(int numberText, int total, bool rule, bool& gravado) {
   const long long codigo = copy_->field("Codigo").asInteger();
   status("Calculando o código " + std::to_string(codigo) + " registro " + std::to_string(numberText) + "/" +
          std::to_string(total));
@@ -341,6 +404,8 @@ void CalculationInBatch::modeCalculation(int numberText, int total, bool rule, d
     for (ui::NumericEdit* c : fieldList) c->setText(quantidade);
   }
 
+  // The window shows this product's prices locked.
+  const bool locked = !w_.VlCalculado2->enabled();
   w_.VlCalculado2->setFocus();
   w_.VlCalculado2->setValue(price2);
   const std::pair<ui::NumericEdit*, const char*> levels[] = {{w_.VlCalculado1, "NovoPreco1"},
@@ -353,32 +418,43 @@ void CalculationInBatch::modeCalculation(int numberText, int total, bool rule, d
     if (!rule && valor(fresh) > 0) fieldName->setValue(valor(fresh));
   }
 
-  lucro = w_.eLucro->value();
-  custo = w_.eCusto->value();
-  copy_->field("Lucro").setFloat(lucro);
+  // What the row shows is what the window computed; a result the
+  // calculation could not produce is not copied.
+  const double custo = w_.eCusto->value();
+  copy_->field("Lucro").setFloat(w_.eLucro->value());
   copy_->field("CustoSaida").setFloat(custo);
-  gravado = true;
-  if (!profitNegative_ && !(lucro > 0)) {
-    gravado = false;
-  } else if (price2 > 0) {
-    w_.btGravar->setEnabled(true);
-    w_.GravarCalculo();
-  } else {
-    gravado = false;
-  }
+  gravado = false;
+  if (locked) return std::string("os preços estão travados na janela (promoção protegida)");
+  if (!w_.CalculoImpossivel.empty()) return "Cálculo impossível: " + w_.CalculoImpossivel;
+  if (!(price2 > 0)) return std::string("a linha não tem preço 30 dias (novo ou atual)");
+  // The margin of the prices to be saved, as the save run checks it.
+  const double margin = w_.CalcularMargem(w_.VlCalculado2->value(), custo);
+  if (!profitNegative_ && !(margin > 0))
+    return "o lucro " + ui::NumericEdit::format(margin, ui::NumericEdit::Type::Money, 2) +
+           " não é positivo e \"Permitir Lucro Negavito\" não foi marcado";
+  w_.btGravar->setEnabled(true);
+  const workspace::SaveOutcome outcome = w_.GravarCalculo();
+  gravado = outcome.written;
+  if (!outcome.written) return outcome.refusal.empty() ? std::string("a gravação não foi feita") : outcome.refusal;
+  return std::nullopt;
 }
 
-void CalculationInBatch::modePrices(int numberText, int total, bool rule, bool& gravado) {
+std::optional<std::string> CalculationInBatch::modePrices(int numberText, int total, bool rule, bool& gravado) {
   const long long codigo = copy_->field("Codigo").asInteger();
   w_.AtualizarTabela = false;
   status("Definindo preços para o código " + std::to_string(codigo) + " registro " + std::to_string(numberText) + "/" +
          std::to_string(total));
   gravado = false;
+  std::optional<std::string> refusal;
   if (rule) {
     if (valor("NovoPreco2") > 0) {
-      DefinirPrecosRegra(w_, codigo, valor("NovoPreco2"));
-      w_.AtualizarTabela = true;
-      gravado = true;
+      const auto prices = PricesOfRule(codigo, valor("NovoPreco2"), w_.eLojas->text());
+      refusal = zeroPriceOf(prices);
+      if (!refusal) {
+        DefinirPrecos(w_, codigo, prices);
+        w_.AtualizarTabela = true;
+        gravado = true;
+      }
     }
   } else {
     std::array<double, 6> prices{};
@@ -389,13 +465,15 @@ void CalculationInBatch::modePrices(int numberText, int total, bool rule, bool& 
       prices[i] = fresh > 0 ? fresh : copy_->field("Preco" + n).asFloat();
       all = all && prices[i] > 0;
     }
-    if (all) {
+    refusal = zeroPriceOf(prices);
+    if (all && !refusal) {
       DefinirPrecos(w_, codigo, prices);
       w_.AtualizarTabela = true;
       gravado = true;
     }
   }
   if (w_.AtualizarTabela && texto("Tabela") == "S") GravarTabelaLote(w_, codigo, copy_->field("CodRef").asInteger());
+  return refusal;
 }
 
 }  // namespace

@@ -10,15 +10,6 @@
 
 namespace batch {
 
-namespace {
-
-// The counter-price factor of the stores that price by bands; a price below
-// 0 (or not a number) takes the factor of the lowest band here, where the
-// window's run gives it none.
-double factorCounter(double x) { return x >= 0 ? pricing::factorCounter(x) : 2.0; }
-
-}  // namespace
-
 std::array<double, 6> PricesOfRule(long long codigo, double x, const std::string& loja) {
   double n1 = 0, n3 = 0, n4 = 0;
   if (stores::isOrdinary(codigo)) {
@@ -37,7 +28,7 @@ std::array<double, 6> PricesOfRule(long long codigo, double x, const std::string
   double n5 = n4;
   double n6 = n5 * 1.05;
   if (loja == "ROLDAMIR" || loja == "RDP-1" || loja == "RD-QUIRO") {
-    n5 = x * factorCounter(x);
+    n5 = x * pricing::factorCounter(x);
     n6 = n5 * 1.1;
   }
   return {ui::roundHalfEven2(n1), ui::roundHalfEven2(x),  ui::roundHalfEven2(n3),

@@ -12,7 +12,7 @@ using workspace::TFormPrincipal;
 
 class MainWindowSaving final : public workspace::WindowSaving {
  public:
-  void GravarCalculo(TFormPrincipal& w) const override { persist::GravarCalculo(w); }
+  workspace::SaveOutcome GravarCalculo(TFormPrincipal& w) const override { return persist::GravarCalculo(w); }
   void btGravarClick(TFormPrincipal& w) const override { persist::btGravarClick(w); }
   void UndoLastCalculation(TFormPrincipal& w) const override { persist::UndoLastCalculation(w); }
   void eQde503Exit(TFormPrincipal& w) const override { persist::eQde503Exit(w); }

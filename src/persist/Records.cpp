@@ -42,7 +42,7 @@ std::string numbered(const char* nome, std::size_t i) { return nome + std::to_st
 
 std::string TableOfPrice(long long codigo) { return std::string(stores::priceTableOf(codigo)); }
 
-void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
+bool GravarProduto(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
                    const PriceSet& prices, double custo) {
   const auto& st = workspace::state();
   const std::string tabela = TableOfPrice(codigo);
@@ -50,7 +50,7 @@ void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantit
   db::restart(w.Qry_Geral, w.Tra_Geral);
   // The out-of-state save of a table product keeps the product rows as the
   // first save of this purchase entry left them.
-  if (st.ForaEstadoFeito) return;
+  if (st.ForaEstadoFeito) return false;
 
   auto& q = w.Qry_Geral;
   q.setSql(kUpdateProduct);
@@ -71,11 +71,12 @@ void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantit
   q.param("Codigo").setInt(codigo);
   q.execute();
   w.Tra_Geral.commit();
+  return true;
 }
 
-void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const PriceSet& prices,
+bool GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const PriceSet& prices,
                            double custo) {
-  if (codigo == 0) return;
+  if (codigo == 0) return false;
   db::restart(w.Qry_Geral, w.Tra_Geral);
 
   auto& q = w.Qry_Geral;
@@ -139,6 +140,7 @@ void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const
   }
   q.execute();
   w.Tra_Geral.commit();
+  return true;
 }
 
 void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,

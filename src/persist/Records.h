@@ -34,14 +34,16 @@ std::string TableOfPrice(long long codigo);
 // entry values, Site). OBS is not written: the window has no field for it.
 // A code without a row updates nothing and is not an error. While
 // ForaEstadoFeito is set nothing is executed (a fresh transaction is left
-// open for the next use of Tra_Geral to end).
-void GravarProduto(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
+// open for the next use of Tra_Geral to end). False when nothing was
+// executed (the statement's count of changed rows is not asked: it costs a
+// round trip through a server).
+bool GravarProduto(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
                    const PriceSet& prices, double custo);
 
 // Replaces (or inserts) the calculation record of `codigo` with every input
 // and result of the window's calculation; Loja is always "PELUNDA". Code 0
-// writes nothing.
-void GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const PriceSet& prices,
+// writes nothing. True when the record was written.
+bool GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const PriceSet& prices,
                            double custo);
 
 // Replaces (or inserts) the Tabela row of the table product `codigo` of the

@@ -1,6 +1,7 @@
 #include "persist/SaveRun.h"
 
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "persist/TablePrices.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
+#include "workspace/FieldCaptions.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -56,28 +58,41 @@ constexpr DataOfTable kTables[] = {
     {Tabela::T90000, stores::Family::T90000, &workspace::ProductAttributes::cod90, &TFormPrincipal::Label121},
 };
 
+// A save the run will not make: the message shown and where the focus goes.
+struct Refusal {
+  std::string text;
+  ui::Control* focus = nullptr;
+};
+
+std::string shownPrice(double v) { return ui::NumericEdit::format(v, ui::NumericEdit::Type::Money, 2); }
+
 class Gravacao {
  public:
   explicit Gravacao(TFormPrincipal& w) : w_(w), st_(workspace::state()), code_(w.CodeTyped()) {}
 
-  void run();
+  workspace::SaveOutcome run();
 
  private:
   bool refused();
+  void refuse(const Refusal& r);
+  std::optional<Refusal> notCalculated() const;
+  std::optional<Refusal> marginRefused() const;
   void writeTable(const DataOfTable& t);
   QuantitySet quantitiesOf(Tabela t) const;
   QuantitySet quantities80() const { return {q(w_.eQde80), q(w_.eQde80), q(w_.eQde80), q(w_.eQde80)}; }
   static int q(const ui::NumericEdit* fieldName) { return static_cast<int>(fieldName->intValue()); }
+  // An empty table code (0) has no product to write.
   void writeProductAndRecord(long long codigo, const QuantitySet& quant, const PriceSet& p, double cost) {
+    if (codigo == 0) return;
     if (planning_) {
       book_.plan(codigo);
+      checkPlanned(codigo, p, cost);
       return;
     }
-    GravarProduto(w_, codigo, quant, p, cost);
-    book_.productWritten(codigo);
-    GravarRegistroCalculo(w_, codigo, p, cost);
-    book_.recordWritten(codigo);
+    if (GravarProduto(w_, codigo, quant, p, cost)) book_.productWritten(codigo);
+    if (GravarRegistroCalculo(w_, codigo, p, cost)) book_.recordWritten(codigo);
   }
+  void checkPlanned(long long codigo, const PriceSet& p, double cost);
   void writeTablePromotion(long long codigo, const QuantitySet& quant, const PriceSet& p, const char* tabela) {
     if (!planning_) GravarTabelaPromocao(w_, codigo, quant, p, tabela);
   }
@@ -86,6 +101,7 @@ class Gravacao {
   void removeTable90000();
   void valuesOutsideOfState();
   void finishRun();
+  void stopShowing();
 
   TFormPrincipal& w_;
   workspace::ProcessState& st_;
@@ -99,13 +115,72 @@ class Gravacao {
   // The writes are first walked through without writing, to know the
   // products the run is going to write.
   bool planning_ = false;
+  // The first planned write whose prices cannot be saved.
+  std::optional<Refusal> plannedRefusal_;
   SaveRunLedger book_;
+  workspace::SaveOutcome outcome_;
 };
+
+void Gravacao::refuse(const Refusal& r) {
+  auto& d = ui::dialogs();
+  d.information(r.text);
+  d.setWaitCursor(false);
+  if (r.focus) r.focus->setFocus();
+  outcome_.refusal = r.text;
+}
+
+// The prices and cost to be saved must be what a calculation made: none
+// marked as not calculated, every price above zero.
+std::optional<Refusal> Gravacao::notCalculated() const {
+  if (!w_.CalculoImpossivel.empty())
+    return Refusal{"Cálculo impossível: " + w_.CalculoImpossivel + ". Nada foi gravado.", w_.VlCalculado2};
+  for (ui::NumericEdit* price :
+       {w_.VlCalculado1, w_.VlCalculado2, w_.VlCalculado3, w_.VlCalculado4, w_.VlBalcao5, w_.VlBalcao6}) {
+    const std::string field = "\"" + workspace::FieldCaption(price->name()) + "\"";
+    if (price->notCalculated())
+      return Refusal{"O preço " + field + " não foi calculado. Nada foi gravado.", price};
+    if (!(price->value() > 0))
+      return Refusal{"O preço " + field + " é " + shownPrice(price->value()) +
+                         ": um preço deve ser maior que zero. Nada foi gravado.",
+                     price};
+  }
+  if (w_.eCusto->notCalculated())
+    return Refusal{"O campo \"" + workspace::FieldCaption("eCusto") + "\" não foi calculado. Nada foi gravado.",
+                   w_.VlCalculado2};
+  return std::nullopt;
+}
+
+// The margin checked is the one of the 30-day price and the cost being
+// saved, whatever eLucro shows.
+std::optional<Refusal> Gravacao::marginRefused() const {
+  const double margin = w_.CalcularMargem(w_.VlCalculado2->value(), w_.eCusto->value());
+  if (!(margin > 0) && !w_.PermiteNegativo) return Refusal{kWithoutPermissionNegative, w_.VlCalculado2};
+  return std::nullopt;
+}
+
+void Gravacao::checkPlanned(long long codigo, const PriceSet& p, double cost) {
+  if (plannedRefusal_) return;
+  static const char* const kLevels[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3",
+                                        "VlCalculado4", "VlBalcao5",    "VlBalcao6"};
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (std::isfinite(p[i]) && p[i] > 0) continue;
+    plannedRefusal_ = Refusal{"O produto " + std::to_string(codigo) + " teria o preço \"" +
+                                  workspace::FieldCaption(kLevels[i]) + "\" " +
+                                  (std::isfinite(p[i]) ? shownPrice(p[i]) : std::string("sem valor")) +
+                                  ". Nada foi gravado.",
+                              w_.VlCalculado2};
+    return;
+  }
+  if (!std::isfinite(cost))
+    plannedRefusal_ = Refusal{"O produto " + std::to_string(codigo) + " teria um custo de saída sem valor. Nada foi gravado.",
+                              w_.VlCalculado2};
+}
 
 bool Gravacao::refused() {
   auto& d = ui::dialogs();
   if (!st_.PermiteCalculo50000 && stores::inFamily(code_, stores::Family::T50000)) {
     d.information(kWithoutPermission50000);
+    outcome_.refusal = kWithoutPermission50000;
     w_.eCodigo->setFocus();
     return true;
   }
@@ -119,14 +194,17 @@ bool Gravacao::refused() {
     box.caption = kTableMissingTitle;
     box.icon = ui::MsgIcon::None;
     d.messageBox(box);
+    outcome_.refusal = kTableMissing;
     w_.eCodigo->setFocus();
     return true;
   }
   d.setWaitCursor(true);
-  if (!(w_.eLucro->value() > 0) && !w_.PermiteNegativo) {
-    d.information(kWithoutPermissionNegative);
-    d.setWaitCursor(false);
-    w_.VlCalculado2->setFocus();
+  if (auto r = notCalculated()) {
+    refuse(*r);
+    return true;
+  }
+  if (auto r = marginRefused()) {
+    refuse(*r);
     return true;
   }
   return false;
@@ -265,6 +343,13 @@ void Gravacao::valuesOutsideOfState() {
   w_.VlCalculado2->setSelection(static_cast<int>(w_.VlCalculado2->text().size()), 0);
 }
 
+// A run stopped by an error does not leave the wait cursor and its status
+// line on.
+void Gravacao::stopShowing() {
+  ui::dialogs().setWaitCursor(false);
+  w_.Panel1->setVisible(false);
+}
+
 void Gravacao::finishRun() {
   auto& d = ui::dialogs();
   d.beep();
@@ -274,11 +359,10 @@ void Gravacao::finishRun() {
   w_.eCodigo->setFocus();
 }
 
-void Gravacao::run() {
-  if (refused()) return;
+workspace::SaveOutcome Gravacao::run() {
+  if (refused()) return outcome_;
 
   store_ = w_.eLojas->text();
-  w_.MostrarStatus("Aguarde.... Gravando Produtos na loja " + store_);
   prices_ = {w_.VlCalculado1->value(), w_.VlCalculado2->value(), w_.VlCalculado3->value(),
         w_.VlCalculado4->value(), w_.VlBalcao5->value(),    w_.VlBalcao6->value()};
   cost_ = w_.eCusto->value();
@@ -286,6 +370,11 @@ void Gravacao::run() {
   planning_ = true;
   writeProducts();
   planning_ = false;
+  if (plannedRefusal_) {
+    refuse(*plannedRefusal_);
+    return outcome_;
+  }
+  w_.MostrarStatus("Aguarde.... Gravando Produtos na loja " + store_);
   level2_50000_ = level2_70000_ = 0;
   // The window keeps what this save changes for its undo; a batch run's
   // saves are kept in the run's undo file instead. A save that fails keeps
@@ -298,8 +387,10 @@ void Gravacao::run() {
     removeTable90000();
     book_.purgeDone();
   } catch (const db::DbError& e) {
+    stopShowing();
     throw db::DbError(std::string(e.what()) + "\n\n" + book_.report(store_), e.gdsCodes(), e.sqlCode());
   } catch (const std::exception& e) {
+    stopShowing();
     throw SaveRunError(std::string(e.what()) + "\n\n" + book_.report(store_), std::current_exception());
   }
   if (save) {
@@ -315,15 +406,18 @@ void Gravacao::run() {
     st_.ForaEstadoFeito = true;
     const auto& pr = st_.produto;
     if (pr.CST_ICMS == "60" && (pr.CST_PIS == "04" || pr.CST_PIS == "01")) {
+      outcome_.written = true;
       valuesOutsideOfState();
-      return;
+      return outcome_;
     }
   }
+  outcome_.written = true;
   finishRun();
+  return outcome_;
 }
 
 }  // namespace
 
-void GravarCalculo(workspace::TFormPrincipal& w) { Gravacao(w).run(); }
+workspace::SaveOutcome GravarCalculo(workspace::TFormPrincipal& w) { return Gravacao(w).run(); }
 
 }  // namespace persist

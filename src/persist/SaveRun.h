@@ -9,6 +9,8 @@
 // and 90 000 families, a margin not above 0 without the right) show their
 // message and write nothing. Every write commits at once; a database error stops the run at
 // that statement and is passed on, with the rows written before committed.
+#include "workspace/WindowSubsystems.h"
+
 namespace workspace {
 class TFormPrincipal;
 }
@@ -16,7 +18,7 @@ class TFormPrincipal;
 namespace persist {
 
 // The run, on the database the window's connection is on.
-void GravarCalculo(workspace::TFormPrincipal& w);
+workspace::SaveOutcome GravarCalculo(workspace::TFormPrincipal& w);
 
 // The save button: the run whether or not a field was edited, with
 // SemConfirmacao cleared and the field being typed in finished first

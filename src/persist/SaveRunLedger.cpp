@@ -16,7 +16,7 @@ void SaveRunLedger::productWritten(long long code) { entry(code).product = true;
 void SaveRunLedger::recordWritten(long long code) { entry(code).record = true; }
 
 std::string SaveRunLedger::report(const std::string& store) const {
-  std::string whole, productOnly, none;
+  std::string whole, productOnly, recordOnly, none;
   const auto add = [](std::string& list, long long code) {
     list += (list.empty() ? "" : ", ") + std::to_string(code);
   };
@@ -25,12 +25,15 @@ std::string SaveRunLedger::report(const std::string& store) const {
       add(whole, p.code);
     else if (p.product)
       add(productOnly, p.code);
+    else if (p.record)
+      add(recordOnly, p.code);
     else
       add(none, p.code);
   }
   std::string r = "Gravação interrompida na loja " + store + ".";
   if (!whole.empty()) r += "\nGravados (produto e cálculo): " + whole;
   if (!productOnly.empty()) r += "\nGravado só o produto, sem o registro de cálculo: " + productOnly;
+  if (!recordOnly.empty()) r += "\nGravado só o registro de cálculo, sem o produto: " + recordOnly;
   if (!none.empty()) r += "\nNão gravados: " + none;
   r += std::string("\nRetirada das tabelas 90000: ") + (purged_ ? "feita" : "não feita");
   r += "\nRepita a gravação (F5) para completar.";

@@ -21,10 +21,13 @@ class SaveRunLedger {
   //   Gravação interrompida na loja TABRELIO.
   //   Gravados (produto e cálculo): 1234567, 5234567
   //   Gravado só o produto, sem o registro de cálculo: 6234567
+  //   Gravado só o registro de cálculo, sem o produto: 7234567
   //   Não gravados: 8234567, 9234567
   //   Retirada das tabelas 90000: não feita
   //   Repita a gravação (F5) para completar.
-  // A group without products is left out.
+  // A group without products is left out. A write not made (the product
+  // rows kept by the out-of-state save, an empty table code) counts as not
+  // written.
   std::string report(const std::string& store) const;
 
  private:

@@ -1,6 +1,7 @@
 #include "pricing/CostBuildUp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "pricing/Arithmetic.h"
@@ -205,9 +206,18 @@ void CalcularLucro(RunContext& r) {
 void CalcularLucroBalcao(const ui::NumericEdit& custo, const ui::NumericEdit& counter5,
                          const ui::NumericEdit& counter6, ui::NumericEdit& difCounter1,
                          ui::NumericEdit& difCounter2) {
-  auto margin = [c = custo.value()](double counter) { return counter == 0 ? 0.0 : (1 - c / counter) * 100; };
-  writeField(difCounter1, margin(counter5.value()));
-  writeField(difCounter2, margin(counter6.value()));
+  // A counter price of zero or below, or a cost not calculated, has no
+  // margin to show.
+  auto show = [&custo](const ui::NumericEdit& counter, ui::NumericEdit& margin) {
+    const double c = counter.value();
+    const double m = (1 - custo.value() / c) * 100;
+    if (!(c > 0) || counter.notCalculated() || custo.notCalculated() || !std::isfinite(m))
+      margin.setNotCalculated();
+    else
+      writeField(margin, m);
+  };
+  show(counter5, difCounter1);
+  show(counter6, difCounter2);
 }
 
 void CalcularLucroBalcao(workspace::TFormPrincipal& w) {

@@ -38,7 +38,8 @@ void CalcularFilial(RunContext& r);
 void CalcularLucro(RunContext& r);
 
 // The counter margins eDifBalcao1 and eDifBalcao2 over eCusto. A counter
-// price of 0 shows a margin of 0,00.
+// price of zero or below, or a cost not calculated, shows
+// ui::NumericEdit::kNotCalculated.
 void CalcularLucroBalcao(workspace::TFormPrincipal& w);
 // The same on the five fields given (eCusto, VlBalcao5, VlBalcao6,
 // eDifBalcao1, eDifBalcao2).

@@ -1,5 +1,6 @@
 #include "pricing/PriceLevels.h"
 
+#include "pricing/CalculationFailure.h"
 #include "pricing/RunContext.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
@@ -21,6 +22,8 @@ constexpr CounterStep kCounterSteps[] = {
     {35, 1.1},   {55, 1.05},   {70, 1.03},   {80, 1.02},   {90, 1.01},
 };
 
+void DeriveLevels(workspace::TFormPrincipal& w);
+
 }  // namespace
 
 double factorCounter(double p2) {
@@ -30,6 +33,24 @@ double factorCounter(double p2) {
 }
 
 void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
+  // No level follows from a 30-day price of zero or below: the five show
+  // that they are not calculated rather than a price of an earlier run.
+  if (!(w.VlCalculado2->value() > 0) || w.VlCalculado2->notCalculated()) {
+    MarcarDerivadosSemCalculo(w);
+    if (w.CalculoImpossivel.empty()) MarcarSemCalculo(w, PriceNotPositive(w.VlCalculado2->name()));
+    return;
+  }
+  try {
+    DeriveLevels(w);
+  } catch (const ui::NotCalculable& e) {
+    MarcarDerivadosSemCalculo(w);
+    MarcarSemCalculo(w, ValueNotFinite(e.field()));
+  }
+}
+
+namespace {
+
+void DeriveLevels(workspace::TFormPrincipal& w) {
   const RunContext r = contextOf(w);
   const auto& s = workspace::state();
   auto P2 = [&w] { return w.VlCalculado2->value(); };  // read again at every use
@@ -96,5 +117,7 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
     w.VlCalculado1->selectAll();
   }
 }
+
+}  // namespace
 
 }  // namespace pricing

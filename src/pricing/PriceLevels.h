@@ -9,7 +9,8 @@ class TFormPrincipal;
 namespace pricing {
 
 // Counter factor of a 30-day price (ROLDAMIR, RDP-1, RD-QUIRO): 2 below 1,
-// 1.5 below 5 ... 1 from 90 up; 0 for a negative price.
+// 1.5 below 5 ... 1 from 90 up; 0 for a negative price, which no run
+// derives from (the batch price writes use this factor too).
 double factorCounter(double p2);
 
 // Derives VlCalculado1, 3, 4 and VlBalcao5, 6 from VlCalculado2, each
@@ -17,7 +18,9 @@ double factorCounter(double p2);
 // rounded 30-day price differs from the rounded reference (Preco1_NR less
 // 6 %) it asks "Valor fora da regra, deseja continuar?" unless the batch run
 // is on; No replaces the 30-day price. A 70 000 code ends with the focus in
-// VlCalculado1, its text selected.
+// VlCalculado1, its text selected. A 30-day price of zero or below, or a
+// level that would not be finite, derives nothing: the five show that they
+// are not calculated (CalculationFailure.h).
 void CalcularPrecosDerivados(workspace::TFormPrincipal& w);
 
 }  // namespace pricing

@@ -1,6 +1,7 @@
 #include "pricing/StoreRules.h"
 
 #include "pricing/Arithmetic.h"
+#include "pricing/CalculationFailure.h"
 #include "pricing/CostBuildUp.h"
 #include "pricing/RunContext.h"
 #include "ui/FrontEnd.h"
@@ -308,7 +309,17 @@ void CalcularPrecos(workspace::TFormPrincipal& w) {
     if (w.CodeTyped() <= 0) return;
     if (const RuleSet* rules = findRuleSet(w.eLojas->text())) {
       RunContext r = contextOf(w);
-      run(*rules, r);
+      try {
+        RequirePositivePrice(w);
+        run(*rules, r);
+        CalculoFeito(w);
+      } catch (const CalculationImpossible& e) {
+        MarcarSemCalculo(w, e.what());
+      } catch (const ui::NotCalculable& e) {
+        MarcarSemCalculo(w, ValueNotFinite(e.field()));
+      } catch (const std::exception& e) {
+        MarcarSemCalculo(w, std::string("o cálculo parou (") + e.what() + ")");
+      }
     } else {
       ui::MessageBoxRequest box;
       box.text = "Não foi definido cálculos para essa loja.... \rFavor entrar em contato com TI";
@@ -316,7 +327,7 @@ void CalcularPrecos(workspace::TFormPrincipal& w) {
       ui::dialogs().messageBox(box);
     }
   } catch (...) {
-    // A run fails silently: it stops at the failing step.
+    // A run shows no box: a run that cannot be made says so in its fields.
   }
 }
 

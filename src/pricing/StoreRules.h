@@ -19,9 +19,10 @@ const char* ruleSetNameOf(std::string_view store);
 // One calculation run: nothing when eCodigo holds no code above 0; else the
 // rule set of the store in eLojas, or, when no store matches, the message
 // "Não foi definido cálculos para essa loja.... " CR "Favor entrar em
-// contato com TI". Every error inside is caught and discarded: the run ends
-// at the failing step and the fields written before keep their new values.
-// Never throws.
+// contato com TI". A run that cannot be made (a 30-day price not above 0, a
+// division by zero, a result that is not finite, any other error) shows no
+// box: its results show that they could not be calculated and the window
+// keeps the reason (CalculationFailure.h). Never throws.
 void CalcularPrecos(workspace::TFormPrincipal& w);
 
 }  // namespace pricing

@@ -94,6 +94,12 @@ class NumericEdit : public Edit {
   void setValue(double v);
   // The value truncated toward zero (a whole-number field reads exactly).
   long long intValue() const;
+  // A computed field whose value the calculation could not produce shows
+  // kNotCalculated instead of a figure (it reads 0, like any text that is
+  // not a number); the next write of a value replaces it.
+  static constexpr const char* kNotCalculated = "sem cálculo";
+  void setNotCalculated() { setText(kNotCalculated); }
+  bool notCalculated() const { return text() == kNotCalculated; }
   // As setValue: a money field given 12 shows "12,00".
   void setIntValue(long long v);
 
@@ -105,7 +111,8 @@ class NumericEdit : public Edit {
   // gives "1.234," (a person typing "1.234,56").
   void applyKey(char32_t key) override;
   // Leaving the field writes its value back formatted ("12,5" shows
-  // "12,50", "1.234,5" "1.234,50"); a read-only field is left as it is.
+  // "12,50", "1.234,5" "1.234,50"); a read-only field, or one showing
+  // kNotCalculated, is left as it is.
   void finishEditing() override;
 
   // Pure helpers used by value() and setValue(); exposed for tests.

@@ -76,7 +76,7 @@ void NumericEdit::applyKey(char32_t key) {
 }
 
 void NumericEdit::finishEditing() {
-  if (readOnly()) return;
+  if (readOnly() || notCalculated()) return;
   const std::string shown = format(value(), type_, decimals_);
   if (shown != text()) setText(shown);
 }

@@ -28,13 +28,34 @@
 //    amounts and toward zero for negative ones: 1.23455 gives 1.2346,
 //    -1.23456 gives -1.2345 (-12345.6 + 0.5 = -12345.1, truncated -12345).
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "ui/Controls.h"
 
 namespace ui {
 
-inline void writeField(ui::NumericEdit& field, double value) { field.setValue(value); }
-inline void writeField(ui::NumericEdit* field, double value) { field->setValue(value); }
+// What a calculation step raises when the value it would write into a field
+// is not a number the field can show (an infinity or NaN, from an overflow
+// or an operation without a result). field() is the control's name.
+class NotCalculable : public std::domain_error {
+ public:
+  explicit NotCalculable(std::string field)
+      : std::domain_error("the value of " + field + " is not a finite number"), field_(std::move(field)) {}
+  const std::string& field() const { return field_; }
+
+ private:
+  std::string field_;
+};
+
+// Throws NotCalculable instead of writing a value that is not finite (the
+// field would show it as 0).
+inline void writeField(ui::NumericEdit& field, double value) {
+  if (!std::isfinite(value)) throw NotCalculable(field.name());
+  field.setValue(value);
+}
+inline void writeField(ui::NumericEdit* field, double value) { writeField(*field, value); }
 
 // std::nearbyint rounds in the current rounding mode, which the program never
 // changes from round-to-nearest-even.

@@ -94,6 +94,8 @@ void TFormPrincipal::eDataExit(ui::Control&) {
 }
 
 void TFormPrincipal::LimparCampos() {
+  if (!CalculoImpossivel.empty() && Label8->caption().ends_with(CalculoImpossivel)) Label8->setCaption("");
+  CalculoImpossivel.clear();
   eData->setDate(platform::Date::today());
   for (auto* f : {eNF, ePedido, eIPI_Entrada, eSubstituicao, ePIS_Entrada, eCofins_Entrada, eFrete,
                   eICMS_Entrada})

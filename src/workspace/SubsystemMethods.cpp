@@ -94,7 +94,7 @@ void TFormPrincipal::VlCalculado1Change(ui::Control&) { subsystems_.pricing.VlCa
 void TFormPrincipal::chForaClick(ui::Control&) { subsystems_.pricing.chForaClick(*this); }
 
 // Save run, its undo and quantity breaks.
-void TFormPrincipal::GravarCalculo() { subsystems_.saving.GravarCalculo(*this); }
+SaveOutcome TFormPrincipal::GravarCalculo() { return subsystems_.saving.GravarCalculo(*this); }
 void TFormPrincipal::btGravarClick(ui::Control&) { subsystems_.saving.btGravarClick(*this); }
 void TFormPrincipal::UndoLastCalculation() { subsystems_.saving.UndoLastCalculation(*this); }
 void TFormPrincipal::btDesfazerClick(ui::Control&) { UndoLastCalculation(); }

@@ -53,6 +53,10 @@ class TFormPrincipal : public ui::Form {
   bool PermiteNegativo = false;
   bool AtualizarTabela = false;
   std::vector<std::string> PromocoesProtegidas;
+  // Why the last calculation could not be made, naming the field (""
+  // when it was made): its results show ui::NumericEdit::kNotCalculated and
+  // nothing of it may be saved.
+  std::string CalculoImpossivel;
   // What the last save made in this window wrote, for "Desfazer último
   // cálculo" (the saving subsystem's own record); empty when there is
   // nothing to undo.
@@ -224,7 +228,7 @@ class TFormPrincipal : public ui::Form {
   void chForaClick(ui::Control& Sender);
 
   // Save run, its undo and batch run (persist/, batch/).
-  void GravarCalculo();
+  SaveOutcome GravarCalculo();
   void btGravarClick(ui::Control& Sender);
   // Puts back what the last save of this window wrote, where it still
   // stands; F11 and btDesfazer.

@@ -64,10 +64,18 @@ class KeptRecord {
   virtual ~KeptRecord() = default;
 };
 
+// What one save run did: it wrote, or it refused with the message it
+// showed (an empty refusal when it stopped without one, as on a disabled
+// save button).
+struct SaveOutcome {
+  bool written = false;
+  std::string refusal;
+};
+
 // The save run, its undo and the quantity breaks (persist/).
 class WindowSaving {
  public:
-  virtual void GravarCalculo(TFormPrincipal& mainWindow) const = 0;
+  virtual SaveOutcome GravarCalculo(TFormPrincipal& mainWindow) const = 0;
   virtual void btGravarClick(TFormPrincipal& mainWindow) const = 0;
   // "Desfazer último cálculo": the last save of the window put back.
   virtual void UndoLastCalculation(TFormPrincipal& mainWindow) const = 0;

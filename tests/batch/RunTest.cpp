@@ -14,6 +14,7 @@
 #include "dataset/ListFile.h"
 #include "platform/IniFile.h"
 #include "schema/DemoCatalogue.h"
+#include "support/Sql.h"
 #include "workspace/ProcessState.h"
 #include "support/CaseName.h"
 
@@ -130,6 +131,7 @@ struct RuleCase {
   int codigo;
   double price2;
   PriceSet expected;
+  const char* refusal = nullptr;  // the box listing the row refused
 };
 
 class RuleExamples : public RunTest, public testing::WithParamInterface<RuleCase> {};
@@ -144,20 +146,31 @@ TEST_P(RuleExamples, PriceSettingByRuleWritesTheSixPricesOfTheStore) {
   Linha line{{"A", num(2000000)}, {"B", txt(c.loja)}};
   line.push_back({c.codigo == 2000000 ? "F" : "G", num(c.price2)});
   const Review r = runBatch(b, importing(b, {line}), Options::prices());
-  EXPECT_EQ(r.calculado.at(std::to_string(c.codigo)), "SIM");
+  EXPECT_EQ(r.calculado.at(std::to_string(c.codigo)), c.refusal ? "NÃO" : "SIM");
   const PriceSet p = pricesOf(stores, dbName, c.codigo);
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(p[i], c.expected[i]) << c.loja << " level " << i + 1;
   // A price for the normal product lists its 60 000 variant too (marked for
   // its table by the map); a price for the variant alone lists the variant.
-  EXPECT_EQ(b.shownTexts().back(), std::string("Deseja apena atualizar os preços de todos os ") +
-                                       (c.codigo == 2000000 ? "2" : "1") + " itens?");
+  const std::string question = std::string("Deseja apena atualizar os preços de todos os ") +
+                               (c.codigo == 2000000 ? "2" : "1") + " itens?";
+  if (c.refusal) {
+    ASSERT_GE(b.shownTexts().size(), 2u);
+    EXPECT_EQ(b.shownTexts().end()[-2], question);
+    EXPECT_EQ(b.shownTexts().back(), c.refusal);
+  } else {
+    EXPECT_EQ(b.shownTexts().back(), question);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, RuleExamples,
     testing::Values(RuleCase{"BRAVON", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 105.00, 110.25}},
                     RuleCase{"ROLDAMIR", 2000000, 100, {95.50, 100.00, 102.50, 105.00, 100.00, 110.00}},
-                    RuleCase{"ROLDAMIR", 6000000, 20, {0, 20.00, 0, 0, 22.60, 24.86}}),
+                    // The rule gives the 60 000 family no levels 1, 3 and 4:
+                    // prices of 0 are not written, the row is refused.
+                    RuleCase{"ROLDAMIR", 6000000, 20, {1, 2, 3, 4, 5, 6},
+                             "1 linha não foi gravada:\nLinha 1 da lista, código 6000000: o preço \"A Vista\" "
+                             "seria 0,00"}),
                          [](const auto& info) { return testsupport::caseName(info.param.loja) + testsupport::caseName(info.param.codigo); });
 
 // The main window's activation after the list window and after the question
@@ -394,7 +407,61 @@ TEST_F(RunTest, EscInTheMainWindowAsksToStopInsteadOfClearingTheRowAndNoGoesOn) 
   EXPECT_EQ(question.defaultButton, MsgButton::No);
 }
 
-TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsDone) {
+// One calculation row whose save the window would not make, or would: the
+// row's "Gravado", the box after the rows naming the row and why, and the
+// database left as it was for a refused row.
+struct RowCase {
+  const char* name;
+  const char* user;
+  int codigo;
+  const char* novoPreco2;
+  bool profitNegative;
+  const char* refusal;  // nullptr: the row is saved
+};
+
+class RowOutcomes : public RunTest, public testing::WithParamInterface<RowCase> {};
+
+TEST_P(RowOutcomes, RefusedRowsWriteNothingAndSayWhy) {
+  const RowCase& c = GetParam();
+  const std::string dbName = stores.mainStorePath();
+  testsupport::MainWindow b(stores, testsupport::opening().as(c.user));
+  const std::string before = testsupport::writtenTablesText(dbName);
+  Options o;
+  o.profitNegative = c.profitNegative;
+  o.editList = [&](TFrmLote& batchWindow) { editCell(batchWindow, 0, "NovoPreco2", c.novoPreco2); };
+  const Review r = runBatch(b, [&](TFrmLote& batchWindow) { typeCode(batchWindow, c.codigo); }, o);
+  ASSERT_EQ(r.lines, 1);
+  const long long saved =
+      stores.queryInt(dbName, "select count(*) from Calculo where Codigo = :c and Data = current_date",
+                      {{"c", c.codigo}});
+  if (!c.refusal) {
+    EXPECT_EQ(r.calculado.at(std::to_string(c.codigo)), "SIM");
+    EXPECT_EQ(saved, 1);
+    return;
+  }
+  EXPECT_EQ(r.calculado.at(std::to_string(c.codigo)), "NÃO");
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(testsupport::writtenTablesText(dbName), before);
+  const std::string box = "1 linha não foi gravada:\nLinha 1 da lista, código " + std::to_string(c.codigo) + ": ";
+  EXPECT_EQ(b.shownCount(box + c.refusal), 1) << testing::PrintToString(b.shownTexts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowOutcomes,
+    testing::Values(
+        RowCase{"PriceBelowHalfACent", "DEMO", schema::demo::kWalkThrough, "0,004", false,
+                "Cálculo impossível: o campo \"30 dias\" deve ser maior que zero"},
+        RowCase{"PriceBelowHalfACentWithNegativeMarginsAllowed", "DEMO", schema::demo::kWalkThrough, "0,004", true,
+                "Cálculo impossível: o campo \"30 dias\" deve ser maior que zero"},
+        RowCase{"TableWithoutTheRight", "COMPRADOR", 5234567, "100", false,
+                "Usuário não tem permissão para calcular essa tabela"},
+        RowCase{"PricesLockedByAProtectedPromotion", "COMPRADOR", schema::demo::kPromotionProtected, "100", false,
+                "os preços estão travados pela promoção 77 (Prom. Numér.) e o usuário não tem permissão para "
+                "calcular promoções"},
+        RowCase{"Saved", "DEMO", schema::demo::kWalkThrough, "180", false, nullptr}),
+    [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsNotRun) {
   const std::string dbName = stores.mainStorePath();
   const auto codes = stores.query(dbName, "select first 5 Codigo from Produtos where Codigo < 5000000 order by Codigo");
   testsupport::MainWindow b(stores);
@@ -411,8 +478,11 @@ TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsDone) {
     for (const auto& c : codes) typeCode(batchWindow, c.asInt("Codigo"));
   });
   EXPECT_TRUE(pedido);
-  EXPECT_EQ(r.lines, 2);
-  EXPECT_EQ(dataset::readListFile(b.listFolder() / "CalcTemp.xml").recordCount(), 2);
+  // The rows after the stop are listed as not run: "Gravado" empty.
+  ASSERT_EQ(r.lines, 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(r.calculado.at(std::to_string(codes[i].asInt("Codigo"))), i < 2 ? "SIM" : "") << i;
+  EXPECT_EQ(dataset::readListFile(b.listFolder() / "CalcTemp.xml").recordCount(), 5);
   EXPECT_NE(std::find(b.shownTexts().begin(), b.shownTexts().end(), batch::TFrmProgressoLote::kQuestionText),
             b.shownTexts().end());
   EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Calculo where Codigo = " +

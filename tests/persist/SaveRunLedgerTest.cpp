@@ -19,10 +19,14 @@ TEST(SaveRunLedger, TellsWhatWasWrittenProductByProduct) {
   ledger.productWritten(5234567);
   ledger.recordWritten(5234567);
   ledger.productWritten(6234567);
+  // The out-of-state save keeps the product rows: only the record is written.
+  ledger.plan(7234567);
+  ledger.recordWritten(7234567);
   EXPECT_EQ(ledger.report("TABRELIO"),
             "Gravação interrompida na loja TABRELIO.\n"
             "Gravados (produto e cálculo): 1234567, 5234567\n"
             "Gravado só o produto, sem o registro de cálculo: 6234567\n"
+            "Gravado só o registro de cálculo, sem o produto: 7234567\n"
             "Não gravados: 9234567\n"
             "Retirada das tabelas 90000: não feita\n"
             "Repita a gravação (F5) para completar.");

@@ -285,7 +285,7 @@ TEST_F(TableSteps, TableProductTypedDirectlyWritesItsOwnStepOnly) {
 
 // ---------------------------------------------------------------- refusals
 
-enum class Preparation { Nenhum, MarginNegative, MarginZero };
+enum class Preparation { Nenhum, MarginNegative, MarginZero, MarginShownPositive };
 
 struct RefusalCase {
   const char* name;
@@ -313,9 +313,13 @@ TEST_P(Refusals, ShowTheirMessageAndWriteNothing) {
   testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO").as(c.user));
   win.load(c.codigo);
   if (c.preparation == Preparation::MarginNegative) win.fill("VlCalculado2", "1,00");
-  // The calculation seldom lands on a margin of exactly 0,00; the boundary
-  // is set on the field.
-  if (c.preparation == Preparation::MarginZero) win.w().eLucro->setValue(0);
+  // Cost 97,314 + 21,02 % of the price: at 123,21 the cost is 123,21.
+  if (c.preparation == Preparation::MarginZero) win.fill("VlCalculado2", "123,21");
+  // The margin checked is the one of the prices saved, not what eLucro says.
+  if (c.preparation == Preparation::MarginShownPositive) {
+    win.fill("VlCalculado2", "1,00");
+    win.w().eLucro->setValue(20);
+  }
   ASSERT_TRUE(win.w().btGravar->enabled());
   win.dialogs().clearShown();
   const Fingerprint before = fingerprint(stores, path);
@@ -344,6 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Usuário não tem permissão para gravar cálculo com lucro negativo.", "",
                     ui::MsgIcon::Information, "VlCalculado2"},
         RefusalCase{"ZeroMarginWithoutRight", "COMPRADOR", demo::kWalkThrough, Preparation::MarginZero,
+                    "Usuário não tem permissão para gravar cálculo com lucro negativo.", "",
+                    ui::MsgIcon::Information, "VlCalculado2"},
+        RefusalCase{"NegativeMarginShownPositiveWithoutRight", "COMPRADOR", demo::kWalkThrough,
+                    Preparation::MarginShownPositive,
                     "Usuário não tem permissão para gravar cálculo com lucro negativo.", "",
                     ui::MsgIcon::Information, "VlCalculado2"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });

@@ -1,6 +1,6 @@
 // The calculation sheet's behaviours around the rule sets: the memory of
 // typed values, the entry amounts, the CAT, the expense ranges, the margin
-// colour, the counter margins, a run that fails part-way, no store chosen,
+// colour, the counter margins, a run that cannot be made, no store chosen,
 // and the price fields' enabling.
 #include <map>
 
@@ -165,7 +165,7 @@ TEST_F(SheetBehaviourTest, MarginColourFollowsItsSign) {
   }
 }
 
-TEST_F(SheetBehaviourTest, CounterMarginsOverTheCostAndZeroForAZeroPrice) {
+TEST_F(SheetBehaviourTest, CounterMarginsOverTheCostAndNoneForAZeroPrice) {
   auto window = typedPurchase("KELDANOR");
   // Cost 170,80; B5 = P4 = 210,00, B6 = 220,50.
   expectFields(*window, "eCusto=170,80 VlBalcao5=210,00 VlBalcao6=220,50 eDifBalcao1=18,67 eDifBalcao2=22,54");
@@ -173,9 +173,10 @@ TEST_F(SheetBehaviourTest, CounterMarginsOverTheCostAndZeroForAZeroPrice) {
   window->focus("VlBalcao6");
   expectFields(*window, "VlBalcao6=231,00 eDifBalcao2=26,06");
   window->fill("VlBalcao5", "0");
-  expectFields(*window, "eDifBalcao1=0,00");
+  EXPECT_EQ(window->text("eDifBalcao1"), "sem cálculo");
   window->focus("VlBalcao6");
-  expectFields(*window, "VlBalcao6=0,00 eDifBalcao2=0,00");
+  EXPECT_EQ(window->text("VlBalcao6"), "0,00");
+  EXPECT_EQ(window->text("eDifBalcao2"), "sem cálculo");
 }
 
 TEST_F(SheetBehaviourTest, TypedIcmsRateIsResetAtKeldanorAndShownAgainOnEntry) {
@@ -186,28 +187,48 @@ TEST_F(SheetBehaviourTest, TypedIcmsRateIsResetAtKeldanorAndShownAgainOnEntry) {
   EXPECT_EQ(window->text("eICMS_Saida"), "12,00");
 }
 
-TEST_F(SheetBehaviourTest, ZeroPriceEndsTheRunAtTheMarginAndASecondRunChangesNothing) {
-  auto window = typedPurchase("KELDANOR");
-  EXPECT_EQ(window->text("eLucro"), "14,60");
-  window->fill("VlCalculado2", "0");
-  // Written before the failing division: no expenses, no ICMS on a price of
-  // 0, so cost and branch value are the factory value. The margin keeps its
-  // old value and colour.
-  expectFields(*window, "vDespesas=0,0000 vICMS_Saida=0,0000 eCusto=118,80 eFilial=118,80 eLucro=14,60");
-  EXPECT_EQ(window->w().eLucro->fontColor(), ui::colors::Blue);
+// A 30-day price that gives no calculation leaves no figure of the run
+// before: every result says it was not calculated, and Label8 says why.
+struct ImpossibleCase {
+  const char* name;
+  const char* store;
+  const char* pedido;
+  const char* price;
+};
+
+class ImpossibleCalculation : public SheetBehaviourTest, public ::testing::WithParamInterface<ImpossibleCase> {};
+
+TEST_P(ImpossibleCalculation, LeavesNoStaleFigureAndSaysWhy) {
+  const ImpossibleCase& c = GetParam();
+  auto window = typedPurchase(c.store, c.pedido);
+  ASSERT_NE(window->text("eLucro"), "sem cálculo");
+  window->fill("VlCalculado2", c.price);
+  for (const char* result : {"vIPI_Entrada", "eValorFabrica", "vICMS_Saida", "vDespesas", "eCusto", "eFilial",
+                             "eLucro", "eDifBalcao1", "eDifBalcao2", "VlCalculado1", "VlCalculado3",
+                             "VlCalculado4", "VlBalcao5", "VlBalcao6"})
+    EXPECT_EQ(window->text(result), "sem cálculo") << result;
+  EXPECT_EQ(window->w().eLucro->fontColor(), ui::colors::Black);
+  EXPECT_EQ(window->w().CalculoImpossivel, "o campo \"30 dias\" deve ser maior que zero");
+  EXPECT_EQ(window->w().Label8->caption(), "Cálculo impossível: o campo \"30 dias\" deve ser maior que zero");
+  // A second run changes nothing; a price above zero calculates again.
   const auto before = numericTexts(*window);
   window->pass("eNF");
   EXPECT_EQ(numericTexts(*window), before);
+  window->fill("VlCalculado2", "200");
+  EXPECT_NE(window->text("eLucro"), "sem cálculo");
+  EXPECT_EQ(window->w().CalculoImpossivel, "");
+  EXPECT_EQ(window->w().Label8->caption(), "");
   EXPECT_TRUE(window->dialogs().failures().empty());
 }
 
-TEST_F(SheetBehaviourTest, ArvelRunWithZeroPriceStopsAtTheCat) {
-  auto window = typedPurchase("ARVEL", "90");
-  expectFields(*window, "eCAT=70,00 vICMS_Saida=14,0000 eCusto=165,04 eLucro=17,48");
-  window->fill("VlCalculado2", "0");
-  // CAT set to 50 before the division by the price; nothing after it ran.
-  expectFields(*window, "eCAT=50,00 vICMS_Saida=14,0000 eCusto=165,04 eLucro=17,48");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Prices, ImpossibleCalculation,
+    ::testing::Values(ImpossibleCase{"ZeroAtKeldanor", "KELDANOR", "100", "0"},
+                      ImpossibleCase{"BelowHalfACentAtKeldanor", "KELDANOR", "100", "0,004"},
+                      ImpossibleCase{"NegativeAtKeldanor", "KELDANOR", "100", "-5"},
+                      // ARVEL divides by the price in its CAT already.
+                      ImpossibleCase{"ZeroAtArvelWithCat", "ARVEL", "90", "0"}),
+    [](const ::testing::TestParamInfo<ImpossibleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SheetBehaviourTest, NoStoreChosenShowsTheMessageAndChangesNothing) {
   insertTestProducts(stores, stores.mainStorePath());

@@ -80,6 +80,18 @@ long long execSql(const std::string& databasePath, const std::string& sql,
   });
 }
 
+std::string writtenTablesText(const std::string& databasePath) {
+  std::string text;
+  for (const char* table : {"Produtos", "Calculo", "Tabela", "N_Promocao", "log_calculo"}) {
+    text += std::string("[") + table + "]\n";
+    for (const SqlRow& row : querySql(databasePath, std::string("select * from ") + table + " order by 1")) {
+      for (const db::Field& f : row.fields()) text += (f.isNull() ? std::string("null") : f.asString()) + "|";
+      text += "\n";
+    }
+  }
+  return text;
+}
+
 std::vector<SqlRow> querySql(const std::string& databasePath, const std::string& sql,
                              const SqlParams& params) {
   return withQuery(databasePath, sql, params, [](db::Query& q) {

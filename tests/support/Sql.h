@@ -83,4 +83,9 @@ double queryDouble(const std::string& databasePath, const std::string& sql,
 std::string queryString(const std::string& databasePath, const std::string& sql,
                         const SqlParams& params = {});
 
+// Every row and column of the tables a save or a batch run writes
+// (Produtos, Calculo, Tabela, N_Promocao, log_calculo), as text, in key
+// order: two equal texts mean the database holds the same.
+std::string writtenTablesText(const std::string& databasePath);
+
 }  // namespace testsupport
