@@ -115,7 +115,11 @@ std::string textArgument(int argc, char** argv, const char* name) {
   return {};
 }
 
-fs::path executableFolder() { return fs::canonical("/proc/self/exe").parent_path(); }
+// Found once, at the start: a rebuild during a long run replaces the file.
+fs::path executableFolder() {
+  static const fs::path folder = fs::canonical("/proc/self/exe").parent_path();
+  return folder;
+}
 
 std::string loadAverage() {
   std::ifstream in("/proc/loadavg");
@@ -370,6 +374,7 @@ void report(const std::vector<Side>& sides, const std::vector<SideFigures>& figu
 }  // namespace
 
 int main(int argc, char** argv) {
+  executableFolder();
   const int rows = intArgument(argc, argv, "--rows", 1000);
   const int rounds = intArgument(argc, argv, "--rounds", rows > 2000 ? 2 : 3);
   std::vector<Mode> modes;

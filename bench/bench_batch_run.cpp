@@ -135,25 +135,35 @@ class Bare : public benchsupport::BareStatements {
     q.param("Codigo").setInt(code);
     readAll(q);
   }
-  // The undo file's reads around each row (UndoRecorder): the code's
-  // reference, the codes of its products, the purged rows, and the row of
-  // each kept table for each of those codes; in the attachment's reading
-  // transaction.
+  // The undo file's reads around each row (UndoRecorder): the product rows
+  // of the code and of its reference's products, then the rows of each other
+  // kept table for those codes (Tabela's with the purged rows); in the
+  // attachment's reading transaction.
   void readUndoRows(const Product& p) {
     if (mode_ == Mode::AsTheWindow) {
       undo_.q.close();
       undo_.t.startReading();
     }
-    auto readWith = [&](const std::string& sql, const char* name, long long value) {
-      db::Query& q = mode_ == Mode::AsTheWindow ? (undo_.q.setSql(sql), undo_.q) : next(undo_, sql);
-      if (name) q.param(name).setInt(value);
-      readAll(q);
+    auto queryFor = [&](const std::string& sql) -> db::Query& {
+      return mode_ == Mode::AsTheWindow ? (undo_.q.setSql(sql), undo_.q) : next(undo_, sql);
     };
-    readWith(persist::kReferenceOfCode, "codigo", p.code);
-    readWith(persist::kCodesOfReference, "referencia", p.code);
-    readWith(persist::kPurgedTableRows, nullptr, 0);
-    for (const persist::UndoTable& table : persist::kUndoTables)
-      for (long long c : p.group) readWith(persist::rowByKey(table), "chave", c);
+    {
+      db::Query& q = queryFor(persist::kProductRowsOfCode);
+      q.param("codigo").setInt(p.code);
+      readAll(q);
+    }
+    for (const persist::UndoTable& table : persist::kUndoTables) {
+      if (&table == &persist::kUndoTables[0]) continue;
+      db::Query& q = queryFor(persist::rowsByKeys(table, std::string_view(table.table) == "TABELA"));
+      for (int i = 0; i < persist::kKeysPerRead; ++i) {
+        db::Param& k = q.param("k" + std::to_string(i + 1));
+        if (static_cast<std::size_t>(i) < p.group.size())
+          k.setInt(p.group[static_cast<std::size_t>(i)]);
+        else
+          k.setNull();
+      }
+      readAll(q);
+    }
     if (mode_ == Mode::AsTheWindow) undo_.t.commit();
   }
   void processRow(const Product& p) {

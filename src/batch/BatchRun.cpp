@@ -261,7 +261,9 @@ void CalculationInBatch::run() {
       report.rowsEnded = undo.rowsEnded();
       report.rowsChanged = undo.rowsChanged();
     };
-    persist::UndoRecorder writer(headerRow.database, w_.AIBVOQ.params(), undo);
+    persist::UndoRecorder writer(headerRow.database, w_.AIBVOQ.params(), undo,
+                                 mode_ == Mode::Calculo ? persist::RecordedRun::Batch
+                                                        : persist::RecordedRun::BatchWithoutSave);
 
     WindowOfProgress mainWindow;
     progress_ = &mainWindow.mainWindow;

@@ -9,7 +9,8 @@ namespace persist {
 
 namespace {
 
-constexpr int kTable = 1;  // index of TABELA in kUndoTables
+constexpr int kProducts = 0;  // index of PRODUTOS in kUndoTables
+constexpr int kTable = 1;     // index of TABELA in kUndoTables
 
 std::vector<ColumnValue> rowOf(const db::Query& q) {
   std::vector<ColumnValue> row;
@@ -22,55 +23,54 @@ std::vector<ColumnValue> rowOf(const db::Query& q) {
 
 UndoRecorder::UndoRecorder(const std::string& database, const std::vector<std::string>& params, UndoSink& out,
                            RecordedRun run)
-    : out_(out) {
+    : out_(out), purges_(run != RecordedRun::BatchWithoutSave) {
   db_.setDatabaseName(database);
   db_.params() = params;
   db_.connect();
-  reference_.setSql(kReferenceOfCode);
-  codes_.setSql(kCodesOfReference);
-  purged_.setSql(kPurgedTableRows);
+  productRows_.setSql(kProductRowsOfCode);
+  tableWithPurged_.setSql(rowsByKeys(kUndoTables[kTable], true));
   for (const UndoTable& t : kUndoTables) {
-    if (run == RecordedRun::Save && !t.savesWrite) {
+    if ((run == RecordedRun::Save && !t.savesWrite) || (run == RecordedRun::BatchWithoutSave && t.onlySaves)) {
       byKey_.push_back(nullptr);
       continue;
     }
     byKey_.push_back(std::make_unique<db::Query>(tra_));
-    byKey_.back()->setSql(rowByKey(t));
+    byKey_.back()->setSql(rowsByKeys(t));
   }
 }
 
-std::vector<long long> UndoRecorder::keysOf(long long code) {
-  std::vector<long long> keys{code};
-  reference_.param("codigo").setInt(code);
-  reference_.open();
-  if (!reference_.eof()) {
-    const long long reference = reference_.field("CODIGO_REFERENCIA").asInt();
-    reference_.close();
-    codes_.param("referencia").setInt(reference);
-    for (codes_.open(); !codes_.eof(); codes_.next()) keys.push_back(codes_.field("CODIGO").asInt());
-    codes_.close();
+void UndoRecorder::readByKeys(std::size_t t, const std::vector<long long>& keys, Snapshot& s,
+                              std::vector<long long>* purged) {
+  const UndoTable& table = kUndoTables[t];
+  for (std::size_t from = 0; from < keys.size(); from += kKeysPerRead) {
+    db::Query& q = purged && from == 0 ? tableWithPurged_ : *byKey_[t];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kKeysPerRead); ++i) {
+      db::Param& p = q.param("k" + std::to_string(i + 1));
+      if (from + i < keys.size())
+        p.setInt(keys[from + i]);
+      else
+        p.setNull();
+    }
+    for (q.open(); !q.eof(); q.next()) {
+      const long long k = q.field(table.key).asInt();
+      if (purged && purgedPromotion(q.field("PROMOCAO").asString())) purged->push_back(k);
+      s.emplace(RowKey{static_cast<int>(t), k}, rowOf(q));
+    }
+    q.close();
   }
-  reference_.close();
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  return keys;
 }
 
 UndoRecorder::Snapshot UndoRecorder::read(const std::vector<long long>& keys, const std::vector<long long>& purged) {
   Snapshot s;
   for (std::size_t t = 0; t < byKey_.size(); ++t) {
     if (!byKey_[t]) continue;
-    db::Query& q = *byKey_[t];
-    auto readKey = [&](long long k) {
-      q.param("chave").setInt(k);
-      q.open();
-      if (!q.eof()) s[{static_cast<int>(t), k}] = rowOf(q);
-      q.close();
-    };
-    for (long long k : keys) readKey(k);
-    if (static_cast<int>(t) == kTable)
-      for (long long k : purged)
-        if (!std::binary_search(keys.begin(), keys.end(), k)) readKey(k);
+    if (static_cast<int>(t) != kTable || purged.empty()) {
+      readByKeys(t, keys, s);
+      continue;
+    }
+    std::vector<long long> both;
+    std::set_union(keys.begin(), keys.end(), purged.begin(), purged.end(), std::back_inserter(both));
+    readByKeys(t, both, s);
   }
   return s;
 }
@@ -80,11 +80,26 @@ void UndoRecorder::beforeRow(int number, long long code) {
   code_ = code;
   // Reads only: what others committed is seen without a transaction of its own.
   tra_.startReading();
-  keys_ = keysOf(code);
+  // The keys of the work (the code, its reference's products) with their
+  // product rows, then each other table's rows of those keys.
+  Snapshot s;
+  keys_ = {code};
+  productRows_.param("codigo").setInt(code);
+  for (productRows_.open(); !productRows_.eof(); productRows_.next()) {
+    const long long k = productRows_.field("CODIGO").asInt();
+    keys_.push_back(k);
+    s.emplace(RowKey{kProducts, k}, rowOf(productRows_));
+  }
+  productRows_.close();
+  std::sort(keys_.begin(), keys_.end());
+  keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
   purgedKeys_.clear();
-  for (purged_.open(); !purged_.eof(); purged_.next()) purgedKeys_.push_back(purged_.field("CODIGO").asInt());
-  purged_.close();
-  before_ = read(keys_, purgedKeys_);
+  for (std::size_t t = 0; t < byKey_.size(); ++t)
+    if (byKey_[t] && static_cast<int>(t) != kProducts)
+      readByKeys(t, keys_, s, static_cast<int>(t) == kTable && purges_ ? &purgedKeys_ : nullptr);
+  std::sort(purgedKeys_.begin(), purgedKeys_.end());
+  purgedKeys_.erase(std::unique(purgedKeys_.begin(), purgedKeys_.end()), purgedKeys_.end());
+  before_ = std::move(s);
   tra_.commit();
 
   RowBlock stood;

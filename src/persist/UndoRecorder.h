@@ -24,8 +24,10 @@
 
 namespace persist {
 
-// Which run is recorded: a save run writes no n_promocao row.
-enum class RecordedRun { Batch, Save };
+// Which run is recorded: a save run writes no n_promocao row; a batch run
+// that saves no calculation (price-setting or flags only) writes no Calculo
+// row and purges no Tabela row.
+enum class RecordedRun { Batch, BatchWithoutSave, Save };
 
 class UndoRecorder {
  public:
@@ -47,13 +49,18 @@ class UndoRecorder {
  private:
   using RowKey = std::pair<int, long long>;  // index in kUndoTables, key
   using Snapshot = std::map<RowKey, std::vector<ColumnValue>>;
+  // Reads the rows of table `t` whose key is one of `keys` into `s`; with
+  // `purged` set, the first read also takes the Tabela rows the purge
+  // deletes and adds their keys to it.
+  void readByKeys(std::size_t t, const std::vector<long long>& keys, Snapshot& s,
+                  std::vector<long long>* purged = nullptr);
   Snapshot read(const std::vector<long long>& keys, const std::vector<long long>& purged);
-  std::vector<long long> keysOf(long long code);
 
   UndoSink& out_;
   db::Database db_;
   db::Transaction tra_{db_};
-  db::Query reference_{tra_}, codes_{tra_}, purged_{tra_};
+  db::Query productRows_{tra_}, tableWithPurged_{tra_};
+  bool purges_;  // the run's work may purge Tabela rows wherever they are
   // One read per table of kUndoTables; null for a table the run does not write.
   std::vector<std::unique_ptr<db::Query>> byKey_;
   int number_ = 0;

@@ -19,6 +19,7 @@ struct UndoTable {
   bool rowsMade;     // the run may make rows of this table
   bool rowsRemoved;  // the run may delete rows of this table
   bool savesWrite;   // a save run (not only a batch run) writes this table
+  bool onlySaves;    // only a save of a calculation writes this table (a batch row that saves none does not)
 };
 
 // Produtos: the price, cost and purchase columns of the save run's product
@@ -30,10 +31,10 @@ inline constexpr const char* kProductsWrittenColumns[] = {
     "QUANT3",     "QUANT4",     "COMISSAO",   "DOLAR_ENTRADA", "DOLAR_ENTRADA_CALCULADO", "SITE"};
 
 inline constexpr UndoTable kUndoTables[] = {
-    {"PRODUTOS", "CODIGO", kProductsWrittenColumns, false, false, true},
-    {"TABELA", "CODIGO", {}, true, true, true},
-    {"CALCULO", "CODIGO", {}, true, false, true},
-    {"N_PROMOCAO", "PRODUTO", {}, true, false, false},
+    {"PRODUTOS", "CODIGO", kProductsWrittenColumns, false, false, true, false},
+    {"TABELA", "CODIGO", {}, true, true, true, false},
+    {"CALCULO", "CODIGO", {}, true, false, true, true},
+    {"N_PROMOCAO", "PRODUTO", {}, true, false, false, false},
 };
 
 // The table of that name, or nullptr.
@@ -62,6 +63,28 @@ inline constexpr const char* kCodesOfReference =
 inline constexpr const char* kPurgedTableRows =
     "SELECT * FROM TABELA WHERE PROMOCAO IN ('90000', 'NULO') ORDER BY CODIGO";
 inline bool purgedPromotion(std::string_view promocao) { return promocao == "90000" || promocao == "NULO"; }
+
+// The Produtos rows of a listed code and of its reference's products (the
+// product and its table products), by :codigo, in one read: the keys of a
+// unit of work and their product rows.
+inline constexpr const char* kProductRowsOfCode =
+    "SELECT * FROM PRODUTOS WHERE CODIGO = :codigo OR CODIGO_REFERENCIA = "
+    "(SELECT CODIGO_REFERENCIA FROM PRODUTOS WHERE CODIGO = :codigo)";
+
+// The keys one read of rowsByKeys takes (:k1 .. :k8; an unused one is null
+// and matches nothing): a product, its reference and one table product per
+// family fit in one read.
+inline constexpr int kKeysPerRead = 8;
+
+// The rows of `t` whose key is one of :k1 .. :k8, and with `purged` also
+// the Tabela rows the save run's purge deletes wherever they are.
+inline std::string rowsByKeys(const UndoTable& t, bool purged = false) {
+  std::string sql = "SELECT * FROM " + std::string(t.table) + " WHERE " + std::string(t.key) + " IN (";
+  for (int i = 1; i <= kKeysPerRead; ++i) sql += (i > 1 ? ", :k" : ":k") + std::to_string(i);
+  sql += ")";
+  if (purged) sql += " OR PROMOCAO IN ('90000', 'NULO')";
+  return sql;
+}
 
 // The row of `t` whose key is :chave ("SELECT * FROM CALCULO WHERE CODIGO =
 // :chave"), optionally locked for the undo's write. The names come from the

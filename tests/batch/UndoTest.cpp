@@ -169,6 +169,46 @@ TEST_F(UndoTest, APriceSettingRunUndoneLeavesEveryRowAsBeforeAndLogsNoCalculatio
   EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Log_Calculo"), records);
 }
 
+// The undo reads the rows of a product's group a few keys at a time: a
+// reference with more products than one read takes leaves the table
+// products, sorted after them, in a later read, and their changes are kept
+// all the same.
+TEST_F(UndoTest, AGroupLargerThanOneReadOfKeysIsUndoneWhole) {
+  for (long long c = schema::demo::kWalkThrough + 1; c <= schema::demo::kWalkThrough + 9; ++c)
+    stores.execute(dbName,
+                   "insert into Produtos (Codigo, Codigo_Referencia, Nome, Tipo, Cor, Bravon1, Bravon2, Bravon3, "
+                   "Bravon4, Bravon5, Bravon6) values (:c, :r, 'VARIANTE', 'T', 'C', 10, 10, 10, 10, 10, 10)",
+                   {{"c", c}, {"r", static_cast<long long>(schema::demo::kWalkThrough)}});
+  const Estado antes = state(stores, dbName);
+  testsupport::MainWindow b(stores);
+  b.onModal([&](ui::Form& f) {
+    auto& l = dynamic_cast<TFrmLote&>(f);
+    typeCode(l, schema::demo::kWalkThrough);
+    editCell(l, 0, "NovoPreco2", "211,3");
+    b.dialogs().queue(MsgButton::Yes);
+    testsupport::clickButton(l, "btCalcular");
+  });
+  b.dialogs().setLenient(true);
+  b.clickAutomatic();
+  ASSERT_FALSE(batch::lastUndoFile().empty());
+  ASSERT_NE(preco(kVariant50, 2), 0.0);
+  ASSERT_NE(state(stores, dbName).products.at(std::to_string(kVariant50)), antes.products.at(std::to_string(kVariant50)))
+      << "the run re-prices the 50 000 product";
+
+  const Estado depois = state(stores, dbName);
+  const persist::UndoOutcome o = undo(dbName, batch::lastUndoFile());
+  EXPECT_TRUE(o.conflicts.empty());
+  const Estado undone = state(stores, dbName);
+  EXPECT_EQ(undone.products, antes.products);
+  EXPECT_EQ(undone.tabela, antes.tabela);
+  EXPECT_EQ(undone.flags, antes.flags);
+  // The calculation records put back name the user who put them back.
+  Tabela expected = antes.calculations;
+  for (auto& [codigo, record] : expected)
+    if (depois.calculations.at(codigo) != record) record["USUARIO"] = "DEMO";
+  EXPECT_EQ(undone.calculations, expected);
+}
+
 // After the run, another connection sells, renames and re-prices: the undo
 // puts back the run's own values where they stand and leaves the rest.
 TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
