@@ -44,7 +44,8 @@ std::string usageText() {
          "  --help              this text\n"
          "\n"
          "Without a display (no DISPLAY or WAYLAND_DISPLAY) the host runs on Qt's offscreen\n"
-         "platform, opens the first plug-in as the demo user, saves a screenshot and exits.\n";
+         "platform on a 1280x800 screen, opens the first plug-in as the demo user, saves a\n"
+         "screenshot and exits.\n";
 }
 
 std::string mainDatabasePath(const HostOptions& options, const std::string& hostFolder) {

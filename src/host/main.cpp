@@ -35,6 +35,26 @@ int listPlugins(const std::string& folder) {
   return 0;
 }
 
+// The offscreen platform's screen for the picture taken without a display:
+// 1280x800, the commonest screen of the stores' desktops, written as the
+// platform's configuration file next to the picture. Returns the platform
+// setting, plain "offscreen" (an 800x800 screen) when the file cannot be
+// written.
+std::string offscreenPlatform(const std::filesystem::path& picture) {
+  std::error_code ec;
+  const std::filesystem::path folder = picture.has_parent_path() ? picture.parent_path() : std::filesystem::path(".");
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path config = folder / "voq-host-screen.json";
+  std::FILE* f = std::fopen(config.string().c_str(), "w");
+  if (!f) return "offscreen";
+  const bool written =
+      std::fputs("{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":1280,\"height\":800,"
+                 "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}\n",
+                 f) >= 0;
+  if (std::fclose(f) != 0 || !written) return "offscreen";
+  return "offscreen:configfile=" + config.string();
+}
+
 bool saveWindowPicture(QWidget& window, const std::string& path) {
   std::error_code ec;
   const std::filesystem::path file(path);
@@ -64,10 +84,10 @@ int main(int argc, char** argv) {
   // Without a display: open the plug-in on the offscreen platform as the
   // demo user, take its picture and stop.
   if (!hasDisplay()) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!options.user) options.user = "DEMO";
     if (!options.screenshot)
       options.screenshot = (std::filesystem::path(hostFolder).parent_path().parent_path() / "screenshots" / "voq-host.png").string();
+    setenv("QT_QPA_PLATFORM", offscreenPlatform(*options.screenshot).c_str(), 1);
   }
 
   // The plug-ins outlive the application object: they are unloaded last.

@@ -27,6 +27,18 @@ void TravarCampo(ui::Control& fieldName) {
   fieldName.setTabStop(false);
 }
 
+namespace {
+
+// The output cost and the margin are results: read-only and grey, but the
+// clerk still reaches them with Tab (the tab stop stays as the window or the
+// product load set it).
+void lockResult(ui::Control& field) {
+  field.setReadOnly(true);
+  field.setColor(ui::colors::ReadOnlyGrey);
+}
+
+}  // namespace
+
 void LiberarCampo(ui::Control& fieldName) {
   fieldName.setReadOnly(false);
   fieldName.setColor(ui::colors::White);
@@ -177,7 +189,7 @@ void AplicarCat(RunContext& r) {
 
 void CalcularCusto(RunContext& r) {
   auto& w = r.w;
-  TravarCampo(*w.eCusto);
+  lockResult(*w.eCusto);
   writeField(w.eCusto, w.eValorFabrica->value() + w.vDespesas->value() + w.vPrevidencia->value() +
                            w.vIRPJ->value() + w.vCSLL->value() + w.vIPI_Saida->value() +
                            w.vICMS_Saida->value() + w.vPIS_Saida->value() + w.vCofins_Saida->value());
@@ -197,7 +209,7 @@ void CalcularFilial(RunContext& r) {
 
 void CalcularLucro(RunContext& r) {
   auto& w = r.w;
-  TravarCampo(*w.eLucro);
+  lockResult(*w.eLucro);
   writeField(w.eLucro, ui::roundHalfEven2(100 - divide(w.eCusto->value() * 100, w.VlCalculado2->value())));
   const double lucro = w.eLucro->value();
   w.eLucro->setFontColor(lucro < 0 ? ui::colors::Red : lucro > 0 ? ui::colors::Blue : ui::colors::Black);

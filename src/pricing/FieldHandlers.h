@@ -32,7 +32,8 @@ void eDataEntradaEnter(workspace::TFormPrincipal& mainWindow);
 // from it.
 void VlCalculado2Exit(workspace::TFormPrincipal& mainWindow);
 // Enter in "Margem desejada %" (a dot types a comma): the 30-day price for
-// the margin typed (TargetMargin.h); a box says why when none is applied.
+// the margin typed (TargetMargin.h), the field emptied and the focus on to
+// the next field; a box says why when none is applied.
 void eMargemDesejadaKeyPress(workspace::TFormPrincipal& mainWindow, char32_t& Key);
 // "Todas as lojas (F7)" (EveryStoreCommand.cpp): the purchase typed at the
 // thirteen stores in a read-only window (TFormLojas.h); a box when no

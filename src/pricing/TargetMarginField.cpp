@@ -1,5 +1,8 @@
-// "Margem desejada %": Enter prices the product for the margin typed; a box
-// says why when no price is applied.
+// "Margem desejada %": Enter prices the product for the margin typed and
+// goes on to the next field; a box says why when no price is applied. Either
+// way the field is emptied (the margin reached shows in "Lucro"), so that
+// walking on with Enter later never applies an old margin again; an empty
+// field is passed by Enter as the other fields are.
 #include "pricing/FieldHandlers.h"
 #include "pricing/TargetMargin.h"
 #include "ui/Dialogs.h"
@@ -28,8 +31,21 @@ void eMargemDesejadaKeyPress(workspace::TFormPrincipal& w, char32_t& Key) {
   if (Key == U'.') Key = U',';
   if (Key != ui::kEnterChar) return;
   Key = 0;
-  const pricing::MarginSearch result = applyTargetMargin(w, w.eMargemDesejada->value());
-  if (const char* reason = reasonNotApplied(result.outcome)) ui::dialogs().information(reason);
+  ui::NumericEdit& field = *w.eMargemDesejada;
+  if (field.text().empty()) {
+    w.selectNext(&field);
+    return;
+  }
+  const pricing::MarginSearch result = applyTargetMargin(w, field.value());
+  field.setText("");
+  if (const char* reason = reasonNotApplied(result.outcome)) {
+    // The search went through the 30-day price; the clerk types another
+    // margin where the refused one was.
+    field.setFocus();
+    ui::dialogs().information(reason);
+    return;
+  }
+  w.selectNext(&field);
 }
 
 }  // namespace pricing

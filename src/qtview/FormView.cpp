@@ -1,5 +1,7 @@
 #include "qtview/FormView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -295,6 +297,34 @@ void FormView::applyModelFocus() {
   setAttribute(Qt::WA_KeyboardFocusChange, true);
   // The control's caret and selection as the model has them.
   view->render();
+  scrollFocusIntoView();
+}
+
+void FormView::scrollFocusIntoView() {
+  if (!form_ || !form_->focused()) return;
+  ControlView* view = viewOf(*form_->focused());
+  QWidget* w = view ? view->widget() : nullptr;
+  if (!w || !w->isVisible()) return;
+  // A small margin shows the frame around the control and a little of what
+  // lies beside it (its caption to the left stays in sight when it can).
+  constexpr int kMargin = 6;
+  for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(p);
+    if (!area || !area->widget() || !area->widget()->isAncestorOf(w)) continue;
+    const QRect r(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
+    const QSize room = area->viewport()->size();
+    const int xMargin = std::max(0, std::min(kMargin, (room.width() - r.width()) / 2));
+    const int yMargin = std::max(0, std::min(kMargin, (room.height() - r.height()) / 2));
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + xMargin, r.height() / 2 + yMargin);
+  }
+}
+
+bool FormView::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The focus comes back to this window (a message box or a dialog over it
+  // closed): the focused control may have been scrolled away meanwhile.
+  if (event->type() == QEvent::WindowActivate) scrollFocusIntoView();
+  return handled;
 }
 
 void FormView::formChanged() {
@@ -471,6 +501,13 @@ bool FormView::handleKey(ControlView* view, QObject* watched, QKeyEvent& event) 
   if (!form_) return false;
   if (handleClipboardKey(view, event)) return true;
   const std::optional<ModelKey> key = toModelKey(event);
+  if (!key && event.modifiers() == Qt::AltModifier && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+    // Alt and a letter no button took: a label's mnemonic, if one has it.
+    const char32_t letter = static_cast<char32_t>('a' + (event.key() - Qt::Key_A));
+    bool taken = false;
+    act([&] { taken = form_->pressMnemonic(letter); });
+    if (taken) return true;
+  }
   if (!key) {
     // A key the model does not know edits nothing behind its back.
     return view == nullptr || view->modelEditsText();

@@ -12,7 +12,9 @@
 //
 // The controls lie on a canvas of the form's designed size inside a scroll
 // area: a screen smaller than the design scrolls (the wheel too), a larger
-// one shows the design in its middle.
+// one shows the design in its middle. Every focus change, and the window's
+// activation (a message box closing), scrolls the focused control whole
+// into view.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -84,6 +86,7 @@ class FormView : public QWidget, public ui::FormObserver {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -95,6 +98,9 @@ class FormView : public QWidget, public ui::FormObserver {
   // The window title and background from the form's caption and colour.
   void renderCaptionAndColour();
   void applyModelFocus();
+  // Scrolls every scroll area around the focused control's widget, from
+  // the innermost out, so that the whole control shows.
+  void scrollFocusIntoView();
   void placeWindow();
   bool handleKey(ControlView* view, QObject* watched, QKeyEvent& event);
   // Whether the focus is in a widget inside `receiver` that no control owns

@@ -50,7 +50,22 @@ bool LabelView::paintsBackground() const { return control_.color() != ui::colors
 
 void LabelView::renderState() {
   auto* l = static_cast<QLabel*>(widget());
-  l->setText(toQString(control_.caption()));
+  const auto& label = static_cast<const ui::Label&>(control_);
+  int underlined = -1;
+  const QString shown = toQString(label.shownCaption(&underlined));
+  if (underlined < 0) {
+    l->setTextFormat(Qt::PlainText);
+    l->setText(shown);
+  } else {
+    // The mnemonic's letter underlined, as the system draws it.
+    l->setTextFormat(Qt::RichText);
+    const QList<uint> chars = shown.toUcs4();
+    auto part = [&](qsizetype from, qsizetype n) {
+      return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.data()) + from, n).toHtmlEscaped();
+    };
+    l->setText(part(0, underlined) + QStringLiteral("<u>") + part(underlined, 1) + QStringLiteral("</u>") +
+               part(underlined + 1, chars.size() - underlined - 1));
+  }
   l->setAlignment(horizontal(control_.alignment()) | Qt::AlignTop);
 }
 

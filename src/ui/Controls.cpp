@@ -1,4 +1,5 @@
 // Dates, buttons, labels and containers.
+#include <cctype>
 #include <stdexcept>
 
 #include "ui/Controls.h"
@@ -46,6 +47,39 @@ Label::Label(Form& form, std::string name) : Control(form, std::move(name), Cont
 void Label::click() {
   if (!effectivelyEnabled() || !showing()) return;
   if (onClick) onClick(*this);
+}
+
+char32_t Label::mnemonic() const {
+  if (focusControl_.empty()) return 0;
+  const std::string& c = caption();
+  for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+    if (c[i] != '&') continue;
+    if (c[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const auto letter = static_cast<unsigned char>(c[i + 1]);
+    return letter < 0x80 ? static_cast<char32_t>(std::tolower(letter)) : 0;
+  }
+  return 0;
+}
+
+std::string Label::shownCaption(int* underlined) const {
+  if (underlined) *underlined = -1;
+  const std::string& c = caption();
+  if (focusControl_.empty()) return c;
+  std::string out;
+  int characters = 0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (c[i] == '&' && i + 1 < c.size()) {
+      ++i;
+      if (c[i] != '&' && underlined && *underlined < 0) *underlined = characters;
+    }
+    out += c[i];
+    // Continuation bytes of UTF-8 do not start a character.
+    if ((static_cast<unsigned char>(c[i]) & 0xC0) != 0x80) ++characters;
+  }
+  return out;
 }
 
 Container::Container(Form& form, std::string name, ControlKind kind)

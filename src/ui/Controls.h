@@ -230,11 +230,26 @@ class Button : public Control {
   int modalResult_ = 0;
 };
 
+// A caption. A label with a focus control names it with its mnemonic: the
+// letter after "&" in the caption, with Alt, moves the focus to that
+// control ("&&" is a literal "&"). Without a focus control "&" is a
+// character like any other.
 class Label : public Control {
  public:
   Label(Form& form, std::string name);
   bool canFocus() const override { return false; }
   void click();  // a person's click on the label: onClick when enabled and showing
+  const std::string& focusControl() const { return focusControl_; }
+  void setFocusControl(std::string name) { focusControl_ = std::move(name); }
+  // The caption's mnemonic letter in lower case (ASCII), 0 for none.
+  char32_t mnemonic() const;
+  // The caption as shown: without the mnemonic's "&" (and "&&" as "&")
+  // when there is a focus control; `underlined` gets the shown letter's
+  // position (in characters), or -1.
+  std::string shownCaption(int* underlined = nullptr) const;
+
+ private:
+  std::string focusControl_;
 };
 
 // Panels, group boxes and scroll boxes contain other controls.

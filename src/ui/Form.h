@@ -118,6 +118,10 @@ class Form {
   // stop, can take the focus, and is showing and enabled; wraps around.
   // `from` nullptr starts before the first (after the last going backwards).
   Control* nextTabStop(Control* from, bool forward = true) const;
+  // Alt and `letter`: the focus moves to the focus control of the showing
+  // label whose mnemonic it is, when that control can take the focus.
+  // Returns whether a label took the letter.
+  bool pressMnemonic(char32_t letter);
   void selectNext(Control* from, bool forward = true);
   // Controls in tab order: sorted by container, then tabOrder within a container.
   std::vector<Control*> tabSequence() const;

@@ -472,6 +472,11 @@ class Loader {
         return true;
       }
     }
+    if (auto* label = dynamic_cast<Label*>(&c); label && n == "focuscontrol") {
+      want(p, Value::Kind::Ident, "a control's name");
+      label->setFocusControl(p.value.text);
+      return true;
+    }
     if (auto* chart = dynamic_cast<BarChart*>(&c); chart && n == "unit") {
       chart->setUnit(string(p));
       return true;

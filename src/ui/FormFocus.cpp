@@ -1,6 +1,8 @@
 // Focus moves and the tab order of a form.
 #include <algorithm>
+#include <cctype>
 
+#include "ui/Controls.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -20,6 +22,8 @@ bool isEdit(const Control& c) {
 }
 
 bool takesTab(const Control& c) { return c.canFocus() && c.tabStop() && c.showing() && c.effectivelyEnabled(); }
+
+bool takesFocusByKey(const Control& c) { return c.canFocus() && c.showing() && c.effectivelyEnabled(); }
 
 void appendInTabOrder(std::vector<Control*>& out, std::vector<Control*> level) {
   std::stable_sort(level.begin(), level.end(),
@@ -113,6 +117,20 @@ void Form::finishEdit() {
   // The handler may have moved the focus (a box, a reload): then the move
   // already left the control.
   if (focused_ == c) editFinished_ = c;
+}
+
+bool Form::pressMnemonic(char32_t letter) {
+  if (letter < 0x80) letter = static_cast<char32_t>(std::tolower(static_cast<int>(letter)));
+  for (Control* c : controls()) {
+    if (c->kind() != ControlKind::Label || !c->showing()) continue;
+    const auto& label = static_cast<const Label&>(*c);
+    if (label.mnemonic() != letter) continue;
+    Control* target = find(label.focusControl());
+    if (!target || !takesFocusByKey(*target)) continue;
+    setFocus(target);
+    return true;
+  }
+  return false;
 }
 
 void Form::selectNext(Control* from, bool forward) {

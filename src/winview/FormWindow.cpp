@@ -506,7 +506,13 @@ bool FormWindow::keyDown(ControlWindow* view, HWND hwnd, UINT msg, WPARAM wp, LP
   if (clipboardKey(view, wp, shift)) return true;
   const std::optional<ui::KeyStroke> key = keyDownStroke(wp, shift);
   if (!key) {
-    // Alt combinations (the system menu) and F10 are the system's.
+    // Alt and a letter: a label's mnemonic, if one has it; other Alt
+    // combinations (the system menu) and F10 are the system's.
+    if (msg == WM_SYSKEYDOWN && wp >= 'A' && wp <= 'Z' && !shift.ctrl && form_) {
+      bool taken = false;
+      act([&] { taken = form_->pressMnemonic(static_cast<char32_t>('a' + (wp - 'A'))); });
+      if (taken) return true;
+    }
     if (msg == WM_SYSKEYDOWN) return false;
     // A key that types a character arrives again as WM_CHAR; only a
     // control that edits characters itself sees its key-down.

@@ -58,8 +58,10 @@ void ButtonWindow::renderState() { setText(hwnd(), control_.caption()); }
 
 HWND LabelWindow::createWindow(HWND parent) {
   shownAlignment_ = control_.alignment();
-  // SS_NOTIFY: the label takes clicks; SS_NOPREFIX: "&" is a character.
-  return makeWindow(WC_STATICW, SS_NOTIFY | SS_NOPREFIX | labelStyle(shownAlignment_), 0, parent);
+  // SS_NOTIFY: the label takes clicks; SS_NOPREFIX: "&" is a character,
+  // except in a label that names a control by its mnemonic.
+  const bool mnemonic = !static_cast<const ui::Label&>(control_).focusControl().empty();
+  return makeWindow(WC_STATICW, SS_NOTIFY | (mnemonic ? 0 : SS_NOPREFIX) | labelStyle(shownAlignment_), 0, parent);
 }
 
 // Labels are drawn on their container unless the form gives them a colour.

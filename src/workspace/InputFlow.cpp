@@ -31,6 +31,7 @@ long long TFormPrincipal::CodeTyped() const {
 
 void TFormPrincipal::eCodigoEnter(ui::Control&) {
   auto& st = workspace::state();
+  purchaseAtLoad_.clear();
   ui::dialogs().setWaitCursor(false);
   st.ProdutoCarregado = false;
   DesativarPromocoes();
@@ -106,7 +107,7 @@ void TFormPrincipal::LimparCampos() {
   eCartaoCredito->setValue(12);
   ePromoNumerica->setValue(0);
   // A margin typed for one product is no target for the next.
-  eMargemDesejada->setValue(0);
+  eMargemDesejada->setText("");
   for (auto* f : {vlAtual1, vlAtual2, vlAtual3, vlAtual4, VlAtual5, VlAtual6, vlBravon1, vlBravon2,
                   vlBravon3, vlBravon4, VlBravon5, VlBravon6})
     f->setValue(0);

@@ -2,6 +2,7 @@
 // store's prices, the product row with its reference product and table
 // products, the origin notices, the previous calculation's inputs, then the
 // footer, the promotion row and a recalculation.
+#include <initializer_list>
 #include <string>
 
 #include "db/Restart.h"
@@ -32,12 +33,30 @@ void TFormPrincipal::SwapDatabase(const std::string& databaseName) {
   stores::switchDatabase(AIBVOQ, databaseName);
 }
 
+std::string TFormPrincipal::purchaseInputsText() const {
+  std::string text = eDataEntrada->text();
+  for (const ui::Control* f :
+       std::initializer_list<const ui::Control*>{eDolarEntrada, eDolarEntradaCalculado, eNF, ePedido, eIPI_Entrada,
+                                                 eSubstituicao, ePIS_Entrada, eCofins_Entrada, eFrete, eICMS_Entrada,
+                                                 VlCalculado1, VlCalculado2, VlCalculado3, VlCalculado4, VlBalcao5,
+                                                 VlBalcao6, eDolarNegociado, eDolarCalculado, eDolarPago,
+                                                 eDolarRecalculado})
+    text += '\n' + f->text();
+  return text;
+}
+
 void TFormPrincipal::eDataEnter(ui::Control&) {
   auto& st = workspace::state();
   if (CodeTyped() <= 0) {
     eCodigo->setFocus();
     return;
   }
+  // Back in the date field after typing purchase data: the reload would
+  // throw it away, so the clerk says whether to.
+  if (!st.EmLote && !purchaseAtLoad_.empty() && purchaseInputsText() != purchaseAtLoad_ &&
+      !ui::dialogs().confirm("Descartar os dados digitados e carregar o produto de novo?", ui::MsgButton::No))
+    return;
+  purchaseAtLoad_.clear();
   Button7->setEnabled(true);
   btCalcular->setEnabled(true);
   st.ProdutoCarregado = false;
@@ -97,6 +116,7 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   CalcularLucroBalcao();
   if (chCalculado->checked()) CalcularPrecos();
   st.ProdutoCarregado = true;
+  purchaseAtLoad_ = purchaseInputsText();
 }
 
 void TFormPrincipal::MostrarUltimoCalculo() {

@@ -250,6 +250,12 @@ class TFormPrincipal : public ui::Form {
 
   const WindowSubsystems subsystems_;
 
+  // The purchase inputs and calculated prices as the last load left them
+  // (purchaseInputsText); empty when no product is loaded. Entering the
+  // date field again asks before a reload discards what was typed since.
+  std::string purchaseAtLoad_;
+  std::string purchaseInputsText() const;
+
   // The value each dollar quote had when it last got the focus.
   double DollarNegotiatedAtEnter = 0, DollarCalculatedAtEnter = 0, DollarPaidAtEnter = 0,
          DollarRecalculatedAtEnter = 0;

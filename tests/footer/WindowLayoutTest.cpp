@@ -78,6 +78,13 @@ std::vector<std::string> overlaps(const ui::Form& form) {
   return found;
 }
 
+// The text a label shows: the model's caption without a mnemonic's "&"
+// (the widget's own text may carry the underline's markup).
+QString shownText(const ui::Control& c, const QLabel& label) {
+  if (c.kind() != ui::ControlKind::Label) return label.text();
+  return QString::fromStdString(static_cast<const ui::Label&>(c).shownCaption());
+}
+
 // Showing labels, check boxes and radio buttons whose text is wider than
 // the control leaves for it.
 std::vector<std::string> cutTexts(const ui::Form& form, const qtview::FormView& view) {
@@ -87,7 +94,7 @@ std::vector<std::string> cutTexts(const ui::Form& form, const qtview::FormView& 
     const QWidget* widget = view.widgetOf(c->name());
     int needed = 0;
     if (const auto* label = qobject_cast<const QLabel*>(widget))
-      needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+      needed = QFontMetrics(label->font()).horizontalAdvance(shownText(*c, *label));
     else if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
              button && (c->kind() == ui::ControlKind::CheckBox || c->kind() == ui::ControlKind::RadioButton)) {
       // The box or circle, the spacing, then the text.
@@ -137,7 +144,7 @@ std::vector<std::string> touchingLabels(const ui::Form& form, const qtview::Form
     if (!label) continue;
     const QFontMetrics metrics(label->font());
     // Blanks at either end are not seen ("1234567 " before the name).
-    const QString text = label->text().trimmed();
+    const QString text = shownText(*c, *label).trimmed();
     drawn.push_back({c, textExtent(*c, metrics.horizontalAdvance(text)), metrics.horizontalAdvance(' ')});
   }
   std::vector<std::string> found;

@@ -110,6 +110,8 @@ PriceSet six(double v) { return {v, v, v, v, v, v}; }
 void price(testsupport::MainWindow& win, int codigo, const char* p2, const char* p1) {
   win.load(codigo);
   win.fill("VlCalculado2", p2);
+  ASSERT_EQ(win.focused(), "eMargemDesejada");
+  win.press(ui::Key::Enter);  // no margin typed: on to "A Vista"
   ASSERT_EQ(win.focused(), "VlCalculado1");
   win.typeOver(p1);
 }

@@ -244,7 +244,10 @@ TEST_P(RateLockTest, RuleSetLocksItsRates) {
   std::istringstream locked(c.locked), open(c.open);
   for (std::string name; locked >> name;) {
     const ui::Control& f = window.w().control(name);
-    EXPECT_TRUE(f.readOnly() && !f.tabStop() && f.color() == ui::colors::ReadOnlyGrey) << name << " locked";
+    // The output cost and the margin are results the clerk still reaches
+    // with Tab; a locked rate is no tab stop.
+    const bool result = name == "eCusto" || name == "eLucro";
+    EXPECT_TRUE(f.readOnly() && f.tabStop() == result && f.color() == ui::colors::ReadOnlyGrey) << name << " locked";
   }
   for (std::string name; open >> name;) {
     const ui::Control& f = window.w().control(name);

@@ -91,6 +91,45 @@ TEST_F(ScreenLayout, TheMainWindowFitsTheScreenAndEveryControlCanBeSeenWhole) {
   EXPECT_GT(checked, 200);
 }
 
+// The commonest screen, 1280x800, with a desktop panel of 48 pixels (the
+// work area the maximized window gets) and the window's own frame: the
+// whole window shows without a scroll bar and no control is cut, for an
+// imported product too (its dollar quotes shown).
+TEST_F(ScreenLayout, OnA1280x800DesktopWithItsPanelTheWholeWindowShowsWithoutScrollBars) {
+  QtMainWindow win(stores, "KELDANOR");
+  qtview::FormView& view = win.view();
+  const QSize screen = view.screen()->geometry().size() * view.screen()->devicePixelRatio();
+  if (screen != QSize(1280, 800)) GTEST_SKIP() << "a run on another screen";
+  constexpr int kPanel = 48;
+  view.showNormal();
+  view.setGeometry(QRect(0, 0, 1280, 800 - kPanel));
+  for (const long long code : {static_cast<long long>(demo::kWalkThrough), static_cast<long long>(demo::kImported)}) {
+    win.load(code);
+    QApplication::processEvents();
+    ASSERT_EQ(win.w().lblCodigo->caption(), std::to_string(code) + " ");
+    const QScrollArea& area = *view.scrollArea();
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible()) << code;
+    EXPECT_FALSE(area.verticalScrollBar()->isVisible()) << code;
+    const QWidget& viewport = *area.viewport();
+    int checked = 0;
+    for (const ui::Control* c : win.w().controls()) {
+      if (!c->showing()) continue;
+      QWidget* widget = view.widgetOf(c->name());
+      if (!widget || !widget->isVisible()) continue;
+      ++checked;
+      const QRect shown(widget->mapTo(&viewport, QPoint(0, 0)), widget->size());
+      EXPECT_TRUE(viewport.rect().contains(shown)) << c->name() << " is cut: at " << shown.x() << "," << shown.y()
+                                                   << " " << shown.width() << "x" << shown.height();
+      EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()))
+          << c->name() << " is cut by the edge of " << widget->parentWidget()->objectName().toStdString();
+    }
+    EXPECT_GT(checked, 200);
+  }
+  const std::filesystem::path path = std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / "main-window-1280x800-panel.png";
+  std::filesystem::remove(path);
+  EXPECT_TRUE(qtview::saveScreenshot(view, path.string()));
+}
+
 // A dialog over the main window, as it is up: within the screen, no
 // control cut by the edge of what holds it or lying outside the dialog; its
 // screenshot named `shot` instead of "main-window" (history-window-1280x800.png).

@@ -4,6 +4,10 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "QtMainWindow.h"
 #include "pricing/TargetMargin.h"
 #include "schema/DemoCatalogue.h"
@@ -47,24 +51,75 @@ TEST_F(TargetMarginField, FEightTheMarginAndEnterPriceTheProductForIt) {
   EXPECT_EQ(win.text("VlBalcao6"), counter);
 }
 
-// The margin typed for one product is not shown beside the next one: a load,
-// by its code or of a code not found, empties the field.
-TEST_F(TargetMarginField, ALoadOfAnotherCodeEmptiesTheMarginTyped) {
+// After Enter the field is empty again, whether the margin was applied (the
+// focus goes on to "A Vista") or refused (the box says why, the focus
+// stays); an old margin is never applied by walking on with Enter. A load
+// of another code finds it empty too.
+TEST_F(TargetMarginField, EnterEmptiesTheMarginAppliedOrRefused) {
   QtMainWindow win(stores, "ESTROVAL");
-  for (long long next : {kProduct, 99999999LL}) {
-    win.load(schema::demo::kWalkThrough);
-    win.click("eNF");
-    win.key(Qt::Key_A, Qt::ControlModifier);
-    win.type(QStringLiteral("100"));
-    win.key(Qt::Key_Return);
-    win.key(Qt::Key_F8);
-    win.type(QStringLiteral("30"));
-    win.key(Qt::Key_Return);
-    ASSERT_EQ(win.text("eMargemDesejada"), "30,00");
-    win.load(next);
-    EXPECT_EQ(win.text("eMargemDesejada"), "0,00") << next;
-    EXPECT_EQ(win.widgetAs<QLineEdit>("eMargemDesejada")->text().toStdString(), "0,00") << next;
+  win.load(schema::demo::kWalkThrough);
+  win.click("eNF");
+  win.key(Qt::Key_A, Qt::ControlModifier);
+  win.type(QStringLiteral("100"));
+  win.key(Qt::Key_Return);
+  win.key(Qt::Key_F8);
+  win.type(QStringLiteral("30"));
+  win.key(Qt::Key_Return);
+  EXPECT_EQ(win.focused(), "VlCalculado1");
+  EXPECT_EQ(win.text("eMargemDesejada"), "");
+  EXPECT_EQ(win.widgetAs<QLineEdit>("eMargemDesejada")->text().toStdString(), "");
+  const std::string price = win.text("VlCalculado2");
+
+  win.key(Qt::Key_F8);
+  win.type(QStringLiteral("99"));
+  win.key(Qt::Key_Return);
+  EXPECT_EQ(win.shownTexts().back(), "Nenhum preço de 30 dias alcança a margem desejada.");
+  EXPECT_EQ(win.focused(), "eMargemDesejada");
+  EXPECT_EQ(win.text("eMargemDesejada"), "");
+  EXPECT_EQ(win.widgetAs<QLineEdit>("eMargemDesejada")->text().toStdString(), "");
+  EXPECT_EQ(win.text("VlCalculado2"), price);
+
+  win.load(kProduct);
+  EXPECT_EQ(win.text("eMargemDesejada"), "");
+}
+
+// The field in the walk: Tab from "30 dias" enters it, Shift+Tab goes back
+// to "30 dias", Enter on an empty field goes on to "A Vista"; Alt+M, the
+// mnemonic its caption underlines, reaches it from anywhere.
+TEST_F(TargetMarginField, TabShiftTabEnterAndAltMReachAndLeaveIt) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(kProduct);
+  win.click("VlCalculado2");
+  win.key(Qt::Key_Tab);
+  EXPECT_EQ(win.focused(), "eMargemDesejada");
+  win.key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(win.focused(), "VlCalculado2");
+  win.key(Qt::Key_Return);
+  EXPECT_EQ(win.focused(), "eMargemDesejada");
+  win.key(Qt::Key_Return);
+  EXPECT_EQ(win.focused(), "VlCalculado1");
+  win.click("eNF");
+  win.key(Qt::Key_M, Qt::AltModifier);
+  EXPECT_EQ(win.focused(), "eMargemDesejada");
+  EXPECT_TRUE(win.widgetAs<QLineEdit>("eMargemDesejada")->hasFocus());
+  EXPECT_TRUE(win.dialogs().failures().empty());
+}
+
+// "Custo de Saída", "Lucro" and "Todas as lojas (F7)" are tab stops, as
+// "Histórico (F9)" is.
+TEST_F(TargetMarginField, CostMarginAndTheStoresButtonAreTabStops) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(kProduct);
+  std::vector<std::string> visited;
+  for (int i = 0; i < 120 && (visited.empty() || visited.back() != "eData"); ++i) {
+    win.key(Qt::Key_Tab);
+    visited.push_back(win.focused());
   }
+  for (const char* stop : {"eCusto", "eLucro", "btLojas", "btHistorico", "eMargemDesejada"})
+    EXPECT_NE(std::find(visited.begin(), visited.end(), stop), visited.end()) << stop;
+  const auto at = [&](const char* name) { return std::find(visited.begin(), visited.end(), name) - visited.begin(); };
+  EXPECT_EQ(at("eMargemDesejada"), at("VlCalculado2") + 1);
+  EXPECT_EQ(at("eLucro"), at("eCusto") + 1);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // entering the code field, and the small switches of the command row.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "schema/DemoCatalogue.h"
 #include "support/MainWindow.h"
 #include "workspace/ProcessState.h"
@@ -60,15 +63,18 @@ TEST_P(EnterAndBackspaceWalk, MovesToTheNeighbourInTabOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, EnterAndBackspaceWalk,
     ::testing::Values(WalkCase{"eICMS_Entrada", ui::Key::Enter, "VlCalculado2"},
-                      WalkCase{"VlCalculado2", ui::Key::Enter, "VlCalculado1"},
+                      WalkCase{"VlCalculado2", ui::Key::Enter, "eMargemDesejada"},
+                      WalkCase{"eMargemDesejada", ui::Key::Enter, "VlCalculado1"},
                       WalkCase{"VlCalculado1", ui::Key::Enter, "VlCalculado3"},
+                      WalkCase{"ePREVIDENCIA", ui::Key::Enter, "eCusto"},
+                      WalkCase{"eCusto", ui::Key::Enter, "eLucro"},
                       WalkCase{"VlBalcao6", ui::Key::Enter, "ePromoNumerica"},
                       WalkCase{"eQuantMaxima", ui::Key::Enter, "eFilial"},
                       WalkCase{"eCofins_Saida", ui::Key::Enter, "eDespesas"},
                       WalkCase{"eData", ui::Key::Enter, "eDataEntrada"},
                       WalkCase{"ePedido", ui::Key::Backspace, "eNF"},
                       WalkCase{"eNF", ui::Key::Backspace, "eDataEntrada"},
-                      WalkCase{"VlCalculado1", ui::Key::Backspace, "VlCalculado2"},
+                      WalkCase{"VlCalculado1", ui::Key::Backspace, "eMargemDesejada"},
                       WalkCase{"eFilial", ui::Key::Backspace, "eQuantMaxima"},
                       WalkCase{"eData", ui::Key::Backspace, "eLojas"}),
                          [](const auto& info) { return testsupport::caseName(info.param.from) + (info.param.key == ui::Key::Enter ? "Enter" : "Backspace"); });
@@ -143,17 +149,46 @@ TEST_F(Focus, UncheckingExibirCalculadoShowsCalcularAndReturnsToTheCode) {
   EXPECT_TRUE(w.Button5->enabled());
 }
 
-TEST_F(Focus, ShiftTabBackIntoTheDateReloadsTheProduct) {
+// Back into the date field with Shift+Tab: the product loads again, but
+// once purchase data was typed only after the clerk said so (No, the
+// default, keeps what was typed).
+struct ReloadCase {
+  const char* name;
+  const char* typed;                         // into eNF, "" for nothing
+  std::optional<ui::MsgButton> answer;  // the question's answer, none when not asked
+  bool reloads;
+};
+
+class ShiftTabIntoTheDate : public testsupport::StoreTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ShiftTabIntoTheDate, ReloadsTheProductAskingFirstWhenPurchaseDataWasTyped) {
+  const ReloadCase& c = GetParam();
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   win.load(demo::kWalkThrough);
   const std::string stored = win.text("eNF");
   win.focus("eNF");
-  win.typeKeys("55");
+  if (*c.typed) win.typeKeys(c.typed);
   win.focus("eDataEntrada");
+  const std::string typed = win.text("eNF");
+  if (c.answer) win.dialogs().queue(*c.answer);
   win.press(ui::Key::Tab, ui::Shift{true, false, false});
   EXPECT_EQ(win.focused(), "eData");
-  EXPECT_EQ(win.text("eNF"), stored);
+  EXPECT_EQ(win.shownCount("Descartar os dados digitados e carregar o produto de novo?"), c.answer ? 1 : 0);
+  for (const ui::ShownDialog& box : win.shown())
+    if (box.text == "Descartar os dados digitados e carregar o produto de novo?") {
+      ASSERT_TRUE(box.defaultButton.has_value());
+      EXPECT_EQ(*box.defaultButton, ui::MsgButton::No);
+    }
+  EXPECT_EQ(win.text("eNF"), c.reloads ? stored : typed);
+  EXPECT_TRUE(win.dialogs().failures().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Purchase, ShiftTabIntoTheDate,
+    ::testing::Values(ReloadCase{"NothingTyped", "", std::nullopt, true},
+                      ReloadCase{"TypedAndDiscarded", "777", ui::MsgButton::Yes, true},
+                      ReloadCase{"TypedAndKept", "777", ui::MsgButton::No, false}),
+    [](const ::testing::TestParamInfo<ReloadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Focus, ClickingTheProductNameLoadsTheReferenceCodeIntoTheCodeField) {
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
