@@ -84,9 +84,6 @@ TEST_F(KeyboardWalk, EveryTabAndShiftTabLeavesTheFocusedControlWholeInView) {
   const std::vector<std::string> backward = walk(win, Qt::Key_Backtab, Qt::ShiftModifier, 120);
   ASSERT_FALSE(backward.empty());
   EXPECT_EQ(backward.back(), "eData");
-  std::string order;
-  for (const std::string& n : forward) order += n + " ";
-  std::printf("TABORDER %s\n", order.c_str());
 }
 
 TEST_F(KeyboardWalk, EnterThroughThePurchaseAndThePricesKeepsTheFocusedFieldInView) {
