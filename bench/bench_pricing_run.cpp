@@ -18,7 +18,7 @@ namespace {
 // freight 2, ICMS credit 6, 30-day price 200.
 void setUp(workspace::TFormPrincipal& w) {
   workspace::resetState();
-  auto& p = workspace::state().produto;
+  auto& p = w.produto;
   p.Filo = "O";
   p.CST_ICMS = "00";
   for (std::size_t i = 0; i < w.eLojas->items().size(); ++i)

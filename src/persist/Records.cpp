@@ -46,7 +46,7 @@ bool GravarProduto(workspace::TFormPrincipal& w, long long codigo, const Quantit
                    const PriceSet& prices, double custo) {
   const auto& st = workspace::state();
   const std::string tabela = TableOfPrice(codigo);
-  const double commission = w.CalcularComissao(codigo, st.produto.Nome, st.produto.Classe);
+  const double commission = w.CalcularComissao(codigo, w.produto.Nome, w.produto.Classe);
   db::restart(w.Qry_Geral, w.Tra_Geral);
   // The out-of-state save of a table product keeps the product rows as the
   // first save of this purchase entry left them.
@@ -145,7 +145,7 @@ bool GravarRegistroCalculo(workspace::TFormPrincipal& w, long long codigo, const
 
 void GravarTabelaPromocao(workspace::TFormPrincipal& w, long long codigo, const QuantitySet& quant,
                           const PriceSet& valores, const std::string& tabela) {
-  const auto& produto = workspace::state().produto;
+  const auto& produto = w.produto;
   db::restart(w.qryGeral, w.traGeral);
 
   auto& q = w.qryGeral;

@@ -187,7 +187,7 @@ bool Gravacao::refused() {
   if (!w_.btGravar->enabled()) return true;
   // The check boxes of the promotion row act only on a seven-digit label.
   for (const auto& t : kTables)
-    if ((st_.produto.*t.codigo).size() != 7) (w_.*t.codeLabel)->setCaption("0");
+    if ((w_.produto.*t.codigo).size() != 7) (w_.*t.codeLabel)->setCaption("0");
   if (code_ == stores::firstCode(stores::Family::T70000) || code_ == stores::firstCode(stores::Family::T90000)) {
     ui::MessageBoxRequest box;
     box.text = kTableMissing;
@@ -224,7 +224,7 @@ QuantitySet Gravacao::quantitiesOf(Tabela t) const {
 // One table step. The derived prices are computed in doubles and written as
 // computed, without rounding.
 void Gravacao::writeTable(const DataOfTable& t) {
-  const std::string& texto = st_.produto.*t.codigo;
+  const std::string& texto = w_.produto.*t.codigo;
   const bool own = stores::inFamily(code_, t.family);
   if (!(own || (stores::isOrdinary(code_) && texto.size() == 7))) return;
 
@@ -254,8 +254,8 @@ void Gravacao::writeTable(const DataOfTable& t) {
     case Tabela::T60000:
       writeProductAndRecord(tableProduct, quant, p, cost);
       // A 60 000 product saved by itself carries its 80 000 product along.
-      if (stores::inFamily(code_, stores::Family::T60000) && !st_.produto.cod60.empty())
-        writeProductAndRecord(codeOfText(st_.produto.cod80), quantities80(), p, cost);
+      if (stores::inFamily(code_, stores::Family::T60000) && !w_.produto.cod60.empty())
+        writeProductAndRecord(codeOfText(w_.produto.cod80), quantities80(), p, cost);
       break;
     case Tabela::T70000:
       level2_70000_ = p[1];
@@ -266,7 +266,7 @@ void Gravacao::writeTable(const DataOfTable& t) {
         // 70 000 and the 80 000 table alike.
         const PriceSet levelOnly{p[1], p[1], p[1], p[1], p[4], p[5]};
         writeProductAndRecord(tableProduct, quant, levelOnly, cost);
-        writeProductAndRecord(codeOfText(st_.produto.cod80), quantities80(), levelOnly, cost);
+        writeProductAndRecord(codeOfText(w_.produto.cod80), quantities80(), levelOnly, cost);
       }
       if (w_.AtualizarTabela || w_.eAutomatico->text() == "SIM")
         writeTablePromotion(tableProduct, quant, p, "70000");
@@ -331,7 +331,7 @@ void Gravacao::valuesOutsideOfState() {
 
   // The focus walk runs the fields' handlers: entering eCodigo clears the
   // workspace, entering eData loads the table product.
-  w_.eCodigo->setText(std::to_string(codeOfText(st_.produto.cod50)));
+  w_.eCodigo->setText(std::to_string(codeOfText(w_.produto.cod50)));
   w_.eCodigo->setFocus();
   w_.eData->setFocus();
   w_.VlCalculado2->setFocus();
@@ -404,7 +404,7 @@ workspace::SaveOutcome Gravacao::run() {
 
   if (store_ == "ESTROVAL" && !st_.ForaEstadoFeito) {
     st_.ForaEstadoFeito = true;
-    const auto& pr = st_.produto;
+    const auto& pr = w_.produto;
     if (pr.CST_ICMS == "60" && (pr.CST_PIS == "04" || pr.CST_PIS == "01")) {
       outcome_.written = true;
       valuesOutsideOfState();

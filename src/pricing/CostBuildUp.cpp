@@ -270,7 +270,7 @@ constexpr TableExpense kTableExpenses[] = {
 
 double DespesaTabela(workspace::TFormPrincipal& w, const std::string& tabela) {
   TravarCampo(*w.eDespesas);
-  return DespesaTabela(tabela, workspace::state().produto);
+  return DespesaTabela(tabela, w.produto);
 }
 
 double DespesaTabela(const std::string& tabela, const workspace::ProductAttributes& p) {

@@ -333,7 +333,7 @@ void CalcularPrecos(workspace::TFormPrincipal& w) {
 
 RunContext contextOf(workspace::TFormPrincipal& w) {
   auto& s = workspace::state();
-  return RunContext{w, s.produto, s.digitado, w.eLojas->text(), w.lblProduto->caption(), w.CodeTyped()};
+  return RunContext{w, w.produto, s.digitado, w.eLojas->text(), w.lblProduto->caption(), w.CodeTyped()};
 }
 
 }  // namespace pricing

@@ -90,17 +90,16 @@ void GravarFlags(TFormPrincipal& w, long long produto, const std::string& flag1,
 }
 
 void btFlagsClick(TFormPrincipal& w) {
-  auto& st = workspace::state();
   TFormFlags dialog;
   ui::LabeledEdit* const edits[] = {dialog.eFlag1, dialog.eFlag2, dialog.eFlag3, dialog.eFlag4,
                                     dialog.eFlag5};
-  const int current[] = {st.FlagsProduto.Flag1, st.FlagsProduto.Flag2, st.FlagsProduto.Flag3,
-                        st.FlagsProduto.Flag4, st.FlagsProduto.Flag5};
+  const int current[] = {w.FlagsProduto.Flag1, w.FlagsProduto.Flag2, w.FlagsProduto.Flag3,
+                        w.FlagsProduto.Flag4, w.FlagsProduto.Flag5};
   for (int i = 0; i < 5; ++i) edits[i]->setText(std::to_string(current[i]));
   int item = -1;
   const auto& itemList = dialog.eFlagAbc->items();
   for (std::size_t i = 0; i < itemList.size(); ++i)
-    if (itemList[i] == st.FlagsProduto.FlagAbc) item = static_cast<int>(i);
+    if (itemList[i] == w.FlagsProduto.FlagAbc) item = static_cast<int>(i);
   dialog.eFlagAbc->setItemIndex(item);
 
   if (dialog.showModal() != ui::modal::Ok) return;
@@ -120,22 +119,21 @@ void btFlagsClick(TFormPrincipal& w) {
   w.Qry_Geral.execute();
   w.Tra_Geral.commit();
 
-  st.FlagsProduto = freshOnes;
-  st.PromocaoNumericaAtual = freshOnes.Flag2;
-  st.PromocaoComissaoAtual = freshOnes.Flag1;
+  w.FlagsProduto = freshOnes;
+  w.PromocaoNumericaAtual = freshOnes.Flag2;
+  w.PromocaoComissaoAtual = freshOnes.Flag1;
   // The two fields show the codes just written, not those of the load.
   w.ePromoNumerica->setIntValue(freshOnes.Flag2);
   w.ePromoComissao->setIntValue(freshOnes.Flag1);
 }
 
 void ePromoNumericaExit(TFormPrincipal& w) {
-  auto& st = workspace::state();
-  if (writeCode(w, kPromotionNumeric, *w.ePromoNumerica, st.PromocaoNumericaAtual))
-    st.PromocaoComissaoAtual = static_cast<int>(w.ePromoComissao->intValue());
+  if (writeCode(w, kPromotionNumeric, *w.ePromoNumerica, w.PromocaoNumericaAtual))
+    w.PromocaoComissaoAtual = static_cast<int>(w.ePromoComissao->intValue());
 }
 
 void ePromoComissaoExit(TFormPrincipal& w) {
-  writeCode(w, kPromotionCommission, *w.ePromoComissao, workspace::state().PromocaoComissaoAtual);
+  writeCode(w, kPromotionCommission, *w.ePromoComissao, w.PromocaoComissaoAtual);
 }
 
 void ePromoComissaoKeyPress(TFormPrincipal& w, ui::Control& Sender, char32_t& Key) {

@@ -47,7 +47,7 @@ void TFormPrincipal::eCodigoEnter(ui::Control&) {
   st.digitado = workspace::TypedValues{};
   Panel1->setVisible(false);
   btFlags->setEnabled(false);
-  st.FlagsProduto = workspace::ProductFlags{};
+  FlagsProduto = workspace::ProductFlags{};
   LimparRodape();
   eBikeUsada->setCaption("");
   Label57->setCaption("");
@@ -68,7 +68,7 @@ void TFormPrincipal::eCodigoKeyPress(ui::Control&, char32_t& Key) {
   if (Key == ui::kEscapeChar) {
     eCodigo->selectAll();
   } else if (Key == ui::kEnterChar) {
-    workspace::state().produto.IcmsEntradaPadrao = 0;
+    produto.IcmsEntradaPadrao = 0;
     eData->setDate(platform::Date::today());
     eData->setFocus();
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The state every window of the plug-in shares: one set per process, empty
 // when the library loads. Each subsystem keeps its process-wide values in
-// its own member struct here.
+// its own member struct here. What belongs to the product a window loaded
+// is that window's (TFormPrincipal).
 #include <array>
 #include <string>
 #include <vector>
@@ -9,7 +10,8 @@
 namespace workspace {
 
 // What a product load keeps of the loaded product (read by pricing, save
-// run, promotions).
+// run, promotions). Each window holds its own (TFormPrincipal::produto): a
+// product loaded in one window belongs to that window.
 struct ProductAttributes {
   int Origem = 0;
   std::string Filo, CST_ICMS, CST_PIS, Classe, Nome;
@@ -57,10 +59,6 @@ struct ProcessState {
   bool PermiteCalculo50000 = false;
   bool ForaEstadoFeito = false;
 
-  ProductAttributes produto;
-  ProductFlags FlagsProduto;
-  int PromocaoNumericaAtual = 0;
-  int PromocaoComissaoAtual = 0;
   TypedValues digitado;
 
   // Batch list.

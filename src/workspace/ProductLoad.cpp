@@ -69,18 +69,18 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   // reads the reference code acts on that other product).
   for (ui::Label* headerRow : {lblCodigo, lblProduto, lblItens}) headerRow->setCaption("");
 
-  st.PromocaoNumericaAtual = 0;
-  st.PromocaoComissaoAtual = 0;
-  st.produto.Ipi_Saida = 0;
-  st.produto.Preco1_NR = 0;
+  PromocaoNumericaAtual = 0;
+  PromocaoComissaoAtual = 0;
+  produto.Ipi_Saida = 0;
+  produto.Preco1_NR = 0;
   const platform::Date today_ = platform::Date::today();
   for (auto* d : {eDtDolarNegociado, eDtDolarCalculado, eDtDolarPago, eDtDolarRecalculado}) d->setDate(today_);
   eECommerce->setCheckedSilently(false);
   btFlags->setEnabled(true);
   eDolarEntrada->setEnabled(false);
   eDolarEntradaCalculado->setEnabled(false);
-  for (auto* cod : {&st.produto.cod50, &st.produto.cod60, &st.produto.cod70, &st.produto.cod80,
-                    &st.produto.cod90})
+  for (auto* cod : {&produto.cod50, &produto.cod60, &produto.cod70, &produto.cod80,
+                    &produto.cod90})
     cod->clear();
 
   if (eLojas->itemIndex() < 0) {
@@ -93,7 +93,7 @@ void TFormPrincipal::eDataEnter(ui::Control&) {
   if (!st.EmLote) {
     MostrarUltimoCalculo();
     CarregarPrecosBravon();
-    st.produto.IcmsEntradaPadrao = 6.00;
+    produto.IcmsEntradaPadrao = 6.00;
   }
   if (!CarregarProduto()) {
     ui::dialogs().beep();
@@ -160,8 +160,7 @@ void TFormPrincipal::CarregarPrecosBravon() {
 }
 
 bool TFormPrincipal::CarregarProduto() {
-  auto& st = workspace::state();
-  auto& pr = st.produto;
+  auto& pr = produto;
   const long long codigo = CodeTyped();
   if (codigo <= 0) return false;
   MostrarStatus("Obtendo informações do produto");
@@ -197,17 +196,17 @@ bool TFormPrincipal::CarregarProduto() {
     }
   }
   eECommerce->setCheckedSilently(F("Site").asString() == "S");
-  st.FlagsProduto.Flag1 = static_cast<int>(F("flag1").asInt());
-  st.FlagsProduto.Flag2 = static_cast<int>(F("flag2").asInt());
-  st.FlagsProduto.Flag3 = static_cast<int>(F("flag3").asInt());
-  st.FlagsProduto.Flag4 = static_cast<int>(F("flag4").asInt());
-  st.FlagsProduto.Flag5 = static_cast<int>(F("flag5").asInt());
-  st.FlagsProduto.FlagAbc = F("flagAbc").asString();
+  FlagsProduto.Flag1 = static_cast<int>(F("flag1").asInt());
+  FlagsProduto.Flag2 = static_cast<int>(F("flag2").asInt());
+  FlagsProduto.Flag3 = static_cast<int>(F("flag3").asInt());
+  FlagsProduto.Flag4 = static_cast<int>(F("flag4").asInt());
+  FlagsProduto.Flag5 = static_cast<int>(F("flag5").asInt());
+  FlagsProduto.FlagAbc = F("flagAbc").asString();
   pr.Ipi_Saida = F("Ipi_Saida").asDouble();
-  st.PromocaoNumericaAtual = st.FlagsProduto.Flag2;
-  ePromoNumerica->setIntValue(st.FlagsProduto.Flag2);
-  st.PromocaoComissaoAtual = st.FlagsProduto.Flag1;
-  ePromoComissao->setIntValue(st.FlagsProduto.Flag1);
+  PromocaoNumericaAtual = FlagsProduto.Flag2;
+  ePromoNumerica->setIntValue(FlagsProduto.Flag2);
+  PromocaoComissaoAtual = FlagsProduto.Flag1;
+  ePromoComissao->setIntValue(FlagsProduto.Flag1);
   pr.Custo_Filial = F("Custo_Filial").asDouble();
   eDespesas->setIntValue(static_cast<long long>(ui::roundHalfEvenWhole(F("despesa").asDouble())));
 
@@ -269,12 +268,11 @@ bool TFormPrincipal::CarregarProduto() {
 }
 
 void TFormPrincipal::AvisarOrigem() {
-  for (const std::string& notice : WarningsOfOrigin(eLojas->text(), workspace::state().produto, lblProduto->caption()))
+  for (const std::string& notice : WarningsOfOrigin(eLojas->text(), produto, lblProduto->caption()))
     ui::dialogs().information(notice);
 }
 
 void TFormPrincipal::CarregarCalculoAnterior() {
-  auto& st = workspace::state();
   MostrarStatus("Verificando último cálculo do produto");
   db::restartForReading(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kCalculationPrevious);
@@ -284,7 +282,7 @@ void TFormPrincipal::CarregarCalculoAnterior() {
   if (Qry_Geral.eof()) {
     Qry_Geral.close();
     eCAT->setIntValue(0);
-    eICMS_Entrada->setValue(st.produto.IcmsEntradaPadrao);
+    eICMS_Entrada->setValue(produto.IcmsEntradaPadrao);
     eDataEntrada->setDate(platform::Date::today());
     return;
   }
@@ -301,9 +299,9 @@ void TFormPrincipal::CarregarCalculoAnterior() {
   eValorFabrica->setValue(F("Valor_Fabrica").asDouble());
   eFilial->setValue(F("Vlr_Filial").asDouble());
   if (eFilial->value() != 0)
-    st.produto.Custo_Filial = eFilial->value();
+    produto.Custo_Filial = eFilial->value();
   else
-    eFilial->setValue(st.produto.Custo_Filial);
+    eFilial->setValue(produto.Custo_Filial);
   eICMS_Saida->setValue(F("ICM_Saida").asDouble());
   vSubstituicao->setValue(F("Vlr_Financeiro").asDouble());
   vPIS_Entrada->setValue(F("Vlr_PIS").asDouble());

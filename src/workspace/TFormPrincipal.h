@@ -22,6 +22,7 @@
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "workspace/MainWindowLink.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipalControls.h"
 #include "workspace/WindowSubsystems.h"
 
@@ -57,6 +58,13 @@ class TFormPrincipal : public ui::Form {
   // when it was made): its results show ui::NumericEdit::kNotCalculated and
   // nothing of it may be saved.
   std::string CalculoImpossivel;
+  // The product loaded in this window: its attributes, its five flags and
+  // ABC class, and its two promotion codes as stored. Another window's load
+  // leaves them alone.
+  ProductAttributes produto;
+  ProductFlags FlagsProduto;
+  int PromocaoNumericaAtual = 0;
+  int PromocaoComissaoAtual = 0;
   // What the last save made in this window wrote, for "Desfazer último
   // cálculo" (the saving subsystem's own record); empty when there is
   // nothing to undo.

@@ -77,6 +77,7 @@ TEST_F(EveryStoreWindow, FSevenShowsTheSheetAllStoresTableForThePurchaseTypedAnd
     const auto textsBefore = everyText(win.w());
     const std::string connection = win.w().AIBVOQ.databaseName();
     const workspace::ProcessState stateBefore = workspace::state();
+    const workspace::ProductAttributes productBefore = win.w().produto;
     compra = pricing::purchaseOf(win.w());
     const std::size_t boxesBefore = win.shown().size();
 
@@ -109,8 +110,8 @@ TEST_F(EveryStoreWindow, FSevenShowsTheSheetAllStoresTableForThePurchaseTypedAnd
     EXPECT_EQ(st.BancoRetorno, stateBefore.BancoRetorno);
     EXPECT_EQ(st.ProdutoCarregado, stateBefore.ProdutoCarregado);
     EXPECT_EQ(st.DadosAlterados, stateBefore.DadosAlterados);
-    EXPECT_EQ(st.produto.Nome, stateBefore.produto.Nome);
-    EXPECT_EQ(st.produto.Filo, stateBefore.produto.Filo);
+    EXPECT_EQ(win.w().produto.Nome, productBefore.Nome);
+    EXPECT_EQ(win.w().produto.Filo, productBefore.Filo);
   }
   EXPECT_EQ(databaseFingerprint(stores), before) << "nothing was written";
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plugin/CallProc.h"
 #include "schema/DemoCatalogue.h"
 #include "support/MainWindow.h"
 #include "support/Sql.h"
@@ -29,6 +30,8 @@ struct ImpossibleSaveCase {
 
 constexpr const char* kPriceNotPositive =
     "Cálculo impossível: o campo \"30 dias\" deve ser maior que zero. Nada foi gravado.";
+
+using TwoWindows = testsupport::StoreTest;
 
 class ImpossibleSave : public testsupport::StoreTest, public ::testing::WithParamInterface<ImpossibleSaveCase> {};
 
@@ -72,6 +75,36 @@ INSTANTIATE_TEST_SUITE_P(
                            "O preço \"A Vista\" é 0,00: um preço deve ser maior que zero. Nada foi gravado.",
                            "VlCalculado1", "24,92"}),
     [](const ::testing::TestParamInfo<ImpossibleSaveCase>& info) { return std::string(info.param.name); });
+
+// A product loaded in another window is that window's: the save of the first
+// window writes the table products of its own product.
+TEST_F(TwoWindows, AnotherWindowsLoadLeavesTheTableProductsOfTheSave) {
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
+  win.load(demo::kWalkThrough);
+  win.fill("VlCalculado2", "180");
+  ASSERT_EQ(win.w().produto.cod50, "5234567");
+
+  plugin::ArgumentsCallProc a;
+  a.legend = "Segunda";
+  a.dbName = stores.mainStorePath();
+  a.usuario = "DEMO";
+  workspace::TFormPrincipal* second = plugin::CallProc(a);
+  ASSERT_NE(second, nullptr);
+  win.event([&] {
+    second->eCodigo->setFocus();
+    second->eCodigo->setText(std::to_string(demo::kPromotionProtected));
+    second->eData->setFocus();
+  });
+  ASSERT_NE(second->produto.Nome, win.w().produto.Nome);
+  EXPECT_EQ(win.w().produto.cod50, "5234567");
+
+  win.event([&] { win.w().eNF->setFocus(); });
+  win.clickWrite();
+  EXPECT_EQ(stores.queryInt(win.db(),
+                            "select count(*) from Calculo where Data = current_date and Codigo in "
+                            "(5234567, 6234567, 7234567, 8234567, 9234567)"),
+            5);
+}
 
 }  // namespace
 }  // namespace persisttest

@@ -104,7 +104,7 @@ TEST_P(SavedRows, HoldTheWindowsValuesColumnByColumn) {
   const platform::Date input = w.eDataEntrada->date();
   std::map<std::string, platform::Date> quoteDates;
   for (const Quote& q : kQuotes) quoteDates[q.date] = w.get<ui::DatePicker>(q.date).date();
-  const auto& produto = workspace::state().produto;
+  const auto& produto = win.w().produto;
   const double commission = w.CalcularComissao(c.code, produto.Nome, produto.Classe);
   const double despesa = w.DespesaTabela("NORMAL");
   if (c.catBroken) {

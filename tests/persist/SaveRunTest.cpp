@@ -178,7 +178,7 @@ TEST_P(WorkedExample, TableProductsGetTheirDerivedPricesAndCosts) {
                         quantities(win, "eQde501", "eQde502", "eQde503", "eQde503")});
     expenseCommission.emplace_back(13, 1);
   }
-  const auto& produto = workspace::state().produto;
+  const auto& produto = win.w().produto;
   const std::string nome = produto.Nome, classe = produto.Classe, filo = produto.Filo;
   // Every row gets the loaded product's current prices as its previous
   // ones, and the expense and commission of its own code.

@@ -80,8 +80,8 @@ TEST_F(ProductFlags, EmptiedEditsAndTheEmptyClassWriteZerosAndNoClass) {
     clickWithMouse(*d.btOk);
   });
   EXPECT_EQ(stored(kProduct), (Flags{0, 0, 0, 0, 0, ""}));
-  EXPECT_EQ(workspace::state().FlagsProduto.Flag3, 0);
-  EXPECT_EQ(workspace::state().PromocaoNumericaAtual, 0);
+  EXPECT_EQ(win.w().FlagsProduto.Flag3, 0);
+  EXPECT_EQ(win.w().PromocaoNumericaAtual, 0);
 }
 
 TEST_F(ProductFlags, LettersAreDroppedAndEnterWalksTheTabOrder) {
@@ -105,7 +105,7 @@ TEST_F(ProductFlags, LettersAreDroppedAndEnterWalksTheTabOrder) {
   });
   EXPECT_EQ(walk, (std::vector<std::string>{"eFlag2", "eFlag3", "eFlagAbc", "btOk"}));
   EXPECT_EQ(stored(kProduct), (Flags{789, 2, 3, 4, 5, "C"}));
-  EXPECT_EQ(workspace::state().PromocaoComissaoAtual, 789);
+  EXPECT_EQ(win.w().PromocaoComissaoAtual, 789);
 }
 
 TEST_F(ProductFlags, CancelWritesNothing) {
@@ -119,7 +119,7 @@ TEST_F(ProductFlags, CancelWritesNothing) {
     clickWithMouse(*d.Button2);
   });
   EXPECT_EQ(stored(kProduct), (Flags{1, 2, 3, 4, 5, "B"}));
-  EXPECT_EQ(workspace::state().FlagsProduto.Flag2, 2);
+  EXPECT_EQ(win.w().FlagsProduto.Flag2, 2);
 }
 
 TEST_F(ProductFlags, TheNumericPromotionAsksAgainAfterNoAndWritesOnlyFlag2AfterYes) {
@@ -144,7 +144,7 @@ TEST_F(ProductFlags, TheNumericPromotionAsksAgainAfterNoAndWritesOnlyFlag2AfterY
   clickWithMouse(*w.eNF);
   EXPECT_EQ(win.dialogs().shown().size(), 2u) << "asked again";
   EXPECT_EQ(stored(kProduct), (Flags{4, 5, 7, 8, 9, "A"}));
-  EXPECT_EQ(workspace::state().PromocaoNumericaAtual, 5);
+  EXPECT_EQ(win.w().PromocaoNumericaAtual, 5);
 }
 
 TEST_F(ProductFlags, TheCommissionPromotionWritesOnlyFlag1) {
@@ -161,7 +161,7 @@ TEST_F(ProductFlags, TheCommissionPromotionWritesOnlyFlag1) {
   ASSERT_EQ(win.dialogs().shown().size(), 1u);
   EXPECT_EQ(win.dialogs().shown()[0].text, "Confirma a altaração da promoção de comissão?");
   EXPECT_EQ(stored(kProduct), (Flags{6, 3, 7, 8, 9, "A"}));
-  EXPECT_EQ(workspace::state().PromocaoComissaoAtual, 6);
+  EXPECT_EQ(win.w().PromocaoComissaoAtual, 6);
 }
 
 struct WriterCase {

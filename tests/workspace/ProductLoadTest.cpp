@@ -111,7 +111,7 @@ TEST_F(Load, PreviousCalculationFillsThePurchaseInputs) {
   EXPECT_EQ(w.vIPI_Entrada->text(), ui::NumericEdit::format(c.asDouble("Vlr_IPI"), ui::NumericEdit::Type::Float, 4));
   EXPECT_EQ(w.vICMS_Saida->text(), ui::NumericEdit::format(c.asDouble("Vlr_ICMS"), ui::NumericEdit::Type::Float, 4));
   EXPECT_EQ(w.eCAT->intValue(), c.asInt("CAT"));
-  EXPECT_DOUBLE_EQ(workspace::state().produto.Custo_Filial, w.eFilial->value());
+  EXPECT_DOUBLE_EQ(win.w().produto.Custo_Filial, w.eFilial->value());
 }
 
 TEST_F(Load, UnknownCodeBeepsAndReturnsToAnEmptyWorkspace) {
@@ -152,12 +152,12 @@ TEST_F(Load, TableProductShowsItsOwnPricesWithTheReferenceProductsData) {
   const auto ref = stores.queryRow(stores.mainStorePath(), "select Nome, Fabricante, Bravon1 from Produtos where Codigo = :c",
                                    {{"c", demo::kWalkThrough}});
   EXPECT_EQ(w.lblProduto->caption(), ref.asString("Nome") + " " + ref.asString("Fabricante"));
-  EXPECT_DOUBLE_EQ(workspace::state().produto.Preco1_NR, ref.asDouble("Bravon1"));
+  EXPECT_DOUBLE_EQ(win.w().produto.Preco1_NR, ref.asDouble("Bravon1"));
   const double note = stores.queryDouble(stores.mainStorePath(), "select Nota_Fiscal from Calculo where Codigo = :c",
                                          {{"c", demo::kWalkThrough}});
   EXPECT_EQ(w.eNF->text(), money(note));
-  EXPECT_EQ(workspace::state().produto.cod70, std::to_string(code));
-  EXPECT_EQ(workspace::state().produto.cod50, std::to_string(schema::tableProductCode(5000000, demo::kWalkThrough)));
+  EXPECT_EQ(win.w().produto.cod70, std::to_string(code));
+  EXPECT_EQ(win.w().produto.cod50, std::to_string(schema::tableProductCode(5000000, demo::kWalkThrough)));
 }
 
 TEST_F(Load, ImportedProductShowsTheDollarQuotes) {
@@ -279,7 +279,7 @@ TEST_P(KindFlags, FollowTheCaptionTheNameAndTheClass) {
   testsupport::MainWindow win(stores, testsupport::opening().at("KELDANOR").grantingTables());
   win.load(GetParam().code);
   ASSERT_EQ(win.focused(), "eData");
-  EXPECT_EQ(kindFlags(workspace::state().produto), GetParam().flags) << win.w().lblProduto->caption();
+  EXPECT_EQ(kindFlags(win.w().produto), GetParam().flags) << win.w().lblProduto->caption();
 }
 
 INSTANTIATE_TEST_SUITE_P(
