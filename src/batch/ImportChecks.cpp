@@ -55,6 +55,59 @@ void CheckCellOfPrice(const PlaceOfCell& place, const sheet::CellValue& v) {
                         numberText(v.number()) + "), não como um preço: formate-a como número.");
 }
 
+namespace {
+
+// What a cell that must hold a whole number holds instead, or "" when it is
+// one (its value in `v`).
+std::string notWhole(const sheet::CellValue& c, long long& v) {
+  if (c.isNumber()) {
+    if (c.shown() == sheet::CellValue::Shown::Date) return "uma data (número de série " + numberText(c.number()) + ")";
+    if (c.shown() == sheet::CellValue::Shown::Percent) return "uma porcentagem (valor " + numberText(c.number()) + ")";
+    const double n = c.number();
+    if (!std::isfinite(n) || n != std::trunc(n)) return "o número " + numberText(n) + ", que não é inteiro";
+    if (std::fabs(n) > 9e15) return "o número " + numberText(n) + ", grande demais";
+    v = static_cast<long long>(n);
+    return "";
+  }
+  std::string t = c.asText();
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(t.begin());
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+  if (integer(t, v)) return "";
+  return "o texto \"" + c.asText() + "\"";
+}
+
+}  // namespace
+
+std::int32_t CheckCode(const PlaceOfCell& place, const sheet::CellValue& v) {
+  if (v.isEmpty()) return 0;
+  long long code = 0;
+  std::string wrong = notWhole(v, code);
+  if (wrong.empty() && (code < 0 || code > std::numeric_limits<std::int32_t>::max()))
+    wrong = "o número " + std::to_string(code) + ", fora dos códigos possíveis";
+  if (!wrong.empty())
+    throw ImportCellError("Na " + place.texto() + ", o código é " + wrong +
+                          ": um código é um número inteiro (sem casas decimais).");
+  return static_cast<std::int32_t>(code);
+}
+
+std::string CheckQuantity(const PlaceOfCell& place, const sheet::CellValue& v) {
+  if (v.isEmpty()) return "";
+  long long quantity = 0;
+  std::string wrong = notWhole(v, quantity);
+  if (wrong.empty() && (quantity < 0 || quantity > kLargestQuantity))
+    wrong = "o número " + std::to_string(quantity) + ", fora do intervalo";
+  if (!wrong.empty())
+    throw ImportCellError("Na " + place.texto() + ", a quantidade é " + wrong +
+                          ": uma quantidade é um número inteiro de 0 a " + std::to_string(kLargestQuantity) + ".");
+  return std::to_string(quantity);
+}
+
+void RefuseBlankCode(const PlaceOfCell& place, int linesAfter) {
+  throw ImportCellError("Na " + place.texto() + ", o código está vazio, mas há " + std::to_string(linesAfter) +
+                        (linesAfter == 1 ? " linha" : " linhas") +
+                        " depois dela: preencha o código ou apague a linha (a importação parou aqui).");
+}
+
 void CheckPrice(const PlaceOfCell& place, double preco, bool rule, long long codigo, const std::string& loja) {
   auto refuse = [&](const std::string& como) {
     throw ImportCellError("Na " + place.texto() + ", o preço " + numberText(preco) + " é grande demais" + como +

@@ -58,20 +58,6 @@ class LineOfSheet {
   }
   std::string texto(const std::string& letter) const { return cell_(letter).asText(); }
 
-  // A number rounded to the nearest whole number (ties to even), an empty
-  // cell 0, a text that is a whole number.
-  std::int32_t integer(const std::string& letter) const {
-    const sheet::CellValue& v = cell_(letter);
-    if (v.isEmpty()) return 0;
-    if (v.isNumber()) {
-      const double r = std::nearbyint(v.number());
-      if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
-        throw dataset::DatasetError("'" + v.asText() + "' is not a valid integer value");
-      return static_cast<std::int32_t>(r);
-    }
-    return dataset::parseInteger(v.asText());
-  }
-
  private:
   const sheet::Worksheet& sheet_;
   int line_;
@@ -193,7 +179,14 @@ void TFrmLote::Button1Click(ui::Control&) {
   try {
     for (int r = Columns.LinhaCabecalho + 1;; ++r) {
       const LineOfSheet line(tab, r);
-      const std::int32_t reference = line.integer(Columns.ColunaCodigo);
+      // A blank code ends the list; before the last line holding anything it
+      // would drop the lines after it without a word.
+      const sheet::CellValue& codeCell = line.cell_(Columns.ColunaCodigo);
+      if (trimmed(codeCell.asText()).empty()) {
+        if (r < tab.lastRow()) RefuseBlankCode(line.place(Columns.ColunaCodigo), tab.lastRow() - r);
+        break;
+      }
+      const std::int32_t reference = CheckCode(line.place(Columns.ColunaCodigo), codeCell);
       const std::string loja = capitals(trimmed(line.texto(Columns.ColunaEmpresa)));
       if (loja == EmpresaLote) {
         // The attachment's reading transaction serves every lookup of the
@@ -259,7 +252,7 @@ void TFrmLote::Button1Click(ui::Control&) {
           if (!receives) continue;
           std::string quantidade;
           if (!section.Quantidade.empty() && !own) {
-            quantidade = line.texto(section.Quantidade);
+            quantidade = CheckQuantity(line.place(section.Quantidade), line.cell_(section.Quantidade));
             CheckWidth(line.place(section.Quantidade), quantidade, "Quantidade", fieldList.widthQuantity);
           }
 
@@ -282,7 +275,6 @@ void TFrmLote::Button1Click(ui::Control&) {
         }
       }
       d.processMessages();
-      if (trimmed(line.texto(Columns.ColunaCodigo)).empty()) break;
     }
   } catch (const std::exception& e) {
     csDados.cancel();

@@ -140,13 +140,56 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}},
                    {kRefText + " " + kRefText + " 10,00 _ _ _ _"},
                    {}},
-        ImportCase{"the first empty code ends the import; lines of other stores are skipped",
+        ImportCase{"an empty code before the last line stops the import naming its line; lines of other stores "
+                   "are skipped",
                    Map{false},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", num(3)}},
                     {{"A", num(kOther)}, {"B", txt("ROLDAMIR")}, {"C", num(4)}},
                     {},
                     {{"A", num(kOther)}, {"B", txt("BRAVON")}, {"C", num(5)}}},
                    {kRefText + " " + kRefText + " 0,00 _ _ 3 _"},
+                   {"Erro: Na planilha \"Lista\", coluna A, linha 4, o código está vazio, mas há 1 linha depois "
+                    "dela: preencha o código ou apague a linha (a importação parou aqui)."}},
+        ImportCase{"an empty code with only empty lines after it ends the import",
+                   Map{false},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"C", num(3)}}, {}, {}},
+                   {kRefText + " " + kRefText + " 0,00 _ _ 3 _"},
+                   {}},
+        ImportCase{"a code with decimals is refused, not rounded",
+                   Map{},
+                   {{{"A", num(1234567.5)}, {"B", txt("BRAVON")}, {"F", num(10)}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna A, linha 2, o código é o número 1234567,5, que não é "
+                    "inteiro: um código é um número inteiro (sem casas decimais)."}},
+        ImportCase{"a quantity that is a text is refused naming its cell",
+                   Map{false, true},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", txt("abc")}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna J, linha 2, a quantidade é o texto \"abc\": uma quantidade "
+                    "é um número inteiro de 0 a 999999."}},
+        ImportCase{"a quantity shown as a percentage is refused",
+                   Map{false, true},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", percent(0.5)}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna J, linha 2, a quantidade é uma porcentagem (valor 0,5): "
+                    "uma quantidade é um número inteiro de 0 a 999999."}},
+        ImportCase{"a quantity with decimals is refused",
+                   Map{false, true},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", num(2.5)}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna J, linha 2, a quantidade é o número 2,5, que não é "
+                    "inteiro: uma quantidade é um número inteiro de 0 a 999999."}},
+        ImportCase{"a quantity shown as a date is refused",
+                   Map{false, true},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", data(45292)}}},
+                   {},
+                   {"Erro: Na planilha \"Lista\", coluna J, linha 2, a quantidade é uma data (número de série "
+                    "45292): uma quantidade é um número inteiro de 0 a 999999."}},
+        ImportCase{"a whole quantity is kept as its digits",
+                   Map{false, true},
+                   {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", num(3)}},
+                    {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", txt(" 12 ")}}},
+                   {kVarText + " " + kRefText + " 9,00 S - _ 3", kVarText + " " + kRefText + " 9,00 S - _ 12"},
                    {}},
         ImportCase{"two lines of one reference give two rows per product",
                    Map{true, true, false},
@@ -220,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"J", txt("1234567")}},
                     {{"A", num(kRef)}, {"B", txt("BRAVON")}, {"H", num(9)}, {"I", txt("SIM")}}},
                    {},
-                   {"Erro: Na planilha \"Lista\", coluna J, linha 2, o texto \"1234567\" tem 7 caracteres, mais do "
-                    "que os 6 que o campo Quantidade da lista guarda."}}),
+                   {"Erro: Na planilha \"Lista\", coluna J, linha 2, a quantidade é o número 1234567, fora do "
+                    "intervalo: uma quantidade é um número inteiro de 0 a 999999."}}),
     [](const testing::TestParamInfo<ImportCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST_F(ImportTest, AFileThatIsNoWorkbookOrASheetThatIsMissingLeavesTheListAsItWas) {

@@ -343,9 +343,11 @@ TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {
   produto(stores, dbName, 3000000, 3000000, "NR", {9, 10, 11, 12, 13, 14});
   produto(stores, dbName, 5000000, 3000000, "50", {9, 10, 11, 12, 13, 14});
   testsupport::MainWindow b(stores);
+  // The import refuses such a quantity; a person's edit of the list puts it in.
+  Options o = Options::prices();
+  o.editList = [](TFrmLote& batchWindow) { editCell(batchWindow, 1, "Quantidade", "dez"); };
   const Review r = runBatch(
-      b, importing(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}, {"J", txt("dez")}}}),
-      Options::prices());
+      b, importing(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}, {"J", num(5)}}}), o);
   EXPECT_EQ(r.lines, -1);
   EXPECT_NE(b.shownTexts().back().find("Linha 2 da lista, código 5000000: 'dez' is not a valid integer value"),
             std::string::npos)

@@ -608,6 +608,11 @@ TEST_F(DatabaseError, LockedRowStopsTheRunAndKeepsWhatWasCommitted) {
   std::stringstream content;
   content << log.rdbuf();
   EXPECT_NE(content.str().find("update conflicts with concurrent update"), std::string::npos);
+  // The report lists what was written, and the run leaves no wait cursor and
+  // no status line behind.
+  EXPECT_NE(texto.find("Gravados (produto e cálculo): 1234567, 5234567, 6234567"), std::string::npos) << texto;
+  EXPECT_FALSE(win.dialogs().waitCursor());
+  EXPECT_FALSE(w.Panel1->visible());
 
   // The other connection lets go; the window, as the error left it, saves.
   lock.rollback();
