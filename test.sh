@@ -7,8 +7,10 @@
 #   3. a short run of every fuzz target from its seed corpus (build-fuzz/, clang
 #      and libFuzzer; fuzz/run.sh);
 #   4. the Windows library and the database-free suites cross-built with
-#      mingw-w64 and run under Wine (build-windows/; scripts/test-windows.sh),
-#      skipped with one line when Wine is not installed.
+#      mingw-w64 for x86-64 and i686 and run under Wine (build-windows/ and
+#      build-windows-i686/; scripts/test-windows.sh), each architecture's
+#      counts on a line of its own, skipped with one line when Wine is not
+#      installed.
 # Each step runs even when an earlier one failed; the script fails if any did.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -70,9 +72,10 @@ else
   failed_total=$((failed_total + 1))
 fi
 
-echo "== Windows library and suites under Wine (build-windows)"
+echo "== Windows libraries and suites under Wine (build-windows, build-windows-i686)"
 windows_log="$(mktemp)"
-if ! PRELVANTO_WINDOWS_BUILD="${PRELVANTO_WINDOWS_BUILD:-$ROOT/build-windows}" "$ROOT/scripts/test-windows.sh" 2>&1 | tee "$windows_log"; then
+if ! PRELVANTO_WINDOWS_BUILD="${PRELVANTO_WINDOWS_BUILD:-$ROOT/build-windows}" \
+  PRELVANTO_WINDOWS_I686_BUILD="${PRELVANTO_WINDOWS_I686_BUILD:-$ROOT/build-windows-i686}" "$ROOT/scripts/test-windows.sh" 2>&1 | tee "$windows_log"; then
   failed=1
 fi
 windows_summary="$(grep -E '^windows: [0-9]+ passed, [0-9]+ failed' "$windows_log" | tail -n 1 || true)"
@@ -83,6 +86,8 @@ elif ! grep -q '^windows: skipped' "$windows_log"; then
   failed=1
   failed_total=$((failed_total + 1))
 fi
+# Each Windows architecture's counts again, beside the totals.
+grep -E '^windows (x86_64|i686): ' "$windows_log" || true
 rm -f "$windows_log"
 
 echo "all: $passed_total passed, $failed_total failed"

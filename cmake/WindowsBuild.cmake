@@ -8,6 +8,7 @@
 # so only its headers are needed here.
 
 add_compile_options(-Wall -Wextra -Werror)
+include(${CMAKE_SOURCE_DIR}/cmake/FloatingPoint.cmake)
 # -O2 as the Linux build (gcc 12 gives false -Wrestrict warnings at -O3).
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")

@@ -23,8 +23,10 @@ PACKAGES=(
   python3 python3-openpyxl
   # sanitizer build and fuzz targets
   clang libclang-rt-14-dev llvm-14
-  # the Windows library, cross-built, and its tests under Wine
-  g++-mingw-w64-x86-64-posix googletest wine64
+  # the Windows library, cross-built for x86-64 and i686, and its tests
+  # under Wine (wine32 runs the 32-bit programs; it is an i386 package, see
+  # FOREIGN_ARCHITECTURES)
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine64 wine32:i386
   # the fonts of the Win32 window under Wine (Tahoma and the system fonts)
   fonts-wine
   # the Windows build's .xlsx libraries and Firebird client, cross-built from
@@ -50,11 +52,23 @@ run_as_root() {
 # several checkouts at once; the build is the same without it).
 if [ -n "${PRELVANTO_CCACHE:-}" ]; then PACKAGES+=(ccache); fi
 
+# Architectures whose packages PACKAGES names with a suffix (wine32:i386);
+# added to dpkg once, before the package lists are read.
+FOREIGN_ARCHITECTURES=(i386)
 missing=()
+for arch in "${FOREIGN_ARCHITECTURES[@]}"; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    echo "Adding the $arch architecture to dpkg"
+    run_as_root dpkg --add-architecture "$arch"
+    # The new architecture's lists are not there yet: read them below.
+    arch_added=1
+  fi
+done
+
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
+if [ ${#missing[@]} -gt 0 ] || [ -n "${arch_added:-}" ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   run_as_root apt-get update -qq

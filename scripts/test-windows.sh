@@ -1,52 +1,69 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows library and its test programs (build-windows.sh)
-# and runs them under Wine: the database-free suites, the Win32 front end on
-# a virtual display (Xvfb, with Wine desktops of 1280x800 and 1024x768 on
-# it; screenshots in build-windows/screenshots/win32-*.bmp) and the C
-# host that loads prelvanto.dll. Prints the library's export table and, last,
-# one line
+# for x86-64 and for i686 (the 32-bit library a 32-bit host loads), and runs
+# each architecture's programs under Wine: the database-free suites (the
+# worked pricing cases among them), the Win32 front end on a virtual display
+# (Xvfb, with Wine desktops of 1280x800 and 1024x768 on it; screenshots in
+# BUILD/screenshots/win32-*.bmp) and the C hosts that load prelvanto.dll.
+# Prints each library's export table, one line per architecture
+#   windows x86_64: P passed, F failed
+#   windows i686: P passed, F failed
+# and, last, the totals
 #   windows: P passed, F failed
-# (tests counted as GoogleTest counts them, the host as one test per check).
-# Without Wine or mingw-w64 it prints one line saying the step is skipped
-# and exits 0. The Wine prefix lives in the build folder and one Wine server
-# serves every run.
+# (tests counted as GoogleTest counts them, each host as one test per check).
+# Without Wine or mingw-w64 for an architecture it prints one line saying
+# that architecture is skipped; with neither it exits 0.
+#
+# Each architecture has its own build folder and its own Wine prefix in it
+# (a 64-bit prefix for x86-64, a 32-bit one for i686, made once), with one
+# Wine server per prefix serving every run.
+#   PRELVANTO_WINDOWS_BUILD       the x86-64 build (build-windows/)
+#   PRELVANTO_WINDOWS_I686_BUILD  the i686 build (build-windows-i686/)
+#   PRELVANTO_WINDOWS_ARCHS       the architectures to run ("x86_64 i686")
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${PRELVANTO_WINDOWS_BUILD:-$ROOT/build-windows}"
+ARCHS="${PRELVANTO_WINDOWS_ARCHS:-x86_64 i686}"
 
-WINE="$(command -v wine64 || true)"
-[ -z "$WINE" ] && [ -x /usr/lib/wine/wine64 ] && WINE=/usr/lib/wine/wine64
-WINESERVER="$(command -v wineserver64 || command -v wineserver || true)"
-[ -z "$WINESERVER" ] && [ -x /usr/lib/wine/wineserver64 ] && WINESERVER=/usr/lib/wine/wineserver64
-if [ -z "$WINE" ] || [ -z "$WINESERVER" ] || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
-  echo "windows: skipped (wine64 or mingw-w64 is not installed)"
-  exit 0
-fi
+# The first of the given programs that is there.
+first_program() {
+  local p
+  for p in "$@"; do
+    if command -v "$p" >/dev/null 2>&1; then command -v "$p"; return; fi
+    if [ -x "$p" ]; then echo "$p"; return; fi
+  done
+}
 
-PRELVANTO_WINDOWS_BUILD="$BUILD" "$ROOT/scripts/build-windows.sh" x86_64
+xvfb_pid=""
+servers=()
+cleanup() {
+  local s
+  for s in "${servers[@]}"; do WINEPREFIX="${s%%|*}" "${s#*|}" -k >/dev/null 2>&1 || true; done
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
 
-export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all WINEARCH=win64
-# No Mono or Gecko installers (nothing here needs them), no display.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-# The server runs in the prefix's folder, which a first run has not made yet.
-mkdir -p "$WINEPREFIX"
-"$WINESERVER" -p
-trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$WINE" wineboot -i >/dev/null 2>&1 || true
-fi
-
-echo "prelvanto.dll exports:"
-x86_64-w64-mingw32-objdump -p "$BUILD/bin/prelvanto.dll" |
-  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed '/^$/d'
+# One virtual display for both architectures' windows.
+display=""
+start_display() {
+  [ -n "$display" ] && return 0
+  command -v Xvfb >/dev/null 2>&1 || return 1
+  local display_file
+  display_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  [ -s "$display_file" ] && display=":$(head -n 1 "$display_file")"
+  rm -f "$display_file"
+  [ -n "$display" ]
+}
 
 passed=0
 failed=0
+ran_any=0
 
 # run_suite NAME FILTER [LAUNCHER...]: one GoogleTest program, its counts
-# added to the totals (a program that fails without a failed test counts
-# as one failure).
+# added to the architecture's (a program that fails without a failed test
+# counts as one failure).
 run_suite() {
   local suite="$1" filter="$2"
   shift 2
@@ -60,55 +77,111 @@ run_suite() {
   bad=$((ran - ok))
   if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
   if [ "$bad" -ne 0 ]; then cat "$log"; fi
-  echo "windows ${SUITE_LABEL:-$suite}: $ok passed, $bad failed"
-  passed=$((passed + ok))
-  failed=$((failed + bad))
+  echo "windows $ARCH ${SUITE_LABEL:-$suite}: $ok passed, $bad failed"
+  arch_passed=$((arch_passed + ok))
+  arch_failed=$((arch_failed + bad))
   rm -f "$log"
 }
 
-for suite in platform ui dataset sheet pricing db; do
-  run_suite "$suite" "*" "$WINE"
-done
+# run_host NAME COMMAND...: a C host, run in the build's bin folder, that
+# prints "NAME: C checks, F failed"; its checks added to the architecture's.
+run_host() {
+  local program="$1"
+  shift
+  local log status=0 checks bad
+  log="$(mktemp)"
+  (cd "$BUILD/bin" && "$@") >"$log" 2>&1 || status=$?
+  sed "s/^/  /" "$log"
+  checks="$(sed -nE "s/^${program}: ([0-9]+) checks, ([0-9]+) failed.*/\1/p" "$log")"
+  bad="$(sed -nE "s/^${program}: ([0-9]+) checks, ([0-9]+) failed.*/\2/p" "$log")"
+  if [ -z "$checks" ]; then checks=1; bad=1; fi
+  if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
+  echo "windows $ARCH $program: $((checks - bad)) passed, $bad failed"
+  arch_passed=$((arch_passed + checks - bad))
+  arch_failed=$((arch_failed + bad))
+  rm -f "$log"
+}
 
-# The Win32 front end's windows on a virtual display of their own. The
-# programs run inside a Wine desktop window (explorer /desktop): the
-# system's windows are then Wine's own, of a fixed screen size, and Wine
-# does not wait for a window manager that Xvfb has not.
-if command -v Xvfb >/dev/null 2>&1; then
-  display_file="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap '"$WINESERVER" -k >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  if [ -s "$display_file" ]; then
+for ARCH in $ARCHS; do
+  case "$ARCH" in
+    x86_64)
+      BUILD="${PRELVANTO_WINDOWS_BUILD:-$ROOT/build-windows}"
+      WINE="$(first_program wine64 /usr/lib/wine/wine64)"
+      WINESERVER="$(first_program wineserver64 /usr/lib/wine/wineserver64 wineserver)"
+      export WINEARCH=win64
+      ;;
+    i686)
+      BUILD="${PRELVANTO_WINDOWS_I686_BUILD:-$ROOT/build-windows-i686}"
+      # Debian's wine32 (the i386 package) has no wine on the PATH without
+      # the wine wrapper package: its loader lives in /usr/lib/wine.
+      WINE="$(first_program /usr/lib/wine/wine wine)"
+      WINESERVER="$(first_program /usr/lib/wine/wineserver32 wineserver32 /usr/lib/wine/wineserver64 wineserver)"
+      export WINEARCH=win32
+      ;;
+    *) echo "windows: unknown architecture $ARCH (x86_64 or i686)" >&2; exit 2 ;;
+  esac
+  if [ -z "$WINE" ] || [ -z "$WINESERVER" ] || ! command -v "$ARCH-w64-mingw32-g++-posix" >/dev/null 2>&1; then
+    echo "windows $ARCH: skipped (Wine for $ARCH or $ARCH-w64-mingw32-g++-posix is not installed)"
+    continue
+  fi
+  ran_any=1
+  arch_passed=0
+  arch_failed=0
+
+  if ! PRELVANTO_WINDOWS_BUILD="$BUILD" "$ROOT/scripts/build-windows.sh" "$ARCH"; then
+    echo "windows $ARCH: 0 passed, 1 failed (the build failed)"
+    failed=$((failed + 1))
+    continue
+  fi
+
+  export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all
+  # No Mono or Gecko installers (nothing here needs them), no display.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  unset DISPLAY WAYLAND_DISPLAY
+  # The server runs in the prefix's folder, which a first run has not made yet.
+  mkdir -p "$WINEPREFIX"
+  "$WINESERVER" -p
+  servers+=("$WINEPREFIX|$WINESERVER")
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$WINE" wineboot -i >/dev/null 2>&1 || true
+  fi
+
+  echo "prelvanto.dll ($ARCH) exports:"
+  "$ARCH-w64-mingw32-objdump" -p "$BUILD/bin/prelvanto.dll" |
+    sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed '/^$/d'
+
+  for suite in platform ui dataset sheet pricing db; do
+    run_suite "$suite" "*" "$WINE"
+  done
+
+  # The Win32 front end's windows on the virtual display. The programs run
+  # inside a Wine desktop window (explorer /desktop): the system's windows
+  # are then Wine's own, of a fixed screen size, and Wine does not wait for
+  # a window manager that Xvfb has not.
+  if start_display; then
     mkdir -p "$BUILD/screenshots"
-    display=":$(head -n 1 "$display_file")"
     DISPLAY="$display" run_suite winview "*" "$WINE" explorer /desktop=prelvanto,1280x800
     # The main window again on a smaller screen, where it scrolls.
     DISPLAY="$display" SUITE_LABEL="winview 1024x768" run_suite winview "Win32MainWindow.*" \
       "$WINE" explorer /desktop=prelvanto,1024x768
-    echo "windows winview: screenshots in $BUILD/screenshots (win32-main-window-1280x800.bmp ...)"
+    echo "windows $ARCH winview: screenshots in $BUILD/screenshots (win32-main-window-1280x800.bmp ...)"
+  elif command -v Xvfb >/dev/null 2>&1; then
+    echo "windows $ARCH winview: 0 passed, 1 failed (Xvfb did not start)"
+    arch_failed=$((arch_failed + 1))
   else
-    echo "windows winview: 0 passed, 1 failed (Xvfb did not start)"
-    failed=$((failed + 1))
+    echo "windows $ARCH winview: skipped (Xvfb is not installed)"
   fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  rm -f "$display_file"
-else
-  echo "windows winview: skipped (Xvfb is not installed)"
+
+  run_host plugin_host "$WINE" plugin_host.exe prelvanto.dll
+
+  echo "windows $ARCH: $arch_passed passed, $arch_failed failed"
+  passed=$((passed + arch_passed))
+  failed=$((failed + arch_failed))
+done
+
+if [ "$ran_any" -eq 0 ] && [ "$failed" -eq 0 ]; then
+  echo "windows: skipped (wine64 or mingw-w64 is not installed)"
+  exit 0
 fi
-
-log="$(mktemp)"
-status=0
-(cd "$BUILD/bin" && "$WINE" plugin_host.exe prelvanto.dll) >"$log" 2>&1 || status=$?
-cat "$log"
-checks="$(sed -nE 's/^plugin_host: ([0-9]+) checks, ([0-9]+) failed.*/\1/p' "$log")"
-bad="$(sed -nE 's/^plugin_host: ([0-9]+) checks, ([0-9]+) failed.*/\2/p' "$log")"
-if [ -z "$checks" ]; then checks=1; bad=1; fi
-if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
-passed=$((passed + checks - bad))
-failed=$((failed + bad))
-rm -f "$log"
-
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

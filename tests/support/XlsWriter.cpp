@@ -1,6 +1,7 @@
 #include "support/XlsWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -147,13 +148,15 @@ std::string cellHead(const XlsCell& c, std::uint16_t xfIndex) {
 }
 
 // RK: the number as 30 bits with a "divided by 100" flag (bit 0) and an
-// "integer" flag (bit 1). Exact for whole numbers of 30 bits and, divided
-// by 100, for numbers with two decimals.
+// "integer" flag (bit 1). Exact for whole numbers of 30 bits and for the
+// numbers that a whole number of 30 bits divided by 100 gives back, as a
+// reader divides it.
 std::uint32_t rkValue(double v) {
-  double hundred = v * 100;
-  if (v == static_cast<double>(static_cast<std::int32_t>(v)) && v >= -(1 << 29) && v < (1 << 29))
+  constexpr double kLimit = 1 << 29;
+  if (v >= -kLimit && v < kLimit && v == std::trunc(v))
     return (static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) << 2) | 2;
-  if (hundred == static_cast<double>(static_cast<std::int32_t>(hundred)) && hundred >= -(1 << 29) && hundred < (1 << 29))
+  const double hundred = std::nearbyint(v * 100);
+  if (hundred >= -kLimit && hundred < kLimit && hundred / 100 == v)
     return (static_cast<std::uint32_t>(static_cast<std::int32_t>(hundred)) << 2) | 3;
   throw std::runtime_error("number not representable as RK in these tests");
 }

@@ -192,18 +192,21 @@ TEST_F(Win32FrontEnd, MessageBoxesSpeakPortugueseAndGiveThePersonsAnswer) {
   EXPECT_EQ(frontEnd.winDialogs().shown(), 1u);
 }
 
+// The button the modal dialog's timer clicks, once the dialog is active.
+HWND modalButton = nullptr;
+
+void CALLBACK clickModalButton(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (modalButton) click(modalButton);
+}
+
 TEST_F(Win32FrontEnd, AModalFormRunsUntilTheModelClosesIt) {
   SampleForm dialog;
   dialog.setCaption("Diálogo");
   dialog.btGravar.setModalResult(ui::modal::Ok);
   // The person clicks the dialog's button from inside its loop.
-  static HWND button = nullptr;
-  dialog.onShow = [&](ui::Form&) {
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
-      KillTimer(nullptr, timer);
-      if (button) click(button);
-    });
-  };
+  HWND& button = modalButton;
+  dialog.onShow = [&](ui::Form&) { SetTimer(nullptr, 0, 50, &clickModalButton); };
   dialog.onActivate = [&](ui::Form&) { button = frontEnd.viewOf(dialog)->windowOf("btGravar"); };
   EXPECT_EQ(frontEnd.showModal(dialog), ui::modal::Ok);
   EXPECT_FALSE(dialog.visible());
