@@ -2,6 +2,7 @@
 
 #include "ui/Color.h"
 #include "ui/Controls.h"
+#include "ui/Rounding.h"
 #include "workspace/FieldCaptions.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -21,6 +22,14 @@ std::string PriceNotPositive(const std::string& controlName) {
 
 std::string ValueNotFinite(const std::string& controlName) {
   return "o campo " + quoted(controlName) + " não teria um valor finito";
+}
+
+std::string ValueTooLarge(const std::string& controlName) {
+  return "o valor do campo " + quoted(controlName) + " não caberia nele";
+}
+
+std::string ReasonOf(const ui::NotCalculable& e) {
+  return e.tooLarge() ? ValueTooLarge(e.field()) : ValueNotFinite(e.field());
 }
 
 void RequirePositivePrice(workspace::TFormPrincipal& w) {

@@ -11,6 +11,9 @@
 namespace workspace {
 class TFormPrincipal;
 }
+namespace ui {
+class NotCalculable;
+}
 
 namespace pricing {
 
@@ -25,6 +28,10 @@ class CalculationImpossible : public std::domain_error {
 std::string PriceNotPositive(const std::string& controlName);
 // The reason for a field (by control name) whose value would not be finite.
 std::string ValueNotFinite(const std::string& controlName);
+// The reason for a field (by control name) whose value would not fit it.
+std::string ValueTooLarge(const std::string& controlName);
+// The reason a calculation step gave for a field it could not write.
+std::string ReasonOf(const ui::NotCalculable& e);
 
 // Throws CalculationImpossible unless the 30-day price is above 0.
 void RequirePositivePrice(workspace::TFormPrincipal& w);

@@ -44,7 +44,7 @@ void CalcularPrecosDerivados(workspace::TFormPrincipal& w) {
     DeriveLevels(w);
   } catch (const ui::NotCalculable& e) {
     MarcarDerivadosSemCalculo(w);
-    MarcarSemCalculo(w, ValueNotFinite(e.field()));
+    MarcarSemCalculo(w, ReasonOf(e));
   }
 }
 

@@ -316,7 +316,7 @@ void CalcularPrecos(workspace::TFormPrincipal& w) {
       } catch (const CalculationImpossible& e) {
         MarcarSemCalculo(w, e.what());
       } catch (const ui::NotCalculable& e) {
-        MarcarSemCalculo(w, ValueNotFinite(e.field()));
+        MarcarSemCalculo(w, ReasonOf(e));
       } catch (const std::exception& e) {
         MarcarSemCalculo(w, std::string("o cálculo parou (") + e.what() + ")");
       }

@@ -37,12 +37,15 @@ class LineEditView : public ControlView {
   virtual Qt::Alignment alignment() const;
 };
 
+// An amount shows its whole value when the field is left: a text wider than
+// the field is drawn in a smaller font instead of cut at its left.
 class NumericEditView : public LineEditView {
  public:
   using LineEditView::LineEditView;
 
  protected:
   Qt::Alignment alignment() const override;
+  void renderState() override;
 };
 
 // A labelled edit's caption sits above the edit, as the Windows toolkit

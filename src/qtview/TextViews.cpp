@@ -1,4 +1,5 @@
 // Views of the text controls: edits, numeric edits, labelled edits, spin edits.
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -83,6 +84,22 @@ QString LineEditView::selectedText() const { return edit()->selectedText(); }
 // Amounts read from the right, whatever the form file says, unless centred.
 Qt::Alignment NumericEditView::alignment() const {
   return control_.alignment() == ui::Align::Center ? Qt::AlignHCenter : Qt::AlignRight;
+}
+
+void NumericEditView::renderState() {
+  LineEditView::renderState();
+  QLineEdit& e = *edit();
+  QFont f = e.parentWidget() ? e.parentWidget()->font() : e.font();
+  f.setBold(control_.bold());
+  if (!control_.focused()) {
+    const QMargins m = e.textMargins();
+    // The frame and the line edit's own inner margin take a few pixels.
+    const int room = e.width() - m.left() - m.right() - 8;
+    const QString text = e.text();
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
+  }
+  if (e.font() != f) e.setFont(f);
+  if (!control_.focused()) e.setCursorPosition(0);
 }
 
 LabeledEditView::~LabeledEditView() { delete caption_.data(); }

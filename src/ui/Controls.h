@@ -94,6 +94,16 @@ class NumericEdit : public Edit {
   void setValue(double v);
   // The value truncated toward zero (a whole-number field reads exactly).
   long long intValue() const;
+  // The whole digits the field takes: what its column holds. A DOUBLE
+  // PRECISION column keeps 15 significant digits, so 15 less the decimals
+  // (13 for money); a whole-number field goes to an INTEGER column, of
+  // which every 9-digit number fits.
+  static constexpr int kSignificantDigits = 15;
+  static constexpr int kIntegerDigits = 9;
+  int maxWholeDigits() const;
+  // Whether v, written to the field, shows every one of its whole digits.
+  bool holds(double v) const;
+
   // A computed field whose value the calculation could not produce shows
   // kNotCalculated instead of a figure (it reads 0, like any text that is
   // not a number); the next write of a value replaces it.
@@ -105,7 +115,10 @@ class NumericEdit : public Edit {
 
   // Typed characters: digits, comma, minus (the dot is turned into a comma
   // by the window's key handler, not here); Numeric takes digits and minus.
-  // One comma at most; the minus only in front. Other keys are dropped.
+  // One comma at most; the minus only in front. Other keys are dropped. A
+  // key that would give the number more whole digits than maxWholeDigits()
+  // or more decimals than decimals() is dropped too: the field takes what
+  // its database column holds.
   // In a money field a comma typed after a comma followed by groups of
   // three digits makes that first comma a thousands dot: "1,234" then ","
   // gives "1.234," (a person typing "1.234,56").
@@ -133,6 +146,7 @@ class NumericEdit : public Edit {
  private:
   void rewrite();
   void thousandsSeparatorBeforeComma();
+  bool fitsWith(char32_t ch) const;
   Type type_ = Type::Money;
   int decimals_ = 2;
 };

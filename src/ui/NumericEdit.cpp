@@ -63,9 +63,47 @@ long long NumericEdit::intValue() const {
 
 void NumericEdit::setIntValue(long long v) { setValue(static_cast<double>(v)); }
 
+int NumericEdit::maxWholeDigits() const {
+  if (type_ == Type::Numeric) return kIntegerDigits;
+  return std::max(1, kSignificantDigits - decimals_);
+}
+
+bool NumericEdit::holds(double v) const {
+  if (!std::isfinite(v)) return false;
+  const platform::RoundedDecimal r = platform::roundShortestDecimal(v, type_ == Type::Numeric ? 0 : decimals_);
+  return static_cast<int>(r.whole.size()) <= maxWholeDigits();
+}
+
+// Whether the text with the selection replaced by `ch` keeps within the
+// whole digits and decimals of the field.
+bool NumericEdit::fitsWith(char32_t ch) const {
+  const std::string t = text();
+  const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(selStart()), t.size());
+  const std::size_t end = std::min<std::size_t>(start + static_cast<std::size_t>(selLength()), t.size());
+  const std::string after = t.substr(0, start) + static_cast<char>(ch) + t.substr(end);
+  int whole = 0, fraction = 0;
+  bool comma = false;
+  for (char c : after) {
+    if (c == ',') comma = true;
+    if (c < '0' || c > '9') continue;
+    (comma ? fraction : whole) += 1;
+  }
+  // Leading zeros add nothing to the number.
+  for (std::size_t i = 0; i < after.size() && whole > 1; ++i) {
+    if (after[i] == '-' || after[i] == '.') continue;
+    if (after[i] != '0') break;
+    --whole;
+  }
+  if (whole > maxWholeDigits()) return false;
+  if (fraction <= (type_ == Type::Numeric ? 0 : decimals_)) return true;
+  // "1,234" in a money field may be a person typing "1.234,56": the next
+  // comma makes the first a thousands dot (thousandsSeparatorBeforeComma).
+  return type_ == Type::Money && fraction == 3 && whole + fraction <= maxWholeDigits();
+}
+
 bool NumericEdit::accepts(char32_t ch) const {
-  if (ch >= U'0' && ch <= U'9') return true;
-  if (ch == U',') return type_ != Type::Numeric && !keepsOutsideSelection(U',');
+  if (ch >= U'0' && ch <= U'9') return fitsWith(ch);
+  if (ch == U',') return type_ != Type::Numeric && !keepsOutsideSelection(U',') && fitsWith(ch);
   if (ch == U'-') return selStart() == 0 && !keepsOutsideSelection(U'-');
   return false;
 }

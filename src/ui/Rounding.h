@@ -37,22 +37,28 @@
 namespace ui {
 
 // What a calculation step raises when the value it would write into a field
-// is not a number the field can show (an infinity or NaN, from an overflow
-// or an operation without a result). field() is the control's name.
+// is not a number the field can show: an infinity or NaN (an overflow, an
+// operation without a result), or more whole digits than the field takes.
+// field() is the control's name.
 class NotCalculable : public std::domain_error {
  public:
-  explicit NotCalculable(std::string field)
-      : std::domain_error("the value of " + field + " is not a finite number"), field_(std::move(field)) {}
+  NotCalculable(std::string field, bool tooLarge)
+      : std::domain_error("the value of " + field + (tooLarge ? " does not fit the field" : " is not a finite number")),
+        field_(std::move(field)),
+        tooLarge_(tooLarge) {}
   const std::string& field() const { return field_; }
+  bool tooLarge() const { return tooLarge_; }
 
  private:
   std::string field_;
+  bool tooLarge_;
 };
 
-// Throws NotCalculable instead of writing a value that is not finite (the
-// field would show it as 0).
+// Throws NotCalculable instead of writing a value the field cannot show (it
+// would show a NaN as 0, and its column could not hold a number too long).
 inline void writeField(ui::NumericEdit& field, double value) {
-  if (!std::isfinite(value)) throw NotCalculable(field.name());
+  if (!std::isfinite(value)) throw NotCalculable(field.name(), false);
+  if (!field.holds(value)) throw NotCalculable(field.name(), true);
   field.setValue(value);
 }
 inline void writeField(ui::NumericEdit* field, double value) { writeField(*field, value); }

@@ -171,7 +171,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumericTyping,
                                          TypingCase{Type::Money, "-5", "-5", -5},
                                          TypingCase{Type::Money, "5-", "5", 5},
                                          TypingCase{Type::Money, "-", "-", 0},
-                                         TypingCase{Type::Float, "0.1234", "0,1234", 0.1234},
+                                         // The field takes what its column holds: two
+                                         // decimals, 13 whole digits for money (15
+                                         // significant), 9 for a whole number.
+                                         TypingCase{Type::Float, "0.1234", "0,12", 0.12},
+                                         TypingCase{Type::Money, "123456789012345678", "1234567890123", 1234567890123},
+                                         TypingCase{Type::Float, "1234,567", "1234,56", 1234.56},
+                                         // In money three digits after the comma may
+                                         // be a thousands group still being typed.
+                                         TypingCase{Type::Money, "1.234.567,8951", "1.234.567,895", 1234567.895},
+                                         TypingCase{Type::Money, "00012,5", "00012,5", 12.5},
+                                         TypingCase{Type::Numeric, "12345678901", "123456789", 123456789},
                                          TypingCase{Type::Numeric, "12.5", "125", 125},
                                          TypingCase{Type::Numeric, "-40", "-40", -40}),
                          [](const auto& info) { return typeName(info.param.type) + testsupport::caseName(info.param.typed); });
