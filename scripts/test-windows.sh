@@ -83,20 +83,21 @@ run_suite() {
   rm -f "$log"
 }
 
-# run_host NAME COMMAND...: a C host, run in the build's bin folder, that
-# prints "NAME: C checks, F failed"; its checks added to the architecture's.
+# run_host NAME COMMAND...: a C host, run in the build's bin folder (or
+# HOST_DIR), that prints "NAME: C checks, F failed"; its checks added to the
+# architecture's.
 run_host() {
   local program="$1"
   shift
   local log status=0 checks bad
   log="$(mktemp)"
-  (cd "$BUILD/bin" && "$@") >"$log" 2>&1 || status=$?
+  (cd "${HOST_DIR:-$BUILD/bin}" && "$@") >"$log" 2>&1 || status=$?
   sed "s/^/  /" "$log"
   checks="$(sed -nE "s/^${program}: ([0-9]+) checks, ([0-9]+) failed.*/\1/p" "$log")"
   bad="$(sed -nE "s/^${program}: ([0-9]+) checks, ([0-9]+) failed.*/\2/p" "$log")"
   if [ -z "$checks" ]; then checks=1; bad=1; fi
   if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
-  echo "windows $ARCH $program: $((checks - bad)) passed, $bad failed"
+  echo "windows $ARCH ${HOST_LABEL:-$program}: $((checks - bad)) passed, $bad failed"
   arch_passed=$((arch_passed + checks - bad))
   arch_failed=$((arch_failed + bad))
   rm -f "$log"
@@ -165,6 +166,17 @@ for ARCH in $ARCHS; do
     DISPLAY="$display" SUITE_LABEL="winview 1024x768" run_suite winview "Win32MainWindow.*" \
       "$WINE" explorer /desktop=prelvanto,1024x768
     echo "windows $ARCH winview: screenshots in $BUILD/screenshots (win32-main-window-1280x800.bmp ...)"
+    # CallProc from a host with a window and a message loop, in a folder
+    # of its own without fbclient.dll, then beside one that is no library.
+    for client in missing unusable; do
+      host_dir="$BUILD/callproc-$client-client"
+      rm -rf "$host_dir"
+      mkdir -p "$host_dir"
+      cp "$BUILD/bin/callproc_host.exe" "$BUILD/bin/prelvanto.dll" "$host_dir/"
+      [ "$client" = unusable ] && printf 'not a library\r\n' >"$host_dir/fbclient.dll"
+      DISPLAY="$display" HOST_DIR="$host_dir" HOST_LABEL="callproc_host, client $client" run_host callproc_host "$WINE" explorer /desktop=prelvanto,1280x800 \
+        "$host_dir/callproc_host.exe" prelvanto.dll
+    done
   elif command -v Xvfb >/dev/null 2>&1; then
     echo "windows $ARCH winview: 0 passed, 1 failed (Xvfb did not start)"
     arch_failed=$((arch_failed + 1))

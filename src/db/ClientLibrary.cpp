@@ -23,7 +23,10 @@ std::mutex loadMutex;
 platform::Module library;  // kept loaded for the life of the process
 SqlCodeEntry sqlCodeEntry = nullptr;
 
-[[noreturn]] void missing(const std::string& why) {
+// One sentence for the loader's reason, one for the remedy: the reason
+// ends with no full stop of its own (platform::Module::errorText).
+[[noreturn]] void missing(std::string why) {
+  while (!why.empty() && (why.back() == '.' || why.back() == ' ')) why.pop_back();
   throw DbError("Não foi possível carregar o cliente do Firebird (" + std::string(kLibrary) + "): " + why +
                 ". Instale o cliente do Firebird 3 ou copie o fbclient.dll para a pasta do programa.");
 }
@@ -34,7 +37,7 @@ Firebird::IMaster* loadMasterInterface() {
   std::lock_guard lock(loadMutex);
   if (!library.isOpen() && !library.open(kLibrary)) missing(library.errorText());
   void* entry = library.symbol("fb_get_master_interface");
-  if (!entry) missing("fb_get_master_interface: " + library.errorText());
+  if (!entry) missing(library.errorText());
   sqlCodeEntry = reinterpret_cast<SqlCodeEntry>(library.symbol("isc_sqlcode"));
   return reinterpret_cast<MasterEntry>(entry)();
 }

@@ -143,7 +143,9 @@ class Database {
   // calls it: its host owns the process and may use the client itself.
   // Never throws.
   static void shutdownClient() noexcept;
-  // How many attachments are kept and not in use.
+  // How many attachments are kept and not in use. Throws DbError when the
+  // database client cannot be loaded (the kept attachments' pool is made
+  // with it).
   static std::size_t keptCount();
 
  private:

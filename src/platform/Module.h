@@ -19,7 +19,9 @@ class Module {
   // Loads the module at path (symbols resolved at once, kept local); an
   // empty path opens the running executable itself, whose exported symbols
   // are then found. Closes any module held before. Returns false on failure
-  // with the loader's text in errorText().
+  // with the loader's text in errorText(): on Windows a Portuguese clause
+  // without a full stop ("o arquivo não é uma biblioteca do Windows de 32
+  // bits"), on POSIX dlerror()'s text.
   bool open(const std::string& path);
   bool isOpen() const { return handle_ != nullptr; }
   // The address of an exported symbol, or nullptr (errorText() then says

@@ -94,7 +94,8 @@ workspace::TFormPrincipal* CallProc(const ArgumentsCallProc& a) {
     mainWindow->panCompras->setLeft(7);
   } catch (const std::exception& e) {
     // The window is never shown: it keeps no attachment that nobody could
-    // close, and the failure is in the log as well as in the box.
+    // close, and the failure is in the log as well as in the box. Nothing
+    // on this way may throw again, or the box would never show.
     if (mainWindow) {
       mainWindow->AIBVOQ.disconnect();
       releaseConnectionsWithoutWindows();

@@ -79,17 +79,22 @@ void releaseEverything() {
 void requestReleaseAtUnload() { releaseRequested = true; }
 
 void armReleaseAtUnload() {
-  if (!releaseRequested) return;
+  static bool armed = false;
+  if (!releaseRequested || armed) return;
   // Registered after the window registries and the attachment pool exist,
   // so it runs before they go: the exit handlers and static destructors of
   // a library run when it is unloaded, the last registered first.
-  static const bool armed = [] {
+  try {
     ownedWindows();
     workspace::liveMainWindows();
     db::Database::keptCount();
-    return std::atexit(&releaseEverything) == 0;
-  }();
-  (void)armed;
+  } catch (...) {
+    // No database client could be loaded (fbclient.dll missing or not
+    // usable): there is no pool and no attachment to release yet. A later
+    // call, once a client loads, arms the release.
+    return;
+  }
+  armed = std::atexit(&releaseEverything) == 0;
 }
 
 }  // namespace plugin

@@ -33,7 +33,9 @@ void releaseConnectionsWithoutWindows();
 // attachment are released when the library is unloaded (or the process
 // ends), before the database client goes with it.
 void requestReleaseAtUnload();
-// Called by CallProc: arms that release once, when it was requested.
+// Called by CallProc: arms that release once, when it was requested and
+// the database client is loaded (until then there is nothing to release).
+// Never throws.
 void armReleaseAtUnload();
 
 }  // namespace plugin

@@ -3,6 +3,8 @@
 // error handler shows.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "db/Database.h"
 #include "db/DbError.h"
 
@@ -16,9 +18,12 @@ TEST(Win32Client, ConnectingWithoutTheClientLibrarySaysWhatIsMissing) {
       database.connect();
       FAIL() << "connected without a client library";
     } catch (const db::DbError& e) {
-      const std::string text = e.what();
-      EXPECT_NE(text.find("fbclient.dll"), std::string::npos) << text;
-      EXPECT_NE(text.find("Firebird"), std::string::npos) << text;
+      // Whole and in Portuguese: the reason, then the remedy, each with one
+      // full stop, and no insert of the system's message left unfilled.
+      EXPECT_EQ(std::string(e.what()),
+                "Não foi possível carregar o cliente do Firebird (fbclient.dll): o arquivo, ou uma biblioteca de "
+                "que ele precisa, não foi encontrado. Instale o cliente do Firebird 3 ou copie o fbclient.dll "
+                "para a pasta do programa.");
     }
     EXPECT_FALSE(database.connected());
   }

@@ -7,8 +7,33 @@
 
 namespace platform {
 
-using win32::lastErrorText;
 using win32::wide;
+
+namespace {
+
+// The loader's failure as a clause of a Portuguese sentence (no capital, no
+// full stop): the user reads it in the box. The common failures have texts
+// of their own; any other is the system's text, its inserts filled and its
+// full stop dropped, with the error's number.
+std::string loaderFailure(DWORD code, const std::string& file) {
+  switch (code) {
+    case ERROR_MOD_NOT_FOUND:
+      return "o arquivo, ou uma biblioteca de que ele precisa, não foi encontrado";
+    case ERROR_BAD_EXE_FORMAT:
+      return "o arquivo não é uma biblioteca do Windows de " + std::to_string(8 * sizeof(void*)) + " bits";
+    case ERROR_ACCESS_DENIED:
+      return "o acesso ao arquivo foi negado";
+    case ERROR_DLL_INIT_FAILED:
+      return "a biblioteca falhou ao iniciar";
+    default: break;
+  }
+  std::string text = win32::errorText(code);
+  for (std::size_t at; (at = text.find("%1")) != std::string::npos;) text.replace(at, 2, file);
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text + " (erro " + std::to_string(code) + ")";
+}
+
+}  // namespace
 
 bool Module::open(const std::string& path) {
   close();
@@ -17,7 +42,7 @@ bool Module::open(const std::string& path) {
   const std::string file = path.empty() ? system::runningExecutablePath() : path;
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE h = LoadLibraryW(wide(file).c_str());
-  error_ = h ? std::string() : lastErrorText();
+  error_ = h ? std::string() : loaderFailure(GetLastError(), file);
   SetErrorMode(oldMode);
   handle_ = h;
   return h != nullptr;
@@ -25,11 +50,14 @@ bool Module::open(const std::string& path) {
 
 void* Module::symbol(const std::string& name) {
   if (!handle_) {
-    error_ = "module not open";
+    error_ = "a biblioteca não está carregada";
     return nullptr;
   }
   FARPROC address = GetProcAddress(static_cast<HMODULE>(handle_), name.c_str());
-  error_ = address ? std::string() : lastErrorText();
+  const DWORD code = GetLastError();
+  error_ = address                         ? std::string()
+           : code == ERROR_PROC_NOT_FOUND ? "a função " + name + " não existe na biblioteca"
+                                          : loaderFailure(code, name);
   return reinterpret_cast<void*>(address);
 }
 
