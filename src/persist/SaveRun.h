@@ -20,6 +20,14 @@ namespace persist {
 // The run, on the database the window's connection is on.
 workspace::SaveOutcome GravarCalculo(workspace::TFormPrincipal& w);
 
+// Finishes the field being typed in as leaving it would (its exit handler
+// recalculates). When that turns a margin above 0 into one not above 0 for a
+// user who may save it (PermiteNegativo; without the right the save refuses
+// it anyway), the window shows the new figures and asks "Ao concluir o
+// campo X a margem passou de A para B. Gravar?" (No by default). False when
+// the answer is No: nothing is to be saved.
+bool FinishEditForSave(workspace::TFormPrincipal& w);
+
 // The save button: the run whether or not a field was edited, with
 // SemConfirmacao cleared and the field being typed in finished first
 // (unless it is eCodigo).

@@ -4,6 +4,7 @@
 
 #include "plugin/ErrorReport.h"
 #include "plugin/MainWindows.h"
+#include "persist/SaveRun.h"
 #include "stores/SharedDatabases.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/FrontEnd.h"
@@ -109,6 +110,13 @@ void finishTheEdit(workspace::TFormPrincipal& mainWindow) {
   if (mainWindow.PermiteCalculo && mainWindow.focused() != mainWindow.eCodigo) mainWindow.finishEdit();
 }
 
+// The same before a save; false when the person, asked about the margin the
+// finished edit gave, does not want it saved.
+bool finishTheEditForSave(workspace::TFormPrincipal& mainWindow) {
+  if (!mainWindow.PermiteCalculo || mainWindow.focused() == mainWindow.eCodigo) return true;
+  return persist::FinishEditForSave(mainWindow);
+}
+
 }  // namespace
 
 void FormKeyDown(workspace::TFormPrincipal& mainWindow, ui::Key& key, ui::Shift) {
@@ -119,7 +127,7 @@ void FormKeyDown(workspace::TFormPrincipal& mainWindow, ui::Key& key, ui::Shift)
       break;
     case ui::Key::F5:
       st.SemConfirmacao = false;
-      if (mainWindow.btGravar->visible()) finishTheEdit(mainWindow);
+      if (mainWindow.btGravar->visible() && !finishTheEditForSave(mainWindow)) break;
       if (mainWindow.PermiteCalculo && st.DadosAlterados && mainWindow.btGravar->visible()) mainWindow.GravarCalculo();
       break;
     case ui::Key::F6:

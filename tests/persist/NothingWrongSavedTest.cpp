@@ -76,6 +76,69 @@ INSTANTIATE_TEST_SUITE_P(
                            "VlCalculado1", "24,92"}),
     [](const ::testing::TestParamInfo<ImpossibleSaveCase>& info) { return std::string(info.param.name); });
 
+// F5 or "Gravar" finishing an edit that takes the margin from above 0 to 0
+// or below asks before saving, showing both margins; any other finished
+// edit saves as before.
+struct FinishedEditCase {
+  const char* name;
+  const char* user;
+  const char* pedido;
+  Action action;
+  bool asked;
+  ui::MsgButton answer;  // to the question, when asked
+  bool saved;
+};
+
+class FinishedEdit : public testsupport::StoreTest, public ::testing::WithParamInterface<FinishedEditCase> {};
+
+TEST_P(FinishedEdit, AsksWhenTheMarginStopsBeingPositive) {
+  const FinishedEditCase& c = GetParam();
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO").as(c.user));
+  const std::string before = testsupport::writtenTablesText(win.db());
+  win.load(demo::kWalkThrough);
+  win.fill("VlCalculado2", "180");
+  ASSERT_EQ(win.text("eLucro"), "24,92");
+  win.dialogs().clearShown();
+  if (c.asked) win.dialogs().queue(c.answer);
+
+  win.focus("ePedido");
+  win.typeKeys(c.pedido);
+  if (c.action == Action::Button)
+    win.clickWrite();
+  else
+    win.press(ui::Key::F5);
+
+  const bool savedNow = testsupport::writtenTablesText(win.db()) != before;
+  EXPECT_EQ(savedNow, c.saved);
+  ASSERT_EQ(!win.shown().empty() && win.shown().front().buttons.size() == 2, c.asked);
+  if (!c.asked) return;
+  const ui::ShownDialog& question = win.shown().front();
+  EXPECT_EQ(question.caption, "Confirmação");
+  EXPECT_EQ(question.defaultButton, ui::MsgButton::No);
+  // The new margin is on the window when the question is asked.
+  if (!c.saved) {
+    EXPECT_EQ(question.text, "Ao concluir o campo Pedido a margem passou de 24,92 para " + win.text("eLucro") +
+                                 ". Gravar?");
+  }
+  EXPECT_EQ(question.text.rfind("Ao concluir o campo Pedido a margem passou de 24,92 para -", 0), 0u)
+      << question.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinishedEdit,
+    ::testing::Values(
+        FinishedEditCase{"F5AnsweredNoSavesNothing", "DEMO", "400", Action::F5InTheField, true, ui::MsgButton::No,
+                         false},
+        FinishedEditCase{"F5AnsweredYesSaves", "DEMO", "400", Action::F5InTheField, true, ui::MsgButton::Yes, true},
+        FinishedEditCase{"ButtonAnsweredNoSavesNothing", "DEMO", "400", Action::Button, true, ui::MsgButton::No,
+                         false},
+        FinishedEditCase{"MarginStillPositiveSavesWithoutAsking", "DEMO", "100", Action::F5InTheField, false,
+                         ui::MsgButton::No, true},
+        // Without the right the save refuses the margin anyway.
+        FinishedEditCase{"WithoutTheNegativeRightTheSaveRefuses", "COMPRADOR", "400", Action::F5InTheField, false,
+                         ui::MsgButton::No, false}),
+    [](const ::testing::TestParamInfo<FinishedEditCase>& info) { return std::string(info.param.name); });
+
 // A product loaded in another window is that window's: the save of the first
 // window writes the table products of its own product.
 TEST_F(TwoWindows, AnotherWindowsLoadLeavesTheTableProductsOfTheSave) {
