@@ -59,17 +59,31 @@ std::string outsideOfPlace(const TFormPrincipal& w, const UndoHeader& h) {
   return "";
 }
 
-// "Último cálculo desfeito: 6 produtos, 6 registros de cálculo e 3 linhas
-// de promoção voltaram ao que eram antes."
-std::string textUndone(const UndoOutcome& o) {
+// "6 produtos, 6 registros de cálculo e 3 linhas de promoção"
+std::string rowsWritten(const UndoOutcome& o) {
   auto quantas = [&](const char* tabela, const char* one, const char* varias) {
     const auto it = o.rowsPutBack.find(tabela);
     const std::size_t n = it == o.rowsPutBack.end() ? 0 : it->second.size();
     return std::to_string(n) + " " + (n == 1 ? one : varias);
   };
-  return "Último cálculo desfeito: " + quantas("PRODUTOS", "produto", "produtos") + ", " +
+  return quantas("PRODUTOS", "produto", "produtos") + ", " +
          quantas("CALCULO", "registro de cálculo", "registros de cálculo") + " e " +
-         quantas("TABELA", "linha de promoção", "linhas de promoção") + " voltaram ao que eram antes.";
+         quantas("TABELA", "linha de promoção", "linhas de promoção");
+}
+
+// "Último cálculo desfeito: 6 produtos, 6 registros de cálculo e 3 linhas
+// de promoção voltaram ao que eram antes."
+std::string textUndone(const UndoOutcome& o) {
+  return "Último cálculo desfeito: " + rowsWritten(o) + " voltaram ao que eram antes.";
+}
+
+// Beside the values left: "Desfeitos os outros 40 valores: 6 produtos, 6
+// registros de cálculo e 4 linhas de promoção."
+std::string textUndoneBesides(const UndoOutcome& o) {
+  if (o.putBackCount == 0) return "Nenhum outro valor foi desfeito.";
+  return (o.putBackCount == 1 ? std::string("Desfeito o outro valor: ")
+                               : "Desfeitos os outros " + std::to_string(o.putBackCount) + " valores: ") +
+         rowsWritten(o) + ".";
 }
 
 // The product as typing its code would load it.
@@ -133,9 +147,7 @@ void UndoLastCalculation(TFormPrincipal& w) {
 
   recarregar(w, save->code);
   if (!result.conflicts.empty()) {
-    const std::string done = result.putBackCount == 0
-                                  ? std::string("Nenhum outro valor foi desfeito.")
-                                  : textUndone(result);
+    const std::string done = textUndoneBesides(result);
     TFormConflitos conflitos(std::move(result.conflicts), done);
     conflitos.showModal();
   } else if (result.putBackCount == 0) {

@@ -71,7 +71,9 @@ constexpr double kLargestAmount = 999999999999.99;
 // What a run over a file's list may write on the database at hand.
 class Checker {
  public:
-  Checker(db::Transaction& t, const std::string& file) : file_(file), reference_(t), codes_(t), columns_(t) {
+  Checker(db::Transaction& t, const std::string& file)
+      : file_(file), reference_(t), codes_(t), columns_(t), product_(t) {
+    product_.setSql("SELECT CODIGO FROM PRODUTOS WHERE CODIGO = :codigo");
     reference_.setSql(kReferenceOfCode);
     codes_.setSql(kCodesOfReference);
     columns_.setSql(
@@ -98,7 +100,8 @@ class Checker {
     for (const StoodRow& r : b.stood) {
       const UndoTable& t = *undoTable(r.table);
       const auto refuse = refuser(r.table, r.key);
-      if (!keys.count(r.key) && !(r.table == std::string("TABELA") && r.exists && purgedRow(r.values)))
+      if (!keys.count(r.key) && !(r.table == std::string("TABELA") && r.exists && purgedRow(r.values)) &&
+          !deletedSince(r.key))
         refuse("a execução não grava essa chave");
       const std::set<std::string>& existing = columnsOf(t.table);
       for (const ColumnValue& v : r.values)
@@ -110,7 +113,7 @@ class Checker {
       const UndoTable& t = *undoTable(c.table);
       const auto refuse = refuser(c.table, c.key);
       const bool purged = c.kind == ChangeKind::Removed && c.table == std::string("TABELA") && purgedRow(c.before);
-      if (!keys.count(c.key) && !purged) refuse("a execução não grava essa chave");
+      if (!keys.count(c.key) && !purged && !deletedSince(c.key)) refuse("a execução não grava essa chave");
       if (c.kind == ChangeKind::Made && !t.rowsMade) refuse("a execução não cria linhas nessa tabela");
       if (c.kind == ChangeKind::Removed && !t.rowsRemoved) refuse("a execução não apaga linhas nessa tabela");
       const std::set<std::string>& existing = columnsOf(t.table);
@@ -131,7 +134,20 @@ class Checker {
     }
   }
 
+ // Codes whose product row is gone: nothing of theirs is written back.
+  const std::set<long long>& deleted() const { return deleted_; }
+
  private:
+  // Whether `code` has no product row now (deleted since the run, which
+  // cannot be told from a key the run never wrote): taken as deleted.
+  bool deletedSince(long long code) {
+    product_.param("codigo").setInt(code);
+    product_.open();
+    const bool gone = product_.eof();
+    product_.close();
+    if (gone) deleted_.insert(code);
+    return gone;
+  }
   static bool purgedRow(const std::vector<ColumnValue>& row) {
     const ColumnValue* p = find(row, "PROMOCAO");
     return p && !p->isNull && purgedPromotion(p->s);
@@ -161,8 +177,9 @@ class Checker {
   }
 
   std::string file_;
-  db::Query reference_, codes_, columns_;
+  db::Query reference_, codes_, columns_, product_;
   std::map<std::string, std::set<std::string>> tableColumns_;
+  std::set<long long> deleted_;
 };
 
 using Row = std::vector<ColumnValue>;
@@ -281,9 +298,23 @@ class Restorer {
     return changes;
   }
 
+  // Codes whose product row was deleted since the run: every change of
+  // theirs is left and listed.
+  void leaveCodes(const std::set<long long>& codes) { deleted_ = codes; }
+
   void undo(const RowChange& c) {
     const UndoTable& t = *undoTable(c.table);
     const std::unique_ptr<Row> n = now(c.table, c.key);
+    if (deleted_.count(c.key)) {
+      const Row& written = c.kind == ChangeKind::Removed ? c.before : c.after;
+      for (const ColumnValue& w : written) {
+        if (w.column == t.key) continue;
+        const ColumnValue* b = find(c.before, w.column);
+        conflict(c, w.column, textOf(n.get(), w.column), c.kind == ChangeKind::Removed ? kNoRow : w.text(),
+                 c.kind == ChangeKind::Made ? kNoRow : (b ? b->text() : kNoRow), w.type == db::Field::Type::Double);
+      }
+      return;
+    }
     switch (c.kind) {
       case ChangeKind::Changed: undoChange(t, c, n.get()); break;
       case ChangeKind::Made: undoMade(t, c, n.get()); break;
@@ -394,6 +425,7 @@ class Restorer {
 
   const UndoOptions& options_;
   UndoOutcome& out_;
+  std::set<long long> deleted_;
   db::Query write_;
   std::vector<std::unique_ptr<db::Query>> locked_;
 };
@@ -454,6 +486,7 @@ UndoOutcome undoRun(db::Database& db, UndoSource& changes, const UndoOptions& op
         if (c.table == row.first && c.key == row.second) return &c;
       return nullptr;
     };
+    if (checker) restorer.leaveCodes(checker->deleted());
     // Pass two, newest list row first: each table row once, with what all
     // its list rows did together.
     for (std::size_t i = changes.blockCount(); i-- > 0;) {

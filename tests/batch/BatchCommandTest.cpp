@@ -208,6 +208,27 @@ TEST_F(BatchCommandTest, ADryRunListsOnlyValuesThatChanged) {
   EXPECT_GT(changes, 0) << out.str();
 }
 
+// A list that holds a code twice: the undo puts every value back once and
+// finds no conflict; a second undo of the same file has nothing to do.
+TEST_F(BatchCommandTest, AListWithACodeTwiceIsUndoneOnceAndASecondUndoHasNothingToDo) {
+  saveXlsx(sheet, {{{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(199.9)}, {"C", num(3)}},
+                   {{"A", num(1310011)}, {"B", txt("BRAVON")}, {"F", num(88)}},
+                   {{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(211.1)}, {"C", num(4)}}});
+  const std::string antes = state();
+  const std::string filePath = runBatch();
+  ASSERT_FALSE(filePath.empty());
+  EXPECT_EQ(stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = 1234567"), 211.1);
+  EXPECT_NE(out.str().find("\"rowsRun\":3,\"rowsWritten\":3,\"runEnded\":true"), std::string::npos) << out.str();
+
+  ASSERT_EQ(run({"--undo", filePath}), 0) << err.str() << out.str();
+  EXPECT_EQ(out.str().find("\"conflict\""), std::string::npos) << out.str();
+  EXPECT_EQ(state(), antes);
+  ASSERT_EQ(run({"--undo", filePath}), 0) << err.str() << out.str();
+  EXPECT_NE(out.str().find("\"putBack\":0,\"conflicts\":0}"), std::string::npos) << out.str();
+  EXPECT_NE(err.str().find("nothing to do"), std::string::npos) << err.str();
+  EXPECT_EQ(state(), antes);
+}
+
 TEST_F(BatchCommandTest, WrongUsageIsRefusedBeforeAnythingOpens) {
   EXPECT_EQ(run({"--store", "BRAVON"}), 2);
   EXPECT_EQ(run({"--store", "NENHUMA", "--sheet", sheet.string()}), 2);

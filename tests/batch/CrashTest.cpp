@@ -97,7 +97,7 @@ struct Child {
   int exitCode = -1;
   bool killed = false;
   long long commits = -1;
-  std::string err;
+  std::string out, err;
 };
 
 class CrashTest : public testsupport::StoreTest {
@@ -160,10 +160,10 @@ class CrashTest : public testsupport::StoreTest {
     argv.push_back(nullptr);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const fs::path log = stores.folder() / "child.err";
+    const fs::path log = stores.folder() / "child.err", output = stores.folder() / "child.out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
@@ -174,8 +174,9 @@ class CrashTest : public testsupport::StoreTest {
     Child c;
     c.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
+    std::ifstream in(log), outText(output);
     c.err.assign(std::istreambuf_iterator<char>(in), {});
+    c.out.assign(std::istreambuf_iterator<char>(outText), {});
     if (const auto at = c.err.rfind("commits "); at != std::string::npos) c.commits = std::stoll(c.err.substr(at + 8));
     return c;
   }
@@ -271,6 +272,66 @@ TEST_F(CrashTest, WhenTheUndoFileCannotGrowTheRowIsNotWrittenAndTheRunStopsUndoa
     }
     expectUndoRestores("the disk full after " + std::to_string(bytes) + " bytes", c, before);
   }
+}
+
+// The store's database behind a Firebird server of the test's own, killed
+// in the middle of the run: the run stops at the row it was in, and once
+// the server is back the undo file puts every row back, that row too.
+TEST_F(CrashTest, ARunWhoseServerIsKilledLeavesAnUndoFileThatPutsEveryRowBack) {
+  if (const std::string why = dbtest::LocalServer::unavailableReason(); !why.empty()) GTEST_SKIP() << why;
+  dbtest::LocalServer server;
+  const fs::path file = stores.folder() / "bravon-servidor.fdb";
+  db::Database::closeAllKept();
+  fs::copy_file(pristine, file);
+  const std::string remote = server.remoteName(file.string());
+  stores::setConfiguredStorePath(stores.dbconfigPath().string(), 0, remote);
+  {
+    db::Database admin;
+    admin.setDatabaseName(remote);
+    admin.params() = server.params();
+    admin.connect();
+    db::Transaction t(admin);
+    t.start();
+    db::Query q(t);
+    q.setSql("create or alter user DEMO password 'demo-no-servidor' using plugin Srp");
+    q.execute();
+    t.commit();
+    admin.disconnect();
+  }
+  ::setenv("PRELVANTO_PASSWORD", "demo-no-servidor", 1);
+  extraEnvironment = {"PRELVANTO_PASSWORD=demo-no-servidor"};
+  dbName = remote;
+  const Contents before = contentsOf(remote, server.params());
+  const auto reset = [&] {
+    db::Database::closeAllKept();
+    server.stop();
+    fs::copy_file(pristine, file, fs::copy_options::overwrite_existing);
+    fs::remove_all(lists);
+    server.start();
+  };
+  const Child whole = run({});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  std::mt19937 random(1234);
+  for (int i = 0; i < 2; ++i) {
+    reset();
+    const long long at = std::uniform_int_distribution<long long>(3, whole.commits - 3)(random);
+    const Child c = run({"--kill-process-at-commit", std::to_string(server.processId()), std::to_string(at)});
+    SCOPED_TRACE("server killed after commit " + std::to_string(at) + "\n" + c.err);
+    EXPECT_EQ(c.exitCode, 1);
+    // The summary names the file and counts the rows that wrote.
+    EXPECT_NE(c.out.find("\"runEnded\":false"), std::string::npos) << c.out;
+    EXPECT_EQ(c.out.find("\"rowsWritten\":0,"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("\"undoFile\":\"" + lists.string()), std::string::npos) << c.out;
+    server.stop();
+    server.start();
+    ASSERT_EQ(undoFiles().size(), 1u);
+    EXPECT_NE(c.err.find("arquivo de desfazer " + undoFiles()[0].string()), std::string::npos);
+    EXPECT_NE(contentsOf(remote, server.params()), before);
+    std::string err;
+    EXPECT_EQ(undo(err), 0) << err;
+    EXPECT_EQ(withUndoUser(contentsOf(remote, server.params()), before, "DEMO"), before) << err;
+  }
+  ::unsetenv("PRELVANTO_PASSWORD");
 }
 
 }  // namespace

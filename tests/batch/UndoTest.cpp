@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ListWindowSteps.h"
@@ -265,6 +266,106 @@ TEST_F(UndoTest, ChangesMadeSinceTheRunAreLeftAndListedAsConflicts) {
   EXPECT_TRUE(outra.putBack.empty());
   EXPECT_EQ(outra.conflicts.size(), 1u);
 }
+
+// After the run another user deletes one of its table products: that
+// product's values are listed, everything else is put back.
+TEST_F(UndoTest, ARowDeletedSinceIsListedAndEverythingElseIsPutBack) {
+  const Estado antes = state(stores, dbName);
+  const std::string filePath = runPrices();
+  ASSERT_FALSE(filePath.empty());
+  stores.execute(dbName, "delete from Produtos where Codigo = :c", {{"c", kVariant50}});
+
+  const persist::UndoOutcome o = undo(dbName, filePath);
+  ASSERT_FALSE(o.conflicts.empty());
+  for (const persist::UndoConflict& c : o.conflicts) {
+    EXPECT_EQ(c.key, kVariant50) << c.table << " " << c.column;
+    if (c.table == "PRODUTOS") {
+      EXPECT_EQ(c.now, "(sem linha)") << c.column;
+    }
+  }
+  const auto listed = [&](const std::string& column) {
+    return std::any_of(o.conflicts.begin(), o.conflicts.end(),
+                       [&](const persist::UndoConflict& c) { return c.table == "PRODUTOS" && c.column == column; });
+  };
+  EXPECT_TRUE(listed("BRAVON2"));
+  EXPECT_TRUE(listed("QUANT1"));
+  Estado expected = antes;
+  expected.products.erase(std::to_string(kVariant50));
+  const Estado undone = state(stores, dbName);
+  EXPECT_EQ(undone.products, expected.products);
+  EXPECT_EQ(undone.flags, expected.flags);
+}
+
+// A file whose calculation record was edited to name another user: the
+// record put back names the user who undoes, and so does its log line.
+TEST_F(UndoTest, ACalculationRecordPutBackNamesTheUserWhoUndoesWhateverTheFileSays) {
+  const long long codigo = stores.queryInt(
+      dbName, "select first 1 c.Codigo from Calculo c join Produtos p on p.Codigo = c.Codigo "
+              "where c.Usuario = 'GERENTE' and c.Codigo < 5000000 order by c.Codigo");
+  testsupport::MainWindow b(stores);
+  b.onModal([&](ui::Form& f) {
+    auto& l = dynamic_cast<TFrmLote&>(f);
+    typeCode(l, static_cast<int>(codigo));
+    b.dialogs().queue(MsgButton::Yes);
+    testsupport::clickButton(l, "btCalcular");
+  });
+  b.dialogs().setLenient(true);
+  b.clickAutomatic();
+  const std::string texto = textOf(batch::lastUndoFile());
+  ASSERT_NE(texto.find("USUARIO=S:GERENTE"), std::string::npos) << texto;
+  const auto f = stores.folder() / "editado.txt";
+  writeText(f, resealed(replacedAll(texto, "USUARIO=S:GERENTE", "USUARIO=S:DIRETOR")));
+  const long long lastLine = stores.queryInt(dbName, "select max(Id) from Log_Calculo");
+
+  EXPECT_TRUE(undo(dbName, f.string()).conflicts.empty());
+  EXPECT_EQ(stores.queryString(dbName, "select Usuario from Calculo where Codigo = :c", {{"c", codigo}}), "DEMO");
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from Log_Calculo where Usuario = 'DIRETOR'"), 0);
+  EXPECT_EQ(stores.queryString(dbName, "select Usuario from Log_Calculo where Id > :n and Codigo = :c",
+                               {{"n", lastLine}, {"c", codigo}}),
+            "DEMO");
+}
+
+// Values no field of the window holds, sealed again with the public
+// checksum: the file is refused, naming its list row, and nothing changes.
+struct EditedValue {
+  const char* name;
+  const char* value;  // the price before the run, as the file writes a double
+};
+
+// `text` with the first value after `at` (up to the next tab) replaced.
+std::string withValueAfter(std::string text, const std::string& at, const std::string& value) {
+  const std::size_t from = text.find(at);
+  if (from == std::string::npos) return text;
+  const std::size_t start = from + at.size();
+  return text.replace(start, text.find('\t', start) - start, value);
+}
+
+class UndoEditedValue : public UndoTest, public ::testing::WithParamInterface<EditedValue> {};
+
+TEST_P(UndoEditedValue, IsRefusedNamingTheListRowAndChangesNothing) {
+  const std::string filePath = runPrices();
+  ASSERT_FALSE(filePath.empty());
+  const std::string texto = textOf(filePath);
+  const std::string at = "MUDA\tPRODUTOS\t1234567\tBRAVON1=D:";
+  ASSERT_NE(texto.find(at), std::string::npos) << texto;
+  const Estado depois = state(stores, dbName);
+  const auto f = stores.folder() / "editado.txt";
+  writeText(f, resealed(withValueAfter(texto, at, GetParam().value)));
+  try {
+    undo(dbName, f.string());
+    ADD_FAILURE() << "accepted";
+  } catch (const persist::UndoError& e) {
+    EXPECT_NE(std::string(e.what()).find("linha 1 da lista"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("nada foi desfeito"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(state(stores, dbName), depois);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UndoEditedValue,
+    ::testing::Values(EditedValue{"Infinite", "inf"}, EditedValue{"NotANumber", "nan"},
+                      EditedValue{"Negative", "-0x1p+4"}, EditedValue{"Huge", "0x1p+60"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file that someone edited to reach rows or columns a run does not write
 // is refused as a whole, even with its closing line made to match.

@@ -105,8 +105,10 @@ TEST_F(SaveUndo, PutsBackOnlyWhatStillStandsAndListsTheValuesChangedSince) {
   stores.execute(dbName, "update Produtos set Nome = 'RENOMEADO' where Codigo = :c", {{"c", kCod50}});
 
   std::vector<persist::UndoConflict> listados;
+  std::string putBack;
   win.onModal([&](ui::Form& f) {
     auto& dialog = dynamic_cast<persist::TFormConflitos&>(f);
+    putBack = dialog.lblResto->caption();
     ASSERT_EQ(dialog.gdConflitos->source()->rowCount(), 1);
     listados.push_back({dialog.gdConflitos->cellText(0, "Tabela"),
                         std::stoll(dialog.gdConflitos->cellText(0, "Codigo")),
@@ -122,6 +124,10 @@ TEST_F(SaveUndo, PutsBackOnlyWhatStillStandsAndListsTheValuesChangedSince) {
                 ")? Os valores que ainda estão como o cálculo os gravou voltam ao que eram antes.");
   ASSERT_EQ(win.modalForms(), std::vector<std::string>{"FormConflitos"});
   ASSERT_EQ(listados.size(), 1u);
+  // Under the value left, what was put back: the other values of the same
+  // product row among them.
+  EXPECT_EQ(putBack.rfind("Desfeitos os outros ", 0), 0u) << putBack;
+  EXPECT_NE(putBack.find(" valores: 6 produtos, "), std::string::npos) << putBack;
   EXPECT_EQ(listados[0].table, "PRODUTOS");
   EXPECT_EQ(listados[0].key, demo::kWalkThrough);
   EXPECT_EQ(listados[0].column, "BRAVON2");
