@@ -404,8 +404,9 @@ bool hasFlag(int argc, char** argv, const char* name) {
 // grown once, by the parent, with enough ordinary products.
 constexpr int kPeakLines[] = {10000, 50000};
 
-// In the child: one run on the parent's fixture folder; prints nothing.
-int peakChild(const std::string& folder, const std::string& workbook, bool dryRun) {
+// In the child: one run on the parent's fixture folder (or, `mode`
+// "--undo", the undo of the undo file `workbook` names); prints nothing.
+int peakChild(const std::string& folder, const std::string& workbook, const std::string& mode) {
   // The engine configuration beside this program (shared server mode), as
   // the parent uses it: the executables' folder is the fixture's here.
   const std::string firebird = std::filesystem::canonical("/proc/self/exe").parent_path() / "firebird";
@@ -414,19 +415,22 @@ int peakChild(const std::string& folder, const std::string& workbook, bool dryRu
   ::setenv("PRELVANTO_LISTAS", (folder + "ListaCalculo").c_str(), 1);
   // The rows' lines go to a file, as a shell sends the command's standard
   // output: held in memory here they would be counted in the peak.
-  std::ofstream out(folder + (dryRun ? "output-dry-run.jsonl" : "output.jsonl"), std::ios::binary);
+  const bool dryRun = mode == "--dry-run", undo = mode == "--undo";
+  std::ofstream out(folder + (undo ? "output-undo.jsonl" : dryRun ? "output-dry-run.jsonl" : "output.jsonl"),
+                    std::ios::binary);
   std::ostringstream err;
   std::vector<std::string> args = {"batch", "--store", "BRAVON", "--sheet", workbook, "--nao-calcular"};
   if (dryRun) args.push_back("--dry-run");
+  if (undo) args = {"batch", "--undo", workbook};
   const int rc = cli::runCommandLine(args, out, err);
   if (rc != 0) std::fprintf(stderr, "%s", err.str().substr(0, 2000).c_str());
   return rc;
 }
 
 // Peak resident memory (KiB) of a child run, or -1.
-long peakOfOneRun(const std::string& folder, const std::string& workbook, bool dryRun) {
+long peakOfOneRun(const std::string& folder, const std::string& workbook, const std::string& mode) {
   std::vector<std::string> a = {"/proc/self/exe", "--peak-child", folder, workbook};
-  if (dryRun) a.push_back("--dry-run");
+  if (!mode.empty()) a.push_back(mode);
   std::vector<char*> argv;
   for (std::string& x : a) argv.push_back(x.data());
   argv.push_back(nullptr);
@@ -479,12 +483,25 @@ void reportPeaks() {
     book.sheets.push_back({"Lista", sheetRows});
     const std::string workbook = (fixture.folder() / ("list" + std::to_string(rows) + ".xlsx")).string();
     sheettest::writeXlsx(workbook, book);
+    const std::filesystem::path lists = fixture.folder() / "ListaCalculo";
+    std::filesystem::remove_all(lists);
     const auto t0 = Clock::now();
-    const long run = peakOfOneRun(fixture.folderWithSlash(), workbook, false);
+    const long run = peakOfOneRun(fixture.folderWithSlash(), workbook, "");
     const double runSeconds = seconds(Clock::now() - t0);
-    const long dryRun = peakOfOneRun(fixture.folderWithSlash(), workbook, true);
-    std::printf("  %d lines: run %ld KiB (%.1f MiB, %.0f s), dry run %ld KiB (%.1f MiB); goal: under 200 MiB\n", rows,
-                run, run / 1024.0, runSeconds, dryRun, dryRun / 1024.0);
+    std::string undoFile;
+    if (std::filesystem::exists(lists))
+      for (const auto& e : std::filesystem::directory_iterator(lists))
+        if (e.path().filename().string().rfind("Desfazer-", 0) == 0) undoFile = e.path().string();
+    const double undoMiB =
+        undoFile.empty() ? 0 : static_cast<double>(std::filesystem::file_size(undoFile)) / (1024.0 * 1024.0);
+    const auto t1 = Clock::now();
+    const long undo = undoFile.empty() ? -1 : peakOfOneRun(fixture.folderWithSlash(), undoFile, "--undo");
+    const double undoSeconds = seconds(Clock::now() - t1);
+    const long dryRun = peakOfOneRun(fixture.folderWithSlash(), workbook, "--dry-run");
+    std::printf("  %d lines: run %ld KiB (%.1f MiB, %.0f s, undo file %.1f MiB), undo %ld KiB (%.1f MiB, %.0f s), "
+                "dry run %ld KiB (%.1f MiB); goal: under 200 MiB\n",
+                rows, run, run / 1024.0, runSeconds, undoMiB, undo, undo / 1024.0, undoSeconds, dryRun,
+                dryRun / 1024.0);
   }
 }
 
@@ -492,7 +509,7 @@ void reportPeaks() {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::string_view(argv[1]) == "--peak-child")
-    return peakChild(argv[2], argv[3], argc >= 5 && std::string_view(argv[4]) == "--dry-run");
+    return peakChild(argv[2], argv[3], argc >= 5 ? argv[4] : "");
   if (argc >= 2 && std::string_view(argv[1]) == "--peaks-only") {
     reportPeaks();
     return 0;
