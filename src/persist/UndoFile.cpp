@@ -417,7 +417,8 @@ UndoFileReader::UndoFileReader(const std::filesystem::path& file) : name_(file.s
     if (m.rfind("O arquivo ", 0) == 0) throw;
     throw error(m);
   }
-  if (number == 0) throw error("arquivo vazio");
+  // An empty file is one whose run was stopped before its header reached
+  // the disk, so before any row wrote: nothing to undo.
   if (!ended_) cutAt_ = lastWhole;
 }
 

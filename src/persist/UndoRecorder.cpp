@@ -81,12 +81,14 @@ void UndoRecorder::beforeRow(int number, long long code) {
   // Reads only: what others committed is seen without a transaction of its own.
   tra_.startReading();
   // The keys of the work (the code, its reference's products) with their
-  // product rows, then each other table's rows of those keys.
+  // product rows, then each other table's rows of those keys. A row without
+  // a save writes its own code's rows only.
   Snapshot s;
   keys_ = {code};
   productRows_.param("codigo").setInt(code);
   for (productRows_.open(); !productRows_.eof(); productRows_.next()) {
     const long long k = productRows_.field("CODIGO").asInt();
+    if (!purges_ && k != code) continue;
     keys_.push_back(k);
     s.emplace(RowKey{kProducts, k}, rowOf(productRows_));
   }

@@ -150,6 +150,7 @@ class CrashTest : public testsupport::StoreTest {
     args.insert(args.end(), options.begin(), options.end());
     for (const char* a : {"batch", "--store", "BRAVON", "--sheet"}) args.push_back(a);
     args.push_back(sheet.string());
+    args.insert(args.end(), runOptions.begin(), runOptions.end());
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
       if (std::string(*e).rfind("PRELVANTO_EXE_DIR=", 0) != 0) env.push_back(*e);
@@ -221,6 +222,7 @@ class CrashTest : public testsupport::StoreTest {
   fs::path lists, sheet, pristine;
   std::size_t listed = 0;
   std::vector<std::string> extraEnvironment;
+  std::vector<std::string> runOptions;  // after the list: the run's mode
 };
 
 TEST_F(CrashTest, AKilledRunLeavesAnUndoFileThatPutsEveryRowBack) {
@@ -250,6 +252,28 @@ TEST_F(CrashTest, AKilledRunLeavesAnUndoFileThatPutsEveryRowBack) {
       ::kill(pid, SIGKILL);
     });
     expectUndoRestores("killed after " + std::to_string(ms) + " ms", c, before);
+  }
+}
+
+// The price-setting mode writes the listed codes' rows only, and records
+// only those.
+TEST_F(CrashTest, AKilledPriceSettingRunLeavesAnUndoFileThatPutsEveryRowBack) {
+  runOptions = {"--nao-calcular"};
+  const Contents before = contentsOf(dbName, testsupport::StoreFixture::params());
+  const Child whole = run({});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  ASSERT_GT(whole.commits, static_cast<long long>(listed));
+  const Contents after = contentsOf(dbName, testsupport::StoreFixture::params());
+  EXPECT_NE(after.tables.at("PRODUTOS"), before.tables.at("PRODUTOS"));
+  EXPECT_EQ(after.tables.at("CALCULO"), before.tables.at("CALCULO"));
+  expectUndoRestores("the whole run", whole, before);
+  std::mt19937 random(42);
+  for (long long at : {1LL, std::uniform_int_distribution<long long>(2, whole.commits - 1)(random),
+                       std::uniform_int_distribution<long long>(2, whole.commits - 1)(random), whole.commits}) {
+    reset();
+    const Child c = run({"--kill-at-commit", std::to_string(at)});
+    EXPECT_TRUE(c.killed) << c.err;
+    expectUndoRestores("killed after commit " + std::to_string(at), c, before);
   }
 }
 
