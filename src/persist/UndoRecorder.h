@@ -26,7 +26,7 @@ namespace persist {
 
 // Which run is recorded: a save run writes no n_promocao row; a batch run
 // that saves no calculation (price-setting or flags only) writes no Calculo
-// row and purges no Tabela row.
+// row, purges no Tabela row and writes the listed code's rows only.
 enum class RecordedRun { Batch, BatchWithoutSave, Save };
 
 class UndoRecorder {
