@@ -23,7 +23,8 @@ if ! command -v "$ARCH-w64-mingw32-g++-posix" >/dev/null 2>&1; then
   exit 1
 fi
 SHEET_LIBS="$("$ROOT/scripts/windows-libs/sheet-libs.sh" "$ARCH")"
-CMAKE_ARGS=(${PRELVANTO_WINDOWS_CMAKE_ARGS:-} "-DPRELVANTO_SHEET_LIBS=$SHEET_LIBS")
+FBCLIENT="$("$ROOT/scripts/windows-libs/fbclient.sh" "$ARCH")"
+CMAKE_ARGS=(${PRELVANTO_WINDOWS_CMAKE_ARGS:-} "-DPRELVANTO_SHEET_LIBS=$SHEET_LIBS" "-DPRELVANTO_FBCLIENT=$FBCLIENT")
 if [ -n "${PRELVANTO_CCACHE:-}" ]; then
   CMAKE_ARGS+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

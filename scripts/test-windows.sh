@@ -11,6 +11,9 @@
 # and, last, the totals
 #   windows: P passed, F failed
 # (tests counted as GoogleTest counts them, each host as one test per check).
+# The database suites run through the Firebird client built for Windows
+# (build-windows.sh puts fbclient.dll in BUILD/bin-server with them) against
+# the suite's private server on loopback, one for both architectures.
 # Without Wine or mingw-w64 for an architecture it prints one line saying
 # that architecture is skipped; with neither it exits 0.
 #
@@ -35,10 +38,12 @@ first_program() {
 
 xvfb_pid=""
 servers=()
+db_server=""
 cleanup() {
   local s
   for s in "${servers[@]}"; do WINEPREFIX="${s%%|*}" "${s#*|}" -k >/dev/null 2>&1 || true; done
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$db_server" ]; then bash "$ROOT/tests/plugin/server/stop.sh" "$db_server"; fi
 }
 trap cleanup EXIT
 
@@ -57,6 +62,67 @@ start_display() {
   [ -n "$display" ]
 }
 
+# The private Firebird server of the database suites
+# (tests/plugin/server/start.sh), with the users the shared suites open the
+# window as, each with the run's password, and the Linux build's template of
+# the store databases (testdb_template prints where it is). Sets db_server
+# and db_template; returns 1, saying why in db_skip, where it cannot be had.
+db_template=""
+db_skip=""
+start_db_server() {
+  [ -n "$db_template" ] && return 0
+  [ -n "$db_skip" ] && return 1
+  local linux_build="${PRELVANTO_BUILD:-$ROOT/build}"
+  if [ ! -x "$linux_build/bin/testdb_template" ]; then
+    db_skip="no Linux build with testdb_template in $linux_build"
+    return 1
+  fi
+  db_server="${PRELVANTO_WINDOWS_BUILD:-$ROOT/build-windows}/fbserver"
+  bash "$ROOT/tests/plugin/server/start.sh" "$db_server" >/dev/null
+  if [ -f "$db_server/skip" ]; then
+    db_skip="$(cat "$db_server/skip")"
+    return 1
+  fi
+  local user
+  for user in DEMO COMPRADOR VISITANTE GERENTE ANA BETO JOS '"A%B"' '"A%"' '"A_B"' '"%"'; do
+    printf "create or alter user %s password '%s' using plugin Srp;\n" "$user" "$(cat "$db_server/password")"
+  done | ISC_USER=SYSDBA ISC_PASSWORD="$(cat "$db_server/password")" \
+    isql-fb -q "127.0.0.1/$(cat "$db_server/port"):security.db" >/dev/null
+  db_template="$("$linux_build/bin/testdb_template")" || { db_skip="the store databases' template was not made"; return 1; }
+}
+
+# run_server_suites: the architecture's database suites. The files they make
+# are read and written by the server, another user: they are made for
+# everyone. Wine's server makes them, so it runs anew with that mask.
+run_server_suites() {
+  if [ ! -f "$BUILD/bin-server/fbclient.dll" ]; then
+    echo "windows $ARCH database suites: skipped (no fbclient.dll in $BUILD/bin-server)"
+    return 0
+  fi
+  if ! start_db_server; then
+    echo "windows $ARCH database suites: skipped ($db_skip)"
+    return 0
+  fi
+  local mask
+  mask="$(umask)"
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  "$WINESERVER" -w >/dev/null 2>&1 || true
+  umask 000
+  "$WINESERVER" -p
+  export PRELVANTO_TEST_FB_DIR="$db_server" PRELVANTO_TEST_TEMPLATE="$db_template"
+  SUITE_BIN=bin-server SUITE_PREFIX=winserver_ run_suite client "*" "$WINE"
+  # Windows keeps no empty environment variable: the case of an empty
+  # PRELVANTO_DB_SERVER exists on Linux only; and a server lets no one in
+  # without a user name, as the embedded engine does.
+  SUITE_BIN=bin-server SUITE_PREFIX=winserver_ run_suite stores \
+    "-LerConfiguracao.EmptyServerLeavesThePathAsItStands:*RightsMatching*EmptyUserNamesNobody*" "$WINE"
+  unset PRELVANTO_TEST_FB_DIR PRELVANTO_TEST_TEMPLATE
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  "$WINESERVER" -w >/dev/null 2>&1 || true
+  umask "$mask"
+  "$WINESERVER" -p
+}
+
 passed=0
 failed=0
 ran_any=0
@@ -69,7 +135,8 @@ run_suite() {
   shift 2
   local log status=0 ran ok bad
   log="$(mktemp)"
-  (cd "$BUILD/bin" && "$@" "win_$suite.exe" --gtest_brief=1 "--gtest_filter=$filter") >"$log" 2>&1 || status=$?
+  (cd "$BUILD/${SUITE_BIN:-bin}" && "$@" "${SUITE_PREFIX:-win_}$suite.exe" --gtest_brief=1 "--gtest_filter=$filter") \
+    >"$log" 2>&1 || status=$?
   ran="$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$log" | tail -n 1)"
   ok="$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n 1)"
   ran="${ran:-0}"
@@ -185,6 +252,7 @@ for ARCH in $ARCHS; do
   fi
 
   run_host plugin_host "$WINE" plugin_host.exe prelvanto.dll
+  run_server_suites
 
   echo "windows $ARCH: $arch_passed passed, $arch_failed failed"
   passed=$((passed + arch_passed))

@@ -103,6 +103,10 @@ std::shared_ptr<Attachment> attachNew(const std::string& name,
   // A server that does not answer fails the attach after the limit instead
   // of the client's own three minutes.
   dpb->insertInt(&st, isc_dpb_connect_timeout, limits().connectSeconds);
+  // Our names are UTF-8; without this tag the Windows client takes them in
+  // the ANSI code page and a folder "São João" reaches the server as
+  // "SÃ£o JoÃ£o".
+  dpb->insertTag(&st, isc_dpb_utf8_filename);
   if (pageBuffers > 0 && client::isEmbeddedName(name)) dpb->insertInt(&st, isc_dpb_num_buffers, pageBuffers);
   addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
@@ -265,6 +269,7 @@ void Database::createDatabase(const std::string& name, const std::vector<std::st
   dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
   dpb->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
   dpb->insertInt(&st, isc_dpb_connect_timeout, limits().connectSeconds);
+  dpb->insertTag(&st, isc_dpb_utf8_filename);  // as in attachNew()
   addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
   Firebird::IAttachment* handle = client::provider()->createDatabase(

@@ -20,7 +20,7 @@ MainWindow::MainWindow(const StoreFixture& stores, MainWindowOptions options)
     grant(stores.supportPath());
   }
   workspace::resetState();
-  ::setenv("PRELVANTO_LISTAS", lists_.c_str(), 1);
+  ::setenv("PRELVANTO_LISTAS", lists_.string().c_str(), 1);
   frontEnd_.scripted().setLenient(options_.lenientDialogs);
   ui::setFrontEnd(&frontEnd_);
   frontEnd_.setModalPump([this](ui::Form& f) {
@@ -34,6 +34,9 @@ MainWindow::MainWindow(const StoreFixture& stores, MainWindowOptions options)
   a.idLibrary = options_.libraryId;
   a.dbName = stores.mainStorePath();
   a.usuario = options_.user;
+  // Through a server (the Windows suites run so) the host passes the user's
+  // password; the embedded engine needs none.
+  if (const char* password = std::getenv("ISC_PASSWORD")) a.passwordText = password;
   window_ = plugin::CallProc(a);
   if (!window_ || frontEnd_.activeForm() != window_) {
     plugin::destroyAllWindows();
