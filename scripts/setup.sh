@@ -31,7 +31,7 @@ PACKAGES=(
   fonts-wine
   # the Windows build's .xlsx libraries and Firebird client, cross-built from
   # Debian's source packages (scripts/windows-libs/)
-  libz-mingw-w64-dev dpkg-dev
+  libz-mingw-w64-dev dpkg-dev libicu-dev
   # the Windows installers
   nsis
 )
