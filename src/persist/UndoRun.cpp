@@ -14,6 +14,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stores/ProductFamily.h"
+#include "ui/Controls.h"
 
 namespace persist {
 
@@ -65,8 +66,12 @@ bool isPrice(const std::string& table, const std::string& column) {
   return false;
 }
 
-// The largest amount a field of the window holds ("999.999.999.999,99").
-constexpr double kLargestAmount = 999999999999.99;
+// The largest amount a money field of the window holds (13 whole digits
+// and two decimals) and the largest whole number a whole-number field
+// holds (9 digits).
+const double kLargestAmount = std::pow(10.0, ui::NumericEdit::kSignificantDigits - 2) - 0.01;
+const long long kLargestWholeNumber =
+    static_cast<long long>(std::pow(10.0, ui::NumericEdit::kIntegerDigits)) - 1;
 
 // What a run over a file's list may write on the database at hand.
 class Checker {
@@ -91,6 +96,8 @@ class Checker {
     };
     auto checkValues = [&](const std::string& table, const std::vector<ColumnValue>& row, const auto& refuse) {
       for (const ColumnValue& v : row) {
+        if (!v.isNull && v.type == db::Field::Type::Int && (v.i > kLargestWholeNumber || v.i < -kLargestWholeNumber))
+          refuse("o valor " + v.text() + " da coluna " + v.column + " não cabe num campo da janela");
         if (v.isNull || v.type != db::Field::Type::Double) continue;
         if (!std::isfinite(v.d) || std::fabs(v.d) > kLargestAmount)
           refuse("o valor " + v.text() + " da coluna " + v.column + " não cabe num campo da janela");

@@ -364,7 +364,8 @@ TEST_P(UndoEditedValue, IsRefusedNamingTheListRowAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Values, UndoEditedValue,
     ::testing::Values(EditedValue{"Infinite", "inf"}, EditedValue{"NotANumber", "nan"},
-                      EditedValue{"Negative", "-0x1p+4"}, EditedValue{"Huge", "0x1p+60"}),
+                      EditedValue{"Negative", "-0x1p+4"}, EditedValue{"Huge", "0x1p+60"},
+                      EditedValue{"FourteenWholeDigits", "0x1.6bcc41e9p+46"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file that someone edited to reach rows or columns a run does not write
