@@ -423,8 +423,8 @@ std::optional<std::string> CalculationInBatch::modeCalculation(int numberText, i
   // What the row shows is what the window computed; a result the
   // calculation could not produce is not copied.
   const double custo = w_.eCusto->value();
-  copy_->field("Lucro").setFloat(w_.eLucro->value());
-  copy_->field("CustoSaida").setFloat(custo);
+  if (!w_.eLucro->notCalculated()) copy_->field("Lucro").setFloat(w_.eLucro->value());
+  if (!w_.eCusto->notCalculated()) copy_->field("CustoSaida").setFloat(custo);
   gravado = false;
   if (locked) return std::string("os preços estão travados na janela (promoção protegida)");
   if (!w_.CalculoImpossivel.empty()) return "Cálculo impossível: " + w_.CalculoImpossivel;

@@ -31,12 +31,18 @@ class EditWindow : public ControlWindow {
 };
 
 // Amounts read from the right, whatever the form file says, unless centred.
+// A field left with a text wider than itself draws it in a smaller font, so
+// that the whole value shows.
 class NumericEditWindow : public EditWindow {
  public:
   using EditWindow::EditWindow;
 
  protected:
   ui::Align shownAlignment() const override;
+  void renderState() override;
+
+ private:
+  HFONT shownFont_ = nullptr;
 };
 
 // A labelled edit's caption sits above the edit (or on its left), as the

@@ -7,6 +7,10 @@ namespace winview {
 namespace {
 
 HFONT fonts[2] = {nullptr, nullptr};
+std::map<int, HFONT>& sizedFonts() {
+  static std::map<int, HFONT> made;
+  return made;
+}
 std::map<COLORREF, HBRUSH>& brushes() {
   static std::map<COLORREF, HBRUSH> made;
   return made;
@@ -27,6 +31,19 @@ HFONT controlFont(bool bold) {
   return font;
 }
 
+HFONT controlFontOfSize(int halfPoints, bool bold) {
+  if (halfPoints == 16) return controlFont(bold);
+  HFONT& font = sizedFonts()[halfPoints * 2 + (bold ? 1 : 0)];
+  if (!font) {
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(halfPoints, GetDeviceCaps(screen, LOGPIXELSY), 144);
+    ReleaseDC(nullptr, screen);
+    font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+  }
+  return font;
+}
+
 HBRUSH solidBrush(COLORREF colour) {
   auto& made = brushes();
   auto it = made.find(colour);
@@ -37,6 +54,9 @@ HBRUSH solidBrush(COLORREF colour) {
 }
 
 void releaseGdiObjects() {
+  for (auto& [size, font] : sizedFonts())
+    if (font) DeleteObject(font);
+  sizedFonts().clear();
   for (HFONT& font : fonts) {
     if (font) DeleteObject(font);
     font = nullptr;

@@ -96,6 +96,35 @@ ui::Align NumericEditWindow::shownAlignment() const {
   return control_.alignment() == ui::Align::Center ? ui::Align::Center : ui::Align::Right;
 }
 
+void NumericEditWindow::renderState() {
+  EditWindow::renderState();
+  HWND e = editWindow();
+  if (!e) return;
+  const bool bold = control_.bold();
+  HFONT font = controlFont(bold);
+  if (!control_.focused()) {
+    RECT r{};
+    SendMessageW(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    const int room = r.right - r.left - 2;
+    const std::wstring text = toWide(control_.text());
+    HDC dc = GetDC(e);
+    for (int halfPoints = 16; halfPoints >= 10; --halfPoints) {
+      font = controlFontOfSize(halfPoints, bold);
+      HGDIOBJ old = SelectObject(dc, font);
+      SIZE size{0, 0};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      SelectObject(dc, old);
+      if (size.cx <= room) break;
+    }
+    ReleaseDC(e, dc);
+  }
+  if (font != shownFont_ || reinterpret_cast<HFONT>(SendMessageW(e, WM_GETFONT, 0, 0)) != font) {
+    shownFont_ = font;
+    SendMessageW(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (!control_.focused()) SendMessageW(e, EM_SETSEL, 0, 0);
+}
+
 HWND LabeledEditWindow::createWindow(HWND parent) {
   caption_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
                              parent, nullptr, form_.instance(), nullptr);

@@ -15,6 +15,7 @@
 #include "Win32Input.h"
 #include "ui/Controls.h"
 #include "winview/FormWindow.h"
+#include "winview/Gdi.h"
 #include "winview/Screenshot.h"
 #include "winview/WinFrontEnd.h"
 #include "plugin/MainWindowSubsystems.h"
@@ -215,6 +216,30 @@ TEST_F(Win32MainWindow, EveryTextFitsItsControlAndNoTwoLabelsRunTogether) {
           << a.control->name() << " \"" << a.control->caption() << "\" / " << b.control->name() << " \""
           << b.control->caption() << "\"";
     }
+}
+
+// A long amount in a field that is not being typed in is drawn in a smaller
+// font, whole; the field gets the controls' font back when it fits again.
+TEST_F(Win32MainWindow, ALongAmountShowsWholeInASmallerFont) {
+  HWND e = view->windowOf("eNF");
+  ASSERT_NE(e, nullptr);
+  auto fontOf = [e] { return reinterpret_cast<HFONT>(SendMessageW(e, WM_GETFONT, 0, 0)); };
+  window->eNF->setValue(1234567890123.0);
+  pump();
+  EXPECT_NE(fontOf(), winview::controlFont());
+  RECT r{};
+  SendMessageW(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  HDC dc = GetDC(e);
+  HGDIOBJ old = SelectObject(dc, fontOf());
+  const std::wstring text = L"1.234.567.890.123,00";
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(e, dc);
+  EXPECT_LE(size.cx, r.right - r.left);
+  window->eNF->setValue(0);
+  pump();
+  EXPECT_EQ(fontOf(), winview::controlFont());
 }
 
 }  // namespace
