@@ -1,7 +1,11 @@
 // voq-host: a stand-in for the VOQ ERP host.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include "host/QtTranslations.h"
 #include "host/WhenPainted.h"
 #include "platform/Paths.h"
+#include "platform/StopSignals.h"
 
 namespace {
 
@@ -63,9 +68,37 @@ bool saveWindowPicture(QWidget& window, const std::string& path) {
   return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
 }
 
+// SIGTERM and SIGINT end the host as closing its window does: the signal's
+// thread writes its number into a pipe, and the application's loop, told by
+// the pipe, exits with 128 + the number; the host window goes, and with it
+// the plug-ins' windows and their attachments. A signal that comes while no
+// loop runs yet (the login dialog aside) is acted on when it starts.
+int stopPipe[2] = {-1, -1};
+std::atomic<int> stopSignal{0};
+
+void takeStopSignals() {
+  if (::pipe(stopPipe) != 0) return;
+  platform::takeStopSignals([](int signal) {
+    stopSignal = signal;
+    const char byte = static_cast<char>(signal);
+    (void)!::write(stopPipe[1], &byte, 1);
+  });
+}
+
+void exitOnStopSignal(QApplication& app) {
+  if (stopPipe[0] < 0) return;
+  auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    char byte = 0;
+    (void)!::read(stopPipe[0], &byte, 1);
+    QCoreApplication::exit(128 + stopSignal.load());
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  takeStopSignals();
   host::HostOptions options;
   try {
     options = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -95,6 +128,7 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<host::PluginLibrary>> plugins;
 
   QApplication app(argc, argv);
+  exitOnStopSignal(app);
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationName(QStringLiteral("VOQ"));
   host::loadQtTranslations(app);

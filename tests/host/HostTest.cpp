@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -311,6 +312,49 @@ TEST_F(HostTest, TheRealHostGetsTheLibraryIdBackThroughSetLibOpenAndTakesAPictur
     for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y));
   EXPECT_GT(colours.size(), 8) << "a picture of " << colours.size() << " colours";
 }
+
+struct StopCase {
+  const char* name;
+  int signal;
+};
+
+constexpr StopCase kStopCases[] = {{"Term", SIGTERM}, {"Interrupt", SIGINT}};
+
+class HostStopTest : public HostTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The Firebird client takes SIGTERM and SIGINT at the first attach; the
+// host takes them first, and ends as closing its window does.
+TEST_P(HostStopTest, TheRealHostEndsOnTheSignalWithEveryAttachmentClosed) {
+  const auto attachments = [&] {
+    return stores.queryInt(stores.mainStorePath(), "select count(*) from MON$ATTACHMENTS where MON$USER = 'PVSTOP'");
+  };
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("PRELVANTO_EXE_DIR"), q(stores.folderWithSlash()));
+  // The engine's configuration of this build (shared files), as this test
+  // process has it: the host then shares the fixture's files with it.
+  env.insert(QStringLiteral("FIREBIRD"), q((fs::path(VOQ_HOST_EXE).parent_path() / "firebird").string()));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(VOQ_HOST_EXE), {"--plugins", q(pluginFolder().string()), "--user", "PVSTOP", "--database",
+                                         q(stores.mainStorePath()), "--open", "Prelvanto"});
+  ASSERT_TRUE(p.waitForStarted());
+  // The host says when CallProc has returned.
+  QByteArray out;
+  while (!out.contains("SetLibOpen") && p.state() == QProcess::Running && p.waitForReadyRead(20000))
+    out += p.readAllStandardOutput();
+  ASSERT_TRUE(out.contains("SetLibOpen")) << out.toStdString() << p.readAllStandardError().toStdString();
+  ASSERT_GT(attachments(), 0) << p.readAllStandardError().toStdString();
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), GetParam().signal), 0);
+  ASSERT_TRUE(p.waitForFinished(20000)) << "the host still runs";
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 128 + GetParam().signal) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(attachments(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HostStopTest, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostTest, APasswordIsNeverTakenFromTheCommandLine) {
   const HostRun r = runHost({"--user", "DEMO", "--password", "segredo"}, stores.folderWithSlash());

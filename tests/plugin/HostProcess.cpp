@@ -1,6 +1,7 @@
 #include "HostProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -74,11 +76,32 @@ void HostProcess::goOn() {
   fflush(input_);
 }
 
+void HostProcess::say(const std::string& line) {
+  fputs((line + "\n").c_str(), input_);
+  fflush(input_);
+}
+
 int HostProcess::exitCode() {
   fclose(input_);
   input_ = nullptr;
   int status = 0;
   waitpid(pid_, &status, 0);
+  pid_ = 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int HostProcess::waitForExit(std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      pid_ = 0;
+      return -2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   pid_ = 0;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

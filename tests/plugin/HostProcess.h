@@ -4,6 +4,7 @@
 // into a file, and what the tests look at around it.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -27,9 +28,14 @@ class HostProcess {
   bool readUntil(const std::string& until);
   // Writes one line to the host's standard input.
   void goOn();
+  void say(const std::string& line);
   // Closes the host's input and waits for it: its exit code, or -1 when a
   // signal ended it.
   int exitCode();
+  // Waits for the host with its input still open, at most `limit`: its
+  // exit code, -1 when a signal ended it, -2 when it was still running (it
+  // is then killed).
+  int waitForExit(std::chrono::seconds limit);
   pid_t processId() const { return pid_; }
 
   std::map<std::string, std::string> values;

@@ -1,0 +1,7 @@
+#include "platform/StopSignals.h"
+
+namespace platform {
+
+void takeStopSignals(std::function<void(int)>) {}
+
+}  // namespace platform
