@@ -66,8 +66,10 @@ class Watch {
         changed_.wait(lock);
         continue;
       }
-      if (Clock::now() < next->second.when) {
-        changed_.wait_until(lock, next->second.when);
+      // A copy: while this waits, disarm() may erase the entry.
+      const Clock::time_point when = next->second.when;
+      if (Clock::now() < when) {
+        changed_.wait_until(lock, when);
         continue;
       }
       const std::uint64_t id = next->first;
