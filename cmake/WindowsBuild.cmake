@@ -75,7 +75,8 @@ endif()
 
 # The plug-in library: the system and the five exports (cmake/prelvanto.def
 # names them and nothing else), with the Win32 front end where it is built.
-add_library(prelvanto SHARED ${CMAKE_SOURCE_DIR}/cmake/prelvanto.def)
+enable_language(RC)
+add_library(prelvanto SHARED ${CMAKE_SOURCE_DIR}/cmake/prelvanto.def ${CMAKE_SOURCE_DIR}/cmake/prelvanto.rc)
 set_target_properties(prelvanto PROPERTIES PREFIX "" OUTPUT_NAME prelvanto)
 target_link_libraries(prelvanto PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pv_system>")
 if(TARGET pv_winview)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "ProductVersion.h"
 #include "cli/BatchCommand.h"
 
 namespace cli {
@@ -82,6 +83,7 @@ std::string helpText() {
       "Usage:\n";
   for (const Command& c : commands()) t += "  " + std::string(c.usage) + "\n";
   t += "  prelvanto --help\n";
+  t += "  prelvanto --version\n";
   for (const Command& c : commands()) {
     t += "\n" + std::string(c.usage) + "\n";
     t += std::string(c.details) + "\n";
@@ -108,6 +110,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     out << helpText();
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << "prelvanto " PRELVANTO_VERSION "\n";
     return 0;
   }
   for (const Command& c : commands()) {

@@ -5,7 +5,10 @@
 #ifdef PRELVANTO_FBCLIENT_AT_RUN_TIME
 #include <mutex>
 
+#include "platform/Files.h"
 #include "platform/Module.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
 #endif
 
 namespace db::client {
@@ -31,13 +34,45 @@ SqlCodeEntry sqlCodeEntry = nullptr;
                 ". Instale o cliente do Firebird 3 ou copie o fbclient.dll para a pasta do programa.");
 }
 
+// Tries the candidates in order; false with the reason when none loads.
+bool openClient(std::string& why) {
+  std::string firstFailure;
+  for (const std::string& file : clientCandidates()) {
+    const bool named = file != kLibrary;
+    if (named && !platform::isPlainFile(file)) continue;
+    if (library.open(file)) return true;
+    if (firstFailure.empty() && named) firstFailure = library.errorText();
+    why = library.errorText();
+  }
+  if (!firstFailure.empty()) why = firstFailure;
+  return false;
+}
+
 }  // namespace
+
+std::vector<std::string> clientCandidates() {
+  std::vector<std::string> files{platform::executableFolder() + kLibrary};
+  if (auto root = platform::machineRegistryText(R"(SOFTWARE\Firebird Project\Firebird Server\Instances)",
+                                                "DefaultInstance");
+      root && !root->empty()) {
+    if (root->back() != '\\' && root->back() != '/') *root += '\\';
+    files.push_back(*root + kLibrary);
+  }
+  files.push_back(kLibrary);
+  return files;
+}
 
 Firebird::IMaster* loadMasterInterface() {
   std::lock_guard lock(loadMutex);
-  if (!library.isOpen() && !library.open(kLibrary)) missing(library.errorText());
+  std::string why;
+  if (!library.isOpen() && !openClient(why)) missing(why);
   void* entry = library.symbol("fb_get_master_interface");
-  if (!entry) missing(library.errorText());
+  if (!entry) {
+    // Not the client: let a later call look again.
+    const std::string why = library.errorText();
+    library.close();
+    missing(why);
+  }
   sqlCodeEntry = reinterpret_cast<SqlCodeEntry>(library.symbol("isc_sqlcode"));
   return reinterpret_cast<MasterEntry>(entry)();
 }

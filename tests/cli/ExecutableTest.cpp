@@ -1,10 +1,13 @@
 // The `prelvanto` executable itself: standard input, output and exit code.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "ProductVersion.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -39,6 +42,17 @@ TEST(Executable, ExitCodeTellsAFailedScript) {
                          "' script --user DEMO 2>&1");
   EXPECT_EQ(r.exit, 1) << r.out;
   EXPECT_NE(r.out.find("unknown control 'eNada'"), std::string::npos) << r.out;
+}
+
+// One version number: the one the build gives (cmake/Version.cmake), which
+// the Windows libraries' version resource also carries and the README names.
+TEST(Executable, VersionIsTheProductsAndTheReadmeSaysIt) {
+  const Result r = shell("'" PRELVANTO_CLI "' --version");
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "prelvanto " PRELVANTO_VERSION "\n");
+  std::ifstream readme(PRELVANTO_README);
+  const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Version " PRELVANTO_VERSION), std::string::npos) << "README.md does not say the version";
 }
 
 TEST(Executable, Help) {

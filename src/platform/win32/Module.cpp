@@ -41,7 +41,10 @@ bool Module::open(const std::string& path) {
   // only takes a reference, which close() gives back.
   const std::string file = path.empty() ? system::runningExecutablePath() : path;
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE h = LoadLibraryW(wide(file).c_str());
+  // A library named with its folder finds the libraries it needs in that
+  // folder first (a Firebird client beside its msvcp and vcruntime DLLs).
+  const bool withFolder = file.find_first_of("\\/") != std::string::npos;
+  HMODULE h = LoadLibraryExW(wide(file).c_str(), nullptr, withFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
   error_ = h ? std::string() : loaderFailure(GetLastError(), file);
   SetErrorMode(oldMode);
   handle_ = h;
