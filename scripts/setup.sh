@@ -9,6 +9,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the plug-in's load and unload cycle checked for leaks
+  valgrind
   # Firebird: the client, the embedded engine, the server of the server tests
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils firebird3.0-server
   # Qt front end; Qt 6 Charts' CMake package asks for Qt6OpenGL

@@ -132,10 +132,28 @@ std::optional<std::string> HeadlessFrontEnd::ActivatingDialogs::saveFile(const F
   return around([&] { return fe_.scripted_.saveFile(request); });
 }
 
+namespace {
+
+HeadlessFrontEnd* defaultOne = nullptr;
+
+// Deletes the default front end when the program ends or the library that
+// holds it is unloaded (a host that loads and unloads the plug-in keeps
+// nothing of it). It is made at the first call, after the statics that
+// exist by then, so it goes before them; a form destroyed after it still
+// finds a front end, made again for it.
+struct ReleaseDefault {
+  ~ReleaseDefault() {
+    delete defaultOne;
+    defaultOne = nullptr;
+  }
+};
+
+}  // namespace
+
 HeadlessFrontEnd& defaultHeadlessFrontEnd() {
-  // Never destroyed: forms that outlive static destruction still call it.
-  static HeadlessFrontEnd* fe = new HeadlessFrontEnd;
-  return *fe;
+  static ReleaseDefault release;
+  if (!defaultOne) defaultOne = new HeadlessFrontEnd;
+  return *defaultOne;
 }
 
 }  // namespace ui

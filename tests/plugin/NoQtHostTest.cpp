@@ -109,6 +109,53 @@ TEST_P(NoQtHostTest, CallProcRefusesVisiblyAndLeavesNothingBehind) {
   db::Database::closeAllKept();
 }
 
+// The errors of a valgrind XML report that are leaks of `kinds` with a
+// frame in the object `object` (the plug-in library, by its file name).
+std::vector<std::string> leaksThrough(const std::string& xml, const std::vector<std::string>& kinds,
+                                      const std::string& object) {
+  std::vector<std::string> found;
+  for (std::size_t at = xml.find("<error>"); at != std::string::npos; at = xml.find("<error>", at + 1)) {
+    const std::size_t end = xml.find("</error>", at);
+    const std::string error = xml.substr(at, end - at);
+    bool kind = false;
+    for (const std::string& k : kinds) kind = kind || error.find("<kind>" + k + "</kind>") != std::string::npos;
+    if (kind && error.find(object + "</obj>") != std::string::npos) found.push_back(error);
+  }
+  return found;
+}
+
+// Loading, calling and unloading the library again and again (a host that
+// opens and closes its plug-ins) leaves no byte of ours behind. The C host
+// runs under valgrind, which keeps the symbols of the unloaded library; a
+// leak whose stack passes through the library fails the test. Skipped where
+// valgrind is not installed and in the sanitizer build.
+TEST(NoQtHostCycles, LoadingCallingAndUnloadingLosesNoByteOfThePlugin) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer build checks leaks itself";
+#endif
+  const fs::path valgrind = "/usr/bin/valgrind";
+  if (!fs::exists(valgrind)) GTEST_SKIP() << "valgrind is not installed";
+  testsupport::StoreFixture stores;
+  const fs::path library = PRELVANTO_PLUGIN_LIBRARY;
+  const fs::path report = stores.folder() / "valgrind.xml";
+  const fs::path errFile = stores.folder() / "host-stderr.txt";
+  HostProcess host({valgrind.string(), "--leak-check=full", "--keep-debuginfo=yes", "--xml=yes",
+                    "--xml-file=" + report.string(), PRELVANTO_C_HOST, library.string(), stores.mainStorePath(),
+                    kUser, "", "2", "3"},
+                   {{"PRELVANTO_EXE_DIR", stores.folderWithSlash()}}, library.parent_path().string(),
+                   errFile.string());
+  ASSERT_TRUE(host.readUntil("loaded")) << readFile(errFile);
+  host.goOn();
+  ASSERT_TRUE(host.readUntil("unloaded")) << readFile(errFile);
+  host.goOn();
+  EXPECT_EQ(host.exitCode(), 0) << readFile(errFile);
+  EXPECT_EQ(count(readFile(errFile), "prelvanto: "), 6u) << "three cycles of two refused calls";
+  const std::string xml = readFile(report);
+  ASSERT_NE(xml.find("</valgrindoutput>"), std::string::npos) << "valgrind's report is whole";
+  const auto leaks = leaksThrough(xml, {"Leak_DefinitelyLost", "Leak_IndirectlyLost"}, library.filename().string());
+  EXPECT_TRUE(leaks.empty()) << leaks.size() << " leaks, the first:\n" << (leaks.empty() ? "" : leaks.front());
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, NoQtHostTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

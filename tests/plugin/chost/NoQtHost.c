@@ -4,8 +4,11 @@
  * SetLibOpen and counts the calls. What it sees goes to standard output,
  * one "name=value" line each; the plug-in's own lines go to standard error.
  *
- *   no_qt_host LIBRARY DATABASE USER PASSWORD CALLS
+ *   no_qt_host LIBRARY DATABASE USER PASSWORD CALLS [CYCLES]
  *
+ * With CYCLES (default 1), the library is first loaded, called CALLS times
+ * and unloaded CYCLES - 1 times over, silently (a host that opens and
+ * closes its plug-ins); then as follows.
  * After the calls it prints "loaded" and waits for a line on standard input
  * (the test looks at the database meanwhile); then it unloads the library,
  * prints "unloaded" and waits for a second line before it exits with 0.
@@ -37,11 +40,22 @@ static void waitForTheTest(void) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    fprintf(stderr, "usage: no_qt_host LIBRARY DATABASE USER PASSWORD CALLS\n");
+  if (argc != 6 && argc != 7) {
+    fprintf(stderr, "usage: no_qt_host LIBRARY DATABASE USER PASSWORD CALLS [CYCLES]\n");
     return 2;
   }
+  const int calls = atoi(argv[5]);
+  const int cycles = argc == 7 ? atoi(argv[6]) : 1;
   printFirebird("firebird_before");
+  for (int c = 1; c < cycles; ++c) {
+    void* once = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (!once) return 2;
+    PvCallProcProc call = (PvCallProcProc)dlsym(once, "CallProc");
+    if (!call) return 2;
+    for (int i = 0; i < calls; ++i) call("Prelvanto", NULL, 40 + i, 0, argv[2], argv[3], argv[4], NULL);
+    dlclose(once);
+  }
+  libOpenCalls = 0;
   void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     fprintf(stderr, "%s\n", dlerror());
@@ -49,7 +63,6 @@ int main(int argc, char** argv) {
   }
   PvCallProcProc callProc = (PvCallProcProc)dlsym(library, "CallProc");
   if (!callProc) return 2;
-  const int calls = atoi(argv[5]);
   for (int i = 0; i < calls; ++i) callProc("Prelvanto", NULL, 40 + i, 0, argv[2], argv[3], argv[4], NULL);
   printf("setlibopen=%d\n", libOpenCalls);
   printFirebird("firebird_after_calls");
