@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -329,6 +330,9 @@ void CalculationInBatch::run() {
 
   {
     TFrmLote review(w_.AIBVOQ);
+    // The review names the undo file that puts the run back.
+    review.setCaption(review.caption() + " (desfazer: " +
+                      std::filesystem::path(lastRunSlot().undoFile).filename().string() + ")");
     review.DBGrid1->setColumnVisible("Perc", false);
     dataset::loadListFile(fileCalcTemp(), review.csDados);
     review.DBGrid1->refresh();

@@ -68,6 +68,7 @@ struct Review {
   std::map<std::string, std::string> calculado;  // Codigo -> "SIM" / "NÃO"
   std::map<std::string, std::string> lucro;      // Codigo -> Lucro as shown
   int lines = -1;                               // -1: no review window
+  std::string caption;                          // the review window's
 };
 
 struct Options {
@@ -102,6 +103,7 @@ class RunTest : public testsupport::StoreTest {
     b.onModal([&](ui::Form& f) {
       auto& review = dynamic_cast<TFrmLote&>(f);
       r.lines = review.csDados.recordCount();
+      r.caption = review.caption();
       for (int i = 0; i < r.lines; ++i) {
         r.calculado[cell(review, i, "Codigo")] = cell(review, i, "Calculado");
         r.lucro[cell(review, i, "Codigo")] = cell(review, i, "Lucro");
@@ -480,6 +482,12 @@ TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsNotRun) {
     for (const auto& c : codes) typeCode(batchWindow, c.asInt("Codigo"));
   });
   EXPECT_TRUE(pedido);
+  // The review names the run's undo file, which holds the two rows done.
+  ASSERT_FALSE(batch::lastUndoFile().empty());
+  EXPECT_EQ(r.caption,
+            "Calculo em Lote (desfazer: " + std::filesystem::path(batch::lastUndoFile()).filename().string() + ")");
+  EXPECT_EQ(batch::lastRun().rowsEnded, 2u);
+  EXPECT_TRUE(batch::lastRun().ended);
   // The rows after the stop are listed as not run: "Gravado" empty.
   ASSERT_EQ(r.lines, 5);
   for (int i = 0; i < 5; ++i)
