@@ -207,12 +207,27 @@ int undo(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
     }
     workspace::TFormPrincipal& w = *session.window();
     std::string missing;
+    bool promotions = true;
     ui::runEvent([&] {
       if (!w.VerificarPermissaoCalculo())
         missing = "PERMISSAO_CALCULO";
       else if (needs50000 && !w.VerificarPermissao50000())
         missing = "PERMISSAO_CALCULO_50000";
+      else
+        promotions = w.VerificarPermissaoPromocoes();
     });
+    if (missing.empty() && !promotions) {
+      // Without that right the window does not let its user price a product
+      // of a protected promotion.
+      db::Database d;
+      d.setDatabaseName(dbName);
+      d.params() = parameters(usuario);
+      d.connect();
+      if (const int row = persist::undoTouchesProtectedPromotion(d, *reader, w.PromocoesProtegidas))
+        missing = "PERMISSAO_CALCULO_PROMOCOES (list row " + std::to_string(row) +
+                  " prices a product of a protected promotion)";
+      d.disconnect();
+    }
     if (!missing.empty()) {
       err << "prelvanto batch: the user " << usuario << " has not the right " << missing
           << " that saving these rows needs; nothing was put back\n";

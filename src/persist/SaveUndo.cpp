@@ -25,6 +25,8 @@ constexpr const char* kNothingForUndo = "Não há cálculo gravado nesta janela 
 constexpr const char* kNothingFoiUndone = " Nada foi desfeito.";
 constexpr const char* kWithoutPermissionCalculation = "Usuário não tem permissão para gravar cálculos.";
 constexpr const char* kWithoutPermission50000 = "Usuário não tem permissão para calcular essa tabela.";
+constexpr const char* kWithoutPermissionPromotion =
+    "Usuário não tem permissão para calcular produtos dessa promoção.";
 constexpr const char* kJaUndone =
     "Nada a desfazer: os valores gravados pelo último cálculo já tinham voltado ao que eram antes.";
 
@@ -46,6 +48,18 @@ const char* rightQueMissing(TFormPrincipal& w, long long code, bool touches50000
       !stores::CheckPermission(rightsCheck, "PERMISSAO_CALCULO_50000"))
     return kWithoutPermission50000;
   return nullptr;
+}
+
+// Whether the save priced a product of a protected promotion and the user
+// may not (PERMISSAO_CALCULO_PROMOCOES, read now): the window would not
+// have let them.
+bool protectedPromotion(TFormPrincipal& w, UndoSource& changes) {
+  const std::string returned = w.AIBVOQ.databaseName();
+  const stores::RightsCheck rightsCheck{w.AIBVOQ, w.Tra_Geral, w.Qry_Geral, w.UsuarioAtual,
+                                        workspace::state().supportPath, returned};
+  std::vector<std::string> protectedOnes = w.PromocoesProtegidas;
+  if (stores::VerificarPermissaoPromocoes(rightsCheck, protectedOnes)) return false;
+  return undoTouchesProtectedPromotion(w.AIBVOQ, changes, protectedOnes) != 0;
 }
 
 // Why the undo cannot run on the window as it is now ("" when it can).
@@ -124,6 +138,10 @@ void UndoLastCalculation(TFormPrincipal& w) {
   }
   if (const char* missing = rightQueMissing(w, save->code, undoTouches50000(save->changes))) {
     d.information(std::string(missing) + kNothingFoiUndone, kTitle);
+    return;
+  }
+  if (protectedPromotion(w, save->changes)) {
+    d.information(std::string(kWithoutPermissionPromotion) + kNothingFoiUndone, kTitle);
     return;
   }
   const std::string question = "Desfazer o último cálculo gravado nesta janela (código " +

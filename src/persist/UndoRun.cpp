@@ -461,6 +461,47 @@ bool undoTouches50000(UndoSource& changes) {
   return false;
 }
 
+int undoTouchesProtectedPromotion(db::Database& db, UndoSource& changes,
+                                  const std::vector<std::string>& protectedNumbers) {
+  if (protectedNumbers.empty()) return 0;
+  const auto isProtected = [&](long long number) {
+    return std::find(protectedNumbers.begin(), protectedNumbers.end(), std::to_string(number)) !=
+           protectedNumbers.end();
+  };
+  db::Transaction t(db);
+  t.startReading();
+  db::Query promotion(t);
+  promotion.setSql(
+      "SELECT COALESCE(N.FLAG2, 0) AS FLAG2 FROM PRODUTOS P LEFT JOIN N_PROMOCAO N ON N.PRODUTO = "
+      "P.CODIGO_REFERENCIA WHERE P.CODIGO = :codigo");
+  std::map<long long, bool> known;
+  const auto protectedNow = [&](long long code) {
+    if (const auto it = known.find(code); it != known.end()) return it->second;
+    promotion.param("codigo").setInt(code);
+    promotion.open();
+    const bool p = !promotion.eof() && isProtected(promotion.field("FLAG2").asInt());
+    promotion.close();
+    return known[code] = p;
+  };
+  const auto priced = [](const std::string& table) {
+    return table == "PRODUTOS" || table == "CALCULO" || table == "N_PROMOCAO";
+  };
+  int found = 0;
+  for (std::size_t i = 0; i < changes.blockCount() && !found; ++i) {
+    const RowBlock b = changes.block(i);
+    for (const RowChange& c : b.changes) {
+      const ColumnValue* flag = c.table == "N_PROMOCAO" ? find(c.before, "FLAG2") : nullptr;
+      if ((priced(c.table) && protectedNow(c.key)) || (flag && !flag->isNull && isProtected(flag->i))) found = b.number;
+    }
+    for (const StoodRow& r : b.stood) {
+      const ColumnValue* flag = r.table == "N_PROMOCAO" ? find(r.values, "FLAG2") : nullptr;
+      if ((priced(r.table) && protectedNow(r.key)) || (flag && !flag->isNull && isProtected(flag->i))) found = b.number;
+    }
+  }
+  t.commit();
+  return found;
+}
+
 UndoOutcome undoRun(db::Database& db, UndoSource& changes, const UndoOptions& options) {
   db::Transaction t(db);
   t.start();

@@ -9,6 +9,7 @@
 #include "UndoFileText.h"
 #include "cli/Commands.h"
 #include "platform/IniFile.h"
+#include "schema/DemoCatalogue.h"
 #include "support/StoreFixture.h"
 #include "workspace/ProcessState.h"
 
@@ -133,6 +134,24 @@ TEST_F(BatchCommandTest, AnUndoByAUserWithoutTheRightWritesNothing) {
   EXPECT_EQ(state(), depois);
   ASSERT_EQ(run({"--undo", filePath, "--user", "COMPRADOR"}), 0) << err.str();
   EXPECT_NE(state(), depois);
+}
+
+// A product of a protected promotion: the window lets only the holders of
+// PERMISSAO_CALCULO_PROMOCOES price it, and so does its undo.
+TEST_F(BatchCommandTest, AnUndoPricingAProtectedPromotionNeedsItsRight) {
+  saveXlsx(sheet, {{{"A", num(schema::demo::kPromotionProtected)}, {"B", txt("BRAVON")}, {"F", num(55.5)}}});
+  const std::string filePath = runBatch();
+  ASSERT_FALSE(filePath.empty());
+  const auto price = [&] {
+    return stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = :c",
+                              {{"c", schema::demo::kPromotionProtected}});
+  };
+  ASSERT_EQ(price(), 55.5);
+  EXPECT_EQ(run({"--undo", filePath, "--user", "COMPRADOR"}), 1);
+  EXPECT_NE(err.str().find("PERMISSAO_CALCULO_PROMOCOES (list row 1 "), std::string::npos) << err.str();
+  EXPECT_EQ(price(), 55.5);
+  ASSERT_EQ(run({"--undo", filePath, "--user", "DEMO"}), 0) << err.str();
+  EXPECT_NE(price(), 55.5);
 }
 
 // The store line or the database line changed, with the closing line made

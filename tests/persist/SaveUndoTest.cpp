@@ -230,6 +230,7 @@ struct RightCase {
   int codigo;
   const char* right;  // the right taken away after the save
   const char* texto;
+  const char* without = "GERENTE";  // the right's value without the user
 };
 
 class SaveUndoRights : public SaveUndo, public ::testing::WithParamInterface<RightCase> {};
@@ -245,7 +246,8 @@ TEST_P(SaveUndoRights, WithoutTheRightOfTheSaveNothingIsWritten) {
   ASSERT_NE(gravado.products, antes.products);
   const std::string valor =
       stores.queryString(stores.supportPath(), "select VALOR from Propriedade where NOME = :n", {{"n", c.right}});
-  stores.execute(stores.supportPath(), "update Propriedade set VALOR = 'GERENTE' where NOME = :n", {{"n", c.right}});
+  stores.execute(stores.supportPath(), "update Propriedade set VALOR = :v where NOME = :n",
+                 {{"v", c.without}, {"n", c.right}});
 
   win.boxesSinceLastLook();
   win.press(ui::Key::F11);
@@ -267,7 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RightCase{"SaveRight", demo::kWalkThrough, "PERMISSAO_CALCULO",
                                 "Usuário não tem permissão para gravar cálculos. Nada foi desfeito."},
                       RightCase{"Table50000Right", kCod50, "PERMISSAO_CALCULO_50000",
-                                "Usuário não tem permissão para calcular essa tabela. Nada foi desfeito."}),
+                                "Usuário não tem permissão para calcular essa tabela. Nada foi desfeito."},
+                      RightCase{"ProtectedPromotionRight", demo::kPromotionProtected, "PERMISSAO_CALCULO_PROMOCOES",
+                                "Usuário não tem permissão para calcular produtos dessa promoção. Nada foi desfeito.",
+                                "PROMOCOES: [77;132;450], GERENTE"}),
     [](const ::testing::TestParamInfo<RightCase>& info) { return std::string(info.param.name); });
 
 // On another store the undo refuses and keeps the record; back on the
