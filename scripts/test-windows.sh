@@ -3,8 +3,8 @@
 # for x86-64 and for i686 (the 32-bit library a 32-bit host loads), and runs
 # each architecture's programs under Wine: the database-free suites (the
 # worked pricing cases among them), the Win32 front end on a virtual display
-# (Xvfb, with Wine desktops of 1280x800 and 1024x768 on it; screenshots in
-# BUILD/screenshots/win32-*.bmp) and the C hosts that load prelvanto.dll.
+# (Xvfb, with Wine desktops of 1280x800 and 1024x768 on it, the main window
+# also at 120 and 144 DPI; screenshots in BUILD/screenshots/win32-*.bmp) and the C hosts that load prelvanto.dll.
 # Prints each library's export table, one line per architecture
 #   windows x86_64: P passed, F failed
 #   windows i686: P passed, F failed
@@ -123,6 +123,15 @@ run_server_suites() {
   "$WINESERVER" -p
 }
 
+# set_dpi DPI: the screen resolution Wine gives the prefix's programs
+# (WINEPREFIX, WINE) from now on.
+set_dpi() {
+  local key
+  for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+    "$WINE" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  done
+}
+
 passed=0
 failed=0
 ran_any=0
@@ -213,6 +222,7 @@ for ARCH in $ARCHS; do
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$WINE" wineboot -i >/dev/null 2>&1 || true
   fi
+  set_dpi 96
 
   echo "prelvanto.dll ($ARCH) exports:"
   "$ARCH-w64-mingw32-objdump" -p "$BUILD/bin/prelvanto.dll" |
@@ -232,6 +242,14 @@ for ARCH in $ARCHS; do
     # The main window again on a smaller screen, where it scrolls.
     DISPLAY="$display" SUITE_LABEL="winview 1024x768" run_suite winview "Win32MainWindow.*" \
       "$WINE" explorer /desktop=prelvanto,1024x768
+    # And at 120 and 144 DPI (125 % and 150 %), as a DPI-aware host sees
+    # the screen: the resolution set in the prefix, then 96 again.
+    for dpi in 120 144; do
+      set_dpi "$dpi"
+      DISPLAY="$display" SUITE_LABEL="winview 1280x800 at $dpi DPI" run_suite winview "Win32MainWindow.*" \
+        "$WINE" explorer /desktop=prelvanto,1280x800
+    done
+    set_dpi 96
     echo "windows $ARCH winview: screenshots in $BUILD/screenshots (win32-main-window-1280x800.bmp ...)"
     # CallProc from a host with a window and a message loop, in a folder
     # of its own without fbclient.dll, then beside one that is no library.

@@ -1,6 +1,7 @@
 #include "winview/ControlWindow.h"
 
 #include "ui/Form.h"
+#include "winview/Dpi.h"
 #include "winview/FormWindow.h"
 #include "winview/Gdi.h"
 #include "winview/WinText.h"
@@ -104,7 +105,7 @@ HBRUSH ControlWindow::colours(HDC dc, HWND) {
 }
 
 RECT ControlWindow::placement() const {
-  const ui::Geometry& g = control_.geometry();
+  const ui::Geometry g = toScreen(control_.geometry());
   if (control_.alignTop()) {
     // Docked across the top of its container, below the docked siblings
     // created before it.
@@ -113,7 +114,7 @@ RECT ControlWindow::placement() const {
     if (const ui::Control* parent = control_.parent()) {
       for (ui::Control* c : parent->children()) {
         if (c == &control_) break;
-        if (c->alignTop() && c->visible()) top += c->geometry().height;
+        if (c->alignTop() && c->visible()) top += toScreen(c->geometry()).height;
       }
       if (ControlWindow* view = form_.viewOf(*parent); view && view->childArea()) {
         RECT area;
@@ -121,7 +122,7 @@ RECT ControlWindow::placement() const {
         width = area.right;
       }
     } else {
-      width = form_.form() ? form_.form()->geometry().width : g.width;
+      width = form_.form() ? toScreen(form_.form()->geometry()).width : g.width;
     }
     return RECT{0, top, width, top + g.height};
   }

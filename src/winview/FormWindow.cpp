@@ -4,6 +4,7 @@
 
 #include "winview/ControlWindow.h"
 #include "winview/ControlWindows.h"
+#include "winview/Dpi.h"
 #include "winview/Gdi.h"
 #include "winview/KeyMapping.h"
 #include "winview/WinFrontEnd.h"
@@ -176,7 +177,8 @@ COLORREF FormWindow::background() const { return form_ ? toColorRef(form_->color
 
 int FormWindow::frameWidth() const { return form_ && form_->borderless() ? 2 : 0; }
 
-RECT FormWindow::windowRectFor(const ui::Geometry& g) const {
+RECT FormWindow::windowRectFor(const ui::Geometry& design) const {
+  const ui::Geometry g = toScreen(design);
   RECT r{0, 0, g.width + 2 * frameWidth(), g.height + 2 * frameWidth()};
   AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(frame_, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrW(frame_, GWL_EXSTYLE)));
@@ -195,7 +197,8 @@ void FormWindow::renderAll() {
   renderCaption();
   const ui::Geometry g = form_->geometry();
   if (g.width > 0 && g.height > 0) {
-    SetWindowPos(canvas_, nullptr, 0, 0, g.width, g.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ui::Geometry screen = toScreen(g);
+    SetWindowPos(canvas_, nullptr, 0, 0, screen.width, screen.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!IsWindowVisible(frame_)) {
       const RECT r = windowRectFor(g);
       SetWindowPos(frame_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -324,7 +327,7 @@ void FormWindow::placeWindow() {
     width = now.right - now.left;
     height = now.bottom - now.top;
   }
-  int left = g.left, top = g.top;
+  int left = toScreen(g.left), top = toScreen(g.top);
   if (form_->centered()) {
     // In the middle of the window that opens it, or of the screen.
     RECT over = work;
@@ -375,8 +378,9 @@ void FormWindow::formChanged() {
   const ui::Geometry g = form_->geometry();
   if (g.left != placed_.left || g.top != placed_.top || g.width != placed_.width || g.height != placed_.height) {
     placed_ = g;
+    const ui::Geometry screen = toScreen(g);
     if (g.width > 0 && g.height > 0)
-      SetWindowPos(canvas_, nullptr, 0, 0, g.width, g.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(canvas_, nullptr, 0, 0, screen.width, screen.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (IsWindowVisible(frame_) && !IsZoomed(frame_) && g.width > 0 && g.height > 0) placeWindow();
     layoutViewport();
   }
@@ -643,6 +647,8 @@ bool FormWindow::mousePress(ControlWindow& view, HWND hwnd, UINT msg, LPARAM lp)
   if (!view.hwnd()) return true;
   POINT at = pointOf(lp);
   MapWindowPoints(hwnd, view.hwnd(), &at, 1);
+  // The model's coordinates are the form file's.
+  at = POINT{toDesign(at.x), toDesign(at.y)};
   const ui::Shift shift = currentShift();
   if (msg == WM_LBUTTONDBLCLK) {
     if (c.onDblClick) act([&c] { c.onDblClick(c); });
@@ -662,6 +668,8 @@ bool FormWindow::mouseRelease(ControlWindow& view, HWND hwnd, UINT msg, WPARAM w
   const std::optional<ui::MouseButton> button = buttonOf(msg);
   POINT at = pointOf(lp);
   MapWindowPoints(hwnd, view.hwnd(), &at, 1);
+  // The model's coordinates are the form file's.
+  at = POINT{toDesign(at.x), toDesign(at.y)};
   RECT inside;
   GetClientRect(view.hwnd(), &inside);
   if (msg == WM_LBUTTONUP && c.kind() == ui::ControlKind::Label && PtInRect(&inside, at))

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "winview/Dpi.h"
+
 namespace winview {
 
 namespace {
@@ -22,9 +24,7 @@ HFONT controlFont(bool bold) {
   HFONT& font = fonts[bold ? 1 : 0];
   if (!font) {
     // 8 points at the screen's resolution.
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    const int height = -MulDiv(8, screenDpi(), 72);
     font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
   }
@@ -35,9 +35,7 @@ HFONT controlFontOfSize(int halfPoints, bool bold) {
   if (halfPoints == 16) return controlFont(bold);
   HFONT& font = sizedFonts()[halfPoints * 2 + (bold ? 1 : 0)];
   if (!font) {
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(halfPoints, GetDeviceCaps(screen, LOGPIXELSY), 144);
-    ReleaseDC(nullptr, screen);
+    const int height = -MulDiv(halfPoints, screenDpi(), 144);
     font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
   }

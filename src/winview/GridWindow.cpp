@@ -5,6 +5,7 @@
 
 #include "ui/Form.h"
 #include "winview/ControlWindows.h"
+#include "winview/Dpi.h"
 #include "winview/FormWindow.h"
 #include "winview/Gdi.h"
 #include "winview/WinText.h"
@@ -226,7 +227,7 @@ void DataGridWindow::renderState() {
       LVCOLUMNW column{};
       column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
       column.fmt = listFormat(columns[i].alignment);
-      column.cx = columns[i].width;
+      column.cx = toScreen(columns[i].width);
       column.pszText = title.data();
       SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }

@@ -3,6 +3,7 @@
 
 #include "ui/Form.h"
 #include "winview/ControlWindows.h"
+#include "winview/Dpi.h"
 #include "winview/FormWindow.h"
 #include "winview/Gdi.h"
 #include "winview/WinFrontEnd.h"
@@ -106,7 +107,7 @@ void PanelWindow::paint(HDC dc, const RECT& client) {
 
 HWND GroupBoxWindow::createWindow(HWND parent) {
   HWND box = makeContainer(form_, parent, 0, 0, placement());
-  const ui::Geometry& g = control_.geometry();
+  const ui::Geometry g = toScreen(control_.geometry());
   frame_ = CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, g.width, g.height, box,
                            nullptr, form_.instance(), nullptr);
   SendMessageW(frame_, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont(control_.bold())), FALSE);
@@ -157,7 +158,7 @@ void ScrollBoxWindow::fitContents() {
   int width = 0, height = 0;
   for (const ui::Control* c : control_.children()) {
     if (!c->visible()) continue;
-    const ui::Geometry& g = c->geometry();
+    const ui::Geometry g = toScreen(c->geometry());
     width = std::max(width, g.left + g.width);
     height = std::max(height, g.top + g.height);
   }

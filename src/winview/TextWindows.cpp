@@ -4,6 +4,7 @@
 
 #include "ui/Form.h"
 #include "winview/ControlWindows.h"
+#include "winview/Dpi.h"
 #include "winview/FormWindow.h"
 #include "winview/Gdi.h"
 #include "winview/WinText.h"
@@ -151,11 +152,11 @@ void LabeledEditWindow::renderState() {
   EditWindow::renderState();
   if (!caption_) return;
   const auto& c = static_cast<const ui::LabeledEdit&>(control_);
-  const ui::Geometry& g = control_.geometry();
+  const ui::Geometry g = toScreen(control_.geometry());
   const std::wstring text = toWide(c.labelCaption());
   if (windowText(caption_) != text) SetWindowTextW(caption_, text.c_str());
   const SIZE size = textSize(caption_, text);
-  const int height = std::max<int>(size.cy, 13);
+  const int height = std::max<int>(size.cy, toScreen(13));
   if (c.labelPosition() == ui::LabeledEdit::LabelPosition::Left)
     SetWindowPos(caption_, nullptr, g.left - size.cx - 3, g.top + (g.height - height) / 2, size.cx, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);

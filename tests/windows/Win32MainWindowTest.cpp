@@ -14,6 +14,7 @@
 
 #include "Win32Input.h"
 #include "ui/Controls.h"
+#include "winview/Dpi.h"
 #include "winview/FormWindow.h"
 #include "winview/Gdi.h"
 #include "winview/Screenshot.h"
@@ -104,9 +105,11 @@ winview::FormWindow* Win32MainWindow::view = nullptr;
 TEST_F(Win32MainWindow, ScreenshotOfTheEmptyWorkspace) {
   const std::filesystem::path folder(PRELVANTO_SCREENSHOT_DIR);
   std::filesystem::create_directories(folder);
-  // "win32-main-window-1280x800.bmp": the screen of this run.
-  const std::string screen =
+  // "win32-main-window-1280x800.bmp": the screen of this run, and its
+  // resolution where it is not 96 DPI ("...-1280x800-120dpi.bmp").
+  std::string screen =
       std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+  if (winview::screenDpi() != 96) screen += "-" + std::to_string(winview::screenDpi()) + "dpi";
   const std::filesystem::path path = folder / ("win32-main-window-" + screen + ".bmp");
   std::filesystem::remove(path);
   ASSERT_TRUE(winview::saveScreenshot(view->hwnd(), path.string()));
@@ -123,8 +126,8 @@ TEST_F(Win32MainWindow, TheWindowFitsTheScreenAndScrollsToEveryPartOfTheDesign) 
   RECT viewport, design;
   GetClientRect(view->viewport(), &viewport);
   GetClientRect(view->canvas(), &design);
-  EXPECT_EQ(design.right, window->geometry().width);
-  EXPECT_EQ(design.bottom, window->geometry().height);
+  EXPECT_EQ(design.right, winview::toScreen(window->geometry()).width);
+  EXPECT_EQ(design.bottom, winview::toScreen(window->geometry()).height);
   // Where the design is larger, the scroll bar reaches its far edge;
   // where it is smaller, it lies in the middle.
   for (int bar : {SB_HORZ, SB_VERT}) {
