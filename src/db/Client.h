@@ -43,6 +43,27 @@ class EngineConfiguration {
   bool restore_ = false;
 };
 
+// Held around every call that hands the client a database name. Our names
+// are UTF-8 and go with isc_dpb_utf8_filename; the POSIX client still
+// converts them between UTF-8 and the encoding of the calling thread's
+// locale (for the file system and for the name it parses), so in a process
+// that never set its locale (the C locale, ASCII) or set a non-UTF-8 one, a
+// folder "são" fails with "Cannot transliterate character between character
+// sets". For the length of the call the calling thread's character
+// classification is UTF-8 (uselocale with C.UTF-8); the process's locale,
+// and every other thread's, is left as it is. Nothing on Windows, where the
+// client takes the tag's UTF-8 as it is.
+class FileNameEncoding {
+ public:
+  FileNameEncoding();
+  ~FileNameEncoding();
+  FileNameEncoding(const FileNameEncoding&) = delete;
+  FileNameEncoding& operator=(const FileNameEncoding&) = delete;
+
+ private:
+  void* previous_ = nullptr;
+};
+
 // The status's errors as a DbError: what() is the client's own text, every
 // line of the status vector joined by "\n".
 DbError toError(const Firebird::IStatus* status);

@@ -110,6 +110,7 @@ std::shared_ptr<Attachment> attachNew(const std::string& name,
   if (pageBuffers > 0 && client::isEmbeddedName(name)) dpb->insertInt(&st, isc_dpb_num_buffers, pageBuffers);
   addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
+  const client::FileNameEncoding encoding;
   Firebird::IAttachment* handle = client::provider()->attachDatabase(
       &st, name.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
   if (record::on()) record::attach(handle, name, userOf(params));
@@ -272,6 +273,7 @@ void Database::createDatabase(const std::string& name, const std::vector<std::st
   dpb->insertTag(&st, isc_dpb_utf8_filename);  // as in attachNew()
   addParams(dpb.get(), params);
   const client::EngineConfiguration configuration(name);
+  const client::FileNameEncoding encoding;
   Firebird::IAttachment* handle = client::provider()->createDatabase(
       &st, name.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
   Attachment created(handle, {});  // detached when it goes out of scope

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <unordered_set>
 
@@ -16,7 +17,8 @@ constexpr size_t kMaxBytes = 16 * 1024 * 1024;
 
 // The file as lines of UTF-8 text, without their line ends.
 struct Document {
-  bool utf8 = false;       // the file started with a UTF-8 byte order mark
+  bool utf8 = false;       // the file is UTF-8: it starts with a byte order mark, or its text is UTF-8
+  bool bom = false;        // it starts with a UTF-8 byte order mark
   bool truncated = false;  // only the first kMaxBytes were read: never write it back
   std::vector<std::string> lines;
 };
@@ -106,9 +108,15 @@ Document load(const std::string& path) {
     doc.truncated = bytes.size() >= kMaxBytes && file.read(&more, 1) > 0;
   }
   std::string text;
+  const bool nonAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (bytes.compare(0, kBom.size(), kBom) == 0) {
-    doc.utf8 = true;
+    doc.utf8 = doc.bom = true;
     text = bytes.substr(kBom.size());
+  } else if (nonAscii && utf8Valid(bytes)) {
+    // Written by an editor that saves UTF-8 without a mark: Windows-1252
+    // text with letters outside ASCII is practically never valid UTF-8.
+    doc.utf8 = true;
+    text = bytes;
   } else {
     text = cp1252ToUtf8(bytes);
   }
@@ -129,7 +137,7 @@ Document load(const std::string& path) {
 void save(const std::string& path, const Document& doc) {
   std::string text;
   for (const std::string& line : doc.lines) text += line + "\r\n";
-  const std::string data = doc.utf8 ? std::string(kBom) + text : utf8ToCp1252(text);
+  const std::string data = doc.utf8 ? (doc.bom ? std::string(kBom) : std::string()) + text : utf8ToCp1252(text);
   const std::string failure = "Unable to write to " + path;
   if (doc.truncated) throw IniFileError(failure);
 

@@ -13,8 +13,10 @@
 // - Lines are "[section]", "key=value" or comments starting with ';'. Other
 //   lines (no '=', no closing ']', an empty key, key lines before the first
 //   section) are ignored, so a malformed file is read as far as it goes.
-// - On disk the file is Windows-1252 (UTF-8 when it starts with a UTF-8 byte
-//   order mark); the interface is UTF-8. LF, CR LF and CR line ends are read;
+// - On disk the file is Windows-1252, or UTF-8 when it starts with a UTF-8
+//   byte order mark or, without one, when it has bytes outside ASCII and is
+//   valid UTF-8 throughout (it is written back as it was read); the
+//   interface is UTF-8. LF, CR LF and CR line ends are read;
 //   writing writes CR LF. Only regular files are read, at most their first
 //   16 MiB (a bigger file is read that far and never written).
 // - Every call reads the file anew and every write rewrites it at once, so
