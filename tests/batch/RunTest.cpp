@@ -465,6 +465,56 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"Saved", "DEMO", schema::demo::kWalkThrough, "180", false, nullptr}),
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
+// The list's counts of saved, refused and not-run rows are the database's:
+// a calculation record of today for every saved row's code and none for the
+// others.
+TEST_F(RunTest, SavedRefusedAndNotRunRowsAreWhatTheDatabaseHolds) {
+  const std::string dbName = stores.mainStorePath();
+  struct Row {
+    int codigo;
+    const char* novoPreco2;
+    const char* gravado;
+  };
+  const Row rows[] = {{schema::demo::kWalkThrough, "180", "SIM"},
+                      {schema::demo::kPromotionProtected, "100", "NÃO"},  // prices locked
+                      {1102030, "0,004", "NÃO"},                         // no calculation
+                      {1104052, "30", "SIM"},
+                      {1105063, "40", ""}};                              // after "Parar"
+  testsupport::MainWindow b(stores, testsupport::opening().as("COMPRADOR"));
+  bool stopped = false;
+  b.frontEnd().onProcessMessages = [&] {
+    if (stopped || b.w().Label8->caption().find("registro 4/5") == std::string::npos) return;
+    stopped = true;
+    auto* progress = dynamic_cast<batch::TFrmProgressoLote*>(b.frontEnd().activeForm());
+    ASSERT_NE(progress, nullptr);
+    b.dialogs().queue(MsgButton::Yes);
+    testsupport::clickButton(*progress, "btParar");
+  };
+  Options o;
+  o.editList = [&](TFrmLote& batchWindow) {
+    for (int i = 0; i < 5; ++i) editCell(batchWindow, i, "NovoPreco2", rows[i].novoPreco2);
+  };
+  const Review r = runBatch(b, [&](TFrmLote& batchWindow) {
+    for (const Row& row : rows) typeCode(batchWindow, row.codigo);
+  }, o);
+  ASSERT_TRUE(stopped);
+  ASSERT_EQ(r.lines, 5);
+  int saved = 0, refused = 0, notRun = 0, inDatabase = 0;
+  for (const Row& row : rows) {
+    const std::string gravado = r.calculado.at(std::to_string(row.codigo));
+    EXPECT_EQ(gravado, row.gravado) << row.codigo;
+    (gravado == "SIM" ? saved : gravado == "NÃO" ? refused : notRun) += 1;
+    const long long records = stores.queryInt(
+        dbName, "select count(*) from Calculo where Codigo = :c and Data = current_date", {{"c", row.codigo}});
+    EXPECT_EQ(records, gravado == "SIM" ? 1 : 0) << row.codigo;
+    inDatabase += static_cast<int>(records);
+  }
+  EXPECT_EQ(saved, 2);
+  EXPECT_EQ(refused, 2);
+  EXPECT_EQ(notRun, 1);
+  EXPECT_EQ(inDatabase, saved);
+}
+
 TEST_F(RunTest, PararEndsTheRunAfterTheCurrentRowAndShowsTheRowsNotRun) {
   const std::string dbName = stores.mainStorePath();
   const auto codes = stores.query(dbName, "select first 5 Codigo from Produtos where Codigo < 5000000 order by Codigo");
