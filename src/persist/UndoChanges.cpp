@@ -40,6 +40,12 @@ ColumnValue columnValue(const db::Field& f) {
   return v;
 }
 
+const ColumnValue* findColumn(const std::vector<ColumnValue>& row, const std::string& column) {
+  for (const ColumnValue& v : row)
+    if (v.column == column) return &v;
+  return nullptr;
+}
+
 bool sameValue(const ColumnValue& a, const ColumnValue& b) {
   if (a == b) return true;
   if (a.type != db::Field::Type::Double || b.type != db::Field::Type::Double || a.isNull || b.isNull) return false;

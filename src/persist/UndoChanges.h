@@ -51,6 +51,9 @@ ColumnValue columnValue(const db::Field& f);
 // 37.730000000000004, the binary noise of a rounding, are no change).
 bool sameValue(const ColumnValue& a, const ColumnValue& b);
 
+// The value of `column` in `row`, or nullptr.
+const ColumnValue* findColumn(const std::vector<ColumnValue>& row, const std::string& column);
+
 enum class ChangeKind { Changed, Made, Removed };
 
 // One table row the run changed while it did one unit of work.

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "persist/UndoChanges.h"
+#include "persist/UndoChecks.h"
 
 namespace db {
 class Database;
@@ -101,23 +102,6 @@ struct UndoOptions {
   std::function<void(const PutBack&)> onPutBack;
   std::function<void(const UndoWrite&)> onWrite;
 };
-
-// Throws UndoError unless the file was written for `store` on
-// `database` (the database "dbconfig.ini" names for that store today).
-void checkUndoTarget(const UndoHeader& header, const std::string& store, const std::string& database);
-
-// Whether the record writes a row of a 50 000 table product (its undo, as
-// its save, needs the right of that table); reads the whole record.
-bool undoTouches50000(UndoSource& changes);
-
-// The first list row of the record that writes a product row, a
-// calculation record or the flags of a product whose promotion number (flag
-// 2 of its reference product, 0 without flags, as the window loads it) is
-// one of `protectedNumbers` now or is put back to one: what a user without
-// PERMISSAO_CALCULO_PROMOCOES cannot price in the window. 0 when none.
-// Throws db::DbError.
-int undoTouchesProtectedPromotion(db::Database& db, UndoSource& changes,
-                                  const std::vector<std::string>& protectedNumbers);
 
 // With UndoCheck::AgainstBatchRun, first checks every change against what
 // a run over the file's list can write on `db`'s database: known tables, a
