@@ -30,6 +30,15 @@ SERVER=/usr/sbin/firebird
 getent passwd firebird >/dev/null || skip "no firebird user"
 command -v isql-fb >/dev/null || skip "no isql-fb (package firebird3.0-utils)"
 command -v setpriv >/dev/null || skip "no setpriv"
+# The server runs as another user, who must be able to enter the root
+# folder. A Debian system has it so; a system made in a private temporary
+# folder (a chroot under mktemp -d) has a root only root may enter, and there
+# it is opened for entering as Debian has it.
+if ! setpriv --reuid=firebird --regid=firebird --init-groups -- /bin/true 2>/dev/null; then
+  if [ "$(stat -c %a /)" = 700 ]; then chmod 755 /; fi
+  setpriv --reuid=firebird --regid=firebird --init-groups -- /bin/true 2>/dev/null ||
+    skip "the firebird user cannot run programs here"
+fi
 FBLIB=""
 for d in /usr/lib/x86_64-linux-gnu/firebird/3.0 /usr/lib/firebird/3.0 /opt/firebird; do
   if [ -f "$d/plugins/libEngine12.so" ]; then FBLIB="$d"; break; fi
