@@ -626,5 +626,41 @@ TEST_F(DatabaseError, LockedRowStopsTheRunAndKeepsWhatWasCommitted) {
   EXPECT_EQ(stores.queryInt(path, "select count(*) from Calculo where Codigo = :c", {{"c", demo::kWalkThrough}}), 1);
 }
 
+// A 60 000 product typed directly carries its 80 000 product along; when its
+// reference product has none, nothing is written for an empty code, and the
+// report of a run stopped afterwards lists only what was written.
+TEST_F(DatabaseError, AnEmptyTableCodeIsNeitherWrittenNorReported) {
+  const std::string path = stores.storePath("TABRELIO");
+  constexpr int kAlone = 1990005, kAlone60 = 6990005;
+  insertProduct(stores, path, kAlone, kAlone, "PRODUTO SEM TABELA 80000", "ACME");
+  insertProduct(stores, path, kAlone60, kAlone, "PRODUTO SEM TABELA 80000", "ACME");
+  ASSERT_GT(linesTable(stores, path, "90000"), 0);
+  db::Database outra;
+  outra.params() = testsupport::StoreFixture::params();
+  outra.setDatabaseName(path);
+  outra.connect();
+  db::Transaction lock(outra);
+  db::Query update(lock);
+  update.setSql("update Tabela set Titulo = Titulo where promocao = '90000'");
+  update.execute();
+
+  testsupport::MainWindow win(stores, testsupport::opening().at("TABRELIO"));
+  win.w().traGeral.setLockTimeout(0);
+  win.load(kAlone60);
+  ASSERT_EQ(win.w().produto.cod60, std::to_string(kAlone60));
+  ASSERT_EQ(win.w().produto.cod80, "");
+  win.fill("VlCalculado2", "180,00");
+  win.dialogs().clearShown();
+  win.press(ui::Key::F5);
+  ASSERT_EQ(win.shown().size(), 1u);
+  const std::string& texto = win.shown().front().text;
+  EXPECT_NE(texto.find("Gravados (produto e cálculo): " + std::to_string(kAlone60) + "\n"), std::string::npos)
+      << texto;
+  EXPECT_EQ(texto.find(": 0"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find(", 0"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Retirada das tabelas 90000: não feita"), std::string::npos) << texto;
+  lock.rollback();
+}
+
 }  // namespace
 }  // namespace persisttest
