@@ -37,6 +37,14 @@ constexpr int kLabelledPoints = 8;
 
 COLORREF seriesColour(size_t i) { return kSeriesColours[i % std::size(kSeriesColours)]; }
 
+// The box moved sideways, as little as needed, to lie between the two
+// edges: a label at the first or the last point shows whole.
+RECT inside(RECT box, int leftEdge, int rightEdge) {
+  if (box.right > rightEdge) OffsetRect(&box, rightEdge - box.right, 0);
+  if (box.left < leftEdge) OffsetRect(&box, leftEdge - box.left, 0);
+  return box;
+}
+
 }  // namespace
 
 void LineChartWindow::paint(HDC dc, const RECT& client) {
@@ -102,15 +110,20 @@ void LineChartWindow::paint(HDC dc, const RECT& client) {
     RECT rule{plot.left, y, plot.right, y + 1};
     FillRect(dc, &rule, solidBrush(RGB(225, 225, 225)));
     SetTextColor(dc, RGB(90, 90, 90));
-    drawText(dc, amount(v), RECT{2, y - line / 2, plot.left - 6, y + line / 2}, DT_RIGHT | DT_VCENTER);
+    // The lowest stands on its line, clear of the labels under the points.
+    const RECT box = k == 0 ? RECT{2, y - line, plot.left - 6, y} : RECT{2, y - line / 2, plot.left - 6, y + line / 2};
+    drawText(dc, amount(v), box, DT_RIGHT | DT_VCENTER);
   }
   // The labels under the points, as many as fit without overlapping.
   const int labelWidth = textWidth(dc, L"00/00/0000") + 8;
   const int every = std::max(1, labelWidth * n / std::max(1, static_cast<int>(plot.right - plot.left)) + 1);
   SetTextColor(dc, RGB(70, 70, 70));
+  // Inside the frame, clear of it by two pixels.
+  const int leftEdge = 3, rightEdge = width - 3;
   for (int i = 0; i < n; i += every)
     drawText(dc, toWide(labels[static_cast<size_t>(i)]),
-             RECT{xOf(i) - labelWidth / 2, plot.bottom + 3, xOf(i) + labelWidth / 2, plot.bottom + 3 + line},
+             inside(RECT{xOf(i) - labelWidth / 2, plot.bottom + 3, xOf(i) + labelWidth / 2, plot.bottom + 3 + line},
+                    leftEdge, rightEdge),
              DT_CENTER | DT_TOP);
 
   for (size_t s = 0; s < series.size(); ++s) {
@@ -138,7 +151,12 @@ void LineChartWindow::paint(HDC dc, const RECT& client) {
       for (int i = 0; i < n; ++i) {
         const std::wstring text = amount(values[static_cast<size_t>(i)]);
         const int y = yOf(values[static_cast<size_t>(i)]);
-        drawText(dc, text, RECT{xOf(i) + 5, y - line - 2, xOf(i) + 9 + textWidth(dc, text), y - 2}, DT_LEFT | DT_BOTTOM);
+        const int textRoom = textWidth(dc, text) + 4;
+        // Right of the point, or left of it where the frame comes first.
+        const bool leftOfPoint = xOf(i) + 5 + textRoom > rightEdge;
+        const RECT box = leftOfPoint ? RECT{xOf(i) - 5 - textRoom, y - line - 2, xOf(i) - 5, y - 2}
+                                     : RECT{xOf(i) + 5, y - line - 2, xOf(i) + 5 + textRoom, y - 2};
+        drawText(dc, text, box, (leftOfPoint ? DT_RIGHT : DT_LEFT) | DT_BOTTOM);
       }
     }
   }

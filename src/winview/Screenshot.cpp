@@ -7,6 +7,25 @@
 
 namespace winview {
 
+namespace {
+
+// Lets the display catch up for `ms` milliseconds: the pending paints are
+// done, and the thread waits for messages, which is when Wine hands what a
+// window painted to the X server (until then the screen shows the window
+// as it was, and two pictures in a row may well be the same stale one).
+void letThePaintingShow(DWORD ms) {
+  const DWORD until = GetTickCount() + ms;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&msg);
+    const LONG left = static_cast<LONG>(until - GetTickCount());
+    if (left <= 0) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_PAINT);
+  }
+}
+
+}  // namespace
+
 bool saveScreenshot(HWND window, const std::string& path) {
   RECT r;
   if (!GetWindowRect(window, &r)) return false;
@@ -30,17 +49,17 @@ bool saveScreenshot(HWND window, const std::string& path) {
     const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
     const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
     // The display may show the painting a moment after it was done (Wine
-    // draws through the X server): the picture is taken again until two in
-    // a row are the same.
+    // draws through the X server): the picture is taken, after letting the
+    // painting show, again until two in a row are the same.
     std::vector<unsigned char> previous;
     HGDIOBJ old = SelectObject(memory, bitmap);
     for (int attempt = 0; attempt < 20; ++attempt) {
+      letThePaintingShow(50);
       ok = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT) != FALSE;
       GdiFlush();
       const auto* now = static_cast<const unsigned char*>(bits);
       if (!ok || (attempt > 0 && std::equal(previous.begin(), previous.end(), now))) break;
       previous.assign(now, now + size);
-      Sleep(50);
     }
     SelectObject(memory, old);
   }

@@ -1,7 +1,8 @@
 // The Win32 front end's grid (a list view over the grid's source) and its
 // charts (drawn with GDI), under Wine on the virtual display: the rows the
 // source holds show, the person's keys move the current row and column and
-// edit a cell through the model, and a screenshot shows both charts.
+// edit a cell through the model, and a screenshot shows both charts,
+// checked for what they show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Picture.h"
 #include "Win32Input.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -130,13 +132,33 @@ TEST_F(Win32GridAndChart, KeysMoveTheCurrentRowAndEditACellThroughTheModel) {
   EXPECT_EQ(GetFocus(), list);
 }
 
+// The screenshot shows what a person sees once the window has painted:
+// the bars, both series of the line chart in their colours, and no label
+// running into a chart's right or left edge (the columns just inside the
+// line chart's frame stay white).
 TEST_F(Win32GridAndChart, ScreenshotOfTheGridAndBothCharts) {
   const std::filesystem::path folder(PRELVANTO_SCREENSHOT_DIR);
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / "win32-grid-and-charts.bmp";
   std::filesystem::remove(path);
   ASSERT_TRUE(winview::saveScreenshot(view->hwnd(), path.string()));
-  EXPECT_GT(std::filesystem::file_size(path), 100000u);
+  const win32test::Picture picture = win32test::Picture::read(path);
+  RECT frame;
+  GetWindowRect(view->hwnd(), &frame);
+  ASSERT_EQ(picture.width, frame.right - frame.left);
+  ASSERT_EQ(picture.height, frame.bottom - frame.top);
+
+  const RECT bars = win32test::inPicture(view->hwnd(), view->windowOf("grVendas"));
+  EXPECT_GT(picture.count(bars, RGB(46, 110, 180)), 200) << "the bars";
+  const RECT lines = win32test::inPicture(view->hwnd(), view->windowOf("grHistorico"));
+  EXPECT_GT(picture.count(lines, RGB(200, 60, 40)), 100) << "the series Custo";
+  EXPECT_GT(picture.count(lines, RGB(46, 110, 180)), 100) << "the series 30 dias";
+  const int inside = lines.bottom - lines.top - 2;
+  for (int column : {1, 2, -3, -2}) {
+    const int x = column > 0 ? lines.left + column : lines.right + column;
+    const RECT strip{x, lines.top + 1, x + 1, lines.bottom - 1};
+    EXPECT_EQ(picture.count(strip, RGB(255, 255, 255)), inside) << "something reaches the edge at column " << column;
+  }
 }
 
 }  // namespace

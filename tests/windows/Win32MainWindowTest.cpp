@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Picture.h"
 #include "Win32Input.h"
 #include "ui/Controls.h"
 #include "winview/Dpi.h"
@@ -113,7 +114,18 @@ TEST_F(Win32MainWindow, ScreenshotOfTheEmptyWorkspace) {
   const std::filesystem::path path = folder / ("win32-main-window-" + screen + ".bmp");
   std::filesystem::remove(path);
   ASSERT_TRUE(winview::saveScreenshot(view->hwnd(), path.string()));
-  EXPECT_GT(std::filesystem::file_size(path), 100000u);
+  // What a person sees once it has painted: the white window, the grey
+  // locked fields and black texts, not an empty or half-drawn frame.
+  const win32test::Picture picture = win32test::Picture::read(path);
+  RECT frame;
+  GetWindowRect(view->hwnd(), &frame);
+  ASSERT_EQ(picture.width, frame.right - frame.left);
+  ASSERT_EQ(picture.height, frame.bottom - frame.top);
+  const RECT all{0, 0, picture.width, picture.height};
+  const int pixels = picture.width * picture.height;
+  EXPECT_GT(picture.count(all, RGB(255, 255, 255)), pixels / 3) << "the white window";
+  EXPECT_GT(picture.count(all, RGB(221, 221, 221)), pixels / 100) << "the locked fields";
+  EXPECT_GT(picture.count(all, RGB(0, 0, 0)), pixels / 500) << "the texts";
 }
 
 TEST_F(Win32MainWindow, TheWindowFitsTheScreenAndScrollsToEveryPartOfTheDesign) {
