@@ -268,12 +268,12 @@ int undo(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
       .key("putBack").value(static_cast<long long>(result.putBackCount))
       .key("conflicts").value(static_cast<long long>(result.conflicts.size())).endObject();
   out << j.str() << "\n";
+  const std::string verb = a.has("dry-run") ? " would be" : " were";
   if (!result.runEnded)
     err << "prelvanto batch: the run of this file did not end (the file stops after line " << reader->cutAtLine()
-        << "); its " << result.listRows << " whole list rows were undone"
+        << "); its " << result.listRows << " whole list rows" << verb << " undone"
         << (result.rowUnfinished ? ", the last of them, which did not end, put back as it stood before it" : "")
         << "\n";
-  const std::string verb = a.has("dry-run") ? " would be" : " were";
   if (!result.conflicts.empty()) {
     err << "prelvanto batch: " << result.conflicts.size()
         << " values were changed since the run and were left as they are (see the \"conflict\" lines); "

@@ -213,6 +213,12 @@ class CrashTest : public testsupport::StoreTest {
     }
     EXPECT_EQ(undo(err), 0) << err;
     EXPECT_EQ(withUndoUser(contentsOf(dbName, testsupport::StoreFixture::params()), before, "DEMO"), before) << err;
+    // A killed run's file says that the run did not end, and how many list
+    // rows it holds.
+    if (c.killed) {
+      EXPECT_NE(err.find("\"runEnded\":false"), std::string::npos) << err;
+      EXPECT_NE(err.find("the run of this file did not end"), std::string::npos) << err;
+    }
     // A second undo of the same file has nothing left to do.
     EXPECT_EQ(undo(err), 0) << err;
     EXPECT_NE(err.find("\"putBack\":0,"), std::string::npos) << err;
