@@ -91,6 +91,32 @@ start_db_server() {
   db_template="$("$linux_build/bin/testdb_template")" || { db_skip="the store databases' template was not made"; return 1; }
 }
 
+# read_back FOLDER: what the Windows client wrote (the read-back test's
+# copies of a store database after a save, a batch run and its undo), read
+# with isql-fb through the server: each line of FOLDER/readback.txt is
+# "file|query|value", one check each.
+read_back() {
+  local folder="$1" file query want got ok=0 bad=0
+  if [ ! -s "$folder/readback.txt" ]; then
+    echo "windows $ARCH isql read-back: 0 passed, 1 failed (the read-back test left nothing to read)"
+    arch_failed=$((arch_failed + 1))
+    return 0
+  fi
+  while IFS='|' read -r file query want; do
+    got="$(printf 'set heading off;\n%s\n' "$query" | ISC_USER=SYSDBA ISC_PASSWORD="$(cat "$db_server/password")" \
+      isql-fb -q "127.0.0.1/$(cat "$db_server/port"):$folder/$file" 2>&1 | awk 'NF { print $1; exit }')"
+    if awk -v a="$got" -v b="$want" 'BEGIN { exit !(a != "" && a - b < 1e-6 && b - a < 1e-6) }'; then
+      ok=$((ok + 1))
+    else
+      echo "  $file: $query gave \"$got\", the Windows client read $want"
+      bad=$((bad + 1))
+    fi
+  done <"$folder/readback.txt"
+  echo "windows $ARCH isql read-back: $ok passed, $bad failed"
+  arch_passed=$((arch_passed + ok))
+  arch_failed=$((arch_failed + bad))
+}
+
 # run_server_suites: the architecture's database suites. The files they make
 # are read and written by the server, another user: they are made for
 # everyone. Wine's server makes them, so it runs anew with that mask.
@@ -109,14 +135,27 @@ run_server_suites() {
   "$WINESERVER" -w >/dev/null 2>&1 || true
   umask 000
   "$WINESERVER" -p
-  export PRELVANTO_TEST_FB_DIR="$db_server" PRELVANTO_TEST_TEMPLATE="$db_template"
+  local readback="$db_server/readback-$ARCH"
+  rm -rf "$readback"
+  mkdir -p "$readback"
+  export PRELVANTO_TEST_FB_DIR="$db_server" PRELVANTO_TEST_TEMPLATE="$db_template" PRELVANTO_TEST_READBACK="$readback"
   SUITE_BIN=bin-server SUITE_PREFIX=winserver_ run_suite client "*" "$WINE"
+  read_back "$readback"
   # Windows keeps no empty environment variable: the case of an empty
   # PRELVANTO_DB_SERVER exists on Linux only; and a server lets no one in
   # without a user name, as the embedded engine does.
   SUITE_BIN=bin-server SUITE_PREFIX=winserver_ run_suite stores \
     "-LerConfiguracao.EmptyServerLeavesThePathAsItStands:*RightsMatching*EmptyUserNamesNobody*" "$WINE"
-  unset PRELVANTO_TEST_FB_DIR PRELVANTO_TEST_TEMPLATE
+  local suite
+  for suite in persist plugin; do
+    SUITE_BIN=bin-server SUITE_PREFIX=winserver_ run_suite "$suite" "*" "$WINE"
+  done
+  # Reaching a store's file through a link beside it, and the undo file's
+  # POSIX mode, are Linux matters: here the databases are named on a server
+  # and a file's rights are its folder's.
+  SUITE_BIN=bin-server SUITE_PREFIX=winserver_ run_suite workspace "-Load.MainStorePathWithCapitalsStillReturnsTheConnection" "$WINE"
+  SUITE_BIN=bin-server SUITE_PREFIX=winserver_ run_suite batch "-UndoTest.TheUndoFileIsReadableByItsOwnerOnlyAndNoTemporaryFileStays" "$WINE"
+  unset PRELVANTO_TEST_FB_DIR PRELVANTO_TEST_TEMPLATE PRELVANTO_TEST_READBACK
   "$WINESERVER" -k >/dev/null 2>&1 || true
   "$WINESERVER" -w >/dev/null 2>&1 || true
   umask "$mask"

@@ -12,6 +12,7 @@
 #include "batch/TFormConfig.h"
 #include "batch/TFrmLote.h"
 #include "dataset/Table.h"
+#include "platform/Paths.h"
 #include "workspace/ProcessState.h"
 #include "sheet/Workbook.h"
 #include "ui/FrontEnd.h"
@@ -168,7 +169,7 @@ void TFrmLote::Button1Click(ui::Control&) {
   if (filePath.empty()) return;
   st.UltimaPlanilha = filePath;
   // Opening the workbook and its sheet fails before the list is touched.
-  const sheet::Workbook book(filePath);
+  const sheet::Workbook book(platform::utf8Path(filePath));
   const sheet::Worksheet& tab = book.sheet(Columns.NumeroAba);
 
   csDados.clear();

@@ -1,9 +1,17 @@
 #pragma once
 // The file system as the system uses it: the running executable's folder
 // and a few existence and folder tests.
+#include <filesystem>
 #include <string>
 
 namespace platform {
+
+// The path of a name in UTF-8, as the system keeps its texts. (Made from a
+// std::string directly, a path takes the bytes in the ANSI code page on
+// Windows: "preços.xlsx" would name "preÃ§os.xlsx".)
+inline std::filesystem::path utf8Path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 // The folder of the running executable (the host's, not the plug-in's),
 // ending in its separator ('/', or on Windows the backslash the system gives).

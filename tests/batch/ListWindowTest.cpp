@@ -115,7 +115,7 @@ TEST_F(ListWindowTest, ANameThatLeavesTheFolderIsRefusedAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(b.listFolder() / "sub"));
   // Only the autosave of the closing is in the folder.
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(b.listFolder())) files.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(b.listFolder())) files.push_back(e.path().filename().string());
   EXPECT_EQ(files, std::vector<std::string>{"CalcTemp.xml"});
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 
+#include "platform/NewFile.h"
 #include "platform/Paths.h"
 #include "platform/win32/Wide.h"
 
@@ -83,9 +85,14 @@ void InputFile::close() {
 }
 
 void replaceFile(const std::string& path, std::string_view data, SyncToDisk sync) {
+  const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+  // A folder of that name is told as on Linux (Windows says only "Access
+  // denied" when the rename over it fails).
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    throw FileError(fileErrorReason(EISDIR));
   // A read-only file is not replaced (a rename over it would succeed on
   // some file systems).
-  if (const DWORD a = GetFileAttributesW(wide(path).c_str()); a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY))
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     throw FileError(win32::errorText(ERROR_ACCESS_DENIED));
   const std::string folder = folderOf(path);
   const std::string name = path.substr(folder.size());
