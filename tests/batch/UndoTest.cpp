@@ -396,6 +396,31 @@ TEST_F(UndoTest, AnEditedFileNamingRowsOrColumnsNoRunWritesIsRefusedAndChangesNo
   EXPECT_NE(state(stores, dbName), depois);
 }
 
+// A file cut at any byte (a killed run, a full disk) is read up to its last
+// whole block: never refused, its list rows growing with the cut, ended
+// only when whole; and its undo runs.
+TEST_F(UndoTest, AFileCutAtAnyByteIsReadUpToItsLastWholeBlock) {
+  const std::string filePath = runPrices();
+  ASSERT_FALSE(filePath.empty());
+  const std::string texto = textOf(filePath);
+  const auto f = stores.folder() / "cortado.txt";
+  std::size_t rows = 0;
+  for (std::size_t size = 0; size <= texto.size(); ++size) {
+    SCOPED_TRACE(size);
+    writeText(f, texto.substr(0, size));
+    try {
+      persist::UndoFileReader reader(f);
+      EXPECT_GE(reader.blockCount(), rows);
+      rows = reader.blockCount();
+      EXPECT_EQ(reader.ended(), size == texto.size());
+      if (size % 97 == 0) undo(dbName, f.string(), persist::UndoMode::DryRun);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  EXPECT_EQ(rows, 2u);
+}
+
 TEST_F(UndoTest, TheUndoFileIsReadableByItsOwnerOnlyAndNoTemporaryFileStays) {
   const std::string filePath = runPrices();
   ASSERT_FALSE(filePath.empty());
