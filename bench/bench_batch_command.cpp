@@ -30,10 +30,13 @@
 //
 //   cmake --build build --target prelvanto_cli call_replay bench_batch_command
 //   build/bin/bench_batch_command [--rows N] [--rounds R] [--data DIR] [--modes calculate,price]
-//                                 [--keep-records DIR] [--other LABEL=PATH]...
+//                                 [--keep-records DIR] [--round-trips] [--other LABEL=PATH]...
 //
 // --keep-records copies each call record to DIR (calls-PLACE-MODE.bin), for
-// `call_replay --texts`.
+// `call_replay --texts`. --round-trips runs each program once more through
+// the server, untimed, under strace, and reports its round trips a row: the
+// replies it received from the server (recvfrom calls; the client reads one
+// reply a call).
 //
 // Without --data the scale-10 catalogue is `bench-data/scale-10` beside the
 // executables' folder, made on first use (about a minute).
@@ -51,6 +54,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +80,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kScale = 10;
+constexpr const char* kStrace = "/usr/bin/strace";
 
 enum class Mode { Calculate, Price };
 
@@ -96,17 +101,25 @@ struct Run {
   double writes = 0;        // write calls (the database's: one page each)
   double peakMiB = 0;       // the process's peak resident memory
   long long saved = 0;      // rows the review shows as saved
+  long long roundTrips = -1;  // replies received from the server (under strace only)
 };
 
 struct SideFigures {
   std::vector<double> seconds, transactions, writes, peaks;
   long long saved = -1;  // of the last run
+  long long roundTrips = -1;
 };
 
 int intArgument(int argc, char** argv, const char* name, int fallback) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == name) return std::atoi(argv[i + 1]);
   return fallback;
+}
+
+bool hasArgument(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == name) return true;
+  return false;
 }
 
 std::string textArgument(int argc, char** argv, const char* name) {
@@ -263,7 +276,11 @@ struct Setup {
   long long recordedTransactions = 0;  // what the recorded run started
 };
 
-Run runOnce(const Side& side, const Setup& setup, bool recording = false) {
+// How a run is made: timed, recording its calls, or counting its round trips.
+enum class Purpose { Timed, Recording, CountingRoundTrips };
+
+Run runOnce(const Side& side, const Setup& setup, Purpose purpose = Purpose::Timed) {
+  const bool recording = purpose == Purpose::Recording;
   const benchsupport::Place& place = *setup.place;
   RunFolder folder(setup.data, setup.runs, setup.memory, place);
   const std::string database = place.databaseName(folder.store().string());
@@ -306,6 +323,9 @@ Run runOnce(const Side& side, const Setup& setup, bool recording = false) {
   // Started through call_replay --measure, which reports the program's write
   // calls and its own peak memory.
   const fs::path measured = setup.memory / "measured.txt";
+  const fs::path traced = setup.memory / "strace.txt";
+  if (purpose == Purpose::CountingRoundTrips)
+    args.insert(args.begin(), {kStrace, "-f", "-c", "-e", "trace=recvfrom", "-o", traced.string()});
   args.insert(args.begin(), {(executableFolder() / "call_replay").string(), "--measure", measured.string()});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -340,6 +360,16 @@ Run runOnce(const Side& side, const Setup& setup, bool recording = false) {
   r.writes = static_cast<double>(calls + serverCalls);
   r.peakMiB = static_cast<double>(peakKiB) / 1024.0;
   r.saved = side.kind == Side::Program ? countOf(folder.output(), "\"Calculado\":\"SIM\"") : -1;
+  if (purpose == Purpose::CountingRoundTrips) {
+    std::ifstream in(traced);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("recvfrom") != std::string::npos) {
+        std::istringstream fields(line);
+        std::string percent, seconds, usecs, calls;
+        fields >> percent >> seconds >> usecs >> calls;
+        r.roundTrips = std::atoll(calls.c_str());
+      }
+  }
   if (side.kind != Side::Program) {
     std::ifstream out(folder.output());
     std::string line;
@@ -366,6 +396,7 @@ void report(const std::vector<Side>& sides, const std::vector<SideFigures>& figu
       std::printf(" (%lld of %d saved); / replay %.2f, / bare updates %.2f", f.saved, rows, replay > 0 ? s / replay : 0,
                   bare > 0 ? s / bare : 0);
       if (i > 0) std::printf("; %s is %.2f times as fast", sides[0].label.c_str(), s / first);
+      if (f.roundTrips >= 0) std::printf("; %.1f round trips a row", static_cast<double>(f.roundTrips) / rows);
     }
     std::printf("\n");
   }
@@ -448,7 +479,8 @@ int main(int argc, char** argv) {
         setup.record = setup.memory / "calls.bin";
         std::printf("%s, %s: recording this build's calls\n", setup.place->label(), modeName(mode));
         std::fflush(stdout);
-        setup.recordedTransactions = static_cast<long long>(runOnce(sides[0], setup, true).transactions);
+        setup.recordedTransactions =
+            static_cast<long long>(runOnce(sides[0], setup, Purpose::Recording).transactions);
         if (const std::string keep = textArgument(argc, argv, "--keep-records"); !keep.empty()) {
           fs::create_directories(keep);
           fs::copy_file(setup.record,
@@ -473,6 +505,10 @@ int main(int argc, char** argv) {
           });
         benchsupport::Rotation rotation(sides.size());
         for (int round = 0; round < rounds; ++round) rotation.run(turns);
+        if (p == 1 && hasArgument(argc, argv, "--round-trips") && fs::exists(kStrace))
+          for (std::size_t i = 0; i < sides.size(); ++i)
+            if (sides[i].kind == Side::Program)
+              figures[i].roundTrips = runOnce(sides[i], setup, Purpose::CountingRoundTrips).roundTrips;
         results.push_back({setup.place->label(), mode, figures});
         std::printf("%s, %s (load average %s)\n", setup.place->label(), modeName(mode), loadAverage().c_str());
         report(sides, figures, rows);

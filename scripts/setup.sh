@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the plug-in's load and unload cycle checked for leaks
   valgrind
+  # the batch benchmark's count of round trips to the server
+  strace
   # Firebird: the client, the embedded engine, the server of the server tests
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils firebird3.0-server
   # Qt front end; Qt 6 Charts' CMake package asks for Qt6OpenGL
