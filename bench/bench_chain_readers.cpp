@@ -133,11 +133,11 @@ void measure(const benchsupport::Place& place, const fs::path& data, int pageBuf
   std::ifstream load("/proc/loadavg");
   double load1 = 0;
   load >> load1;
-  std::printf("%-8s page cache %5d pages: at once %6.1f ms, slowest alone %6.1f ms, %.2f times; CPU at once %6.1f ms, "
-              "alone added up %6.1f ms (%.2f times); peak %ld MiB; load %.1f\n",
+  std::printf("%-8s page cache %5d pages: at once %6.1f ms, slowest alone %6.1f ms, %.2f times; CPU at once %6.1f ms "
+              "(%.1f cores busy), alone added up %6.1f ms (%.2f times); peak %ld MiB; load %.1f\n",
               place.label(), pageBuffers, median(f.atOnce) * 1e3, median(f.slowest) * 1e3,
-              median(f.atOnce) / median(f.slowest), median(f.atOnceCpu) * 1e3, median(f.aloneCpu) * 1e3,
-              median(f.atOnceCpu) / median(f.aloneCpu), peakKiB() / 1024, load1);
+              median(f.atOnce) / median(f.slowest), median(f.atOnceCpu) * 1e3, median(f.atOnceCpu) / median(f.atOnce),
+              median(f.aloneCpu) * 1e3, median(f.atOnceCpu) / median(f.aloneCpu), peakKiB() / 1024, load1);
   std::fflush(stdout);
   db::Database::closeAllKept();
 }
