@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "db/DbError.h"
+#include "db/Query.h"
 #include "db/Restart.h"
 #include "persist/RecordStatements.h"
 #include "persist/Records.h"
@@ -89,9 +91,23 @@ class Gravacao {
       checkPlanned(codigo, p, cost);
       return;
     }
-    if (GravarProduto(w_, codigo, quant, p, cost)) book_.productWritten(codigo);
-    if (GravarRegistroCalculo(w_, codigo, p, cost)) book_.recordWritten(codigo);
+    try {
+      if (GravarProduto(w_, codigo, quant, p, cost)) book_.productWritten(codigo);
+    } catch (const db::DbError& e) {
+      if (e.connectionFailure()) noteLostProduct(codigo, p, cost);
+      throw;
+    }
+    try {
+      if (GravarRegistroCalculo(w_, codigo, p, cost)) book_.recordWritten(codigo);
+    } catch (const db::DbError& e) {
+      if (e.connectionFailure()) noteLostRecord(codigo, p, cost);
+      throw;
+    }
   }
+  // A write whose connection dropped (the server may have committed it and
+  // the answer been lost): read back once the connection is attached anew.
+  void noteLostProduct(long long codigo, const PriceSet& p, double cost);
+  void noteLostRecord(long long codigo, const PriceSet& p, double cost);
   void checkPlanned(long long codigo, const PriceSet& p, double cost);
   void writeTablePromotion(long long codigo, const QuantitySet& quant, const PriceSet& p, const char* tabela) {
     if (!planning_) GravarTabelaPromocao(w_, codigo, quant, p, tabela);
@@ -120,6 +136,54 @@ class Gravacao {
   SaveRunLedger book_;
   workspace::SaveOutcome outcome_;
 };
+
+namespace {
+
+enum class ReadBack { Holds, Differs, Unknown };
+
+// The prices and cost the row of `sql` (its first row for :Codigo, read on
+// a connection attached anew when the old one is lost) holds against
+// `p` and `cost`; Unknown when it cannot be read.
+ReadBack readBack(TFormPrincipal& w, const char* sql, long long codigo, const PriceSet& p, double cost) {
+  try {
+    auto& q = w.Qry_Geral;
+    db::restartForReading(q, w.Tra_Geral);
+    q.setSql(sql);
+    q.param("Codigo").setInt(codigo);
+    q.open();
+    ReadBack r = ReadBack::Differs;
+    if (!q.eof()) {
+      bool same = q.field(6).asDouble() == cost;
+      for (std::size_t i = 0; i < p.size(); ++i) same = same && q.field(static_cast<int>(i)).asDouble() == p[i];
+      r = same ? ReadBack::Holds : ReadBack::Differs;
+    }
+    q.close();
+    return r;
+  } catch (const std::exception&) {
+    return ReadBack::Unknown;
+  }
+}
+
+}  // namespace
+
+void Gravacao::noteLostProduct(long long codigo, const PriceSet& p, double cost) {
+  switch (readBack(w_, "select Bravon1, Bravon2, Bravon3, Bravon4, Bravon5, Bravon6, Custo_Saida from Produtos "
+                       "where Codigo = :Codigo",
+                   codigo, p, cost)) {
+    case ReadBack::Holds: book_.productWritten(codigo); break;
+    case ReadBack::Differs: break;
+    case ReadBack::Unknown: book_.productUnknown(codigo); break;
+  }
+}
+
+void Gravacao::noteLostRecord(long long codigo, const PriceSet& p, double cost) {
+  // A record with the same prices may be an earlier one: only a record that
+  // differs tells the write did not happen.
+  if (readBack(w_, "select Vlr_AVista, Vlr_30dd, Vlr_3060dd, Vlr_306090dd, Vlr_BALCAO1, Vlr_BALCAO2, Custo_Saida "
+                   "from Calculo where Codigo = :Codigo",
+               codigo, p, cost) != ReadBack::Differs)
+    book_.recordUnknown(codigo);
+}
 
 void Gravacao::refuse(const Refusal& r) {
   auto& d = ui::dialogs();

@@ -14,14 +14,22 @@ SaveRunLedger::Product& SaveRunLedger::entry(long long code) {
 void SaveRunLedger::plan(long long code) { entry(code); }
 void SaveRunLedger::productWritten(long long code) { entry(code).product = true; }
 void SaveRunLedger::recordWritten(long long code) { entry(code).record = true; }
+void SaveRunLedger::productUnknown(long long code) { entry(code).productUnknown = true; }
+void SaveRunLedger::recordUnknown(long long code) { entry(code).recordUnknown = true; }
 
 std::string SaveRunLedger::report(const std::string& store) const {
-  std::string whole, productOnly, recordOnly, none;
+  std::string whole, productOnly, recordOnly, none, unknown;
   const auto add = [](std::string& list, long long code) {
     list += (list.empty() ? "" : ", ") + std::to_string(code);
   };
   for (const Product& p : products_) {
-    if (p.product && p.record)
+    if (p.productUnknown || p.recordUnknown) {
+      // What is known of the other write is said with it.
+      std::string what = p.productUnknown && p.recordUnknown ? "produto e registro de cálculo"
+                         : p.productUnknown ? (p.record ? "produto; o registro de cálculo foi gravado" : "produto")
+                                            : (p.product ? "registro de cálculo; o produto foi gravado" : "registro de cálculo");
+      unknown += (unknown.empty() ? "" : ", ") + std::to_string(p.code) + " (" + what + ")";
+    } else if (p.product && p.record)
       add(whole, p.code);
     else if (p.product)
       add(productOnly, p.code);
@@ -35,6 +43,7 @@ std::string SaveRunLedger::report(const std::string& store) const {
   if (!productOnly.empty()) r += "\nGravado só o produto, sem o registro de cálculo: " + productOnly;
   if (!recordOnly.empty()) r += "\nGravado só o registro de cálculo, sem o produto: " + recordOnly;
   if (!none.empty()) r += "\nNão gravados: " + none;
+  if (!unknown.empty()) r += "\nPode ter sido gravado (a resposta do servidor se perdeu): " + unknown;
   r += std::string("\nRetirada das tabelas 90000: ") + (purged_ ? "feita" : "não feita");
   r += "\nRepita a gravação (F5) para completar.";
   return r;

@@ -15,6 +15,11 @@ class SaveRunLedger {
   void plan(long long code);
   void productWritten(long long code);
   void recordWritten(long long code);
+  // A write whose commit was sent but whose answer never came (the
+  // connection dropped), and that reading back after reconnecting could not
+  // settle: it may or may not be in the database.
+  void productUnknown(long long code);
+  void recordUnknown(long long code);
   void purgeDone() { purged_ = true; }
 
   // The lines told after the error's own message, e.g.
@@ -23,6 +28,7 @@ class SaveRunLedger {
   //   Gravado só o produto, sem o registro de cálculo: 6234567
   //   Gravado só o registro de cálculo, sem o produto: 7234567
   //   Não gravados: 8234567, 9234567
+  //   Pode ter sido gravado (a resposta do servidor se perdeu): 7234567 (registro de cálculo)
   //   Retirada das tabelas 90000: não feita
   //   Repita a gravação (F5) para completar.
   // A group without products is left out. A write not made (the product
@@ -35,6 +41,8 @@ class SaveRunLedger {
     long long code;
     bool product = false;
     bool record = false;
+    bool productUnknown = false;
+    bool recordUnknown = false;
   };
   Product& entry(long long code);
   std::vector<Product> products_;

@@ -124,7 +124,7 @@ std::string LocalServer::unavailableReason() {
   return "";
 }
 
-LocalServer::LocalServer() : password_(randomPassword()), port_(freeLoopbackPort()) {
+LocalServer::LocalServer(bool wireEncryption) : password_(randomPassword()), port_(freeLoopbackPort()) {
   std::string templ = (fs::temp_directory_path() / "pv-server-XXXXXX").string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
   folder_ = templ + "/";
@@ -141,7 +141,8 @@ LocalServer::LocalServer() : password_(randomPassword()), port_(freeLoopbackPort
       << "RemoteServicePort = " << port_ << "\n"
       << "RemoteBindAddress = 127.0.0.1\n"
       << "SecurityDatabase = " << folder_ << "security3.fdb\n"
-      << "IpcName = prelvanto_test_" << port_ << "\n";
+      << "IpcName = prelvanto_test_" << port_ << "\n"
+      << (wireEncryption ? "" : "WireCrypt = Disabled\n");
 
   // The security database with SYSDBA's password, made by isql-fb embedded
   // in the server's configuration; the password goes through a pipe.

@@ -12,7 +12,10 @@ namespace dbtest {
 
 class LocalServer {
  public:
-  LocalServer();   // prepares the folder and the security database; starts
+  // Prepares the folder and the security database; starts. Without wire
+  // encryption the server refuses none and the client sends in the clear
+  // (for a test that looks at the packets).
+  explicit LocalServer(bool wireEncryption = true);
   ~LocalServer();  // stops the server and removes the folder
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;

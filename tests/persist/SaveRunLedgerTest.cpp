@@ -45,6 +45,21 @@ TEST(SaveRunLedger, AGroupWithoutProductsIsLeftOut) {
             "Repita a gravação (F5) para completar.");
 }
 
+TEST(SaveRunLedger, AWriteWhoseAnswerWasLostAndCouldNotBeReadBackMayHaveBeenWritten) {
+  persist::SaveRunLedger ledger;
+  for (long long code : {1234567, 5234567, 6234567}) ledger.plan(code);
+  ledger.productWritten(1234567);
+  ledger.recordUnknown(1234567);
+  ledger.productUnknown(5234567);
+  EXPECT_EQ(ledger.report("TABRELIO"),
+            "Gravação interrompida na loja TABRELIO.\n"
+            "Não gravados: 6234567\n"
+            "Pode ter sido gravado (a resposta do servidor se perdeu): 1234567 (registro de cálculo; o produto foi "
+            "gravado), 5234567 (produto)\n"
+            "Retirada das tabelas 90000: não feita\n"
+            "Repita a gravação (F5) para completar.");
+}
+
 TEST(SaveRunError, TheLogPrintsTheTypeOfTheErrorItCameFrom) {
   try {
     try {
