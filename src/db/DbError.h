@@ -41,4 +41,13 @@ class DbError : public std::runtime_error {
   int sqlCode_;
 };
 
+// The connection failed while a transaction that had written was being
+// committed: the commit may have reached the server, which may have
+// committed it, while its answer was lost. What the transaction wrote is
+// then neither known to be in the database nor known not to be.
+class CommitAnswerLost : public DbError {
+ public:
+  explicit CommitAnswerLost(const DbError& error) : DbError(error) {}
+};
+
 }  // namespace db

@@ -100,7 +100,7 @@ void Transaction::commit() {
   tra_ = nullptr;
   const bool wrote = wrote_;
   wrote_ = false;
-  if (wrote) throw error;
+  if (wrote) throw CommitAnswerLost(error);
 }
 
 void Transaction::rollback() {

@@ -14,7 +14,8 @@
 // A lost connection (DbError::connectionFailure: the server restarted, the
 // network dropped): start() on a kept attachment found broken attaches
 // again once (Database::reattachAfterLoss) and starts on the new one; a
-// commit() that fails so ends the transaction and reports the error when
+// commit() that fails so ends the transaction and reports the error (as
+// CommitAnswerLost: the server may have committed it) when
 // the transaction had written (its work may be lost), and ends it quietly
 // when it had only read. Nothing written is ever sent again on its own.
 //

@@ -93,19 +93,20 @@ class Gravacao {
     }
     try {
       if (GravarProduto(w_, codigo, quant, p, cost)) book_.productWritten(codigo);
-    } catch (const db::DbError& e) {
-      if (e.connectionFailure()) noteLostProduct(codigo, p, cost);
+    } catch (const db::CommitAnswerLost&) {
+      noteLostProduct(codigo, p, cost);
       throw;
     }
     try {
       if (GravarRegistroCalculo(w_, codigo, p, cost)) book_.recordWritten(codigo);
-    } catch (const db::DbError& e) {
-      if (e.connectionFailure()) noteLostRecord(codigo, p, cost);
+    } catch (const db::CommitAnswerLost&) {
+      noteLostRecord(codigo, p, cost);
       throw;
     }
   }
-  // A write whose connection dropped (the server may have committed it and
-  // the answer been lost): read back once the connection is attached anew.
+  // A write whose commit's answer was lost (the server may have committed
+  // it): read back once the connection is attached anew. A connection lost
+  // before the commit was sent took the write with it: not written.
   void noteLostProduct(long long codigo, const PriceSet& p, double cost);
   void noteLostRecord(long long codigo, const PriceSet& p, double cost);
   void checkPlanned(long long codigo, const PriceSet& p, double cost);
