@@ -25,6 +25,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/Environment.h"
 #include "plugin/ErrorReport.h"
 #include "schema/DemoCatalogue.h"
 #include "support/StoreFixture.h"
@@ -170,6 +171,12 @@ class StopWhenBlocked {
 TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5CompletesIt) {
   const std::string why = dbtest::LocalServer::unavailableReason();
   if (!why.empty()) GTEST_SKIP() << "no Firebird server here: " << why;
+  // The run waits on the held record until the server is stopped, however
+  // long a busy machine takes to stop it.
+  platform::setEnvironmentVariable("PRELVANTO_LOCK_TIMEOUT", "60");
+  struct Restore {
+    ~Restore() { platform::setEnvironmentVariable("PRELVANTO_LOCK_TIMEOUT", std::nullopt); }
+  } restore;
   ServedStore store;
   // Marks of the rows before the run: every calculation record by 'ANTES',
   // every level-2 price 0,01.
