@@ -1,8 +1,10 @@
 // A store whose server accepts the connection and never answers (a socket
 // that reads and never replies): picking the store, the chain's footer
 // total "TOTAL GERAL" and `prelvanto sheet --all-stores` each return within
-// the waiting limit and a second, the store's error shown, the other stores
-// shown as when the store fails at once. And a real server that froze
+// the waiting limit and a second (beyond what the same display takes when the
+// store fails at once, measured in the same test: a sanitizer build on a busy
+// machine takes seconds for the thirteen stores alone), the store's error
+// shown, the other stores shown as when the store fails at once. And a real server that froze
 // (stopped with SIGSTOP) after the window had been on its store: picking the
 // store again fails after the limit instead of waiting on the kept
 // attachment for ever.
@@ -101,7 +103,9 @@ TEST_F(NoAnswer, TheChainTotalShowsTheOtherStoresAfterTheLimit) {
   // The others' total, as a store that fails at once leaves it.
   workspace::state().storePaths[silentIndex] = (stores.folder() / "missing" / "voq.fdb").string();
   win.event([&] { w.cTotal->setChecked(true); });
+  const auto failingAtOnce = Clock::now();
   win.event([&] { w.ExibirRodape(); });
+  const auto baseline = Clock::now() - failingAtOnce;
   const std::vector<std::string> others = footerTexts(w);
   const std::size_t boxes = win.shown().size();
   ASSERT_GT(boxes, 0u) << "the missing store's error";
@@ -110,7 +114,8 @@ TEST_F(NoAnswer, TheChainTotalShowsTheOtherStoresAfterTheLimit) {
   w.Label43->setCaption("?");
   const auto start = Clock::now();
   win.event([&] { w.ExibirRodape(); });
-  EXPECT_LT(Clock::now() - start, kWithin);
+  // The silent store adds at most the limit and a second to the same display.
+  EXPECT_LT(Clock::now() - start, baseline + kWithin);
   EXPECT_GE(silent.accepted(), 1);
   EXPECT_EQ(win.shown().size(), boxes + 1) << "the silent store's error is shown";
   EXPECT_EQ(footerTexts(w), others) << "the twelve other stores are shown";
@@ -126,15 +131,22 @@ std::string slurp(const fs::path& path) {
 }
 
 TEST_F(NoAnswer, SheetAllStoresShowsTheErrorInTheStoresColumnAfterTheLimit) {
-  plugintest::setDbConfig(stores, kSilentStore, silentPath);
   const fs::path out = stores.folder() / "out.txt", err = stores.folder() / "err.txt";
   const std::string command = "PRELVANTO_EXE_DIR='" + stores.folderWithSlash() + "' PRELVANTO_CONNECT_TIMEOUT=" +
                               std::to_string(kLimitSeconds) + " '" PRELVANTO_CLI "' sheet --all-stores --code " +
                               std::to_string(kProduct) + " --json --user DEMO > '" + out.string() + "' 2> '" +
                               err.string() + "'";
+  // The same command with the store failing at once: what the silent store
+  // may add to it is the limit and a second.
+  plugintest::setDbConfig(stores, kSilentStore, (stores.folder() / "missing" / "voq.fdb").string());
+  const auto failingAtOnce = Clock::now();
+  ASSERT_NE(std::system(command.c_str()), -1);
+  const auto baseline = Clock::now() - failingAtOnce;
+
+  plugintest::setDbConfig(stores, kSilentStore, silentPath);
   const auto start = Clock::now();
   const int status = std::system(command.c_str());
-  EXPECT_LT(Clock::now() - start, kWithin);
+  EXPECT_LT(Clock::now() - start, baseline + kWithin);
   EXPECT_TRUE(WIFEXITED(status)) << slurp(err);
   const std::string json = slurp(out);
   EXPECT_GE(silent.accepted(), 1);
