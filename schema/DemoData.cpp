@@ -18,6 +18,7 @@
 #include "platform/DecimalText.h"
 #include "pricing/Commission.h"
 #include "pricing/CostBuildUp.h"
+#include "pricing/CounterRule.h"
 #include "pricing/PriceLevels.h"
 #include "schema/DemoCatalogue.h"
 #include "schema/DemoRng.h"
@@ -51,15 +52,19 @@ struct Prices {
 void counterPrices(Prices& prices, int storeIndex) {
   std::string_view store = kStores[storeIndex].code;
   double p2 = prices.p[1];
-  if (store == "ROLDAMIR" || store == "RDP-1" || store == "RD-QUIRO") {
-    prices.p[4] = round2(p2 * pricing::factorCounter(p2));
-    prices.p[5] = round2(prices.p[4] * 1.1);
-  } else if (store == "RD-ESTROVA") {
-    prices.p[4] = prices.p[2];
-    prices.p[5] = prices.p[3];
-  } else {
-    prices.p[4] = prices.p[3];
-    prices.p[5] = round2(prices.p[4] * 1.05);
+  switch (pricing::counterRuleOf(store)) {
+    case pricing::CounterRule::ByFactor:
+      prices.p[4] = round2(p2 * pricing::factorCounter(p2));
+      prices.p[5] = round2(prices.p[4] * pricing::kCounterMarkupOfFactor);
+      break;
+    case pricing::CounterRule::FromLevels3And4:
+      prices.p[4] = prices.p[2];
+      prices.p[5] = prices.p[3];
+      break;
+    case pricing::CounterRule::FromLevel4:
+      prices.p[4] = prices.p[3];
+      prices.p[5] = round2(prices.p[4] * pricing::kCounterMarkupOfLevel4);
+      break;
   }
 }
 

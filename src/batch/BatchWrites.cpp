@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/Restart.h"
 #include "db/Transaction.h"
+#include "pricing/CounterRule.h"
 #include "pricing/PriceLevels.h"
 #include "stores/ProductFamily.h"
 #include "ui/Rounding.h"
@@ -26,10 +27,10 @@ std::array<double, 6> PricesOfRule(long long codigo, double x, const std::string
     n4 = n3 * 1.01;
   }
   double n5 = n4;
-  double n6 = n5 * 1.05;
-  if (loja == "ROLDAMIR" || loja == "RDP-1" || loja == "RD-QUIRO") {
+  double n6 = n5 * pricing::kCounterMarkupOfLevel4;
+  if (pricing::batchCounterRuleOf(loja) == pricing::CounterRule::ByFactor) {
     n5 = x * pricing::factorCounter(x);
-    n6 = n5 * 1.1;
+    n6 = n5 * pricing::kCounterMarkupOfFactor;
   }
   return {ui::roundHalfEven2(n1), ui::roundHalfEven2(x),  ui::roundHalfEven2(n3),
           ui::roundHalfEven2(n4), ui::roundHalfEven2(n5), ui::roundHalfEven2(n6)};

@@ -1,6 +1,7 @@
 #include "pricing/PriceLevels.h"
 
 #include "pricing/CalculationFailure.h"
+#include "pricing/CounterRule.h"
 #include "pricing/RunContext.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
@@ -102,14 +103,18 @@ void DeriveLevels(workspace::TFormPrincipal& w) {
   }
 
   writeField(B5, P4->value());
-  writeField(B6, B5->value() * 1.05);
-  if (r.isStore("ROLDAMIR") || r.isStore("RDP-1") || r.isStore("RD-QUIRO")) {
-    writeField(B5, P2() * factorCounter(P2()));
-    writeField(B6, B5->value() * 1.1);
-  }
-  if (r.isStore("RD-ESTROVA")) {
-    writeField(B5, P3->value());
-    writeField(B6, P4->value());
+  writeField(B6, B5->value() * kCounterMarkupOfLevel4);
+  switch (counterRuleOf(r.store)) {
+    case CounterRule::FromLevel4:
+      break;
+    case CounterRule::ByFactor:
+      writeField(B5, P2() * factorCounter(P2()));
+      writeField(B6, B5->value() * kCounterMarkupOfFactor);
+      break;
+    case CounterRule::FromLevels3And4:
+      writeField(B5, P3->value());
+      writeField(B6, P4->value());
+      break;
   }
 
   if (stores::inFamily(r.code, Family::T70000)) {

@@ -8,7 +8,7 @@ class TFormPrincipal;
 
 namespace pricing {
 
-// Counter factor of a 30-day price (ROLDAMIR, RDP-1, RD-QUIRO): 2 below 1,
+// Counter factor of a 30-day price (the ByFactor stores of CounterRule.h): 2 below 1,
 // 1.5 below 5 ... 1 from 90 up; 0 for a negative price, which no run
 // derives from (the batch price writes use this factor too).
 double factorCounter(double p2);

@@ -4,6 +4,7 @@
 #include "pricing/CalculationFailure.h"
 #include "pricing/CostBuildUp.h"
 #include "pricing/RunContext.h"
+#include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
 #include "ui/Rounding.h"
 #include "workspace/TFormPrincipal.h"
@@ -258,20 +259,31 @@ constexpr RuleSet kOstrela{"CalcularOstrela",     FactoryValue::WithIcmsCredit,
                            pisCofinsOstrela,      always(0), always(0), always(0)};
 
 struct StoreRules {
-  const char* store;
+  std::string_view store;
   const RuleSet* rules;
 };
 
 // In the order the run compares the store codes.
-constexpr StoreRules kStores[] = {
+constexpr StoreRules kStoreRuleSets[] = {
     {"BRAVON", &kBravon},     {"KELDANOR", &kKeldanor}, {"ESTROVAL", &kEstroval}, {"RD-ESTROVA", &kRdEstrova},
     {"DUNAVERA", &kDunavera}, {"ARVEL", &kArvel},       {"TABRELIO", &kTabrelio}, {"VANTORIL", &kTabrelio},
     {"RDP-1", &kRd},          {"RDQ-1", &kRd},          {"RD-QUIRO", &kRd},       {"ROLDAMIR", &kRd},
     {"OSTRELA", &kOstrela},
 };
 
+constexpr bool everyStoreHasItsRuleSet() {
+  for (const stores::Store& store : stores::kStores) {
+    int rows = 0;
+    for (const auto& s : kStoreRuleSets)
+      if (s.store == store.code) ++rows;
+    if (rows != 1) return false;
+  }
+  return std::size(kStoreRuleSets) == stores::kStores.size();
+}
+static_assert(everyStoreHasItsRuleSet(), "each store of the registry needs exactly one rule set row");
+
 const RuleSet* findRuleSet(std::string_view store) {
-  for (const auto& s : kStores)
+  for (const auto& s : kStoreRuleSets)
     if (store == s.store) return s.rules;
   return nullptr;
 }

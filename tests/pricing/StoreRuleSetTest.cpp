@@ -56,7 +56,13 @@
 #include <gtest/gtest.h>
 
 #include "TestProducts.h"
+#include "stores/StoreRegistry.h"
 #include "support/MainWindow.h"
+
+namespace stores {
+// A store parameter shows as its code in the test log.
+void PrintTo(const Store& s, std::ostream* os) { *os << s.code; }
+}  // namespace stores
 
 namespace pricingtest {
 namespace {
@@ -179,10 +185,10 @@ INSTANTIATE_TEST_SUITE_P(AllStores, StoreRuleSetTest, ::testing::ValuesIn(kRuleC
 // freight, ICMS credit; IPI locked at 0, so the IPI typed does not take) and
 // every rate the store rules set are 0; expenses 10 %. Factory 100,000, cost
 // 100 + 20 = 120,00, branch 100,00, margin 40,00.
-class UsedBicycleTest : public testsupport::StoreTest, public ::testing::WithParamInterface<const char*> {};
+class UsedBicycleTest : public testsupport::StoreTest, public ::testing::WithParamInterface<stores::Store> {};
 
 TEST_P(UsedBicycleTest, EveryStoreRateIsZero) {
-  const std::string store = GetParam();
+  const std::string store(GetParam().code);
   insertTestProducts(stores, stores.storePath(store));
   testsupport::MainWindow window(stores, testsupport::opening().at(store).lenient());
   window.load(kUsedBike);
@@ -201,12 +207,9 @@ TEST_P(UsedBicycleTest, EveryStoreRateIsZero) {
   EXPECT_TRUE(window.w().eIPI_Entrada->readOnly());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllStores, UsedBicycleTest,
-                         ::testing::Values("BRAVON", "KELDANOR", "DUNAVERA", "TABRELIO", "ESTROVAL", "ARVEL",
-                                           "ROLDAMIR", "RD-ESTROVA", "RD-QUIRO", "RDP-1", "RDQ-1", "VANTORIL",
-                                           "OSTRELA"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(AllStores, UsedBicycleTest, ::testing::ValuesIn(stores::kStores),
+                         [](const ::testing::TestParamInfo<stores::Store>& info) {
+                           std::string name(info.param.code);
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;
