@@ -44,6 +44,24 @@ TEST(Executable, ExitCodeTellsAFailedScript) {
   EXPECT_NE(r.out.find("unknown control 'eNada'"), std::string::npos) << r.out;
 }
 
+// PRELVANTO_CALL_RECORD names a file that gets every call the program makes
+// to its databases, for the benchmarks' replay: the statements' texts are
+// there, the password given is not.
+TEST(Executable, RecordsItsDatabaseCallsWithoutThePassword) {
+  testsupport::StoreFixture stores;
+  const std::string record = stores.folderWithSlash() + "calls.bin";
+  const Result r = shell("printf 'dump eLojas\\n' | PRELVANTO_EXE_DIR='" + stores.folderWithSlash() +
+                         "' PRELVANTO_PASSWORD=senha-do-teste PRELVANTO_CALL_RECORD='" + record + "' '" PRELVANTO_CLI
+                         "' script --user DEMO 2>&1");
+  ASSERT_EQ(r.exit, 0) << r.out;
+  std::ifstream in(record, std::ios::binary);
+  const std::string calls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(calls.rfind("PVCALLS1", 0), 0u);
+  EXPECT_NE(calls.find(stores.mainStorePath()), std::string::npos) << "the attachment's database";
+  EXPECT_NE(calls.find("Propriedade"), std::string::npos) << "the rights' statement";
+  EXPECT_EQ(calls.find("senha-do-teste"), std::string::npos);
+}
+
 // One version number: the one the build gives (cmake/Version.cmake), which
 // the Windows libraries' version resource also carries and the README names.
 TEST(Executable, VersionIsTheProductsAndTheReadmeSaysIt) {
