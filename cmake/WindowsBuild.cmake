@@ -88,6 +88,38 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
   target_link_options(prelvanto PRIVATE -Wl,--enable-stdcall-fixup)
 endif()
 
+# The Firebird client cross-built from Debian's sources
+# (scripts/windows-libs/fbclient.sh): the database suites run with it and the
+# installer carries it.
+set(PRELVANTO_FBCLIENT "" CACHE PATH "Install tree of fbclient.dll built for mingw")
+
+# The installer (installer/prelvanto.nsi), made with NSIS where it and the
+# client are there: prelvanto-setup-VERSION-x64.exe or -x86.exe.
+find_program(PV_MAKENSIS makensis)
+if(PV_MAKENSIS AND PRELVANTO_FBCLIENT)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    set(PV_SETUP_ARCH x86)
+  else()
+    set(PV_SETUP_ARCH x64)
+  endif()
+  set(PV_SETUP ${CMAKE_BINARY_DIR}/prelvanto-setup-${PROJECT_VERSION}-${PV_SETUP_ARCH}.exe)
+  set(PV_PAYLOAD ${CMAKE_BINARY_DIR}/installer-payload)
+  add_custom_command(OUTPUT ${PV_SETUP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PV_PAYLOAD}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:prelvanto> ${PRELVANTO_FBCLIENT}/bin/fbclient.dll
+            ${PRELVANTO_FBCLIENT}/bin/firebird.msg ${PV_PAYLOAD}
+    # The library as installed carries no symbols (a third of its size).
+    COMMAND ${CMAKE_STRIP} ${PV_PAYLOAD}/prelvanto.dll
+    COMMAND ${PV_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DARCH=${PV_SETUP_ARCH} -DPAYLOAD=${PV_PAYLOAD}
+            -DTEMPLATE=${CMAKE_SOURCE_DIR}/installer/dbconfig.ini -DOUTFILE=${PV_SETUP}
+            ${CMAKE_SOURCE_DIR}/installer/prelvanto.nsi
+    DEPENDS prelvanto ${CMAKE_SOURCE_DIR}/installer/prelvanto.nsi ${CMAKE_SOURCE_DIR}/installer/dbconfig.ini
+            ${PRELVANTO_FBCLIENT}/bin/fbclient.dll
+    COMMENT "Making the installer prelvanto-setup-${PROJECT_VERSION}-${PV_SETUP_ARCH}.exe"
+    VERBATIM)
+  add_custom_target(installer ALL DEPENDS ${PV_SETUP})
+endif()
+
 option(PRELVANTO_WINDOWS_TESTS "Build the test programs run under Wine" ON)
 if(PRELVANTO_WINDOWS_TESTS)
   add_subdirectory(tests/windows)

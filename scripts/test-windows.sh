@@ -171,6 +171,71 @@ set_dpi() {
   done
 }
 
+# run_installer: the architecture's installer (BUILD/prelvanto-setup-*.exe),
+# silently under Wine, twice: into a folder that holds the user's
+# "dbconfig.ini" and log, and into an empty one, which gets the template.
+# Each time the test host loads the installed library, then the silent
+# uninstaller takes away what was installed and leaves the configuration and
+# the log. One check per fact.
+run_installer() {
+  local setup
+  setup="$(ls "$BUILD"/prelvanto-setup-*.exe 2>/dev/null | head -n 1)"
+  if [ -z "$setup" ]; then
+    echo "windows $ARCH installer: skipped (no installer in $BUILD: NSIS is not installed)"
+    return 0
+  fi
+  local ok=0 bad=0
+  check() {
+    if eval "$2"; then ok=$((ok + 1)); else bad=$((bad + 1)); echo "  installer: $1: no"; fi
+  }
+  local case folder windows_folder kept log
+  for case in "the user's configuration" "an empty folder"; do
+    folder="$WINEPREFIX/drive_c/Program Files/Prelvanto Instalado"
+    windows_folder='C:\Program Files\Prelvanto Instalado'
+    rm -rf "$folder"
+    kept="$(mktemp)"
+    if [ "$case" = "the user's configuration" ]; then
+      mkdir -p "$folder"
+      printf '[DB]\r\nBRAVON=servidor:d:\\loja\\voq.fdb\r\n' >"$folder/dbconfig.ini"
+      printf 'erro de ontem\r\n' >"$folder/VOQError.log"
+    fi
+    local started
+    started="$(date +%s%N)"
+    # Wine quotes an argument with blanks and NSIS takes /D= only unquoted:
+    # the command goes through a batch file, as a deployment script runs it.
+    printf '"Z:%s" /S /D=%s\r\n' "${setup//\//\\}" "$windows_folder" >"$WINEPREFIX/drive_c/instalar.bat"
+    check "$case: silent install" '"$WINE" cmd /c "C:\\instalar.bat" >/dev/null 2>&1'
+    echo "  installer ($case): installed in $((($(date +%s%N) - started) / 1000000)) ms"
+    for f in prelvanto.dll fbclient.dll firebird.msg desinstalar.exe; do
+      check "$case: $f installed" '[ -f "$folder/$f" ]'
+    done
+    if [ "$case" = "the user's configuration" ]; then
+      check "$case: dbconfig.ini kept" 'grep -q "d:\\\\loja" "$folder/dbconfig.ini"'
+    else
+      check "$case: dbconfig.ini template" 'cmp -s "$folder/dbconfig.ini" "$ROOT/installer/dbconfig.ini"'
+      printf 'erro de hoje\r\n' >"$folder/VOQError.log"
+    fi
+    cp "$folder/dbconfig.ini" "$kept"
+    log="$(mktemp)"
+    (cd "$BUILD/bin" && "$WINE" plugin_host.exe "$windows_folder\\prelvanto.dll") >"$log" 2>&1 || true
+    check "$case: the host loads the installed library" 'grep -q "^plugin_host: [0-9]* checks, 0 failed" "$log"'
+    rm -f "$log"
+    check "$case: silent uninstall" '"$WINE" "$folder/desinstalar.exe" /S >/dev/null 2>&1'
+    # The uninstaller runs on from a copy of itself: its files go a moment later.
+    for _ in $(seq 100); do [ -e "$folder/desinstalar.exe" ] || [ -e "$folder/prelvanto.dll" ] || break; sleep 0.1; done
+    for f in prelvanto.dll fbclient.dll firebird.msg desinstalar.exe; do
+      check "$case: $f uninstalled" '[ ! -e "$folder/$f" ]'
+    done
+    check "$case: dbconfig.ini left as it was" 'cmp -s "$folder/dbconfig.ini" "$kept"'
+    check "$case: the log left" '[ -s "$folder/VOQError.log" ]'
+    rm -f "$kept" "$WINEPREFIX/drive_c/instalar.bat"
+    rm -rf "$folder"
+  done
+  echo "windows $ARCH installer $(basename "$setup") ($(du -k "$setup" | cut -f1) KiB): $ok passed, $bad failed"
+  arch_passed=$((arch_passed + ok))
+  arch_failed=$((arch_failed + bad))
+}
+
 passed=0
 failed=0
 ran_any=0
@@ -309,6 +374,7 @@ for ARCH in $ARCHS; do
   fi
 
   run_host plugin_host "$WINE" plugin_host.exe prelvanto.dll
+  run_installer
   run_server_suites
 
   echo "windows $ARCH: $arch_passed passed, $arch_failed failed"
