@@ -25,7 +25,7 @@
 // before and after), the database pages written per row (the write calls of
 // the program, embedded, or of the server: the kernel's I/O accounting; the
 // engine writes one page a call, and with forced writes on each is
-// synchronous), and the process's peak resident memory. The program's output
+// synchronous), the process's CPU seconds and its peak resident memory. The program's output
 // and its list folder go to a memory folder (/dev/shm).
 //
 //   cmake --build build --target prelvanto_cli call_replay bench_batch_command
@@ -100,12 +100,13 @@ struct Run {
   double transactions = 0;  // started on the store database
   double writes = 0;        // write calls (the database's: one page each)
   double peakMiB = 0;       // the process's peak resident memory
+  double cpu = 0;           // the process's CPU seconds (user and system)
   long long saved = 0;      // rows the review shows as saved
   long long roundTrips = -1;  // replies received from the server (under strace only)
 };
 
 struct SideFigures {
-  std::vector<double> seconds, transactions, writes, peaks;
+  std::vector<double> seconds, transactions, writes, peaks, cpu;
   long long saved = -1;  // of the last run
   long long roundTrips = -1;
 };
@@ -352,13 +353,14 @@ Run runOnce(const Side& side, const Setup& setup, Purpose purpose = Purpose::Tim
     const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     throw std::runtime_error(side.label + " failed: " + text.substr(0, 2000));
   }
-  long long calls = 0, peakKiB = 0;
-  std::ifstream(measured) >> calls >> peakKiB;
+  long long calls = 0, peakKiB = 0, cpuMs = 0;
+  std::ifstream(measured) >> calls >> peakKiB >> cpuMs;
   const long long after = nextTransaction(database, place.adminParams());
   // The first reading's transaction is counted in `before`; the second's is left out.
   r.transactions = static_cast<double>(after - before - 1);
   r.writes = static_cast<double>(calls + serverCalls);
   r.peakMiB = static_cast<double>(peakKiB) / 1024.0;
+  r.cpu = static_cast<double>(cpuMs) / 1000.0;
   r.saved = side.kind == Side::Program ? countOf(folder.output(), "\"Calculado\":\"SIM\"") : -1;
   if (purpose == Purpose::CountingRoundTrips) {
     std::ifstream in(traced);
@@ -389,9 +391,11 @@ void report(const std::vector<Side>& sides, const std::vector<SideFigures>& figu
   for (std::size_t i = 0; i < sides.size(); ++i) {
     const SideFigures& f = figures[i];
     const double s = benchsupport::median(f.seconds);
-    std::printf("    %-14s %8.3f s, %6.0f rows a second; per row %.2f transactions, %.1f writes; peak %.1f MiB",
-                sides[i].label.c_str(), s, rows / s, benchsupport::median(f.transactions) / rows,
-                benchsupport::median(f.writes) / rows, benchsupport::median(f.peaks));
+    std::printf("    %-14s %8.3f s (CPU %.3f s), %6.0f rows a second; per row %.2f transactions, %.1f writes; peak "
+                "%.1f MiB",
+                sides[i].label.c_str(), s, benchsupport::median(f.cpu), rows / s,
+                benchsupport::median(f.transactions) / rows, benchsupport::median(f.writes) / rows,
+                benchsupport::median(f.peaks));
     if (sides[i].kind == Side::Program) {
       std::printf(" (%lld of %d saved); / replay %.2f, / bare updates %.2f", f.saved, rows, replay > 0 ? s / replay : 0,
                   bare > 0 ? s / bare : 0);
@@ -501,6 +505,7 @@ int main(int argc, char** argv) {
             figures[i].transactions.push_back(r.transactions);
             figures[i].writes.push_back(r.writes);
             figures[i].peaks.push_back(r.peakMiB);
+            figures[i].cpu.push_back(r.cpu);
             figures[i].saved = r.saved;
           });
         benchsupport::Rotation rotation(sides.size());

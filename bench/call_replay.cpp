@@ -19,8 +19,9 @@
 // prepared once. Prints one line of counts; exits 1 when a call failed.
 //
 // The third form runs PROGRAM with its arguments and writes to OUT the write
-// calls it made (the kernel's I/O accounting) and its peak resident memory
-// in KiB, and exits with its status. A process's peak counts the memory of
+// calls it made (the kernel's I/O accounting), its peak resident memory in
+// KiB and the CPU it used (user and system, in ms), and exits with its
+// status. A process's peak counts the memory of
 // the process it was started from as its own (the kernel carries it over
 // the exec), so a benchmark holding some memory starts its programs through
 // this small one to see their own peaks.
@@ -438,7 +439,9 @@ int measure(const char* out, char** argv) {
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   if (std::FILE* f = std::fopen(out, "w")) {
-    std::fprintf(f, "%lld %ld\n", writes, usage.ru_maxrss);
+    const long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    std::fprintf(f, "%lld %ld %ld\n", writes, usage.ru_maxrss, cpuMs);
     std::fclose(f);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
