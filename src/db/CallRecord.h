@@ -24,7 +24,7 @@ void detach(const void* attachment);
 void prepare(const void* statement, const void* attachment, const void* transaction, const std::string& sql);
 void free(const void* statement);
 void start(const void* transaction, const void* attachment, const unsigned char* tpb, unsigned length);
-// how: 'C' commit, 'R' rollback, 'K' commit retaining.
+// how: 'C' commit, 'R' rollback.
 void end(const void* transaction, char how);
 // An execution without cursor; `output`: the statement's output message was asked for.
 void execute(const void* statement, const void* transaction, Firebird::IMessageMetadata* input,

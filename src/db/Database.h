@@ -120,8 +120,6 @@ class Database {
   // For Transaction::start: attachment(), connecting first when a
   // connect() or reattachAfterLoss failed and no disconnect() came since.
   Attachment& attachmentToStartOn();
-  void registerTransaction(Transaction* t);
-  void unregisterTransaction(Transaction* t);
 
   // Creates a new database file (embedded path or host:path) with page size
   // 8192 and the given default character set. Throws DbError.
@@ -149,6 +147,12 @@ class Database {
   static std::size_t keptCount();
 
  private:
+  // A transaction enrols itself for its whole life, so that disconnect()
+  // can end it and the Database's end can tell it.
+  friend class Transaction;
+  void registerTransaction(Transaction* t);
+  void unregisterTransaction(Transaction* t);
+
   std::string name_;
   std::vector<std::string> params_;
   int pageBuffers_ = 0;

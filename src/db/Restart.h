@@ -7,12 +7,26 @@
 
 namespace db {
 
-// Closes `query`, commits `transaction` when it is active and starts it
-// again. Throws DbError from the commit or the start; a failed commit
-// leaves the transaction as the client left it.
+// Ends what the pair left active before its next statement: a transaction
+// that only read is committed; one that still holds writes is rolled back.
+// A writer commits its own work once it is whole; writes found pending here
+// are work nobody confirmed (a writer that failed or forgot between its
+// statement and its commit), and the next statement must not make them
+// permanent on its way.
+inline void endPending(Transaction& transaction) {
+  if (!transaction.active()) return;
+  if (transaction.holdsWrites())
+    transaction.rollback();
+  else
+    transaction.commit();
+}
+
+// Closes `query`, ends what `transaction` left active (endPending) and
+// starts it again. Throws DbError from the commit, the rollback or the
+// start; a failed commit leaves the transaction as the client left it.
 inline void restart(Query& query, Transaction& transaction) {
   query.close();
-  if (transaction.active()) transaction.commit();
+  endPending(transaction);
   transaction.start();
 }
 
@@ -20,12 +34,13 @@ inline void restart(Query& query, Transaction& transaction) {
 // made before it, as after restart(), but through the attachment's kept
 // reading transaction (Transaction::startReading), so that no transaction
 // is started and committed for it. When the pair reads that way already it
-// stays so; a transaction of its own that is active is committed first, as
-// restart() does. Nothing of the pair may write until the next restart().
+// stays so; a transaction of its own that is active is ended first, as
+// restart() does (endPending). Nothing of the pair may write until the next
+// restart().
 inline void restartForReading(Query& query, Transaction& transaction) {
   query.close();
   if (transaction.reading()) return;
-  if (transaction.active()) transaction.commit();
+  endPending(transaction);
   transaction.startReading();
 }
 

@@ -120,14 +120,6 @@ void Transaction::rollback() {
   }
 }
 
-void Transaction::commitRetaining() {
-  if (!tra_ || reading_) return;
-  client::Status st;
-  record::end(tra_, 'K');
-  tra(tra_)->commitRetaining(&st);
-  wrote_ = false;
-}
-
 void Transaction::abandon() noexcept {
   if (!tra_) return;
   if (reading_) return stopReading();

@@ -59,7 +59,6 @@ class Transaction {
   bool reading() const { return reading_; }
   void commit();     // throws DbError; commits the open queries' work
   void rollback();   // throws DbError (the transaction is ended even then)
-  void commitRetaining();
   // For tests that stop the process right after a commit: `observer` is
   // called after every successful commit of a transaction that wrote
   // (nullptr: nobody is called).
@@ -77,14 +76,15 @@ class Transaction {
   // Since it started, a statement that may have changed data ran on it
   // (Query::execute of anything but a select).
   bool holdsWrites() const { return wrote_; }
-  void noteWrite() { wrote_ = true; }
-
-  // For Query: the queries on this transaction, closed when it ends.
-  void registerQuery(Query* q);
-  void unregisterQuery(Query* q);
 
  private:
   friend class Database;
+  // A query marks the writes it sends and enrols itself, so that ending the
+  // transaction closes it.
+  friend class Query;
+  void noteWrite() { wrote_ = true; }
+  void registerQuery(Query* q);
+  void unregisterQuery(Query* q);
   void closeQueries() noexcept;
   // Leaves the attachment's reading transaction.
   void stopReading() noexcept;

@@ -137,10 +137,31 @@ void TFormPrincipal::MostrarUltimoCalculo() {
 
 void TFormPrincipal::CarregarPrecosBravon() {
   auto& st = workspace::state();
-  const std::string& mainOne = st.storePaths[0];
+  const std::string& mainOne = st.storePaths[stores::kMainStore];
   st.BancoRetorno = AIBVOQ.databaseName();
   MostrarStatus("Colhendo informações da Bravon");
-  if (!sameDatabase(AIBVOQ.databaseName(), mainOne)) SwapDatabase(mainOne);
+  // Back on the chosen store's database after the reading, also when it
+  // fails: nothing after it may read or write the main store's database in
+  // the chosen store's name. An error of going back after a failed reading
+  // is dropped; the reading's error is the one to report.
+  auto returnToChosenStore = [&] {
+    if (eLojas->text() != stores::kStores[stores::kMainStore].code && sameDatabase(AIBVOQ.databaseName(), mainOne))
+      SwapDatabase(st.BancoRetorno);
+  };
+  try {
+    if (!sameDatabase(AIBVOQ.databaseName(), mainOne)) SwapDatabase(mainOne);
+    ReadPricesBravon();
+  } catch (...) {
+    try {
+      returnToChosenStore();
+    } catch (...) {
+    }
+    throw;
+  }
+  returnToChosenStore();
+}
+
+void TFormPrincipal::ReadPricesBravon() {
   db::restartForReading(Qry_Geral, Tra_Geral);
   Qry_Geral.setSql(kPricesBravon);
   Qry_Geral.param("Codigo").setInt(CodeTyped());
@@ -156,7 +177,6 @@ void TFormPrincipal::CarregarPrecosBravon() {
                                  FormatNumber(Qry_Geral.field("Lucro").asDouble(), "#,##0.00"));
   }
   Qry_Geral.close();
-  if (eLojas->text() != stores::kStores[stores::kMainStore].code && sameDatabase(AIBVOQ.databaseName(), mainOne)) SwapDatabase(st.BancoRetorno);
 }
 
 bool TFormPrincipal::CarregarProduto() {

@@ -255,6 +255,9 @@ class TFormPrincipal : public ui::Form {
   void findControls();
   // Points AIBVOQ at another database (disconnect, name, connect).
   void SwapDatabase(const std::string& databaseName);
+  // The main store's prices and margin, read on the database the connection
+  // is on (CarregarPrecosBravon puts it on the main store's and back).
+  void ReadPricesBravon();
 
   const WindowSubsystems subsystems_;
 

@@ -225,4 +225,50 @@ TEST_F(KeptStatementTest, AKeptAttachmentWithItsReadingTransactionStillDetaches)
   EXPECT_EQ(errorOf([&] { db::Database::dropDatabase(other, dbtest::TempDatabase::params()); }), "no error");
 }
 
+// A pair restarted while it still holds writes it did not commit (a writer
+// that stopped between its statement and its commit): the next statement's
+// restart rolls them back instead of committing them on its way, for both
+// kinds of restart; what the pair had committed stays.
+struct PendingWriteCase {
+  const char* name;
+  void (*restart)(db::Query&, db::Transaction&);
+};
+
+class PendingWriteTest : public KeptStatementTest, public ::testing::WithParamInterface<PendingWriteCase> {};
+
+TEST_P(PendingWriteTest, ARestartRollsBackWritesThePairDidNotCommit) {
+  db::Transaction tra(db);
+  db::Query q(tra);
+  db::restart(q, tra);
+  q.setSql("update item set name = 'kept' where id = 1");
+  q.execute();
+  tra.commit();
+  db::restart(q, tra);
+  q.setSql("update item set name = 'pending' where id = 2");
+  q.execute();
+  ASSERT_TRUE(tra.holdsWrites());
+
+  GetParam().restart(q, tra);
+  EXPECT_FALSE(tra.holdsWrites());
+  EXPECT_EQ(nameOf(q, 2), "two");
+
+  db::Database other;
+  temp.connect(other);
+  db::Transaction look(other);
+  db::Query seen(look);
+  look.start();
+  EXPECT_EQ(nameOf(seen, 1), "kept");
+  EXPECT_EQ(nameOf(seen, 2), "two");
+}
+
+const PendingWriteCase kPendingWriteCases[] = {
+    {"Restart", [](db::Query& q, db::Transaction& t) { db::restart(q, t); }},
+    {"RestartForReading", [](db::Query& q, db::Transaction& t) { db::restartForReading(q, t); }},
+};
+
+void PrintTo(const PendingWriteCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PendingWriteTest, ::testing::ValuesIn(kPendingWriteCases),
+                         [](const ::testing::TestParamInfo<PendingWriteCase>& info) { return info.param.name; });
+
 }  // namespace

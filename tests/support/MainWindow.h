@@ -28,12 +28,17 @@ class HookedFrontEnd : public ui::HeadlessFrontEnd {
  public:
   ui::Dialogs& dialogs() override { return hooked_; }
   std::function<void()> onProcessMessages;
+  // Called as a message box is shown, before it answers.
+  std::function<void(const ui::MessageBoxRequest&)> onMessageBox;
 
  private:
   class Hooked : public ui::Dialogs {
    public:
     explicit Hooked(HookedFrontEnd& fe) : fe_(fe) {}
-    ui::MsgButton messageBox(const ui::MessageBoxRequest& r) override { return inner().messageBox(r); }
+    ui::MsgButton messageBox(const ui::MessageBoxRequest& r) override {
+      if (fe_.onMessageBox) fe_.onMessageBox(r);
+      return inner().messageBox(r);
+    }
     std::optional<std::string> inputQuery(const std::string& c, const std::string& p,
                                           const std::string& i) override {
       return inner().inputQuery(c, p, i);

@@ -401,5 +401,21 @@ TEST_F(Load, FailureOnTheMainStoreLeavesTheConnectionOnTheChosenStore) {
   EXPECT_FALSE(workspace::state().ProdutoCarregado);
 }
 
+// The reading on the main store's database fails: the connection is back on
+// the chosen store's database before the error is shown, not only after
+// the window is active again.
+TEST_F(Load, AFailedReadingOnTheMainStoreIsBackOnTheChosenStoreWhenTheErrorShows) {
+  stores.execute(stores.mainStorePath(), "drop trigger CALCULO_LOG");
+  stores.execute(stores.mainStorePath(), "drop table CALCULO");
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
+  std::vector<std::string> databaseWhenShown;
+  win.frontEnd().onMessageBox = [&](const ui::MessageBoxRequest&) {
+    databaseWhenShown.push_back(win.w().AIBVOQ.databaseName());
+  };
+  win.load(demo::kWalkThrough);
+  ASSERT_FALSE(databaseWhenShown.empty());
+  EXPECT_EQ(databaseWhenShown.front(), stores.storePath("ESTROVAL"));
+}
+
 }  // namespace
 }  // namespace workspacetest
