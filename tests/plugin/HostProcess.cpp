@@ -71,6 +71,13 @@ bool HostProcess::readUntil(const std::string& until) {
   return false;
 }
 
+bool HostProcess::readUntilContaining(const std::string& text) {
+  char line[4096];
+  while (fgets(line, sizeof line, output_))
+    if (std::string(line).find(text) != std::string::npos) return true;
+  return false;
+}
+
 void HostProcess::goOn() {
   fputs("go\n", input_);
   fflush(input_);

@@ -26,6 +26,8 @@ class HostProcess {
   // Reads "name=value" lines into `values` up to the line `until`; false at
   // the end of the output.
   bool readUntil(const std::string& until);
+  // Reads lines up to one that contains `text`; false at the end.
+  bool readUntilContaining(const std::string& text);
   // Writes one line to the host's standard input.
   void goOn();
   void say(const std::string& line);
