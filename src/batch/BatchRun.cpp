@@ -126,16 +126,16 @@ class EscAsksStopped {
 // The progress window, shown while the rows run and hidden in every case.
 class WindowOfProgress {
  public:
-  WindowOfProgress() { ui::frontEnd().show(mainWindow, nullptr); }
+  WindowOfProgress() { ui::frontEnd().show(form, nullptr); }
   ~WindowOfProgress() {
     try {
-      mainWindow.setVisible(false);
-      ui::frontEnd().hide(mainWindow);
-      ui::frontEnd().forget(mainWindow);
+      form.setVisible(false);
+      ui::frontEnd().hide(form);
+      ui::frontEnd().forget(form);
     } catch (...) {
     }
   }
-  TFrmProgressoLote mainWindow;
+  TFrmProgressoLote form;
 };
 
 class CalculationInBatch {
@@ -266,9 +266,9 @@ void CalculationInBatch::run() {
                                  mode_ == Mode::Calculo ? persist::RecordedRun::Batch
                                                         : persist::RecordedRun::BatchWithoutSave);
 
-    WindowOfProgress mainWindow;
-    progress_ = &mainWindow.mainWindow;
-    EscAsksStopped esc(w_, mainWindow.mainWindow);
+    WindowOfProgress progressWindow;
+    progress_ = &progressWindow.form;
+    EscAsksStopped esc(w_, progressWindow.form);
     copy_->first();
     while (!copy_->eof()) {
       // Any activation of the main window meanwhile (a box, the progress
@@ -307,7 +307,7 @@ void CalculationInBatch::run() {
       noteRows();
       ++made;
       copy_->next();
-      if (mainWindow.mainWindow.stoppedAsked()) break;
+      if (progressWindow.form.stoppedAsked()) break;
     }
     undo.finish();
     report.ended = true;

@@ -22,12 +22,12 @@ using workspace::TFormPrincipal;
 
 constexpr const char* kTitle = "Desfazer último cálculo";
 constexpr const char* kNothingForUndo = "Não há cálculo gravado nesta janela para desfazer.";
-constexpr const char* kNothingFoiUndone = " Nada foi desfeito.";
+constexpr const char* kNothingWasUndone = " Nada foi desfeito.";
 constexpr const char* kWithoutPermissionCalculation = "Usuário não tem permissão para gravar cálculos.";
 constexpr const char* kWithoutPermission50000 = "Usuário não tem permissão para calcular essa tabela.";
 constexpr const char* kWithoutPermissionPromotion =
     "Usuário não tem permissão para calcular produtos dessa promoção.";
-constexpr const char* kJaUndone =
+constexpr const char* kAlreadyUndone =
     "Nada a desfazer: os valores gravados pelo último cálculo já tinham voltado ao que eram antes.";
 
 std::string hourOf(const platform::DateTime& t) {
@@ -39,7 +39,7 @@ std::string hourOf(const platform::DateTime& t) {
 // The rights a save of `code` needs, read now from the support database as
 // every activation reads them; the connection comes back to the database
 // it is on.
-const char* rightQueMissing(TFormPrincipal& w, long long code, bool touches50000) {
+const char* missingRight(TFormPrincipal& w, long long code, bool touches50000) {
   const std::string returned = w.AIBVOQ.databaseName();
   const stores::RightsCheck rightsCheck{w.AIBVOQ, w.Tra_Geral, w.Qry_Geral, w.UsuarioAtual,
                                         workspace::state().supportPath, returned};
@@ -69,7 +69,7 @@ std::string outsideOfPlace(const TFormPrincipal& w, const UndoHeader& h) {
            ". Escolha a loja " + h.store + " para desfazê-lo.";
   if (w.AIBVOQ.databaseName() != h.database)
     return "O último cálculo foi gravado no banco " + h.database + ", mas a loja " + h.store +
-           " está agora no banco " + w.AIBVOQ.databaseName() + "." + kNothingFoiUndone;
+           " está agora no banco " + w.AIBVOQ.databaseName() + "." + kNothingWasUndone;
   return "";
 }
 
@@ -136,12 +136,12 @@ void UndoLastCalculation(TFormPrincipal& w) {
     d.information(motivo, kTitle);
     return;
   }
-  if (const char* missing = rightQueMissing(w, save->code, undoTouches50000(save->changes))) {
-    d.information(std::string(missing) + kNothingFoiUndone, kTitle);
+  if (const char* missing = missingRight(w, save->code, undoTouches50000(save->changes))) {
+    d.information(std::string(missing) + kNothingWasUndone, kTitle);
     return;
   }
   if (protectedPromotion(w, save->changes)) {
-    d.information(std::string(kWithoutPermissionPromotion) + kNothingFoiUndone, kTitle);
+    d.information(std::string(kWithoutPermissionPromotion) + kNothingWasUndone, kTitle);
     return;
   }
   const std::string question = "Desfazer o último cálculo gravado nesta janela (código " +
@@ -169,7 +169,7 @@ void UndoLastCalculation(TFormPrincipal& w) {
     TFormConflitos conflitos(std::move(result.conflicts), done);
     conflitos.showModal();
   } else if (result.putBackCount == 0) {
-    d.information(kJaUndone, kTitle);
+    d.information(kAlreadyUndone, kTitle);
   } else {
     d.information(textUndone(result), kTitle);
   }

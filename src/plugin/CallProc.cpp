@@ -49,13 +49,13 @@ workspace::TFormPrincipal* CallProc(const ArgumentsCallProc& a) {
   void* owner = a.ownerWindow;
   if (ui::FrontEndFactory factory = ui::frontEndFactory()) {
     std::string refusal;
-    ui::FrontEnd* doHost = factory(owner, refusal);
-    if (!doHost) {
+    ui::FrontEnd* hostFrontEnd = factory(owner, refusal);
+    if (!hostFrontEnd) {
       refuse(refusal, a);
       return nullptr;
     }
-    ui::setFrontEnd(doHost);
-    frontEnd = doHost;
+    ui::setFrontEnd(hostFrontEnd);
+    frontEnd = hostFrontEnd;
   }
 
   workspace::TFormPrincipal* mainWindow = nullptr;
@@ -81,8 +81,8 @@ workspace::TFormPrincipal* CallProc(const ArgumentsCallProc& a) {
     st.EmLote = false;
     st.SemConfirmacao = false;
 
-    for (ui::Label* codeLabel : {mainWindow->Label57, mainWindow->Label1, mainWindow->Label8, mainWindow->LabelLucroBravon})
-      codeLabel->setCaption("");
+    for (ui::Label* label : {mainWindow->Label57, mainWindow->Label1, mainWindow->Label8, mainWindow->LabelLucroBravon})
+      label->setCaption("");
 
     // The host's database is taken to be the main store's: no switch.
     mainWindow->eLojas->setItemIndex(0);

@@ -56,8 +56,8 @@ std::unique_ptr<workspace::TFormPrincipal> openLike(const workspace::TFormPrinci
   mainWindow->LimparRodape();
   st.EmLote = false;
   st.SemConfirmacao = false;
-  for (ui::Label* codeLabel : {mainWindow->Label57, mainWindow->Label1, mainWindow->Label8, mainWindow->LabelLucroBravon})
-    codeLabel->setCaption("");
+  for (ui::Label* label : {mainWindow->Label57, mainWindow->Label1, mainWindow->Label8, mainWindow->LabelLucroBravon})
+    label->setCaption("");
   mainWindow->eLojas->setItemIndex(0);
   mainWindow->eLojas->setFocus();
   st.LojaAtual = mainWindow->eLojas->text();

@@ -1,8 +1,10 @@
 #pragma once
 // What one calculation run works on besides the fields: the store chosen in
 // eLojas, the product caption, the typed code, the attributes of the loaded
-// product and the memory of typed values. Taken once at the start of a run;
-// none of them changes while it lasts.
+// product and the memory of typed values. The store, caption and code are
+// copies taken once at the start of a run; the product and the typed values
+// are read through const references, and the run changes neither (only
+// the window, through w, is written).
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,7 @@ namespace pricing {
 struct RunContext {
   workspace::TFormPrincipal& w;
   const workspace::ProductAttributes& product;
-  workspace::TypedValues& typed;
+  const workspace::TypedValues& typed;
   std::string store;    // text of eLojas
   std::string caption;  // lblProduto: name, a blank, manufacturer
   long long code = 0;   // the integer in eCodigo

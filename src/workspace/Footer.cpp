@@ -51,13 +51,13 @@ using Venda = SaleFooter;
 // A cell's value while the rows are added: read from its text once, kept as
 // the number its text would read back after every addition, written once.
 struct FooterCell {
-  ui::Label* codeLabel = nullptr;
+  ui::Label* label = nullptr;
   const char* format = kFormatQuantity;
   double valor = 0;
   bool changed = false;
 
   void read(ui::Label* r, const char* f) {
-    codeLabel = r;
+    label = r;
     format = f;
     valor = r ? TFormPrincipal::TextoParaValor(r->caption()) : 0;
   }
@@ -74,7 +74,7 @@ struct FooterCell {
     changed = true;
   }
   void write() const {
-    if (changed && codeLabel) codeLabel->setCaption(FormatNumber(valor, format));
+    if (changed && label) label->setCaption(FormatNumber(valor, format));
   }
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // The state every window of the plug-in shares: one set per process, empty
-// when the library loads. Each subsystem keeps its process-wide values in
-// its own member struct here. What belongs to the product a window loaded
-// is that window's (TFormPrincipal).
+// when the library loads. One flat struct, its members grouped by the part
+// of the plug-in that sets them (the comments below name the groups). What
+// belongs to the product a window loaded is that window's (TFormPrincipal).
 #include <array>
 #include <string>
 #include <vector>
+
+#include "stores/StoreRegistry.h"
 
 namespace workspace {
 
@@ -47,8 +49,8 @@ struct ProcessState {
   int IdBiblioteca = 0;
   std::string BancoRetorno;
   std::string LojaAtual;
-  // Database path per store registry row (13 stores), then the support path.
-  std::array<std::string, 13> storePaths{};
+  // Database path per store registry row, then the support path.
+  std::array<std::string, stores::kStoreCount> storePaths{};
   std::string supportPath;
 
   // Workspace and batch flags.

@@ -135,9 +135,9 @@ void TFormPrincipal::btHistoricoClick(ui::Control&) {
   else
     stores::withDatabase(AIBVOQ, dbName, remembered, read);
 
-  TFormHistorico mainWindow;
-  mainWindow.show(std::to_string(codigo) + " - " + lblProduto->caption(), eLojas->text(), std::move(historico));
-  mainWindow.showModal();
+  TFormHistorico history;
+  history.show(std::to_string(codigo) + " - " + lblProduto->caption(), eLojas->text(), std::move(historico));
+  history.showModal();
 }
 
 }  // namespace workspace
