@@ -17,6 +17,7 @@
 #include "schema/DemoRng.h"
 #include "schema/DemoStores.h"
 #include "stores/ProductFamily.h"
+#include "stores/StoreRegistry.h"
 
 namespace schema {
 namespace {
@@ -36,7 +37,7 @@ constexpr int kProductsPerScale = 1000;
 constexpr int kLinesPerScale = 10000;
 // Generated orders are numbered from here; the demo's stay below 230 000.
 constexpr int kFirstOrder = 1000000;
-constexpr const char* kStore = "PELUNDA";
+const std::string kStore(stores::kStoreOfRecords);
 
 double round2(double x) { return platform::roundedShortestDecimal(x, 2); }
 

@@ -124,7 +124,7 @@ struct ProductRow {
   double costOutput = 0, costBranch = 0, priceFactory = 0;
 };
 
-const char* const kStore = "PELUNDA";
+const std::string kStore(stores::kStoreOfRecords);
 const std::array<const char*, 3> kCalculators{"GERENTE", "COMPRADOR", "GERENTE"};
 const std::array<const char*, 8> kClients{
     "CONSUMIDOR FINAL",        "OFICINA MOTO JÚNIOR",   "BICICLETARIA PEDAL FORTE",
@@ -606,7 +606,7 @@ void seedSupport(db::Database& database, const std::string& demoUser) {
       {0, kPermissionCalculationNegative, "COMPRADOR"},
       {4, kPermissionCalculationPromotions,
        std::string("PROMOCOES: [") + kPromotionsProtected + "], DEMO, GERENTE"},
-      {10, "LOJA_PRINCIPAL", "BRAVON"},
+      {10, "LOJA_PRINCIPAL", std::string(kStores[stores::kMainStore].code)},
   };
   db::Transaction tra(database);
   tra.start();

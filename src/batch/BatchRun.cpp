@@ -187,8 +187,9 @@ void CalculationInBatch::run() {
   lastRunSlot() = {};
   st_.EmLote = true;
   w_.AtualizarTabela = false;
+  // The batch list names the store by its key of "dbconfig.ini".
   std::string loja = w_.eLojas->text();
-  if (loja == "ESTROVAL") loja = "ESTROVA";
+  if (const int index = stores::storeIndex(loja); index >= 0) loja = std::string(stores::kStores[index].iniKey);
 
   {
     returnForStore(w_);

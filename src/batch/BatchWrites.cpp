@@ -6,6 +6,7 @@
 #include "pricing/CounterRule.h"
 #include "pricing/PriceLevels.h"
 #include "stores/ProductFamily.h"
+#include "stores/StoreRegistry.h"
 #include "ui/Rounding.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -83,7 +84,7 @@ void GravarTabelaLote(workspace::TFormPrincipal& w, long long codigo, long long 
       "UPDATE OR INSERT INTO TABELA (PROMOCAO, LOJA, CODIGO, CODREF, TITULO) "
       "VALUES (:promocao, :loja, :codigo, :codref, :titulo) MATCHING (CODIGO)");
   q.param("promocao").setString(PromotionOfBatch(codigo, codref));
-  q.param("loja").setString("PELUNDA");
+  q.param("loja").setString(std::string(stores::kStoreOfRecords));
   q.param("codigo").setInt(codigo);
   q.param("codref").setInt(codref);
   q.param("titulo").setString("CALCULO EM LOTE");

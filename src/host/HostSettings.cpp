@@ -1,6 +1,7 @@
 #include "host/HostSettings.h"
 
 #include "platform/IniFile.h"
+#include "stores/StoreRegistry.h"
 
 namespace host {
 
@@ -52,7 +53,7 @@ std::string mainDatabasePath(const HostOptions& options, const std::string& host
   if (options.database) return *options.database;
   const std::string own = platform::IniFile(hostFolder + "voqhost.ini").readString("Host", "Database", "");
   if (!own.empty()) return own;
-  return platform::IniFile(hostFolder + "dbconfig.ini").readString("DB", "BRAVON", "");
+  return platform::IniFile(hostFolder + "dbconfig.ini").readString("DB", std::string(stores::kStores[stores::kMainStore].iniKey), "");
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include "persist/RecordStatements.h"
 #include "platform/Date.h"
 #include "stores/ProductFamily.h"
+#include "stores/StoreRegistry.h"
 #include "ui/Rounding.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
@@ -17,7 +18,7 @@ namespace persist {
 namespace {
 
 // The store every record names, whatever database is connected.
-constexpr const char* kStoreOfRecords = "PELUNDA";
+const std::string kStoreOfRecords(stores::kStoreOfRecords);
 
 // The whole-number part of a field: the digits before the decimal comma
 // ("12,50" gives 12, "-0,75" gives 0).

@@ -10,6 +10,7 @@
 #include "platform/Utf8.h"
 #include "promotions/PromotionStatements.h"
 #include "stores/ProductFamily.h"
+#include "stores/StoreRegistry.h"
 #include "ui/Form.h"
 #include "workspace/Footer.h"
 #include "workspace/NumberText.h"
@@ -67,7 +68,7 @@ void insert(TFormPrincipal& w, const TablePromotion& t, const std::string& codig
   w.Qry_Geral.param("Codigo").setString(codigo);
   w.Qry_Geral.param("Promocao").setString(t.nome);
   w.Qry_Geral.param("CodRef").setInt(reference);
-  w.Qry_Geral.param("loja").setString("PELUNDA");
+  w.Qry_Geral.param("loja").setString(std::string(stores::kStoreOfRecords));
   w.Qry_Geral.execute();
   w.Tra_Geral.commit();
 }

@@ -53,6 +53,11 @@ constexpr std::array<std::string_view, kGeneralFooterBlocks> generalFooterStores
   return codes;
 }
 
+// The store every record of the plug-in names in its Loja column
+// (calculation records, table and promotion rows), whatever store's
+// database it is written to.
+inline constexpr std::string_view kStoreOfRecords = "PELUNDA";
+
 inline constexpr std::string_view kSupportIniKey = "SUPORTE";
 inline constexpr std::string_view kSupportPath = R"(d:\voq\dados\voqsuporte.fdb)";
 
