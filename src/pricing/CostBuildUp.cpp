@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "pricing/Arithmetic.h"
+#include "pricing/CostStoreTraits.h"
 #include "stores/ProductFamily.h"
 #include "ui/Rounding.h"
 #include "workspace/TFormPrincipal.h"
@@ -51,7 +52,7 @@ void CalcularIpiEntrada(RunContext& r) {
   LiberarCampo(*w.eIPI_Entrada);
   writeField(w.vIPI_Entrada, 0);
   if (p.ProdutoBikeUsada ||
-      (p.ProdutoGraxaOleo && (r.isStore("DUNAVERA") || r.isStore("ESTROVAL") || r.isStore("ARVEL")))) {
+      (p.ProdutoGraxaOleo && costTraitsOf(r.store).greaseWithoutEntryIpi)) {
     TravarCampo(*w.eIPI_Entrada);
     writeField(w.eIPI_Entrada, 0);
   }
@@ -64,7 +65,7 @@ void CalcularSubstituicao(RunContext& r) {
   auto& w = r.w;
   const auto& p = r.product;
   if (p.ProdutoBikeUsada) writeField(w.eSubstituicao, 0);
-  if (r.isStore("RD-QUIRO") && r.captionHas("BICICLETA") && !p.ProdutoBikeEletrica)
+  if (costTraitsOf(r.store).bicycleWithoutSt && r.captionHas("BICICLETA") && !p.ProdutoBikeEletrica)
     writeField(w.eSubstituicao, 0);
   applyTypedValue(r.typed.Substituicao, w.eSubstituicao);
   if (w.eSubstituicao->value() > 0)
@@ -103,9 +104,9 @@ void CalcularIcmsEntrada(RunContext& r) {
   auto& w = r.w;
   const auto& p = r.product;
   writeField(w.vICMS_Entrada, 0);
-  if (r.isStore("BRAVON") && !r.lineIs("M") && !p.ProdutoGraxaOleo && w.eICMS_Entrada->value() > 0)
+  if (costTraitsOf(r.store).creditRateOutsideM && !r.lineIs("M") && !p.ProdutoGraxaOleo && w.eICMS_Entrada->value() > 0)
     writeField(w.eICMS_Entrada, 3.5);
-  if (r.isStore("ESTROVAL") && p.ProdutoGraxaOleo) writeField(w.eICMS_Entrada, 0);
+  if (costTraitsOf(r.store).greaseWithoutEntryIcms && p.ProdutoGraxaOleo) writeField(w.eICMS_Entrada, 0);
   if (p.ProdutoBikeUsada || w.eSubstituicao->value() != 0) writeField(w.eICMS_Entrada, 0);
   applyTypedValue(r.typed.ICMS_Input, w.eICMS_Entrada);
   if (w.eICMS_Entrada->value() > 0)
@@ -117,7 +118,7 @@ void CalcularCat(RunContext& r) {
   auto& w = r.w;
   TravarCampo(*w.eCAT);
   writeField(w.eCAT, 100);
-  if (r.isStore("ARVEL")) {
+  if (costTraitsOf(r.store).catOfOrder) {
     writeField(w.eCAT, 50);
     if (w.ePedido->value() != w.eNF->value()) {
       writeField(w.eCAT, divide(w.eNF->value() * 1.4, w.VlCalculado2->value()) * 100);
@@ -131,7 +132,7 @@ void CalcularIpiSaida(RunContext& r) {
   TravarCampo(*w.eIPI_Saida);
   writeField(w.eIPI_Saida, 0);
   writeField(w.vIPI_Saida, 0);
-  if (r.isStore("ARVEL") && r.product.Origem == 1) {
+  if (costTraitsOf(r.store).halfOutputIpiForImported && r.product.Origem == 1) {
     // The unrounded half rate is used for the amount, not the field's text.
     const double rate = r.product.Ipi_Saida / 2;
     writeField(w.eIPI_Saida, rate);
@@ -183,7 +184,7 @@ void AplicarCat(RunContext& r) {
   const double factor = w.eCAT->value() / 100;
   for (ui::NumericEdit* amount : {w.vIPI_Saida, w.vPIS_Saida, w.vCofins_Saida, w.vCSLL, w.vIRPJ, w.vPrevidencia})
     if (amount->value() > 0) writeField(amount, amount->value() * factor);
-  if (w.vICMS_Saida->value() > 0 && r.isStore("ARVEL"))
+  if (w.vICMS_Saida->value() > 0 && costTraitsOf(r.store).catReducesOutputIcms)
     writeField(w.vICMS_Saida, w.vICMS_Saida->value() * factor);
 }
 
@@ -199,7 +200,7 @@ void CalcularFilial(RunContext& r) {
   auto& w = r.w;
   TravarCampo(*w.eFilial);
   double icms = w.vICMS_Saida->value();
-  if (r.isStore("ESTROVAL") && r.lineIs("M") && r.product.Origem == 1) icms = 0;
+  if (costTraitsOf(r.store).importedMBranchWithoutIcms && r.lineIs("M") && r.product.Origem == 1) icms = 0;
   // Expenses do not enter the branch value.
   writeField(w.eFilial, w.eValorFabrica->value() +
                             (w.vIPI_Saida->value() + w.vPIS_Saida->value() + w.vCofins_Saida->value() +
