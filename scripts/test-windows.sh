@@ -332,7 +332,7 @@ for ARCH in $ARCHS; do
   "$ARCH-w64-mingw32-objdump" -p "$BUILD/bin/prelvanto.dll" |
     sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed '/^$/d'
 
-  for suite in platform ui dataset sheet pricing db; do
+  for suite in platform ui dataset sheet pricing files db; do
     run_suite "$suite" "*" "$WINE"
   done
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Date.h"
+#include "platform/Paths.h"
 
 namespace batch {
 
@@ -29,7 +30,12 @@ std::string folderLists() {
   if (const char* defined = std::getenv("PRELVANTO_LISTAS"); defined && *defined)
     return withSeparator(defined);
 #ifdef _WIN32
-  return "c:\\ListaCalculo\\";
+  // Where "c:\ListaCalculo\" cannot be made (a standard user on a locked
+  // machine, a file of that name), the lists go to the user's own folder.
+  const std::string standard = "c:\\ListaCalculo\\";
+  if (platform::createFolder(standard) && platform::isWritable(standard + "CalcTemp.xml")) return standard;
+  const std::string own = platform::userFallbackFolder();
+  return own.empty() ? standard : own + "ListaCalculo\\";
 #else
   const char* home = std::getenv("HOME");
   return withSeparator(std::string(home && *home ? home : ".") + "/ListaCalculo");

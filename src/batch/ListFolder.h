@@ -4,8 +4,12 @@
 //
 // The folder is a setting: the environment variable PRELVANTO_LISTAS when it
 // is set and not empty, else "c:\ListaCalculo\" on Windows and
-// "~/ListaCalculo/" (under $HOME) elsewhere. The folder is made, with its
-// missing parents, when a file is written there.
+// "~/ListaCalculo/" (under $HOME) elsewhere. On Windows "c:\ListaCalculo\"
+// is made when asked for, and when it cannot be (a standard user on a locked
+// machine, a file of that name), "ListaCalculo\" in the user's fallback
+// folder (platform::userFallbackFolder: Documents\Prelvanto\) takes its
+// place. The folder is made, with its missing parents, when a file is
+// written there.
 #include <stdexcept>
 #include <string>
 

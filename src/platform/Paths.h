@@ -42,4 +42,11 @@ std::string folderOf(const std::string& path);
 // Windows also the backslash.
 bool isPathSeparator(char c);
 
+// The user's own folder for what the plug-in cannot write where it belongs
+// (the log beside a host under "Program Files", the lists when
+// "c:\ListaCalculo\" cannot be made): on Windows "Prelvanto\" in the
+// user's Documents, ending in its separator, not made here; "" elsewhere,
+// where the host's folder and the home folder are the user's.
+std::string userFallbackFolder();
+
 }  // namespace platform

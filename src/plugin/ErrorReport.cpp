@@ -29,6 +29,10 @@ constexpr const char* kAdministrator = "Para mais informações fale com o Admin
 std::uint64_t reported = 0;
 std::string lastReported;
 bool failureOfConnectionShown = false;
+// A log that could be written nowhere is told once in the process, in the
+// next box shown.
+bool logFailureTold = false;
+std::string logFailureNotice;
 
 struct Report {
   std::string message;
@@ -37,7 +41,12 @@ struct Report {
 
 void show(const std::string& message) {
   // Two carriage returns between the message and the administrator line.
-  ui::dialogs().information(message + "\r\r" + kAdministrator);
+  std::string text = message + "\r\r" + kAdministrator;
+  if (!logFailureNotice.empty()) {
+    text += "\r\r" + logFailureNotice;
+    logFailureNotice.clear();
+  }
+  ui::dialogs().information(text);
 }
 
 void report(workspace::TFormPrincipal* mainWindow, const std::exception& e) {
@@ -93,19 +102,33 @@ std::string NameOfClass(const std::exception& e) {
 void GravarLogErro(const std::string& message, const std::string& classe, const std::string& focusName,
                    const std::string& legend) {
   try {
-    const std::string filePath = platform::executableFolder() + "VOQError.log";
-    std::vector<std::string> lines;
-    if (platform::fileExists(filePath))
-      lines = {"", std::string(62, '-'), ""};
-    else
-      lines = {std::string(62, '='), ""};
-    lines.push_back("DATA/HORA............: " + platform::DateTime::now().toString());
-    lines.push_back("Tipo de Erro.........: " + classe);
-    lines.push_back("Descrição............: " + message);
-    lines.push_back("Objeto com foco......: " + focusName);
-    lines.push_back("Módulo...............: " + legend);
-    lines.push_back("");
-    platform::appendCp1252Lines(filePath, lines);
+    const std::string when = platform::DateTime::now().toString();
+    auto append = [&](const std::string& filePath) {
+      std::vector<std::string> lines;
+      if (platform::fileExists(filePath))
+        lines = {"", std::string(62, '-'), ""};
+      else
+        lines = {std::string(62, '='), ""};
+      lines.push_back("DATA/HORA............: " + when);
+      lines.push_back("Tipo de Erro.........: " + classe);
+      lines.push_back("Descrição............: " + message);
+      lines.push_back("Objeto com foco......: " + focusName);
+      lines.push_back("Módulo...............: " + legend);
+      lines.push_back("");
+      return platform::appendCp1252Lines(filePath, lines);
+    };
+    const std::string beside = platform::executableFolder() + "VOQError.log";
+    if (append(beside)) return;
+    // A host under "Program Files" run by a standard user: the user's own
+    // folder takes the log.
+    const std::string own = platform::userFallbackFolder();
+    if (!own.empty() && platform::createFolders(own) && append(own + "VOQError.log")) return;
+    if (!logFailureTold) {
+      logFailureTold = true;
+      logFailureNotice = "O registro de erros não pôde ser gravado em " + beside +
+                         (own.empty() ? std::string() : " nem em " + own + "VOQError.log") +
+                         ": este erro e os próximos não ficam registrados.";
+    }
   } catch (...) {
     // A log that cannot be written never stops the report.
   }

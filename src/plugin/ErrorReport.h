@@ -24,9 +24,12 @@ std::string NameOfClass(const std::exception& e);
 // (Windows-1252, CR LF): a head (a line of 62 '=' and an empty line when the
 // file is new; an empty line, 62 '-' and an empty line otherwise), then the
 // date and time ("dd/mm/yyyy hh:mm:ss"), the class name, the message, the
-// focused control's name and the window caption, and an empty line. Any I/O
-// error is ignored (the entry may then be missing or incomplete); never
-// throws.
+// focused control's name and the window caption, and an empty line. Where
+// that folder cannot take it (a host under "Program Files" run by a standard
+// user), the entry goes to "VOQError.log" in the user's fallback folder
+// (platform::userFallbackFolder: Documents\Prelvanto\ on Windows). When it
+// can be written nowhere, the next box the error handler shows says so, once
+// in the process; never throws.
 void GravarLogErro(const std::string& message, const std::string& classe, const std::string& focusName,
                    const std::string& legend);
 

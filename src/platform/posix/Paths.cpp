@@ -42,4 +42,6 @@ bool isWritable(const std::string& path) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+std::string userFallbackFolder() { return {}; }
+
 }  // namespace platform

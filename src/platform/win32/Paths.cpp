@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include <shlobj.h>
+
 #include "platform/win32/Wide.h"
 
 namespace platform {
@@ -60,6 +62,12 @@ bool isWritable(const std::string& path) {
   std::string folder = folderOf(path);
   if (folder.empty()) folder = ".\\";
   return directoryExists(folder);
+}
+
+std::string userFallbackFolder() {
+  wchar_t documents[MAX_PATH];
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents) != S_OK) return {};
+  return win32::narrow(documents, wcslen(documents)) + "\\Prelvanto\\";
 }
 
 }  // namespace platform
