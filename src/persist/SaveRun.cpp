@@ -16,6 +16,7 @@
 #include "persist/SaveRunLedger.h"
 #include "persist/SaveUndo.h"
 #include "persist/TablePrices.h"
+#include "pricing/OutOfState.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
 #include "workspace/FieldCaptions.h"
@@ -467,7 +468,7 @@ workspace::SaveOutcome Gravacao::run() {
     }
   }
 
-  if (store_ == "ESTROVAL" && !st_.ForaEstadoFeito) {
+  if (pricing::hasOutOfStatePrices(store_) && !st_.ForaEstadoFeito) {
     st_.ForaEstadoFeito = true;
     const auto& pr = w_.produto;
     if (pr.CST_ICMS == "60" && (pr.CST_PIS == "04" || pr.CST_PIS == "01")) {

@@ -27,10 +27,8 @@ constexpr CostStoreTraits kCostStoreTraits[] = {
 constexpr CostStoreTraits kNoTurns{};
 
 constexpr bool everyRowIsAStore() {
-  return std::all_of(std::begin(kCostStoreTraits), std::end(kCostStoreTraits), [](const CostStoreTraits& row) {
-    return std::any_of(stores::kStores.begin(), stores::kStores.end(),
-                       [&](const stores::Store& s) { return s.code == row.store; });
-  });
+  return std::all_of(std::begin(kCostStoreTraits), std::end(kCostStoreTraits),
+                     [](const CostStoreTraits& row) { return stores::isStoreCode(row.store); });
 }
 static_assert(everyRowIsAStore(), "a cost trait row names a store code the registry does not hold");
 

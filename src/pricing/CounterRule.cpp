@@ -22,10 +22,8 @@ constexpr CounterRuleRow kCounterRules[] = {
 };
 
 constexpr bool everyRowIsAStore() {
-  return std::all_of(std::begin(kCounterRules), std::end(kCounterRules), [](const CounterRuleRow& row) {
-    return std::any_of(stores::kStores.begin(), stores::kStores.end(),
-                       [&](const stores::Store& s) { return s.code == row.store; });
-  });
+  return std::all_of(std::begin(kCounterRules), std::end(kCounterRules),
+                     [](const CounterRuleRow& row) { return stores::isStoreCode(row.store); });
 }
 static_assert(everyRowIsAStore(), "a counter rule row names a store code the registry does not hold");
 

@@ -5,12 +5,23 @@
 
 #include "db/Restart.h"
 #include "stores/ProductFamily.h"
+#include "stores/StoreRegistry.h"
 #include "ui/Rounding.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace pricing {
 
 namespace {
+
+// The stores that sell out of their state and keep its prices.
+constexpr std::string_view kStoresWithOutOfStatePrices[] = {"ESTROVAL"};
+
+constexpr bool everyOutOfStateStoreIsAStore() {
+  for (std::string_view code : kStoresWithOutOfStatePrices)
+    if (!stores::isStoreCode(code)) return false;
+  return true;
+}
+static_assert(everyOutOfStateStoreIsAStore(), "an out-of-state row names a store code the registry does not hold");
 
 constexpr const char* kSqlOutsideState =
     "select Codigo, Codigo_Referencia as CodRef, Lorandiva1, Lorandiva2, Lorandiva3, Lorandiva4 "
@@ -73,6 +84,12 @@ void chForaClick(workspace::TFormPrincipal& w) {
     }
   }
   q.close();
+}
+
+bool hasOutOfStatePrices(std::string_view store) {
+  for (std::string_view code : kStoresWithOutOfStatePrices)
+    if (code == store) return true;
+  return false;
 }
 
 }  // namespace pricing

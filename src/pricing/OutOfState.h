@@ -3,6 +3,8 @@
 // the row's family prices from the database the connection is on, with the
 // out-of-state price levels while the box is checked and the main store's
 // otherwise.
+#include <string_view>
+
 namespace workspace {
 class TFormPrincipal;
 }
@@ -15,5 +17,9 @@ namespace pricing {
 // a family without a row keeps what it showed). Database errors are not
 // caught (they go to the window's error handler).
 void chForaClick(workspace::TFormPrincipal& w);
+
+// Whether a save at the store (exact code) may go on with the 50 000 table
+// product's out-of-state prices, once per process (ESTROVAL).
+bool hasOutOfStatePrices(std::string_view store);
 
 }  // namespace pricing

@@ -64,6 +64,14 @@ inline constexpr std::string_view kSupportPath = R"(d:\voq\dados\voqsuporte.fdb)
 // Index of a store code (exact text), -1 when it is none of the thirteen.
 int storeIndex(std::string_view code);
 
+// Whether a text is one of the thirteen codes (exact), at compile time too:
+// for the checks that rule data names only stores of this list.
+constexpr bool isStoreCode(std::string_view code) {
+  for (const Store& s : kStores)
+    if (s.code == code) return true;
+  return false;
+}
+
 // The database server of the built-in paths: the environment variable
 // PRELVANTO_DB_SERVER when set (also when set to empty), else the build
 // setting of the same name.
