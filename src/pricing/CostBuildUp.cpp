@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
 
 #include "pricing/Arithmetic.h"
 #include "pricing/CostStoreTraits.h"
@@ -266,6 +268,15 @@ constexpr TableExpense kTableExpenses[] = {
     {"NORMAL", 17, 15}, {"50000", 13, 10}, {"60000", 14, 12},
     {"70000", 15, 13},  {"80000", 16, 13}, {"90000", 17, 14},
 };
+
+// One row per code family, in the families' order, named by its table.
+constexpr bool expensesFollowTheFamilies() {
+  if (std::size(kTableExpenses) != stores::kFamilies.size()) return false;
+  for (std::size_t i = 0; i < stores::kFamilies.size(); ++i)
+    if (std::string_view(kTableExpenses[i].tabela) != stores::kFamilies[i].table) return false;
+  return true;
+}
+static_assert(expensesFollowTheFamilies(), "the expense table needs one row per code family, in their order");
 
 }  // namespace
 
