@@ -24,7 +24,6 @@ struct RunContext {
   std::string caption;  // lblProduto: name, a blank, manufacturer
   long long code = 0;   // the integer in eCodigo
 
-  bool isStore(std::string_view s) const { return store == s; }
   // Case-sensitive substring and prefix tests on the caption.
   bool captionHas(std::string_view text) const { return caption.find(text) != std::string::npos; }
   bool captionStartsWith(std::string_view text) const { return caption.starts_with(text); }

@@ -83,13 +83,12 @@ double icmsArvel(const RunContext& r) {
   return rate;
 }
 double icmsZero(const RunContext&) { return 0; }
-double icmsRd(const RunContext& r) {
-  double rate = 10.7;
-  if (r.isStore("RDP-1")) rate = 9.5;
-  // Only a positive ST zeroes the rate here; a negative one does not.
-  if (r.product.ProdutoBikeUsada || r.w.eSubstituicao->value() > 0) rate = 0;
-  return rate;
+// Only a positive ST zeroes the rate here; a negative one does not.
+double icmsRdRate(const RunContext& r, double rate) {
+  return r.product.ProdutoBikeUsada || r.w.eSubstituicao->value() > 0 ? 0 : rate;
 }
+double icmsRd(const RunContext& r) { return icmsRdRate(r, 10.7); }
+double icmsRdp1(const RunContext& r) { return icmsRdRate(r, 9.5); }
 
 enum class IcmsBase { Price, CatShareOfPrice };
 
@@ -254,6 +253,10 @@ constexpr RuleSet kTabrelio{"CalcularTabrelio",   FactoryValue::WithIcmsCredit,
 constexpr RuleSet kRd{"CalcularRd",               FactoryValue::WithIcmsCredit,
                       {icmsRd, true, IcmsBase::Price, false},
                       pisCofinsZero,              always(0), always(0), always(0)};
+// RDP-1 runs CalcularRd with its own ICMS rate.
+constexpr RuleSet kRdp1{"CalcularRd",             FactoryValue::WithIcmsCredit,
+                        {icmsRdp1, true, IcmsBase::Price, false},
+                        pisCofinsZero,            always(0), always(0), always(0)};
 constexpr RuleSet kOstrela{"CalcularOstrela",     FactoryValue::WithIcmsCredit,
                            {icmsOstrela, true, IcmsBase::Price, false},
                            pisCofinsOstrela,      always(0), always(0), always(0)};
@@ -267,7 +270,7 @@ struct StoreRules {
 constexpr StoreRules kStoreRuleSets[] = {
     {"BRAVON", &kBravon},     {"KELDANOR", &kKeldanor}, {"ESTROVAL", &kEstroval}, {"RD-ESTROVA", &kRdEstrova},
     {"DUNAVERA", &kDunavera}, {"ARVEL", &kArvel},       {"TABRELIO", &kTabrelio}, {"VANTORIL", &kTabrelio},
-    {"RDP-1", &kRd},          {"RDQ-1", &kRd},          {"RD-QUIRO", &kRd},       {"ROLDAMIR", &kRd},
+    {"RDP-1", &kRdp1},          {"RDQ-1", &kRd},          {"RD-QUIRO", &kRd},       {"ROLDAMIR", &kRd},
     {"OSTRELA", &kOstrela},
 };
 
