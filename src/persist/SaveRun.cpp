@@ -18,6 +18,7 @@
 #include "persist/TablePrices.h"
 #include "pricing/OutOfState.h"
 #include "stores/ProductFamily.h"
+#include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
 #include "workspace/FieldCaptions.h"
 #include "workspace/ProcessState.h"
@@ -357,18 +358,18 @@ void Gravacao::writeProducts() {
 
 void Gravacao::removeTable90000() {
   w_.MostrarStatus("Retirando as tabelas 90000 das Promoções");
-  const bool rdp1 = store_ == "RDP-1";
+  const bool keeps90000 = stores::keeps90000Rows(store_);
   // Nothing committed to purge: the delete would change nothing. A row
   // committed after this look is one the delete, run a moment later, could
   // as well have missed; the next save purges it.
   db::restartForReading(w_.qryGeral, w_.traGeral);
-  w_.qryGeral.setSql(rdp1 ? kAnyNuloRowToPurge : kAnyRowToPurge);
+  w_.qryGeral.setSql(keeps90000 ? kAnyNuloRowToPurge : kAnyRowToPurge);
   w_.qryGeral.open();
   const bool nothingToPurge = w_.qryGeral.eof();
   w_.qryGeral.close();
   if (nothingToPurge) return;
   db::restart(w_.qryGeral, w_.traGeral);
-  w_.qryGeral.setSql(rdp1 ? kRemoveNullRdp1 : kRemove90000);
+  w_.qryGeral.setSql(keeps90000 ? kRemoveNullRdp1 : kRemove90000);
   w_.qryGeral.execute();
   w_.traGeral.commit();
 }

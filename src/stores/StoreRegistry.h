@@ -9,6 +9,7 @@
 // Store codes are compared as exact, case-sensitive text everywhere. Store 4
 // is selected by code ESTROVAL and read from key ESTROVA; the folder of store
 // 1 (pelundai) is not derived from its code.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -71,6 +72,17 @@ constexpr bool isStoreCode(std::string_view code) {
     if (s.code == code) return true;
   return false;
 }
+
+// The stores whose saves keep the 90 000 rows of the promotion table (the
+// purge of a save removes only the NULO ones there; elsewhere both).
+inline constexpr std::array<std::string_view, 1> kStoresKeeping90000Rows{"RDP-1"};
+
+constexpr bool keeps90000Rows(std::string_view code) {
+  for (std::string_view s : kStoresKeeping90000Rows)
+    if (s == code) return true;
+  return false;
+}
+static_assert(std::all_of(kStoresKeeping90000Rows.begin(), kStoresKeeping90000Rows.end(), isStoreCode));
 
 // The database server of the built-in paths: the environment variable
 // PRELVANTO_DB_SERVER when set (also when set to empty), else the build
