@@ -51,6 +51,8 @@
 //   keep the loaded 1,65 / 7,6 -> 2,20 / 9,70; ICMS 7,3% = 14,60; expenses
 //   reduced 15% = 30; cost 118,8+30+14,6+2,2+9,7 = 175,30; branch 118,8 +
 //   (2,2+9,7+14,6)/2 = 132,05; margin 12,35.
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,15 @@ std::string caseName(const ::testing::TestParamInfo<RuleCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStores, StoreRuleSetTest, ::testing::ValuesIn(kRuleCases), caseName);
+
+// The table above covers every store of the registry.
+TEST(StoreRuleSetCases, EveryStoreOfTheRegistryHasACase) {
+  for (const stores::Store& store : stores::kStores) {
+    const bool covered = std::any_of(std::begin(kRuleCases), std::end(kRuleCases),
+                                     [&](const RuleCase& c) { return c.store == store.code; });
+    EXPECT_TRUE(covered) << store.code;
+  }
+}
 
 // A used bicycle at every store: the entry rates it zeroes (PIS, Cofins,
 // freight, ICMS credit; IPI locked at 0, so the IPI typed does not take) and
