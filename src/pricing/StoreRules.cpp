@@ -270,7 +270,7 @@ struct StoreRules {
 constexpr StoreRules kStoreRuleSets[] = {
     {"BRAVON", &kBravon},     {"KELDANOR", &kKeldanor}, {"ESTROVAL", &kEstroval}, {"RD-ESTROVA", &kRdEstrova},
     {"DUNAVERA", &kDunavera}, {"ARVEL", &kArvel},       {"TABRELIO", &kTabrelio}, {"VANTORIL", &kTabrelio},
-    {"RDP-1", &kRdp1},          {"RDQ-1", &kRd},          {"RD-QUIRO", &kRd},       {"ROLDAMIR", &kRd},
+    {"RDP-1", &kRdp1},        {"RDQ-1", &kRd},          {"RD-QUIRO", &kRd},       {"ROLDAMIR", &kRd},
     {"OSTRELA", &kOstrela},
 };
 
