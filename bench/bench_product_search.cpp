@@ -4,9 +4,9 @@
 // and once through a private Firebird server on loopback, in the same run.
 //
 // For each text typed, the search window's search (TFormPesquisa::Pesquisar:
-// the words, the two statements through the name and maker indexes, the
-// rows into the list) against
-//   - floor: the same two statements kept prepared, run in one reading
+// the words, the statement read in the name index's order, every word in
+// the name, the maker or the code, the rows into the list) against
+//   - floor: the same statement kept prepared, run in one reading
 //     transaction, every row and column read;
 //   - scan: what the search would cost without the indexes, a containing
 //     search over every product's name and maker (the first word anywhere
@@ -162,15 +162,12 @@ std::vector<Linha> measure(const Place& place, const std::string& filePath) {
   std::vector<Linha> lines;
   for (const char* texto : kTexts) {
     const std::vector<std::string> palavras = workspace::searchWords(texto);
-    db::Query byName(reading), byMaker(reading), varredura(reading);
-    byName.setSql(workspace::searchStatement(workspace::SearchColumn::Name, palavras.size() - 1, 51));
-    byMaker.setSql(workspace::searchStatement(workspace::SearchColumn::Maker, palavras.size() - 1, 51));
+    db::Query search(reading), varredura(reading);
+    search.setSql(workspace::searchStatement(palavras.size(), 51));
     varredura.setSql(kVarredura);
-    for (db::Query* q : {&byName, &byMaker}) {
-      q->param("prefixo").setString(palavras.front());
-      faixa(*q);
-      for (std::size_t i = 1; i < palavras.size(); ++i) q->param("palavra" + std::to_string(i)).setString(palavras[i]);
-    }
+    faixa(search);
+    for (std::size_t i = 0; i < palavras.size(); ++i)
+      search.param("palavra" + std::to_string(i + 1)).setString(palavras[i]);
     varredura.param("palavra").setString(palavras.front());
     faixa(varredura);
 
@@ -178,10 +175,7 @@ std::vector<Linha> measure(const Place& place, const std::string& filePath) {
     benchsupport::Rotation r(3);
     for (int i = 0; i < kRounds; ++i)
       r.run({[&] { mainWindow.Pesquisar(); },
-             [&] {
-               readEverything(byName);
-               readEverything(byMaker);
-             },
+             [&] { readEverything(search); },
              [&] { readEverything(varredura); }});
     Linha l;
     l.texto = texto;
@@ -221,9 +215,8 @@ int main() {
   try {
     garantirIndices(copy.string());
     std::printf("\nPlans (one word, then two):\n");
-    for (std::size_t mais : {0u, 1u})
-      for (auto columnName : {workspace::SearchColumn::Name, workspace::SearchColumn::Maker})
-        std::printf("  %s\n", plan(copy.string(), workspace::searchStatement(columnName, mais, 51)).c_str());
+    for (std::size_t words : {1u, 2u})
+      std::printf("  %s\n", plan(copy.string(), workspace::searchStatement(words, 51)).c_str());
     std::printf("  without the indexes: %s\n", plan(copy.string(), kVarredura).c_str());
     db::Database::closeAllKept();
 

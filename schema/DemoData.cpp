@@ -35,7 +35,7 @@ using platform::DateTime;
 using Rng = DemoRng;
 
 // What the key of a generator is for, so that sequences do not repeat.
-enum Salt : int { kStock = 1, kCalc, kCalcDay, kTable, kFlags, kOrder, kArrival, kQuant, kLog };
+enum Salt : int { kStock = 1, kCalc, kCalcDay, kTable, kFlags, kOrder, kArrival, kQuant, kLog, kHistory };
 
 // Demo amounts are kept at two decimals, as a two-decimal field shows them.
 double round2(double x) { return platform::roundedShortestDecimal(x, 2); }
@@ -358,6 +358,12 @@ class Seeder {
       DateTime when;
     };
     std::vector<LogLine> log;
+    db::Query history(tra_);
+    history.setSql(
+        "insert into PRELVANTO_HISTORY (CODE, MOMENT, USER_NAME, ORIGIN, INVOICE, PURCHASE_ORDER, IPI, FREIGHT, "
+        "ICMS_INPUT, FACTORY_VALUE, COST, MARGIN, PRICE1, PRICE2, PRICE3, PRICE4, PRICE5, PRICE6) values (:code, "
+        ":moment, :user_name, :origin, :invoice, :purchase_order, :ipi, :freight, :icms_input, :factory_value, "
+        ":cost, :margin, :price1, :price2, :price3, :price4, :price5, :price6)");
     for (const ProductRow& r : rows_) {
       const DemoProduct& p = *r.product;
       if (!calculatedHere(p)) continue;
@@ -430,6 +436,32 @@ class Seeder {
       calc.execute();
 
       log.push_back({r.codigo, usuario, when});
+      // The price history: this calculation, and for an ordinary product a
+      // year of monthly ones before it, the cost a little lower the further
+      // back, the prices keeping the margin.
+      const int months = r.familyFirstCode == 0 ? 12 : 0;
+      Rng past(store_, p.codigo, kHistory);
+      for (int k = months; k >= 0; --k) {
+        const double factor = k == 0 ? 1.0 : 1.0 - 0.011 * k + (past.below(9) - 4) / 1000.0;
+        const DateTime at = k == 0 ? when
+                                   : DateTime{data.addDays(-(30 * k + past.below(6))), 8 + past.below(10),
+                                              past.below(60), past.below(60), 0};
+        history.param("code").setInt(r.codigo);
+        history.param("moment").setDateTime(at);
+        history.param("user_name").setString(k == 0 ? usuario : past.pick(kCalculators));
+        history.param("origin").setString(k == 0 || !past.chance(20) ? "SAVE" : "BATCH");
+        history.param("invoice").setDouble(round2(note * factor));
+        history.param("purchase_order").setDouble(round2(pedido * factor));
+        history.param("ipi").setDouble(p.ipi);
+        history.param("freight").setDouble(freight);
+        history.param("icms_input").setDouble(icmInput);
+        history.param("factory_value").setDouble(round2((pedido + vIpi + vFrete) * factor));
+        history.param("cost").setDouble(round2(r.costOutput * factor));
+        history.param("margin").setDouble(lucro);
+        for (int i = 0; i < 6; ++i)
+          history.param("price" + std::to_string(i + 1)).setDouble(round2(r.prices.p[static_cast<std::size_t>(i)] * factor));
+        history.execute();
+      }
       if (r.familyFirstCode == 0) {
         // Earlier calculations of the same product by others.
         Rng older(store_, p.codigo, kLog);

@@ -25,7 +25,9 @@ struct SeedOptions {
 // storeIndex (registry order, DemoStores.h): products and table products
 // with the store's prices and stock, promotion rows (Tabela), flags
 // (n_promocao), earlier calculation records (Calculo) with their log_calculo
-// lines, a year of sales orders and the purchase arrivals. The database must
+// lines and their price history (a year of monthly calculations for each
+// ordinary product calculated there), a year of sales orders and the
+// purchase arrivals. The database must
 // be connected; the rows are committed in one transaction. Throws
 // db::DbError (for example when the database already holds demo rows) and
 // std::out_of_range for a bad store index.

@@ -2,7 +2,9 @@
 // The development ERP schema: creating an empty store database or support
 // database with every table, index, trigger and stored procedure the
 // plug-in relies on. The SQL scripts (schema/store.sql, schema/support.sql)
-// are built into the binary.
+// are built into the binary; a store database also gets the plug-in's own
+// price history table (workspace/PriceHistory.h), made as the plug-in
+// makes it where it is missing.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -15,6 +15,7 @@
 #include "batch/RowRights.h"
 #include "batch/TFrmLote.h"
 #include "batch/TFrmProgressoLote.h"
+#include "persist/PriceHistoryAppend.h"
 #include "persist/SaveRunError.h"
 #include "persist/UndoFile.h"
 #include "persist/UndoRecorder.h"
@@ -305,6 +306,10 @@ void CalculationInBatch::run() {
         noteRows();
         rethrowWithLine(made + 1, codigo, undo.file());
       }
+      // A calculated row's save appends its own history; a row that sets
+      // prices appends here what it left.
+      if (mode_ == Mode::PriceSet)
+        persist::appendPriceHistory(w_.AIBVOQ, {codigo}, workspace::HistoryOrigin::Batch, w_.UsuarioAtual, true);
       noteRows();
       ++made;
       copy_->next();

@@ -10,6 +10,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Restart.h"
+#include "persist/PriceHistoryAppend.h"
 #include "persist/RecordStatements.h"
 #include "persist/Records.h"
 #include "persist/SaveRunError.h"
@@ -468,6 +469,10 @@ workspace::SaveOutcome Gravacao::run() {
       ui::dialogs().warning("O cálculo foi gravado, mas não poderá ser desfeito: " + std::string(e.what()));
     }
   }
+  // A database that refuses the history keeps the save; "Histórico" says
+  // why when it is opened.
+  appendPriceHistory(w_.AIBVOQ, book_.written(),
+                     st_.EmLote ? workspace::HistoryOrigin::Batch : workspace::HistoryOrigin::Save, w_.UsuarioAtual);
 
   if (pricing::hasOutOfStatePrices(store_) && !st_.ForaEstadoFeito) {
     st_.ForaEstadoFeito = true;

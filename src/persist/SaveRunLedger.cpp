@@ -17,6 +17,13 @@ void SaveRunLedger::recordWritten(long long code) { entry(code).record = true; }
 void SaveRunLedger::productUnknown(long long code) { entry(code).productUnknown = true; }
 void SaveRunLedger::recordUnknown(long long code) { entry(code).recordUnknown = true; }
 
+std::set<long long> SaveRunLedger::written() const {
+  std::set<long long> codes;
+  for (const Product& p : products_)
+    if (p.product || p.record) codes.insert(p.code);
+  return codes;
+}
+
 std::string SaveRunLedger::report(const std::string& store) const {
   std::string whole, productOnly, recordOnly, none, unknown;
   const auto add = [](std::string& list, long long code) {

@@ -4,6 +4,7 @@
 // calculation record were committed, and whether the purge of the 90 000
 // promotion rows ran. Every write commits on its own, so when the run stops
 // on an error the person is told exactly what is in the database.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class SaveRunLedger {
   // rows kept by the out-of-state save, an empty table code) counts as not
   // written.
   std::string report(const std::string& store) const;
+  // The codes whose product row or calculation record was written.
+  std::set<long long> written() const;
 
  private:
   struct Product {

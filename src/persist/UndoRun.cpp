@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "persist/PriceHistoryAppend.h"
 
 namespace persist {
 
@@ -357,6 +358,15 @@ UndoOutcome undoRun(db::Database& db, UndoSource& changes, const UndoOptions& op
   } catch (...) {
     t.abandon();
     throw;
+  }
+  if (options.mode == UndoMode::Write) {
+    // The price history follows what the undo put back; a database that
+    // refuses it keeps the undo.
+    std::set<long long> codes;
+    for (const char* table : {"PRODUTOS", "CALCULO"})
+      if (const auto it = out.rowsPutBack.find(table); it != out.rowsPutBack.end())
+        codes.insert(it->second.begin(), it->second.end());
+    appendPriceHistory(db, codes, workspace::HistoryOrigin::Undo, options.user);
   }
   return out;
 }

@@ -239,9 +239,14 @@ class Button : public Control {
   void setModalResult(int r) { modalResult_ = r; }
   // Enter and the space bar click the focused button.
   void applyKey(char32_t key) override;
+  // A button that never takes the focus (a tool button beside a field): a
+  // click runs it and leaves the focus where it was. Form file: CanFocus.
+  bool canFocus() const override { return takesFocus_; }
+  void setTakesFocus(bool v) { takesFocus_ = v; }
 
  private:
   int modalResult_ = 0;
+  bool takesFocus_ = true;
 };
 
 // A caption. A label with a focus control names it with its mnemonic: the

@@ -472,6 +472,10 @@ class Loader {
         return true;
       }
     }
+    if (auto* button = dynamic_cast<Button*>(&c); button && n == "canfocus") {
+      button->setTakesFocus(boolean(p));
+      return true;
+    }
     if (auto* label = dynamic_cast<Label*>(&c); label && n == "focuscontrol") {
       want(p, Value::Kind::Ident, "a control's name");
       label->setFocusControl(p.value.text);

@@ -43,7 +43,7 @@ std::vector<CalculationEntry> mergeCalculationHistory(std::vector<CalculationEnt
     own->values = saved->values;
     return log;
   }
-  CalculationEntry alone{saved->when, saved->user, saved->values};
+  CalculationEntry alone{saved->when, saved->user, saved->values, {}};
   const auto at = std::find_if(log.begin(), log.end(), [&](const CalculationEntry& e) { return e.when < alone.when; });
   log.insert(at, std::move(alone));
   return log;
@@ -55,7 +55,7 @@ std::vector<CalculationEntry> readCalculationHistory(db::Query& q, db::Transacti
   q.param("codigo").setInt(codigo);
   q.open();
   std::vector<CalculationEntry> log;
-  for (; !q.eof(); q.next()) log.push_back({q.field("data_hora").asDateTime(), q.field("usuario").asString(), {}});
+  for (; !q.eof(); q.next()) log.push_back({q.field("data_hora").asDateTime(), q.field("usuario").asString(), {}, {}});
   q.close();
 
   q.setSql(kCalculationOfCode);

@@ -35,6 +35,9 @@ struct CalculationEntry {
   platform::DateTime when;
   std::string user;
   std::optional<CalculationValues> values;  // none: the store kept only who and when
+  // What made it, for a row of our own price history (PriceHistory.h):
+  // "Gravação", "Lote" or "Desfeito"; "" for the ERP's log and Calculo.
+  std::string origin = {};
   bool operator==(const CalculationEntry&) const = default;
 };
 

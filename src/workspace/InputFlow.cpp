@@ -148,7 +148,10 @@ void TFormPrincipal::AtualizarBotoes() {
   for (ui::Control* b : {static_cast<ui::Control*>(btGravar), static_cast<ui::Control*>(Button5),
                          static_cast<ui::Control*>(btRepetir)})
     notifyChanged(*b);
+  refreshUndoButton();
 }
+
+void TFormPrincipal::refreshUndoButton() { btDesfazer->setEnabled(lastSave != nullptr); }
 
 void TFormPrincipal::MostrarStatus(const std::string& text) {
   Panel1->setVisible(true);

@@ -3,6 +3,7 @@
 // products, the origin notices, the previous calculation's inputs, then the
 // footer, the promotion row and a recalculation.
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "db/Restart.h"
@@ -14,6 +15,7 @@
 #include "ui/Rounding.h"
 #include "workspace/NumberText.h"
 #include "workspace/OriginNotice.h"
+#include "workspace/PriceHistory.h"
 #include "workspace/ProcessState.h"
 #include "workspace/ProductKind.h"
 #include "workspace/ProductStatements.h"
@@ -126,12 +128,21 @@ void TFormPrincipal::MostrarUltimoCalculo() {
   Qry_Geral.param("codigo").setInt(CodeTyped());
   Qry_Geral.open();
   std::string usuario, dataHour;
+  std::optional<platform::DateTime> logged;
   if (!Qry_Geral.eof()) {
     usuario = Qry_Geral.field("usuario").asString();
     dataHour = Qry_Geral.field("data_hora").asString();
+    logged = Qry_Geral.field("data_hora").asDateTime();
   }
   Qry_Geral.close();
-  Label57->setCaption("Último Cálculo: " + usuario + " em " + dataHour);
+  // An undo is the last thing done to the product when the price history
+  // says so and the ERP's log has nothing later (the undo's own log line,
+  // by trigger, comes before its history row).
+  const std::optional<CalculationEntry> latest = latestPriceHistory(Qry_Geral, Tra_Geral, CodeTyped());
+  if (latest && latest->origin == historyOriginCaption(HistoryOrigin::Undo) && !(logged && *logged > latest->when))
+    Label57->setCaption("Desfeito por " + latest->user + " em " + latest->when.toString());
+  else
+    Label57->setCaption("Último Cálculo: " + usuario + " em " + dataHour);
   workspace::state().DadosAlterados = false;
 }
 

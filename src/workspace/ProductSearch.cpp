@@ -1,8 +1,5 @@
 #include "workspace/ProductSearch.h"
 
-#include <algorithm>
-#include <set>
-
 #include "db/Query.h"
 #include "db/Restart.h"
 #include "platform/Cp1252.h"
@@ -13,60 +10,26 @@ namespace workspace {
 
 namespace {
 
-// The column whose index gives the first word's prefix, and the order it
-// is read in (the index's own expression, so that the rows come from the
-// index in order and the reading stops after FIRST).
-struct PrefixColumn {
-  const char* condition;
-  const char* order;
-};
-
-constexpr PrefixColumn kByName{"P.NOME COLLATE WIN_PTBR STARTING WITH :prefixo",
-                               "P.NOME COLLATE WIN_PTBR"};
-constexpr PrefixColumn kByMaker{"P.FABRICANTE COLLATE WIN_PTBR STARTING WITH :prefixo",
-                                "P.FABRICANTE COLLATE WIN_PTBR"};
-
-// The statement for a prefix column and a count of further words; the
-// texts are fixed, the words are the parameters palavra1 ... palavraN.
-// CODIGO + 0 keeps the primary key out of the plan: the prefix's index
-// reads fewer rows than the whole ordinary range.
-std::string statementText(const PrefixColumn& column, std::size_t furtherWords, std::size_t rows) {
+// Each word is looked for in the name, the maker and the code's digits;
+// the texts are fixed, the words are the parameters palavra1 ... palavraN.
+// The order is the name index's own expression (IX_PRODUTOS_NOME), so that
+// the rows come from the index in order and the reading stops after FIRST;
+// CODIGO + 0 keeps the primary key out of the plan.
+std::string statementText(std::size_t words, std::size_t rows) {
   std::string sql = "SELECT FIRST " + std::to_string(rows) +
-                    " P.CODIGO, P.NOME, P.FABRICANTE, P.ESTOQUE_ATUAL, P.BRAVON2 FROM PRODUTOS P WHERE " +
-                    column.condition + " AND P.CODIGO + 0 BETWEEN :primeiro AND :ultimo";
-  for (std::size_t i = 1; i <= furtherWords; ++i) {
+                    " P.CODIGO, P.NOME, P.FABRICANTE, P.ESTOQUE_ATUAL, P.BRAVON2 FROM PRODUTOS P WHERE "
+                    "P.CODIGO + 0 BETWEEN :primeiro AND :ultimo";
+  for (std::size_t i = 1; i <= words; ++i) {
     const std::string p = ":palavra" + std::to_string(i);
     sql += " AND (P.NOME COLLATE WIN_PTBR CONTAINING " + p + " OR P.FABRICANTE COLLATE WIN_PTBR CONTAINING " + p +
-           ")";
+           " OR CAST(P.CODIGO AS VARCHAR(12)) CONTAINING " + p + ")";
   }
-  return sql + " ORDER BY " + column.order;
-}
-
-void readRows(db::Query& query, const PrefixColumn& column, const std::vector<std::string>& words, std::size_t rows,
-              std::vector<FoundProduct>& out) {
-  db::restartForReading(query, query.transaction());
-  query.setSql(statementText(column, words.size() - 1, rows));
-  query.param("prefixo").setString(words.front());
-  query.param("primeiro").setInt(stores::firstCode(stores::Family::Ordinary));
-  query.param("ultimo").setInt(stores::lastCode(stores::Family::Ordinary));
-  for (std::size_t i = 1; i < words.size(); ++i) query.param("palavra" + std::to_string(i)).setString(words[i]);
-  for (query.open(); !query.eof(); query.next()) {
-    FoundProduct p;
-    p.code = query.field(0).asInt();
-    p.name = query.field(1).asString();
-    p.maker = query.field(2).asString();
-    p.stock = query.field(3).asInt();
-    p.price30 = query.field(4).asDouble();
-    out.push_back(std::move(p));
-  }
-  query.close();
+  return sql + " ORDER BY P.NOME COLLATE WIN_PTBR";
 }
 
 }  // namespace
 
-std::string searchStatement(SearchColumn column, std::size_t furtherWords, std::size_t rows) {
-  return statementText(column == SearchColumn::Name ? kByName : kByMaker, furtherWords, rows);
-}
+std::string searchStatement(std::size_t words, std::size_t rows) { return statementText(words, rows); }
 
 std::vector<std::string> searchWords(const std::string& typed) {
   std::vector<std::string> words;
@@ -102,17 +65,21 @@ std::vector<std::string> searchWords(const std::string& typed) {
 ProductSearchResult searchProducts(db::Query& query, const std::vector<std::string>& words, std::size_t limit) {
   ProductSearchResult result;
   if (words.empty() || limit == 0) return result;
-  std::vector<FoundProduct> byName, byMaker;
-  readRows(query, kByName, words, limit + 1, byName);
-  readRows(query, kByMaker, words, limit + 1, byMaker);
-  result.more = byName.size() > limit || byMaker.size() > limit;
-  std::set<long long> listed;
-  for (auto* part : {&byName, &byMaker})
-    for (FoundProduct& p : *part)
-      if (listed.insert(p.code).second) result.rows.push_back(std::move(p));
-  std::sort(result.rows.begin(), result.rows.end(), [](const FoundProduct& a, const FoundProduct& b) {
-    return a.name != b.name ? a.name < b.name : a.code < b.code;
-  });
+  db::restartForReading(query, query.transaction());
+  query.setSql(statementText(words.size(), limit + 1));
+  query.param("primeiro").setInt(stores::firstCode(stores::Family::Ordinary));
+  query.param("ultimo").setInt(stores::lastCode(stores::Family::Ordinary));
+  for (std::size_t i = 0; i < words.size(); ++i) query.param("palavra" + std::to_string(i + 1)).setString(words[i]);
+  for (query.open(); !query.eof(); query.next()) {
+    FoundProduct p;
+    p.code = query.field(0).asInt();
+    p.name = query.field(1).asString();
+    p.maker = query.field(2).asString();
+    p.stock = query.field(3).asInt();
+    p.price30 = query.field(4).asDouble();
+    result.rows.push_back(std::move(p));
+  }
+  query.close();
   if (result.rows.size() > limit) {
     result.rows.resize(limit);
     result.more = true;

@@ -1,16 +1,15 @@
 #pragma once
-// The product search of the code field: ordinary products whose name or
-// maker begins with the first word typed and holds every other word, read
-// from the database the window's connection is on (the window's store), in
-// name order.
+// The product search of the code field: ordinary products that hold every
+// word typed, in any order, each word anywhere in the name, in the maker or
+// in the code ("cg 160", "ferroni kit", "34567"), read from the database the
+// window's connection is on (the window's store), in name order.
 //
 // Words are compared without regard to case or accents (the Portuguese
-// collation WIN_PTBR): "câmara" finds "CAMARA AR ...". The first word is
-// looked up as a prefix through the indexes on the name and on the maker
-// (IX_PRODUTOS_NOME, IX_PRODUTOS_FABRICANTE), each read in its own order and
-// stopped after the rows wanted; the other words filter what the prefix
-// found. The typed text never becomes part of a statement: each word is a
-// parameter.
+// collation WIN_PTBR): "câmara" finds "CAMARA AR ...", "pistao" finds
+// "PISTÃO". A word may stand in the middle of the name, so no index gives
+// the rows: the ordinary range is read in the name index's order and the
+// reading stops after the rows wanted. The typed text never becomes part of
+// a statement: each word is a parameter.
 #include <string>
 #include <vector>
 
@@ -42,11 +41,14 @@ inline constexpr std::size_t kSearchWordLength = 40;
 // to kSearchWordLength characters, at most kSearchWords words.
 std::vector<std::string> searchWords(const std::string& typed);
 
-// The column whose index gives the first word's prefix.
-enum class SearchColumn { Name, Maker };
-// The statement of one column's half of a search with `furtherWords` words
-// after the first, reading at most `rows` rows (the benchmark shows its plan).
-std::string searchStatement(SearchColumn column, std::size_t furtherWords, std::size_t rows);
+// What the search window says under its text field.
+inline constexpr const char* kSearchRule =
+    "Palavras do nome ou do fabricante em qualquer ordem, ou o código ou parte dele; maiúsculas e acentos não "
+    "importam.";
+
+// The statement of a search for `words` words, reading at most `rows` rows
+// (the benchmark shows its plan).
+std::string searchStatement(std::size_t words, std::size_t rows);
 
 // Runs the search on `query` (its transaction on the window's connection,
 // restarted for reading before each statement). No words: no rows, nothing

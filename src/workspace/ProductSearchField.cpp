@@ -1,6 +1,8 @@
 // The code field's product search: F2 in eCodigo or the button beside it
 // open "Pesquisar produto" on the window's store, and the product chosen
-// loads as its code typed in eCodigo and Enter load it.
+// loads as its code typed in eCodigo and Enter load it. Closed without a
+// choice (Esc, "Fechar"), the window stays as it was: the product loaded,
+// what was typed and the focus where it was.
 #include "stores/DatabaseSwitch.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
@@ -42,8 +44,8 @@ void TFormPrincipal::PesquisarProduct() {
     if (pesquisa.showModal() == ui::modal::Ok) codigo = pesquisa.chosenCode();
   }
   connectToShownStore(*this);
-  eCodigo->setFocus();
   if (codigo <= 0) return;
+  eCodigo->setFocus();
   // As a person types the code over the field's text and presses Enter.
   eCodigo->setText(std::to_string(codigo));
   char32_t enter = ui::kEnterChar;

@@ -9,6 +9,7 @@
 #include "ui/FrontEnd.h"
 #include "workspace/Footer.h"
 #include "workspace/NumberText.h"
+#include "workspace/PriceHistory.h"
 #include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -24,6 +25,7 @@ constexpr const char* kFormatTaxa = "#,##0.00";
 std::string cellOf(const CalculationEntry& e, const std::string& field) {
   if (field == "DataHora") return e.when.toString();
   if (field == "Usuario") return e.user;
+  if (field == "Origem") return e.origin;
   if (!e.values) return "";
   const CalculationValues& v = *e.values;
   struct Amount {
@@ -90,7 +92,7 @@ TFormHistorico::~TFormHistorico() {
 const std::vector<CalculationEntry>& TFormHistorico::entries() const { return rows_->entries; }
 
 void TFormHistorico::show(const std::string& produto, const std::string& loja,
-                             std::vector<CalculationEntry> entries) {
+                             std::vector<CalculationEntry> entries, const std::string& historyRefused) {
   lblProduto->setCaption(produto);
   lblLoja->setCaption("Loja: " + loja);
   rows_->entries = std::move(entries);
@@ -106,10 +108,26 @@ void TFormHistorico::show(const std::string& produto, const std::string& loja,
     preco.values.push_back(e->values->prices[1]);
   }
   grCustoPreco->setData(std::move(labels), {std::move(custo), std::move(preco)});
-  // The note tells why older calculations have no values, when there are such.
+  // The note tells why older calculations have no values, when there are
+  // such, and why there is no price history when the database refused it.
   bool withoutValues = false;
   for (const CalculationEntry& e : rows_->entries) withoutValues = withoutValues || !e.values;
-  lblAviso->setVisible(withoutValues);
+  if (!historyRefused.empty())
+    lblAviso->setCaption("Sem histórico de preços neste banco (" + historyRefused +
+                         "): a lista mostra o registro de cálculos da loja.");
+  else
+    lblAviso->setCaption(
+        "A loja guarda os valores só do último cálculo de cada código; os anteriores mostram a data e o usuário.");
+  lblAviso->setVisible(withoutValues || !historyRefused.empty());
+}
+
+std::vector<CalculationEntry> withOlderLog(std::vector<CalculationEntry> history,
+                                           std::vector<CalculationEntry> log) {
+  if (history.empty()) return log;
+  const platform::DateTime oldest = history.back().when;
+  for (CalculationEntry& e : log)
+    if (e.when < oldest) history.push_back(std::move(e));
+  return history;
 }
 
 void TFormPrincipal::btHistoricoClick(ui::Control&) {
@@ -129,14 +147,21 @@ void TFormPrincipal::btHistoricoClick(ui::Control&) {
   const std::string dbName = workspace::state().storePaths[static_cast<std::size_t>(loja)];
   const std::string remembered = AIBVOQ.databaseName();
   std::vector<CalculationEntry> historico;
-  const auto read = [&] { historico = readCalculationHistory(Qry_Geral, Tra_Geral, codigo); };
+  std::string refused;
+  const auto read = [&] {
+    refused = preparePriceHistory(AIBVOQ);
+    std::vector<CalculationEntry> log = readCalculationHistory(Qry_Geral, Tra_Geral, codigo);
+    historico = refused.empty() ? withOlderLog(readPriceHistory(Qry_Geral, Tra_Geral, codigo), std::move(log))
+                                : std::move(log);
+  };
   if (platform::sameAsciiText(remembered, dbName))
     read();
   else
     stores::withDatabase(AIBVOQ, dbName, remembered, read);
 
   TFormHistorico history;
-  history.show(std::to_string(codigo) + " - " + lblProduto->caption(), eLojas->text(), std::move(historico));
+  history.show(std::to_string(codigo) + " - " + lblProduto->caption(), eLojas->text(), std::move(historico),
+               refused);
   history.showModal();
 }
 

@@ -26,13 +26,19 @@ class TFormHistorico : public ui::Form {
   ui::Button* btFechar;
 
   // Shows `entries` (newest first) of the product named by `produto`
-  // ("1234567 - OLEO 4T") at the store `loja`.
-  void show(const std::string& produto, const std::string& loja, std::vector<CalculationEntry> entries);
+  // ("1234567 - OLEO 4T") at the store `loja`; `historyRefused` is why the
+  // store's database has no price history ("" when it has).
+  void show(const std::string& produto, const std::string& loja, std::vector<CalculationEntry> entries,
+            const std::string& historyRefused = "");
   const std::vector<CalculationEntry>& entries() const;
 
  private:
   class Rows;
   std::unique_ptr<Rows> rows_;
 };
+
+// The price history (newest first) followed by the log's lines older than
+// its oldest row: the calculations made before the history began.
+std::vector<CalculationEntry> withOlderLog(std::vector<CalculationEntry> history, std::vector<CalculationEntry> log);
 
 }  // namespace workspace

@@ -45,7 +45,10 @@ TFormPesquisa::TFormPesquisa(db::Database& connection, const std::string& store)
   bindKeyPress("ePesquisaKeyPress", [this](ui::Control&, char32_t& key) {
     if (key != ui::kEnterChar) return;
     key = 0;
-    if (rows_->rowCount()) gProdutos->setFocus();
+    if (rows_->rowCount() == 1)
+      Choose();
+    else if (rows_->rowCount())
+      gProdutos->setFocus();
   });
   bindKeyPress("gProdutosKeyPress", [this](ui::Control&, char32_t& key) {
     if (key != ui::kEnterChar) return;
@@ -61,6 +64,8 @@ TFormPesquisa::TFormPesquisa(db::Database& connection, const std::string& store)
   });
   ui::loadForm(*this, ui::embeddedForm("TFormPesquisa"), "TFormPesquisa.form");
   txPesquisa = &label("txPesquisa");
+  lblRegra = &label("lblRegra");
+  lblRegra->setCaption(kSearchRule);
   ePesquisa = &edit("ePesquisa");
   gProdutos = &get<ui::DataGrid>("gProdutos");
   lblResultado = &label("lblResultado");
@@ -82,7 +87,7 @@ void TFormPesquisa::Pesquisar() {
   else if (result_.rows.empty())
     lblResultado->setCaption("Nenhum produto encontrado.");
   else if (result_.more)
-    lblResultado->setCaption("Há mais produtos: digite mais do nome para ver os outros.");
+    lblResultado->setCaption("Há mais produtos: digite mais palavras para ver os outros.");
   else
     lblResultado->setCaption(std::to_string(result_.rows.size()) +
                              (result_.rows.size() == 1 ? " produto encontrado." : " produtos encontrados."));

@@ -5,8 +5,9 @@
 // price. Enter in the list, a double click on a row, or "Abrir" chooses the
 // product (modal::Ok, chosenCode()); Esc or "Fechar" closes without one.
 //
-// Keys: typing in ePesquisa searches again; Enter or Down there moves to the
-// list; Esc anywhere closes. The window reads through a transaction of its
+// Keys: typing in ePesquisa searches again; Enter there chooses the product
+// when the list holds just one, else moves to the list (Down too); Esc
+// anywhere closes. The search's rule (kSearchRule) stands under the field. The window reads through a transaction of its
 // own on the main window's connection and writes nothing.
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ class TFormPesquisa : public ui::Form {
   TFormPesquisa(db::Database& connection, const std::string& store);
   ~TFormPesquisa() override;
 
-  ui::Label* txPesquisa;
+  ui::Label *txPesquisa, *lblRegra;
   ui::Edit* ePesquisa;
   ui::DataGrid* gProdutos;
   ui::Label* lblResultado;

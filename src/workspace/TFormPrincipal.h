@@ -100,6 +100,9 @@ class TFormPrincipal : public ui::Form {
   void LimparCampos();
   void LimparRodape();
   void AtualizarBotoes();
+  // "Desfazer último cálculo (F11)" enabled exactly while the window keeps
+  // a save to undo (lastSave).
+  void refreshUndoButton();
   // Shows one progress line in Panel1 and lets the display repaint at once.
   void MostrarStatus(const std::string& text);
   // "1.234,56" -> "1234,56"; an empty text gives "0,00".

@@ -140,10 +140,10 @@ TEST_F(ScriptCommand, FNineOpensTheHistoryOfTheLoadedProductAndEscClosesIt) {
       << r.out;
   EXPECT_NE(r.out.find(R"j({"window":"FormHistorico","caption":"Histórico")j"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(R"j("lblLoja":{"kind":"Label","caption":"Loja: BRAVON")j"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(R"j("rows":[["10/03/2026 14:05:31","MARIA","1.520,40","1.480,00","10,00","2,50","12,00",)j"
+  EXPECT_NE(r.out.find(R"j("rows":[["10/03/2026 14:05:31","MARIA","","1.520,40","1.480,00","10,00","2,50","12,00",)j"
                        R"j("1.665,50","1.890,25","2.350,10","2.450,50","2.500,75","2.550,00","2.695,55","2.744,56",)j"
-                       R"j("22,86"],["20/01/2026 09:00:00","JOAO","","","","","","","","","","","","","",""],)j"
-                       R"j(["02/11/2025 16:30:00","MARIA","","","","","","","","","","","","","",""]])j"),
+                       R"j("22,86"],["20/01/2026 09:00:00","JOAO","","","","","","","","","","","","","","",""],)j"
+                       R"j(["02/11/2025 16:30:00","MARIA","","","","","","","","","","","","","","",""]])j"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(R"j("grCustoPreco":{"kind":"LineChart","caption":"Custo e preço de 30 dias",)j"

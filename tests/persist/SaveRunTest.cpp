@@ -440,15 +440,15 @@ TEST_F(Triggers, PurgeRunsInItsOwnTransactionOnlyWhenItFindsARow) {
   ASSERT_TRUE(win.dialogs().failures().empty());
 
   win.load(kSozinho);
-  // The product row and the calculation record.
-  EXPECT_EQ(transactionsOfSave(stores, path, win), 2);
+  // The product row, the calculation record and the price history's row.
+  EXPECT_EQ(transactionsOfSave(stores, path, win), 3);
   ASSERT_TRUE(win.dialogs().failures().empty());
   EXPECT_EQ(fingerprint(stores, path).tabela, lines);
   EXPECT_EQ(calculations(stores, path, kSozinho), 2);
 
   win.load(kSozinho);
   stores.execute(path, "insert into Tabela (Codigo, Promocao, CodRef) values (9990004, '90000', :r)", {{"r", kSozinho}});
-  EXPECT_EQ(transactionsOfSave(stores, path, win), 3) << "the two writes and the purge";
+  EXPECT_EQ(transactionsOfSave(stores, path, win), 4) << "the two writes, the purge and the price history";
   ASSERT_TRUE(win.dialogs().failures().empty());
   EXPECT_EQ(linesTable(stores, path, "90000"), 0);
   EXPECT_EQ(fingerprint(stores, path).tabela, lines);

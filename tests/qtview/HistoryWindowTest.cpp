@@ -58,11 +58,11 @@ TEST_F(HistoryWindow, FNineShowsTheCalculationsAndTheChartAndEscClosesIt) {
         ASSERT_NE(table, nullptr);
         const QAbstractItemModel& rows = *table->model();
         ASSERT_EQ(rows.rowCount(), 3);
-        EXPECT_EQ(rows.headerData(10, Qt::Horizontal).toString().toStdString(), "30 dias");
+        EXPECT_EQ(rows.headerData(11, Qt::Horizontal).toString().toStdString(), "30 dias");
         EXPECT_EQ(rows.index(0, 0).data().toString().toStdString(), "10/03/2026 14:05:31");
-        EXPECT_EQ(rows.index(0, 10).data().toString().toStdString(), "2.450,50");
+        EXPECT_EQ(rows.index(0, 11).data().toString().toStdString(), "2.450,50");
         EXPECT_EQ(rows.index(1, 1).data().toString().toStdString(), "JOAO");
-        EXPECT_EQ(rows.index(1, 10).data().toString().toStdString(), "");
+        EXPECT_EQ(rows.index(1, 11).data().toString().toStdString(), "");
         QWidget* chart = dialog.widgetOf("grCustoPreco");
         ASSERT_NE(chart, nullptr);
         EXPECT_EQ(chartTooltips(*chart), std::set<std::string>{"10/03/2026\nCusto: 1.890,25\n30 dias: 2.450,50"});

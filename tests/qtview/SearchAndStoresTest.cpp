@@ -57,16 +57,66 @@ TEST_F(SearchAndStores, FTwoTypingAndEnterLoadTheProductChosenInTheList) {
         EXPECT_EQ(cell(*table, 0, 0).toStdString(), std::to_string(demo::kWalkThrough));
         EXPECT_EQ(cell(*table, 0, 2).toStdString(), "FERRONI");
         EXPECT_EQ(table->model()->headerData(4, Qt::Horizontal).toString().toStdString(), "30 dias");
+        EXPECT_EQ(dialog.form()->label("lblRegra").caption(), workspace::kSearchRule);
         EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-product-search.png").string()));
+        // One product listed: Enter in the text field chooses it.
         QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Return);
-        ASSERT_EQ(dialog.form()->focused()->name(), "gProdutos");
-        QApplication::processEvents();  // the widget's focus follows the model's
-        EXPECT_TRUE(table->hasFocus()) << "the list's widget takes the keys";
-        QTest::keyClick(table, Qt::Key_Return);
       },
       [&] { win.key(Qt::Key_F2); }));
   EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
   EXPECT_EQ(win.focused(), "eData") << "where the load by code leaves the focus";
+}
+
+// Words from the middle of the name, in another order than the name has
+// them: several products listed, Enter goes to the list and Enter there
+// chooses the row.
+TEST_F(SearchAndStores, MiddleWordsInAnyOrderListTheProductsAndEnterInTheListChoosesOne) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.click("eCodigo");
+  std::string chosen;
+  EXPECT_TRUE(withModal(
+      "FormPesquisa",
+      [&](qtview::FormView& dialog) {
+        qtview_test::typeKeys(focusedWidgetOf(dialog), QStringLiteral("160 cg"));
+        auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gProdutos"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->model()->rowCount(), 2);
+        bool walkThrough = false;
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+          walkThrough = walkThrough || cell(*table, r, 0).toStdString() == std::to_string(demo::kWalkThrough);
+        EXPECT_TRUE(walkThrough) << "KIT RELACAO 428H 43/14 CG 160 is listed";
+        EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-product-search-middle-words.png").string()));
+        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Return);
+        ASSERT_EQ(dialog.form()->focused()->name(), "gProdutos");
+        QApplication::processEvents();  // the widget's focus follows the model's
+        EXPECT_TRUE(table->hasFocus()) << "the list's widget takes the keys";
+        chosen = cell(*table, 0, 0).toStdString();
+        QTest::keyClick(table, Qt::Key_Return);
+      },
+      [&] { win.key(Qt::Key_F2); }));
+  ASSERT_FALSE(chosen.empty());
+  EXPECT_EQ(win.text("lblCodigo"), chosen + " ");
+}
+
+// Opened with the button over a product with purchase data typed, the
+// search closed with Esc leaves the window as it was.
+TEST_F(SearchAndStores, EscFromTheSearchOpenedByTheButtonLeavesTheWindowAsItWas) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(demo::kWalkThrough);
+  win.click("eNF");
+  win.key(Qt::Key_A, Qt::ControlModifier);
+  win.type(QStringLiteral("777"));
+  const std::string typed = win.text("eNF");
+  EXPECT_TRUE(withModal(
+      "FormPesquisa",
+      [&](qtview::FormView& dialog) {
+        qtview_test::typeKeys(focusedWidgetOf(dialog), QStringLiteral("pneu"));
+        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
+      },
+      [&] { win.click("btPesquisar"); }));
+  EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
+  EXPECT_EQ(win.text("eNF"), typed);
+  EXPECT_EQ(win.focused(), "eNF");
 }
 
 TEST_F(SearchAndStores, TheButtonAndADoubleClickOnARow) {

@@ -19,6 +19,7 @@ void writeHistoryRows(const StoreFixture& stores, const std::string& database, l
   stores.execute(database, log, {{"c", codigo}, {"u", "MARIA"}, {"t", DateTime{Date{2026, 3, 10}, 14, 5, 31, 0}}});
   stores.execute(database, log, {{"c", codigo}, {"u", "JOAO"}, {"t", DateTime{Date{2026, 1, 20}, 9, 0, 0, 0}}});
   stores.execute(database, log, {{"c", codigo}, {"u", "MARIA"}, {"t", DateTime{Date{2025, 11, 2}, 16, 30, 0, 0}}});
+  stores.execute(database, "delete from PRELVANTO_HISTORY where CODE = :c", {{"c", codigo}});
 }
 
 }  // namespace testsupport

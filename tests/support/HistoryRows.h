@@ -6,7 +6,8 @@
 // 2.350,10 2.450,50 2.500,75 2.550,00 2.695,55 2.744,56, margin 22,86 %) and
 // its log_calculo lines replaced by three: MARIA 10/03/2026 14:05:31 (the
 // line the ERP stamped for that save), JOAO 20/01/2026 09:00:00 and MARIA
-// 02/11/2025 16:30:00.
+// 02/11/2025 16:30:00. The code's rows of the plug-in's price history are
+// removed: the store kept only what the ERP keeps.
 #include <string>
 
 #include "support/StoreFixture.h"

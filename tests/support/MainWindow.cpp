@@ -181,7 +181,9 @@ std::string MainWindow::focused() const {
 void clickButton(ui::Form& form, const std::string& button) {
   ui::runEvent([&] {
     auto& b = form.get<ui::Button>(button);
-    b.setFocus();
+    // As a person's click: a button that never takes the focus leaves it
+    // where it is.
+    if (b.canFocus()) b.setFocus();
     b.click();
   });
 }

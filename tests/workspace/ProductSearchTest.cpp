@@ -1,6 +1,6 @@
 // The code field's product search on the fixture's store databases: what a
-// search finds (part of a name, a maker, words in any case and with or
-// without accents), that it lists the window's store's own stock and price,
+// search finds (words of a name or a maker in any order, a code or part of
+// it, words in any case and with or without accents), that it lists the window's store's own stock and price,
 // that the product chosen loads as typing its code does, and that the typed
 // text is only ever a parameter.
 #include <gtest/gtest.h>
@@ -31,21 +31,19 @@ std::string upperAscii(std::string s) {
   return s;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 bool holds(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // The catalogue's ordinary products that a search for these (unaccented)
-// words must find: name or maker beginning with the first, every other
-// word in the name or the maker. The catalogue's texts are upper case.
+// words must find: every word in the name, the maker or the code's digits,
+// in any order. The catalogue's texts are upper case.
 std::set<long long> expectedCodes(const std::vector<std::string>& words) {
   std::set<long long> codes;
   for (const auto& p : schema::demoCatalogue()) {
-    const std::string first = upperAscii(words.front());
-    if (!startsWith(p.nome, first) && !startsWith(p.fabricante, first)) continue;
+    if (p.codigo >= 5000000) continue;
     bool all = true;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-      const std::string w = upperAscii(words[i]);
-      all = all && (holds(p.nome, w) || holds(p.fabricante, w));
+    for (const std::string& word : words) {
+      const std::string w = upperAscii(word);
+      all = all && (holds(p.nome, w) || holds(p.fabricante, w) || holds(std::to_string(p.codigo), w));
     }
     if (all) codes.insert(p.codigo);
   }
@@ -71,12 +69,16 @@ const SearchCase kSearches[] = {
     {"Câmara", {"camara"}, demo::kCamara},                  // an accent the data does not have
     {"pneu  rodanova TRASEIRO", {"pneu", "rodanova", "traseiro"}, demo::kTyre},
     {"bicicleta elétrica", {"bicicleta", "eletrica"}, demo::kBikeEletrica},
+    {"cg 160", {"cg", "160"}, demo::kWalkThrough},             // words from the middle of the name
+    {"160 ferroni relacao", {"160", "ferroni", "relacao"}, demo::kWalkThrough},  // in another order
+    {"1234567", {"1234567"}, demo::kWalkThrough},               // the code
+    {"34567", {"34567"}, demo::kWalkThrough},                   // part of the code
     {"zzqx", {"zzqx"}, 0},
 };
 
 class ProductSearch : public testsupport::StoreTest, public ::testing::WithParamInterface<SearchCase> {};
 
-TEST_P(ProductSearch, FindsTheOrdinaryProductsWhoseNameOrMakerBeginsWithTheFirstWordAndHoldsTheOthers) {
+TEST_P(ProductSearch, FindsTheOrdinaryProductsHoldingEveryWordInTheirNameMakerOrCode) {
   const SearchCase& c = GetParam();
   MainWindow win(stores, opening().at("ESTROVAL"));
   db::Transaction t(win.w().AIBVOQ);
@@ -123,12 +125,12 @@ TEST_F(Search, ListsTheStockAndThirtyDayPriceOfTheWindowsStoreOnly) {
 }
 
 // A limit below what matches lists that many, all of them matches, and
-// says there are more; the names beginning with the word come first.
+// says there are more.
 TEST_F(Search, ListsAtMostTheLimitAndTellsWhenThereAreMore) {
   MainWindow win(stores, opening().at("KELDANOR"));
   db::Transaction t(win.w().AIBVOQ);
   db::Query q(t);
-  for (const char* typed : {"ferroni", "c"}) {
+  for (const char* typed : {"ferroni", "pneu"}) {
     const auto all = workspace::searchProducts(q, workspace::searchWords(typed));
     ASSERT_GT(all.rows.size(), 3u) << typed;
     EXPECT_FALSE(all.more) << typed;
@@ -161,9 +163,9 @@ const char* const kLoadedFields[] = {"eCodigo", "lblCodigo", "lblProduto", "lblI
                                      "VlCalculado2", "vlAtual2", "vlBravon2", "eCusto", "eLucro",
                                      "eNF", "eICMS_Entrada", "Label12", "Label32"};
 
-// F2 in the code field, part of the name typed, Enter to the list, Enter
-// on the row: the product loads as typing its code and Enter load it, and
-// the focus is where that load leaves it.
+// F2 in the code field, part of the name typed, one product listed and
+// Enter: the product loads as typing its code and Enter load it, and the
+// focus is where that load leaves it.
 TEST_F(Search, FTwoTheNameAndEnterLoadTheProductAsTypingItsCodeDoes) {
   std::vector<std::string> byCode;
   std::string focusByCode;
@@ -184,8 +186,6 @@ TEST_F(Search, FTwoTheNameAndEnterLoadTheProductAsTypingItsCodeDoes) {
     ui::runEvent([&] { pesquisa.typeText("kit relacao"); });
     listed = pesquisa.result().rows.size();
     ui::runEvent([&] { pesquisa.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
-    EXPECT_EQ(pesquisa.focused(), pesquisa.gProdutos);
-    ui::runEvent([&] { pesquisa.pressKey(ui::Key::Enter, {}, ui::kEnterChar); });
   });
   win.press(ui::Key::F2);
   EXPECT_EQ(win.modalForms(), std::vector<std::string>{"FormPesquisa"});
@@ -199,7 +199,8 @@ TEST_F(Search, FTwoTheNameAndEnterLoadTheProductAsTypingItsCodeDoes) {
 }
 
 // The button beside the code field opens the same window; a double click
-// chooses the row it is on; Esc closes without loading anything.
+// chooses the row it is on; Esc closes without loading anything and leaves
+// the window as it was.
 TEST_F(Search, TheButtonADoubleClickAndEscape) {
   MainWindow win(stores, opening().at("BRAVON").lenient());
   win.onModal([&](ui::Form& f) {

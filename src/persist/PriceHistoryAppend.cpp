@@ -1,0 +1,61 @@
+#include "persist/PriceHistoryAppend.h"
+
+#include <exception>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace persist {
+
+namespace {
+
+// The values the product row and its calculation record hold, as one row.
+constexpr const char* kAppend =
+    "INSERT INTO PRELVANTO_HISTORY (CODE, MOMENT, USER_NAME, ORIGIN, INVOICE, PURCHASE_ORDER, IPI, FREIGHT, "
+    "ICMS_INPUT, FACTORY_VALUE, COST, MARGIN, PRICE1, PRICE2, PRICE3, PRICE4, PRICE5, PRICE6) "
+    "SELECT P.CODIGO, CURRENT_TIMESTAMP, :usuario, :origem, C.NOTA_FISCAL, C.PEDIDO, C.IPI, C.FRETE, "
+    "C.ICM_ENTRADA, C.VALOR_FABRICA, P.CUSTO_SAIDA, C.LUCRO, P.BRAVON1, P.BRAVON2, P.BRAVON3, P.BRAVON4, "
+    "P.BRAVON5, P.BRAVON6 FROM PRODUTOS P LEFT JOIN CALCULO C ON C.CODIGO = P.CODIGO WHERE P.CODIGO = :codigo";
+constexpr const char* kAppendWithTableProducts =
+    "INSERT INTO PRELVANTO_HISTORY (CODE, MOMENT, USER_NAME, ORIGIN, INVOICE, PURCHASE_ORDER, IPI, FREIGHT, "
+    "ICMS_INPUT, FACTORY_VALUE, COST, MARGIN, PRICE1, PRICE2, PRICE3, PRICE4, PRICE5, PRICE6) "
+    "SELECT P.CODIGO, CURRENT_TIMESTAMP, :usuario, :origem, C.NOTA_FISCAL, C.PEDIDO, C.IPI, C.FRETE, "
+    "C.ICM_ENTRADA, C.VALOR_FABRICA, P.CUSTO_SAIDA, C.LUCRO, P.BRAVON1, P.BRAVON2, P.BRAVON3, P.BRAVON4, "
+    "P.BRAVON5, P.BRAVON6 FROM PRODUTOS P LEFT JOIN CALCULO C ON C.CODIGO = P.CODIGO "
+    "WHERE P.CODIGO = :codigo OR P.CODIGO_REFERENCIA = :codigo";
+
+}  // namespace
+
+std::string appendPriceHistory(db::Database& db, const std::set<long long>& codes, workspace::HistoryOrigin origin,
+                               const std::string& user, bool withTableProducts) {
+  if (codes.empty()) return "";
+  db::Transaction t(db);
+  try {
+    db::Query q(t);
+    // The table looked for in the same transaction as the rows: one
+    // transaction a save, unless the table has to be made first.
+    q.setSql(workspace::kPriceHistoryThere);
+    q.open();
+    const bool there = q.field(0).asInt() > 0;
+    q.close();
+    if (!there) {
+      t.commit();
+      if (std::string refused = workspace::preparePriceHistory(db); !refused.empty()) return refused;
+    }
+    q.setSql(withTableProducts ? kAppendWithTableProducts : kAppend);
+    for (long long code : codes) {
+      q.param("usuario").setString(user);
+      q.param("origem").setString(workspace::historyOriginCode(origin));
+      q.param("codigo").setInt(code);
+      q.execute();
+    }
+    t.commit();
+    return "";
+  } catch (const std::exception& e) {
+    t.abandon();
+    return e.what();
+  }
+}
+
+}  // namespace persist
