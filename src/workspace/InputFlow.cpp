@@ -40,6 +40,9 @@ void TFormPrincipal::eCodigoEnter(ui::Control&) {
   Panel1->setAlignTop(true);
   if (panCompras->visible()) {
     panCompras->setVisible(false);
+    // The sales chart lay under the panel: it shows again with the main
+    // footer.
+    grVendas->setVisible(true);
     eDataEntrada->setFocus();
   }
   Button7->setEnabled(false);

@@ -143,6 +143,21 @@ TEST_F(GeneralFooter, ClickingABlocksCodeLabelPutsItsCodeInTheCodeField) {
   EXPECT_FALSE(w.panCompras->visible());
 }
 
+// The sales chart lies under the panel while it shows, and shows again
+// when Esc takes the focus to the code field and the panel goes.
+TEST_F(GeneralFooter, EscClosesThePanelAndTheSalesChartShowsAgain) {
+  testsupport::MainWindow win(stores, testsupport::opening().at("ESTROVAL").grantingTables());
+  win.dialogs().setLenient(true);
+  win.load(kProduct);
+  auto& w = win.w();
+  clickWithMouse(*w.Button7);
+  ASSERT_TRUE(w.panCompras->visible());
+  EXPECT_FALSE(w.grVendas->visible());
+  win.press(ui::Key::Escape);
+  EXPECT_FALSE(w.panCompras->visible());
+  EXPECT_TRUE(w.grVendas->showing());
+}
+
 TEST_F(GeneralFooter, WithoutAProductDoesNothing) {
   testsupport::MainWindow win(stores, testsupport::opening().grantingTables());
   auto& w = win.w();
