@@ -5,7 +5,7 @@
 namespace dataset {
 
 // An error of the in-memory table: an operation the table's state does not
-// allow ("Cannot perform this operation on an empty dataset"), an unknown
+// allow ("Não é possível fazer esta operação numa lista vazia"), an unknown
 // field, or a text that does not convert to the field's type. what() is the
 // message the user sees.
 class DatasetError : public std::runtime_error {

@@ -340,7 +340,7 @@ void Table::remove() {
     return;
   }
   cancel();
-  if (rows_.empty()) throw DatasetError("Cannot perform this operation on an empty dataset");
+  if (rows_.empty()) throw DatasetError("Não é possível fazer esta operação numa lista vazia");
   rows_.erase(current_);
   if (current_ >= recordCount()) current_ = recordCount() - 1;
   bof_ = eof_ = rows_.empty();

@@ -126,8 +126,8 @@ class Table {
   void post();
   void cancel();  // not an error in Browse: nothing happens
   // Deletes the current row (an open buffer is dropped first); the next row
-  // becomes current, or the new last one. Throws DatasetError "Cannot
-  // perform this operation on an empty dataset" on an empty table.
+  // becomes current, or the new last one. Throws DatasetError "Não é
+  // possível fazer esta operação numa lista vazia" on an empty table.
   void remove();
   // Removes every row; fields stay. Not an error on an empty table.
   void clear();

@@ -1,5 +1,6 @@
 // Views of the choice controls: date pickers, drop-down lists, check boxes,
 // radio buttons.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,8 +14,13 @@ namespace qtview {
 
 QWidget* DatePickerView::createWidget(QWidget* parent) {
   auto* d = new QDateEdit(parent);
+  d->setLocale(clerkLocale());
   d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   d->setCalendarPopup(true);
+  if (QCalendarWidget* calendar = d->calendarWidget()) {
+    calendar->setLocale(clerkLocale());
+    calendar->setFirstDayOfWeek(clerkLocale().firstDayOfWeek());
+  }
   d->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
   QObject::connect(d, &QDateEdit::dateChanged, d, [this](QDate date) {
     if (form_.rendering() || !date.isValid()) return;

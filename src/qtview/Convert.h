@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the window model's values and Qt's.
 #include <QColor>
+#include <QLocale>
 #include <QString>
 #include <string>
 
@@ -18,6 +19,11 @@ inline std::string toUtf8(const QString& text) {
 }
 
 inline QColor toQColor(ui::Color c) { return QColor(c.r, c.g, c.b); }
+
+// The language of every text a clerk reads, whatever the desktop's: the
+// calendar's month and day names (its week from Sunday, as in Brazil), the
+// file dialog's numbers with the decimal comma.
+inline QLocale clerkLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
 
 }  // namespace qtview
 

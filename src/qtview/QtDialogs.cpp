@@ -88,6 +88,7 @@ class ReturnFocus {
 
 void prepareFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setLocale(clerkLocale());
   if (!request.title.empty()) dialog.setWindowTitle(toQString(request.title));
   const QString filter = toQtFilter(request.filter);
   if (!filter.isEmpty()) dialog.setNameFilters(filter.split(QStringLiteral(";;")));

@@ -237,7 +237,7 @@ TEST_F(ListWindowTest, ClearingAsksAndDeletingAnEmptyListIsRefused) {
   const auto textList = b.shownTexts();
   ASSERT_EQ(textList.size(), 2u);
   EXPECT_EQ(textList[0], "Confirma limpar lista ativa?");
-  EXPECT_NE(textList[1].find("Cannot perform this operation on an empty dataset"), std::string::npos);
+  EXPECT_NE(textList[1].find("Não é possível fazer esta operação numa lista vazia"), std::string::npos);
 }
 
 TEST_F(ListWindowTest, RemovingAFamilyCountsTheListRowsAndKeepsTheOtherFamilies) {

@@ -193,7 +193,7 @@ TEST(Table, RemoveDeletesTheCurrentRowAndRefusesOnAnEmptyTable) {
   Table t = smallTable();
   int deletes = 0;
   t.afterDelete = [&] { ++deletes; };
-  EXPECT_EQ(errorOf([&] { t.remove(); }), "Cannot perform this operation on an empty dataset");
+  EXPECT_EQ(errorOf([&] { t.remove(); }), "Não é possível fazer esta operação numa lista vazia");
   for (int i = 1; i <= 3; ++i) appendRow(t, i, "x");
   t.moveTo(1);
   t.remove();

@@ -3,6 +3,8 @@
 // databases; the assertions read the widgets, the model and the database.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "QtMainWindow.h"
 #include "qtview/FormView.h"
 #include "qtview/QtFrontEnd.h"
+#include "qtview/Screenshot.h"
 #include "schema/DemoCatalogue.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -187,6 +190,25 @@ TEST_F(MainWindow, AClickOnAFooterStoreRunsMouseDownClickAndMouseUpInThatOrder) 
   win.click("cArvel");
   EXPECT_EQ(order, (std::vector<std::string>{"down", "click", "up"}));
   EXPECT_TRUE(arvel.checked());
+}
+
+// The date picker's calendar speaks Portuguese whatever the desktop's
+// language: month and day names of pt_BR, the week from Sunday.
+TEST_F(MainWindow, TheDatePickersCalendarIsInBrazilianPortuguese) {
+  QtMainWindow win(stores, "KELDANOR");
+  auto* date = win.widgetAs<QDateEdit>("eData");
+  ASSERT_NE(date, nullptr);
+  QCalendarWidget* calendar = date->calendarWidget();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(calendar->locale().monthName(8).toStdString(), "agosto");
+  EXPECT_EQ(calendar->locale().dayName(1, QLocale::ShortFormat).toStdString(), "seg.");
+  EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+  calendar->setSelectedDate(QDate(2026, 8, 14));
+  calendar->resize(calendar->sizeHint());
+  calendar->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(qtview::saveScreenshot(*calendar, std::string(PRELVANTO_SCREENSHOT_DIR) + "/date-picker-calendar.png"));
+  calendar->hide();
 }
 
 }  // namespace
