@@ -9,6 +9,8 @@ namespace pricing {
 namespace {
 
 constexpr const char* kFigure = "Figura";
+// The first column's heading: its rows name the calculation's fields.
+constexpr const char* kFigureTitle = "Campo do cálculo";
 constexpr const char* kErrorLabel = "Erro";
 
 // The labels of the purchase fields in the line that names the purchase.
@@ -89,8 +91,8 @@ TFormLojas::TFormLojas(std::vector<WhatIfSheet> sheets, const std::string& store
   std::vector<ui::GridColumn> columns;
   ui::GridColumn figure;
   figure.field = kFigure;
-  figure.title = kFigure;
-  figure.width = 112;
+  figure.title = kFigureTitle;
+  figure.width = 120;
   figure.readOnly = true;
   columns.push_back(figure);
   for (const WhatIfSheet& s : sheets_) {

@@ -115,7 +115,7 @@ TEST_F(EveryStoreWindow, FSevenShowsTheSheetAllStoresTableForThePurchaseTypedAnd
   }
   EXPECT_EQ(databaseFingerprint(stores), before) << "nothing was written";
 
-  std::vector<std::string> expectedTitles{"Figura"};
+  std::vector<std::string> expectedTitles{"Campo do cálculo"};
   for (const auto& s : stores::kStores)
     expectedTitles.push_back(std::string(s.code) == "ESTROVAL" ? "► ESTROVAL" : std::string(s.code));
   EXPECT_EQ(titles, expectedTitles) << "one column per store, the window's own marked";
