@@ -65,13 +65,15 @@ start_display() {
 # The private Firebird server of the database suites
 # (tests/plugin/server/start.sh), with the users the shared suites open the
 # window as, each with the run's password, and the Linux build's template of
-# the store databases (testdb_template prints where it is). Sets db_server
-# and db_template; returns 1, saying why in db_skip, where it cannot be had.
+# the store databases (testdb_template prints where it is), copied for the
+# run. Sets db_server and db_template; returns 1, saying why in db_skip
+# where it cannot be had here, or in db_failure where making it failed.
 db_template=""
 db_skip=""
+db_failure=""
 start_db_server() {
   [ -n "$db_template" ] && return 0
-  [ -n "$db_skip" ] && return 1
+  [ -n "$db_skip$db_failure" ] && return 1
   local linux_build="${PRELVANTO_BUILD:-$ROOT/build}"
   if [ ! -x "$linux_build/bin/testdb_template" ]; then
     db_skip="no Linux build with testdb_template in $linux_build"
@@ -88,7 +90,14 @@ start_db_server() {
     printf "create or alter user %s password '%s' using plugin Srp;\n" "$user" "$(cat "$db_server/password")"
   done | ISC_USER=SYSDBA ISC_PASSWORD="$(cat "$db_server/password")" \
     isql-fb -q "127.0.0.1/$(cat "$db_server/port"):security.db" >/dev/null
-  db_template="$("$linux_build/bin/testdb_template")" || { db_skip="the store databases' template was not made"; return 1; }
+  local template
+  template="$("$linux_build/bin/testdb_template")" || { db_failure="the store databases' template was not made"; return 1; }
+  # A copy of the run's own, taken under the template's shared lock: a Linux
+  # suite that makes the template anew meanwhile (the day or the schema
+  # changed) takes it exclusively, and the Windows programs cannot lock it.
+  flock -s "$(dirname "$template")/lock" cp -r "$template" "$db_server/template" ||
+    { db_failure="the store databases' template could not be copied"; return 1; }
+  db_template="$db_server/template"
 }
 
 # read_back FOLDER: what the Windows client wrote (the read-back test's
@@ -126,7 +135,12 @@ run_server_suites() {
     return 0
   fi
   if ! start_db_server; then
-    echo "windows $ARCH database suites: skipped ($db_skip)"
+    if [ -n "$db_failure" ]; then
+      echo "windows $ARCH database suites: 0 passed, 1 failed ($db_failure)"
+      arch_failed=$((arch_failed + 1))
+    else
+      echo "windows $ARCH database suites: skipped ($db_skip)"
+    fi
     return 0
   fi
   local mask
