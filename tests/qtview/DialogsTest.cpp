@@ -1,6 +1,7 @@
 // The dialogs service shows real Qt dialogs; a timer answers them as a
 // person would, and the model receives the answer.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -36,6 +37,29 @@ void whenShown(std::function<void(D&)> answer) {
   });
   timer->start();
 }
+
+// While it lives, a file dialog still open `seconds` after it was made is
+// rejected and fails the test, so that a dialog which did not take its answer
+// ends the test instead of waiting for ever.
+class FileDialogLimit {
+ public:
+  explicit FileDialogLimit(int seconds) {
+    since_.start();
+    timer_.setInterval(100);
+    QObject::connect(&timer_, &QTimer::timeout, [this, seconds] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (d && since_.elapsed() > 1000LL * seconds) {
+        ADD_FAILURE() << "a file dialog was still open after " << seconds << " seconds";
+        d->reject();
+      }
+    });
+    timer_.start();
+  }
+
+ private:
+  QElapsedTimer since_;
+  QTimer timer_;
+};
 
 struct BoxCase {
   const char* name;
@@ -130,6 +154,7 @@ TEST(FileDialogTest, OpenAndSaveReturnThePathChosenWithTheRequestsFilterAndExten
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "lista.xlsx") << "x";
   qtview::QtDialogs dialogs;
+  const FileDialogLimit limit(10);
   ui::FileDialogRequest open{"Abrir planilha", "Planilhas (*.xlsx;*.xls)|*.xlsx;*.xls", dir.string(), "", ""};
   whenShown<QFileDialog>([](QFileDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Abrir planilha"));
