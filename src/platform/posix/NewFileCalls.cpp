@@ -11,6 +11,22 @@
 
 namespace platform::newfile {
 
+namespace {
+
+// Makes a file just created owner-only whatever the umask; on failure
+// closes and removes it, sets `error` and gives -1, else gives `fd`.
+int ownerOnly(int fd, const std::string& path, int& error) {
+  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+    error = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 std::intptr_t createTemporaryBeside(const std::string& target, std::string& temporary, int& error) {
   const std::string folder = folderOf(target);
   temporary = folder + "." + target.substr(folder.size()) + ".XXXXXX";
@@ -21,13 +37,7 @@ std::intptr_t createTemporaryBeside(const std::string& target, std::string& temp
     error = errno;
     return -1;
   }
-  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-    error = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return -1;
-  }
-  return fd;
+  return ownerOnly(fd, temporary, error);
 }
 
 std::intptr_t createExclusive(const std::string& path, int& error) {
@@ -37,12 +47,7 @@ std::intptr_t createExclusive(const std::string& path, int& error) {
     return -1;
   }
   // The mode asked for is narrowed by the umask only; make it exact.
-  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-    error = errno;
-    ::close(fd);
-    ::unlink(path.c_str());
-    return -1;
-  }
+  if (ownerOnly(fd, path, error) < 0) return -1;
   // The new name itself reaches the disk with the folder.
   const std::string folder = folderOf(path);
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
