@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "BatchCommandFixture.h"
 #include "Sheets.h"
 #include "UndoFileText.h"
 #include "cli/Commands.h"
@@ -16,25 +17,13 @@
 namespace batchtest {
 namespace {
 
-class BatchCommandTest : public testsupport::StoreTest {
+class BatchCommandTest : public BatchCommandFixture {
  protected:
   void SetUp() override {
-    dbName = stores.mainStorePath();
-    lists = stores.folder() / "ListaCalculo";
-    ::setenv("PRELVANTO_LISTAS", lists.c_str(), 1);
-    workspace::resetState();
-    platform::IniFile ini((stores.folder() / "config_columns.ini").string());
-    ini.writeString("COLUNA", "Codigo", "A");
-    ini.writeString("COLUNA", "Empresa", "B");
-    ini.writeString("COLUNA", "Flag1", "C");
-    ini.writeString("NORMAL", "Preco2", "F");
+    BatchCommandFixture::SetUp();
     sheet = stores.folder() / "lista.xlsx";
     saveXlsx(sheet, {{{"A", num(1234567)}, {"B", txt("BRAVON")}, {"F", num(199.9)}, {"C", num(3)}},
                           {{"A", num(1310011)}, {"B", txt("BRAVON")}, {"F", num(88)}}});
-  }
-  void TearDown() override {
-    ::unsetenv("PRELVANTO_LISTAS");
-    workspace::resetState();
   }
   int run(std::vector<std::string> args) {
     out.str("");
@@ -58,8 +47,6 @@ class BatchCommandTest : public testsupport::StoreTest {
     if (startPos == std::string::npos) return "";
     return texto.substr(startPos + 12, texto.find('"', startPos + 12) - startPos - 12);
   }
-  std::string dbName;
-  std::filesystem::path lists, sheet;
   std::ostringstream out, err;
 };
 

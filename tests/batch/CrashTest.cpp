@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "LocalServer.h"
+#include "BatchCommandFixture.h"
 #include "Sheets.h"
 #include "cli/Commands.h"
 #include "db/Database.h"
@@ -100,18 +101,10 @@ struct Child {
   std::string out, err;
 };
 
-class CrashTest : public testsupport::StoreTest {
+class CrashTest : public BatchCommandFixture {
  protected:
   void SetUp() override {
-    dbName = stores.mainStorePath();
-    lists = stores.folder() / "ListaCalculo";
-    ::setenv("PRELVANTO_LISTAS", lists.c_str(), 1);
-    workspace::resetState();
-    platform::IniFile ini((stores.folder() / "config_columns.ini").string());
-    ini.writeString("COLUNA", "Codigo", "A");
-    ini.writeString("COLUNA", "Empresa", "B");
-    ini.writeString("COLUNA", "Flag1", "C");
-    ini.writeString("NORMAL", "Preco2", "F");
+    BatchCommandFixture::SetUp();
     // A few hundred rows over the ordinary products of the demo store, each
     // listed about three times with other prices and flags.
     std::vector<Linha> lines;
@@ -130,10 +123,6 @@ class CrashTest : public testsupport::StoreTest {
     db::Database::closeAllKept();
     pristine = stores.folder() / "pristine.fdb";
     fs::copy_file(dbName, pristine);
-  }
-  void TearDown() override {
-    ::unsetenv("PRELVANTO_LISTAS");
-    workspace::resetState();
   }
 
   // The database as before the run, no undo file.
@@ -224,8 +213,7 @@ class CrashTest : public testsupport::StoreTest {
     EXPECT_NE(err.find("\"putBack\":0,"), std::string::npos) << err;
   }
 
-  std::string dbName;
-  fs::path lists, sheet, pristine;
+  fs::path pristine;
   std::size_t listed = 0;
   std::vector<std::string> extraEnvironment;
   std::vector<std::string> runOptions;  // after the list: the run's mode
