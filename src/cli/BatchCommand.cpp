@@ -14,7 +14,9 @@
 
 #include "batch/BatchRun.h"
 #include "batch/TFrmLote.h"
+#include "persist/UndoChecks.h"
 #include "persist/UndoFile.h"
+#include "persist/UndoRights.h"
 #include "persist/UndoRun.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
@@ -27,6 +29,7 @@
 #include "stores/DbConfig.h"
 #include "stores/StoreRegistry.h"
 #include "ui/ExceptionHandler.h"
+#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace cli {
@@ -207,31 +210,21 @@ int undo(const ParsedArgs& a, std::ostream& out, std::ostream& err) {
       err << "prelvanto batch: the plug-in's window did not open; nothing was put back\n";
       return 1;
     }
-    workspace::TFormPrincipal& w = *session.window();
-    std::string missing;
-    bool promotions = true;
-    ui::runEvent([&] {
-      if (!w.VerificarPermissaoCalculo())
-        missing = "PERMISSAO_CALCULO";
-      else if (needs50000 && !w.VerificarPermissao50000())
-        missing = "PERMISSAO_CALCULO_50000";
-      else
-        promotions = w.VerificarPermissaoPromocoes();
-    });
-    if (missing.empty() && !promotions) {
-      // Without that right the window does not let its user price a product
-      // of a protected promotion.
-      db::Database d;
-      d.setDatabaseName(dbName);
-      d.params() = parameters(usuario);
-      d.connect();
-      if (const int row = persist::undoTouchesProtectedPromotion(d, *reader, w.PromocoesProtegidas))
-        missing = "PERMISSAO_CALCULO_PROMOCOES (list row " + std::to_string(row) +
-                  " prices a product of a protected promotion)";
-      d.disconnect();
-    }
-    if (!missing.empty()) {
-      err << "prelvanto batch: the user " << usuario << " has not the right " << missing
+    db::Database rows;
+    const persist::UndoRightsCheck rights{*session.window(), workspace::state().BancoRetorno, needs50000,
+                                          [&]() -> db::Database& {
+                                            rows.setDatabaseName(dbName);
+                                            rows.params() = parameters(usuario);
+                                            rows.connect();
+                                            return rows;
+                                          }};
+    const std::optional<persist::MissingUndoRight> missing = persist::missingUndoRight(rights, *reader);
+    if (rows.connected()) rows.disconnect();
+    if (missing) {
+      std::string right = persist::rightName(missing->right);
+      if (missing->right == persist::UndoRight::Promotions)
+        right += " (list row " + std::to_string(missing->listRow) + " prices a product of a protected promotion)";
+      err << "prelvanto batch: the user " << usuario << " has not the right " << right
           << " that saving these rows needs; nothing was put back\n";
       return 1;
     }

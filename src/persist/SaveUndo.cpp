@@ -1,17 +1,15 @@
 #include "persist/SaveUndo.h"
 
 #include <cstdio>
-#include <map>
-#include <set>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "persist/TFormConflitos.h"
+#include "persist/UndoChecks.h"
+#include "persist/UndoRights.h"
 #include "persist/UndoRun.h"
-#include "stores/AccessRights.h"
 #include "stores/ProductFamily.h"
 #include "ui/FrontEnd.h"
-#include "workspace/ProcessState.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace persist {
@@ -36,30 +34,14 @@ std::string hourOf(const platform::DateTime& t) {
   return b;
 }
 
-// The rights a save of `code` needs, read now from the support database as
-// every activation reads them; the connection comes back to the database
-// it is on.
-const char* missingRight(TFormPrincipal& w, long long code, bool touches50000) {
-  const std::string returned = w.AIBVOQ.databaseName();
-  const stores::RightsCheck rightsCheck{w.AIBVOQ, w.Tra_Geral, w.Qry_Geral, w.UsuarioAtual,
-                                        workspace::state().supportPath, returned};
-  if (!stores::CheckPermission(rightsCheck, "PERMISSAO_CALCULO")) return kWithoutPermissionCalculation;
-  if ((touches50000 || stores::inFamily(code, stores::Family::T50000)) &&
-      !stores::CheckPermission(rightsCheck, "PERMISSAO_CALCULO_50000"))
-    return kWithoutPermission50000;
-  return nullptr;
-}
-
-// Whether the save priced a product of a protected promotion and the user
-// may not (PERMISSAO_CALCULO_PROMOCOES, read now): the window would not
-// have let them.
-bool protectedPromotion(TFormPrincipal& w, UndoSource& changes) {
-  const std::string returned = w.AIBVOQ.databaseName();
-  const stores::RightsCheck rightsCheck{w.AIBVOQ, w.Tra_Geral, w.Qry_Geral, w.UsuarioAtual,
-                                        workspace::state().supportPath, returned};
-  std::vector<std::string> protectedOnes = w.PromocoesProtegidas;
-  if (stores::VerificarPermissaoPromocoes(rightsCheck, protectedOnes)) return false;
-  return undoTouchesProtectedPromotion(w.AIBVOQ, changes, protectedOnes) != 0;
+// The message of a right the undo lacks.
+const char* withoutPermission(UndoRight right) {
+  switch (right) {
+    case UndoRight::Calculation: return kWithoutPermissionCalculation;
+    case UndoRight::Table50000: return kWithoutPermission50000;
+    case UndoRight::Promotions: return kWithoutPermissionPromotion;
+  }
+  return "";
 }
 
 // Why the undo cannot run on the window as it is now ("" when it can).
@@ -136,12 +118,14 @@ void UndoLastCalculation(TFormPrincipal& w) {
     d.information(motivo, kTitle);
     return;
   }
-  if (const char* missing = missingRight(w, save->code, undoTouches50000(save->changes))) {
-    d.information(std::string(missing) + kNothingWasUndone, kTitle);
-    return;
-  }
-  if (protectedPromotion(w, save->changes)) {
-    d.information(std::string(kWithoutPermissionPromotion) + kNothingWasUndone, kTitle);
+  // The rights a save of the code needs, read now; the connection comes
+  // back to the database it is on.
+  const UndoRightsCheck rights{
+      w, w.AIBVOQ.databaseName(),
+      undoTouches50000(save->changes) || stores::inFamily(save->code, stores::Family::T50000),
+      [&w]() -> db::Database& { return w.AIBVOQ; }};
+  if (const std::optional<MissingUndoRight> missing = missingUndoRight(rights, save->changes)) {
+    d.information(std::string(withoutPermission(missing->right)) + kNothingWasUndone, kTitle);
     return;
   }
   const std::string question = "Desfazer o último cálculo gravado nesta janela (código " +

@@ -123,6 +123,18 @@ TEST_F(BatchCommandTest, AnUndoByAUserWithoutTheRightWritesNothing) {
   EXPECT_NE(state(), depois);
 }
 
+// Rights that cannot be read are rights not held: the undo writes nothing.
+TEST_F(BatchCommandTest, AnUndoWhoseRightsCannotBeReadWritesNothing) {
+  const std::string filePath = runBatch();
+  ASSERT_FALSE(filePath.empty());
+  const std::string depois = state();
+  platform::IniFile(stores.dbconfigPath().string())
+      .writeString("DB", "SUPORTE", (stores.folder() / "data" / "sem-suporte.fdb").string());
+  EXPECT_EQ(run({"--undo", filePath}), 1);
+  EXPECT_NE(err.str().find("the rights could not be read"), std::string::npos) << err.str();
+  EXPECT_EQ(state(), depois);
+}
+
 // A product of a protected promotion: the window lets only the holders of
 // PERMISSAO_CALCULO_PROMOCOES price it, and so does its undo.
 TEST_F(BatchCommandTest, AnUndoPricingAProtectedPromotionNeedsItsRight) {
