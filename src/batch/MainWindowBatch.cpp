@@ -6,9 +6,11 @@ namespace batch {
 
 namespace {
 
+// Each operation calls the free function of the same name
+// (TFormPrincipalDelegates.h).
 class MainWindowBatch final : public workspace::WindowBatch {
  public:
-  void Button5Click(workspace::TFormPrincipal& w) const override { CalculateInBatch(w); }
+  PRELVANTO_WINDOW_BATCH(PRELVANTO_IMPLEMENT_DELEGATE)
 };
 
 }  // namespace

@@ -11,18 +11,11 @@ namespace plugin {
 
 namespace {
 
-using workspace::TFormPrincipal;
-
+// Each operation calls the free function of the same name
+// (TFormPrincipalDelegates.h).
 class MainWindowEvents final : public workspace::WindowEvents {
  public:
-  void FormCreate(TFormPrincipal& w) const override { plugin::FormCreate(w); }
-  void FormActivate(TFormPrincipal& w) const override { plugin::FormActivate(w); }
-  void FormClose(TFormPrincipal& w) const override { plugin::FormClose(w); }
-  void FormKeyDown(TFormPrincipal& w, ui::Key& key, ui::Shift shift) const override {
-    plugin::FormKeyDown(w, key, shift);
-  }
-  void eRodapeClick(TFormPrincipal& w) const override { plugin::eRodapeClick(w); }
-  void TratarErro(TFormPrincipal& w, const std::exception& e) const override { plugin::TratarErro(w, e); }
+  PRELVANTO_WINDOW_EVENTS(PRELVANTO_IMPLEMENT_DELEGATE)
 };
 
 }  // namespace

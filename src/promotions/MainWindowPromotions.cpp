@@ -8,26 +8,11 @@ namespace promotions {
 
 namespace {
 
-using workspace::TFormPrincipal;
-
+// Each operation calls the free function of the same name
+// (TFormPrincipalDelegates.h).
 class MainWindowPromotions final : public workspace::WindowPromotions {
  public:
-  void CarregarPromocoes(TFormPrincipal& w) const override { promotions::CarregarPromocoes(w); }
-  void DesativarPromocoes(TFormPrincipal& w) const override { promotions::DesativarPromocoes(w); }
-  void AtivarPromocoes(TFormPrincipal& w) const override { promotions::AtivarPromocoes(w); }
-  void tableBoxClick(TFormPrincipal& w, const std::string& table) const override {
-    promotions::tableBoxClick(w, table);
-  }
-  void tableBoxMouseDown(TFormPrincipal& w) const override { promotions::tableBoxMouseDown(w); }
-  void codeLabelClick(TFormPrincipal& w, ui::Control& label) const override { promotions::codeLabelClick(w, label); }
-  void btFlagsClick(TFormPrincipal& w) const override { promotions::btFlagsClick(w); }
-  void ePromoNumericaExit(TFormPrincipal& w) const override { promotions::ePromoNumericaExit(w); }
-  void ePromoComissaoExit(TFormPrincipal& w) const override { promotions::ePromoComissaoExit(w); }
-  void ePromoComissaoKeyPress(TFormPrincipal& w, ui::Control& sender, char32_t& key) const override {
-    promotions::ePromoComissaoKeyPress(w, sender, key);
-  }
-  void eECommerceClick(TFormPrincipal& w) const override { promotions::eECommerceClick(w); }
-  void eAutomaticoClick(TFormPrincipal& w) const override { promotions::eAutomaticoClick(w); }
+  PRELVANTO_WINDOW_PROMOTIONS(PRELVANTO_IMPLEMENT_DELEGATE)
 };
 
 }  // namespace

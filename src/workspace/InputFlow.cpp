@@ -97,6 +97,8 @@ void TFormPrincipal::eDataExit(ui::Control&) {
   if (chCalculado->checked()) CalcularPrecos();
 }
 
+void TFormPrincipal::eQde701Exit(ui::Control&) {}
+
 void TFormPrincipal::LimparCampos() {
   if (!CalculoImpossivel.empty() && Label8->caption().ends_with(CalculoImpossivel)) Label8->setCaption("");
   CalculoImpossivel.clear();

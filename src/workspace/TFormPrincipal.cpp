@@ -17,29 +17,34 @@ TFormPrincipal::TFormPrincipal(const WindowSubsystems& subsystems)
 
 TFormPrincipal::~TFormPrincipal() = default;
 
-// The window's event handlers by name, each bound by the kind of event its
-// signature takes.
-#define PRELVANTO_TFORMPRINCIPAL_HANDLERS(X)                                                          \
-  X(AIBVOQAfterConnect) X(Button5Click) X(Button7Click) X(Button7KeyPress) X(Label106Click)          \
-  X(Label118Click) X(Label121Click) X(Label84Click) X(Label90Click) X(VlBalcao6Enter)                 \
-  X(VlCalculado1Change) X(VlCalculado2Exit) X(btCalcularClick) X(btDesfazerClick) X(btFlagsClick) X(btGravarClick) X(btHistoricoClick) X(btPesquisarClick) X(btLojasClick) X(cBravonClick)              \
-  X(cBravonMouseUp) X(cb50000Click) X(cb50000MouseDown) X(cb60000Click) X(cb60000MouseDown)            \
-  X(cb70000Click) X(cb70000MouseDown) X(cb80000Click) X(cb80000MouseDown) X(cb90000Click)              \
-  X(cb90000MouseDown) X(chCalculadoClick) X(chForaClick) X(eAutomaticoClick) X(eCodigoEnter)           \
-  X(eCodigoExit) X(eCodigoKeyDown) X(eCodigoKeyPress) X(eCustoChange) X(eDataEnter) X(eDataEntradaEnter) X(eDataExit)    \
-  X(eDataKeyPress) X(eDolarCalculadoEnter) X(eDolarNegociadoEnter) X(eDolarPagoEnter)                  \
-  X(eDolarRecalculadoEnter) X(eDtDolarCalculadoEnter) X(eDtDolarNegociadoEnter) X(eDtDolarPagoEnter)   \
-  X(eDtDolarRecalculadoEnter) X(eECommerceClick) X(eFreteEnter) X(eICMS_EntradaEnter)                  \
-  X(eICMS_EntradaExit) X(eICMS_SaidaEnter) X(eICMS_SaidaExit) X(eIPI_EntradaEnter) X(eIPI_EntradaExit) \
-  X(eLojasClick) X(eMargemDesejadaKeyPress) X(eNFExit) X(ePIS_EntradaExit) X(ePedidoExit) X(ePromoComissaoExit)                   \
-  X(ePromoComissaoKeyPress) X(ePromoNumericaExit) X(eQde501KeyPress) X(eQde503Exit) X(eQde60Exit)      \
-  X(eQde701Exit) X(eQde704Exit) X(eQde80Exit) X(eRodapeClick) X(eSubstituicaoEnter)                    \
-  X(eSubstituicaoExit) X(lblCodigoClick)
+// The event handlers of the window's own, by name, each bound by the kind
+// of event its signature takes; the delegated ones come from the lists of
+// TFormPrincipalDelegates.h.
+#define PRELVANTO_TFORMPRINCIPAL_HANDLERS(X)                                                      \
+  X(AIBVOQAfterConnect) X(Button7Click) X(Button7KeyPress) X(btCalcularClick) X(btHistoricoClick) \
+  X(btPesquisarClick) X(cBravonClick) X(cBravonMouseUp) X(chCalculadoClick) X(eCodigoEnter)       \
+  X(eCodigoExit) X(eCodigoKeyDown) X(eCodigoKeyPress) X(eDataEnter) X(eDataExit) X(eDataKeyPress) \
+  X(eDolarCalculadoEnter) X(eDolarNegociadoEnter) X(eDolarPagoEnter) X(eDolarRecalculadoEnter)    \
+  X(eDtDolarCalculadoEnter) X(eDtDolarNegociadoEnter) X(eDtDolarPagoEnter)                        \
+  X(eDtDolarRecalculadoEnter) X(eLojasClick) X(eQde701Exit) X(lblCodigoClick)
 
 void TFormPrincipal::bindHandlers() {
 #define PRELVANTO_BIND_HANDLER(Name) bindMethod(#Name, &TFormPrincipal::Name);
   PRELVANTO_TFORMPRINCIPAL_HANDLERS(PRELVANTO_BIND_HANDLER)
 #undef PRELVANTO_BIND_HANDLER
+#define PRELVANTO_BIND_DELEGATE(S, Kind, ...) PRELVANTO_BIND_DELEGATE_##Kind(__VA_ARGS__)
+#define PRELVANTO_BIND_DELEGATE_METHOD(...)
+#define PRELVANTO_BIND_DELEGATE_FUNCTION(...)
+#define PRELVANTO_BIND_DELEGATE_HANDLER(Name) bindMethod(#Name, &TFormPrincipal::Name);
+#define PRELVANTO_BIND_DELEGATE_OPERATION(...)
+#define PRELVANTO_BIND_DELEGATE_ROUTE(Handler, Params, Operation, Args) bindMethod(#Handler, &TFormPrincipal::Handler);
+  PRELVANTO_WINDOW_DELEGATES(PRELVANTO_BIND_DELEGATE)
+#undef PRELVANTO_BIND_DELEGATE
+#undef PRELVANTO_BIND_DELEGATE_METHOD
+#undef PRELVANTO_BIND_DELEGATE_FUNCTION
+#undef PRELVANTO_BIND_DELEGATE_HANDLER
+#undef PRELVANTO_BIND_DELEGATE_OPERATION
+#undef PRELVANTO_BIND_DELEGATE_ROUTE
 }
 
 void TFormPrincipal::bindMethod(const char* name, void (TFormPrincipal::*method)()) {

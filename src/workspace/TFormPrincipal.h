@@ -8,7 +8,8 @@
 //
 // Event handlers are methods named after the component and the event
 // (eCodigoEnter, btGravarClick); the constructor binds each one by that name
-// (one list in TFormPrincipal.cpp) before it loads the form file, whose
+// (the window's own from a list in TFormPrincipal.cpp, the delegated ones
+// from TFormPrincipalDelegates.h) before it loads the form file, whose
 // controls name the handlers of their events. Handlers shared by several controls are named after the first one
 // (eDataKeyPress, ePIS_EntradaExit, cBravonMouseUp).
 #include <exception>
@@ -76,13 +77,22 @@ class TFormPrincipal : public ui::Form {
   PRELVANTO_TFORMPRINCIPAL_CONTROLS(PRELVANTO_CONTROL_MEMBER)
 #undef PRELVANTO_CONTROL_MEMBER
 
-  // Window events (plugin/). Handlers declared here without a sender are
-  // bound to their events by the constructor all the same.
-  void FormCreate();
-  void FormActivate();
-  void FormClose();
-  void FormKeyDown(ui::Key& key, ui::Shift shift);
-  void eRodapeClick();
+  // The methods whose behaviour lives in a folder above workspace/, one per
+  // entry of TFormPrincipalDelegates.h (its lists say what each does); each
+  // hands the window to its subsystem (SubsystemMethods.cpp).
+#define PRELVANTO_DELEGATE_MEMBER(S, Kind, ...) PRELVANTO_DELEGATE_MEMBER_##Kind(__VA_ARGS__)
+#define PRELVANTO_DELEGATE_MEMBER_METHOD(Ret, Name, Params, Args) Ret Name Params;
+#define PRELVANTO_DELEGATE_MEMBER_FUNCTION(Ret, Name, Params, Args) Ret Name Params;
+#define PRELVANTO_DELEGATE_MEMBER_HANDLER(Name) void Name(ui::Control& Sender);
+#define PRELVANTO_DELEGATE_MEMBER_OPERATION(...)
+#define PRELVANTO_DELEGATE_MEMBER_ROUTE(Handler, Params, Operation, Args) void Handler Params;
+  PRELVANTO_WINDOW_DELEGATES(PRELVANTO_DELEGATE_MEMBER)
+#undef PRELVANTO_DELEGATE_MEMBER
+#undef PRELVANTO_DELEGATE_MEMBER_METHOD
+#undef PRELVANTO_DELEGATE_MEMBER_FUNCTION
+#undef PRELVANTO_DELEGATE_MEMBER_HANDLER
+#undef PRELVANTO_DELEGATE_MEMBER_OPERATION
+#undef PRELVANTO_DELEGATE_MEMBER_ROUTE
 
   // Store routing and rights (stores/).
   void LerConfiguracao();
@@ -92,9 +102,6 @@ class TFormPrincipal : public ui::Form {
   bool VerificarPermissaoCalculo();
   bool VerificarPermissaoPromocoes();
   bool VerificarPermissaoNegativo();
-
-  // Error report (plugin/).
-  void TratarErro(const std::exception& e);
 
   // Field model and input flow (workspace/).
   void LimparCampos();
@@ -149,103 +156,16 @@ class TFormPrincipal : public ui::Form {
   // store (TFormHistorico.h); a box says so when no product is loaded.
   void btHistoricoClick(ui::Control& Sender);
 
-  // Sales footer and promotion row (workspace/ footer, promotions/).
+  // Sales footer (workspace/).
   void ExibirRodape();
-  void CarregarPromocoes();
-  void DesativarPromocoes();
-  void AtivarPromocoes();
   void AIBVOQAfterConnect(ui::Control& Sender);
   void cBravonClick(ui::Control& Sender);
   void cBravonMouseUp(ui::Control& Sender, ui::MouseButton button, ui::Shift shift, int x, int y);
   void Button7Click(ui::Control& Sender);
   void Button7KeyPress(ui::Control& Sender, char32_t& Key);
-  void cb50000Click(ui::Control& Sender);
-  void cb60000Click(ui::Control& Sender);
-  void cb70000Click(ui::Control& Sender);
-  void cb80000Click(ui::Control& Sender);
-  void cb90000Click(ui::Control& Sender);
-  void cb50000MouseDown(ui::Control& Sender, ui::MouseButton button, ui::Shift shift, int x, int y);
-  void cb60000MouseDown(ui::Control& Sender, ui::MouseButton button, ui::Shift shift, int x, int y);
-  void cb70000MouseDown(ui::Control& Sender, ui::MouseButton button, ui::Shift shift, int x, int y);
-  void cb80000MouseDown(ui::Control& Sender, ui::MouseButton button, ui::Shift shift, int x, int y);
-  void cb90000MouseDown(ui::Control& Sender, ui::MouseButton button, ui::Shift shift, int x, int y);
-  void Label84Click(ui::Control& Sender);
-  void Label90Click(ui::Control& Sender);
-  void Label106Click(ui::Control& Sender);
-  void Label118Click(ui::Control& Sender);
-  void Label121Click(ui::Control& Sender);
-  // Quantity breaks (persist/).
-  void eQde503Exit(ui::Control& Sender);
-  void eQde60Exit(ui::Control& Sender);
+  // Leaving a quantity field inside a group writes nothing: the group is
+  // written when its last field is left.
   void eQde701Exit(ui::Control& Sender);
-  void eQde704Exit(ui::Control& Sender);
-  void eQde80Exit(ui::Control& Sender);
-  // Key handler of the nine quantity fields: Enter moves on.
-  void eQde501KeyPress(ui::Control& Sender, char32_t& Key);
-  // Flags, promotion codes and switches (promotions/).
-  void btFlagsClick(ui::Control& Sender);
-  void ePromoNumericaExit(ui::Control& Sender);
-  void ePromoComissaoExit(ui::Control& Sender);
-  void ePromoComissaoKeyPress(ui::Control& Sender, char32_t& Key);
-  void eECommerceClick(ui::Control& Sender);
-  void eAutomaticoClick(ui::Control& Sender);
-
-  // Pricing (pricing/): the calculation run, the shared steps the load
-  // calls, and the handlers of the tax fields.
-  void CalcularPrecos();
-  void HabilitarPrecos();
-  void CalcularLucroBalcao();
-  double CalcularMargem(double preco, double custo);
-  // Derives the other five prices from VlCalculado2 (exit of VlCalculado2).
-  void CalcularPrecosDerivados();
-  // Output cost at another price under a price table ("NORMAL", "50000" ...
-  // "90000"), unrounded; writes nothing (save run).
-  double CalcularCustoTabela(const std::string& tabela, double preco);
-  // Expense percentage of a price table; locks eDespesas.
-  double DespesaTabela(const std::string& tabela);
-  // Commission percentage of a code for the product's name and class.
-  double CalcularComissao(long long codigo, const std::string& nome, const std::string& classe);
-  // Locking a rate field: read-only, grey, no tab stop; unlocking undoes it.
-  void TravarCampo(ui::Control& ListField);
-  void LiberarCampo(ui::Control& ListField);
-  void eNFExit(ui::Control& Sender);             // also eDolarEntrada
-  void ePedidoExit(ui::Control& Sender);         // also eDolarEntradaCalculado
-  void eIPI_EntradaEnter(ui::Control& Sender);
-  void eIPI_EntradaExit(ui::Control& Sender);
-  void eSubstituicaoEnter(ui::Control& Sender);
-  void eSubstituicaoExit(ui::Control& Sender);
-  void eICMS_EntradaEnter(ui::Control& Sender);
-  void eICMS_EntradaExit(ui::Control& Sender);
-  void eFreteEnter(ui::Control& Sender);
-  // Exit of ePIS_Entrada, eCofins_Entrada, eFrete, eValorFabrica, eFilial,
-  // eCAT, ePIS_Saida, eCofins_Saida, ePREVIDENCIA, eCusto and eLucro.
-  void ePIS_EntradaExit(ui::Control& Sender);
-  void eICMS_SaidaEnter(ui::Control& Sender);
-  void eICMS_SaidaExit(ui::Control& Sender);
-  void eDataEntradaEnter(ui::Control& Sender);
-  void VlCalculado2Exit(ui::Control& Sender);
-  // Enter in "Margem desejada %": the 30-day price for the margin typed
-  // (pricing/TargetMargin.h); a box says why when none is applied.
-  void eMargemDesejadaKeyPress(ui::Control& Sender, char32_t& Key);
-  // "Todas as lojas (F7)": the purchase typed at every store side by side
-  // (pricing/TFormLojas.h), read-only; a box when no product is loaded.
-  void btLojasClick(ui::Control& Sender);
-  void CompararStores();
-  void VlBalcao6Enter(ui::Control& Sender);      // also eDifBalcao2
-  void eCustoChange(ui::Control& Sender);        // also VlBalcao5, VlBalcao6
-  // Change of the calculated prices against "Atual" (pricing/PriceChange.h);
-  // the change of VlCalculado1..4 and of the six current prices.
-  void VlCalculado1Change(ui::Control& Sender);
-  void chForaClick(ui::Control& Sender);
-
-  // Save run, its undo and batch run (persist/, batch/).
-  SaveOutcome GravarCalculo();
-  void btGravarClick(ui::Control& Sender);
-  // Puts back what the last save of this window wrote, where it still
-  // stands; F11 and btDesfazer.
-  void UndoLastCalculation();
-  void btDesfazerClick(ui::Control& Sender);
-  void Button5Click(ui::Control& Sender);
 
  private:
   void bindHandlers();

@@ -1,5 +1,6 @@
 #pragma once
-// The behaviour that the folders above workspace/ give the main window.
+// The behaviour that the folders above workspace/ give the main window, one
+// interface per subsystem, made from its list in TFormPrincipalDelegates.h.
 // TFormPrincipal's named methods delegate to these interfaces; plugin/, which
 // opens the windows, hands every window their implementations when it is
 // created (plugin/MainWindowSubsystems.h). So the window reaches the
@@ -12,45 +13,34 @@
 #include <string>
 
 #include "ui/Events.h"
+#include "workspace/TFormPrincipalDelegates.h"
 
 namespace workspace {
 
 class TFormPrincipal;
 
-// The window's own events and its error report (plugin/).
+// The operations of each subsystem, one per entry of its list in
+// TFormPrincipalDelegates.h (a method, a function, a handler or an operation
+// the routes reach); the window's methods of the same list call them.
+#define PRELVANTO_DECLARE_OPERATION(S, Kind, ...) PRELVANTO_DECLARE_OPERATION_##Kind(__VA_ARGS__)
+#define PRELVANTO_DECLARE_OPERATION_METHOD(Ret, Name, Params, Args) \
+  virtual Ret Name PRELVANTO_WITH_WINDOW Params const = 0;
+#define PRELVANTO_DECLARE_OPERATION_FUNCTION(Ret, Name, Params, Args) virtual Ret Name Params const = 0;
+#define PRELVANTO_DECLARE_OPERATION_HANDLER(Name) virtual void Name(TFormPrincipal& mainWindow) const = 0;
+#define PRELVANTO_DECLARE_OPERATION_OPERATION PRELVANTO_DECLARE_OPERATION_METHOD
+#define PRELVANTO_DECLARE_OPERATION_ROUTE(...)
+
 class WindowEvents {
  public:
-  virtual void FormCreate(TFormPrincipal& mainWindow) const = 0;
-  virtual void FormActivate(TFormPrincipal& mainWindow) const = 0;
-  virtual void FormClose(TFormPrincipal& mainWindow) const = 0;
-  virtual void FormKeyDown(TFormPrincipal& mainWindow, ui::Key& key, ui::Shift shift) const = 0;
-  virtual void eRodapeClick(TFormPrincipal& mainWindow) const = 0;
-  virtual void TratarErro(TFormPrincipal& mainWindow, const std::exception& e) const = 0;
+  PRELVANTO_WINDOW_EVENTS(PRELVANTO_DECLARE_OPERATION)
 
  protected:
   ~WindowEvents() = default;
 };
 
-// The promotion panel, the flags dialog, the promotion codes and the
-// product switches (promotions/).
 class WindowPromotions {
  public:
-  // The promotion row of the loaded product's reference code.
-  virtual void CarregarPromocoes(TFormPrincipal& mainWindow) const = 0;
-  virtual void DesativarPromocoes(TFormPrincipal& mainWindow) const = 0;
-  virtual void AtivarPromocoes(TFormPrincipal& mainWindow) const = 0;
-  // The click on the box of a promotion table ("50000" ... "90000").
-  virtual void tableBoxClick(TFormPrincipal& mainWindow, const std::string& table) const = 0;
-  // A mouse press on any table's box.
-  virtual void tableBoxMouseDown(TFormPrincipal& mainWindow) const = 0;
-  // The click on a code label of the promotion row or of a footer block.
-  virtual void codeLabelClick(TFormPrincipal& mainWindow, ui::Control& label) const = 0;
-  virtual void btFlagsClick(TFormPrincipal& mainWindow) const = 0;
-  virtual void ePromoNumericaExit(TFormPrincipal& mainWindow) const = 0;
-  virtual void ePromoComissaoExit(TFormPrincipal& mainWindow) const = 0;
-  virtual void ePromoComissaoKeyPress(TFormPrincipal& mainWindow, ui::Control& sender, char32_t& key) const = 0;
-  virtual void eECommerceClick(TFormPrincipal& mainWindow) const = 0;
-  virtual void eAutomaticoClick(TFormPrincipal& mainWindow) const = 0;
+  PRELVANTO_WINDOW_PROMOTIONS(PRELVANTO_DECLARE_OPERATION)
 
  protected:
   ~WindowPromotions() = default;
@@ -72,72 +62,36 @@ struct SaveOutcome {
   std::string refusal;
 };
 
-// The save run, its undo and the quantity breaks (persist/).
 class WindowSaving {
  public:
-  virtual SaveOutcome GravarCalculo(TFormPrincipal& mainWindow) const = 0;
-  virtual void btGravarClick(TFormPrincipal& mainWindow) const = 0;
-  // "Desfazer último cálculo": the last save of the window put back.
-  virtual void UndoLastCalculation(TFormPrincipal& mainWindow) const = 0;
-  // Leaving the last field of a quantity group.
-  virtual void eQde503Exit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eQde60Exit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eQde704Exit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eQde80Exit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eQde501KeyPress(TFormPrincipal& mainWindow, ui::Control& sender, char32_t& key) const = 0;
+  PRELVANTO_WINDOW_SAVING(PRELVANTO_DECLARE_OPERATION)
 
  protected:
   ~WindowSaving() = default;
 };
 
-// The calculation sheet and the handlers of the price and rate fields
-// (pricing/).
 class WindowPricing {
  public:
-  virtual void CalcularPrecos(TFormPrincipal& mainWindow) const = 0;
-  virtual void HabilitarPrecos(TFormPrincipal& mainWindow) const = 0;
-  virtual void CalcularLucroBalcao(TFormPrincipal& mainWindow) const = 0;
-  virtual double CalcularMargem(double preco, double custo) const = 0;
-  virtual void CalcularPrecosDerivados(TFormPrincipal& mainWindow) const = 0;
-  virtual double CalcularCustoTabela(TFormPrincipal& mainWindow, const std::string& tabela, double preco) const = 0;
-  virtual double DespesaTabela(TFormPrincipal& mainWindow, const std::string& tabela) const = 0;
-  virtual double CalcularComissao(long long codigo, const std::string& nome, const std::string& classe) const = 0;
-  virtual void TravarCampo(ui::Control& fieldName) const = 0;
-  virtual void LiberarCampo(ui::Control& fieldName) const = 0;
-  // Leaving a purchase or rate field that has no handler of its own.
-  virtual void editedFieldExit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eIPI_EntradaEnter(TFormPrincipal& mainWindow) const = 0;
-  virtual void eIPI_EntradaExit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eSubstituicaoEnter(TFormPrincipal& mainWindow) const = 0;
-  virtual void eSubstituicaoExit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eICMS_EntradaEnter(TFormPrincipal& mainWindow) const = 0;
-  virtual void eICMS_EntradaExit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eFreteEnter(TFormPrincipal& mainWindow) const = 0;
-  virtual void eICMS_SaidaEnter(TFormPrincipal& mainWindow) const = 0;
-  virtual void eICMS_SaidaExit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eDataEntradaEnter(TFormPrincipal& mainWindow) const = 0;
-  virtual void VlCalculado2Exit(TFormPrincipal& mainWindow) const = 0;
-  virtual void eMargemDesejadaKeyPress(TFormPrincipal& mainWindow, char32_t& key) const = 0;
-  // "Todas as lojas (F7)": the purchase typed at every store side by side.
-  virtual void CompararStores(TFormPrincipal& mainWindow) const = 0;
-  virtual void VlBalcao6Enter(TFormPrincipal& mainWindow) const = 0;
-  virtual void eCustoChange(TFormPrincipal& mainWindow) const = 0;
-  // A change of a calculated or current price.
-  virtual void VlCalculado1Change(TFormPrincipal& mainWindow) const = 0;
-  virtual void chForaClick(TFormPrincipal& mainWindow) const = 0;
+  PRELVANTO_WINDOW_PRICING(PRELVANTO_DECLARE_OPERATION)
 
  protected:
   ~WindowPricing() = default;
 };
 
-// The batch run (batch/).
 class WindowBatch {
  public:
-  virtual void Button5Click(TFormPrincipal& mainWindow) const = 0;
+  PRELVANTO_WINDOW_BATCH(PRELVANTO_DECLARE_OPERATION)
 
  protected:
   ~WindowBatch() = default;
 };
+
+#undef PRELVANTO_DECLARE_OPERATION
+#undef PRELVANTO_DECLARE_OPERATION_METHOD
+#undef PRELVANTO_DECLARE_OPERATION_FUNCTION
+#undef PRELVANTO_DECLARE_OPERATION_HANDLER
+#undef PRELVANTO_DECLARE_OPERATION_OPERATION
+#undef PRELVANTO_DECLARE_OPERATION_ROUTE
 
 // The implementations a window works with.
 struct WindowSubsystems {
