@@ -1,20 +1,11 @@
 #include "qtview/FormView.h"
 
-#include <algorithm>
-
 #include <QApplication>
-#include <QClipboard>
-#include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QEventLoop>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "qtview/ControlView.h"
 #include "qtview/ControlViews.h"
@@ -33,37 +24,6 @@ class FormView::RenderGuard {
  private:
   FormView& view_;
 };
-
-namespace {
-
-ui::Shift shiftOf(Qt::KeyboardModifiers m) {
-  ui::Shift s;
-  s.shift = m.testFlag(Qt::ShiftModifier);
-  s.ctrl = m.testFlag(Qt::ControlModifier);
-  s.alt = m.testFlag(Qt::AltModifier);
-  return s;
-}
-
-std::optional<ui::MouseButton> buttonOf(Qt::MouseButton b) {
-  switch (b) {
-    case Qt::LeftButton: return ui::MouseButton::Left;
-    case Qt::RightButton: return ui::MouseButton::Right;
-    case Qt::MiddleButton: return ui::MouseButton::Middle;
-    default: return std::nullopt;
-  }
-}
-
-// The typed characters of a text (a paste, an input method's commit):
-// line breaks and other control characters are left out, as they would be
-// keys of their own.
-std::string printable(const QString& text) {
-  QString out;
-  for (QChar c : text)
-    if (!c.isNull() && c.category() != QChar::Other_Control) out += c;
-  return toUtf8(out);
-}
-
-}  // namespace
 
 FormView::FormView(QtFrontEnd& frontEnd, ui::Form& form, QWidget* owner)
     : QWidget(owner, Qt::Window), frontEnd_(frontEnd), form_(&form) {
@@ -171,12 +131,6 @@ void FormView::adoptWidget(QWidget* widget, ControlView& view) {
   }
 }
 
-int FormView::frameWidth() const { return form_ && form_->borderless() ? 2 : 0; }
-
-QSize FormView::windowSize(const ui::Geometry& g) const {
-  return QSize(g.width, g.height) + QSize(2 * frameWidth(), 2 * frameWidth());
-}
-
 void FormView::renderCaptionAndColour() {
   setWindowTitle(toQString(form_->caption()));
   QPalette p = palette();
@@ -219,50 +173,6 @@ void FormView::renderControl(ui::Control& control) {
   }
 }
 
-void FormView::showWindow() {
-  if (!form_) return;
-  if (!isVisible()) {
-    const QRect screen =
-        (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    if (form_->maximized()) {
-      // The whole screen, whatever its size: a smaller one scrolls.
-      setGeometry(screen);
-      showMaximized();
-    } else {
-      placeWindow();
-      show();
-    }
-  }
-  raise();
-  activateWindow();
-  applyModelFocus();
-}
-
-QSize FormView::fitted(QSize designed, QSize available) {
-  return designed.boundedTo(available);
-}
-
-void FormView::placeWindow() {
-  const ui::Geometry g = form_->geometry();
-  const QScreen* screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen());
-  const QSize size = fitted(windowSize(g), screen->availableGeometry().size());
-  if (g.width > 0 && g.height > 0) {
-    if (form_->dialogBorder())
-      setFixedSize(size);
-    else
-      resize(size);
-  }
-  if (!form_->centered()) {
-    move(g.left, g.top);
-    return;
-  }
-  // In the middle of the window that opens it, or of the screen.
-  QWidget* owner = parentWidget();
-  const QRect over = owner && owner->isVisible() ? owner->window()->frameGeometry()
-                                                 : (owner ? owner->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-  move(over.center() - rect().center());
-}
-
 void FormView::act(const std::function<void()>& action) {
   if (!form_) return;
   frontEnd_.act(action);
@@ -298,33 +208,6 @@ void FormView::applyModelFocus() {
   // The control's caret and selection as the model has them.
   view->render();
   scrollFocusIntoView();
-}
-
-void FormView::scrollFocusIntoView() {
-  if (!form_ || !form_->focused()) return;
-  ControlView* view = viewOf(*form_->focused());
-  QWidget* w = view ? view->widget() : nullptr;
-  if (!w || !w->isVisible()) return;
-  // A small margin shows the frame around the control and a little of what
-  // lies beside it (its caption to the left stays in sight when it can).
-  constexpr int kMargin = 6;
-  for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget()) {
-    auto* area = qobject_cast<QScrollArea*>(p);
-    if (!area || !area->widget() || !area->widget()->isAncestorOf(w)) continue;
-    const QRect r(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
-    const QSize room = area->viewport()->size();
-    const int xMargin = std::max(0, std::min(kMargin, (room.width() - r.width()) / 2));
-    const int yMargin = std::max(0, std::min(kMargin, (room.height() - r.height()) / 2));
-    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + xMargin, r.height() / 2 + yMargin);
-  }
-}
-
-bool FormView::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  // The focus comes back to this window (a message box or a dialog over it
-  // closed): the focused control may have been scrolled away meanwhile.
-  if (event->type() == QEvent::WindowActivate) scrollFocusIntoView();
-  return handled;
 }
 
 void FormView::formChanged() {
@@ -371,219 +254,5 @@ void FormView::popupRequested(ui::PopupMenu& menu, int x, int y) {
 }
 
 void FormView::setModalLoop(QEventLoop* loop) { modalLoop_ = loop; }
-
-bool FormView::eventFilter(QObject* watched, QEvent* event) {
-  auto it = widgetViews_.find(watched);
-  if (it == widgetViews_.end() || !form_) return QWidget::eventFilter(watched, event);
-  ControlView& view = *it->second;
-  switch (event->type()) {
-    case QEvent::KeyPress:
-      // A key an in-place editor (a grid cell's) let pass on its way up is
-      // the editor's business, not a key of this control.
-      if (typedInEditor(static_cast<QWidget*>(watched))) return false;
-      return handleKey(&view, watched, *static_cast<QKeyEvent*>(event));
-    case QEvent::InputMethod:
-      if (view.modelEditsText()) {
-        const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
-        if (!commit.isEmpty()) typeIntoModel(commit);
-        return true;
-      }
-      return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      return handleMousePress(view, static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonRelease:
-      return handleMouseRelease(view, watched, *static_cast<QMouseEvent*>(event));
-    case QEvent::Wheel: {
-      // A list, a date or a spin edit under the mouse changes only while it
-      // has the focus; otherwise, and over every other control, the wheel
-      // scrolls what holds the control.
-      const ui::ControlKind kind = view.control().kind();
-      if (kind == ui::ControlKind::ScrollBox || kind == ui::ControlKind::DataGrid) return false;  // they scroll
-      const bool turnsValue = kind == ui::ControlKind::ComboBox || kind == ui::ControlKind::DatePicker ||
-                              kind == ui::ControlKind::SpinEdit;
-      if (turnsValue && form_->focused() == &view.control()) return false;
-      if (view.widget()) scrollAround(*view.widget(), *static_cast<QWheelEvent*>(event));
-      return true;
-    }
-    case QEvent::ContextMenu:
-      // The control's own menu, if the model gives it one; never the
-      // widget's (a paste from it would bypass the model).
-      if (ui::PopupMenu* menu = view.control().popupMenu()) {
-        const QPoint at = static_cast<QWidget*>(watched)->mapTo(canvas_, static_cast<QContextMenuEvent*>(event)->pos());
-        act([menu, at] { menu->popup(at.x(), at.y()); });
-      }
-      return true;
-    case QEvent::DragEnter:
-    case QEvent::Drop: return true;
-    default: return QWidget::eventFilter(watched, event);
-  }
-}
-
-void FormView::scrollAround(QWidget& widget, const QWheelEvent& event) {
-  for (QWidget* p = widget.parentWidget(); p; p = p->parentWidget()) {
-    auto* area = qobject_cast<QAbstractScrollArea*>(p);
-    if (!area) continue;
-    QWidget* viewport = area->viewport();
-    QWheelEvent wheel(viewport->mapFromGlobal(event.globalPosition()), event.globalPosition(), event.pixelDelta(),
-                      event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted());
-    QApplication::sendEvent(viewport, &wheel);
-    return;
-  }
-}
-
-void FormView::keyPressEvent(QKeyEvent* event) {
-  if (typedInEditor(this)) {
-    event->ignore();
-    return;
-  }
-  // Keys that reach the window itself: no control widget has the focus.
-  handleKey(nullptr, this, *event);
-}
-
-bool FormView::typedInEditor(QWidget* receiver) const {
-  QWidget* focus = QApplication::focusWidget();
-  return focus && focus != receiver && !widgetViews_.count(focus) && receiver->isAncestorOf(focus);
-}
-
-void FormView::closeEvent(QCloseEvent* event) {
-  if (!form_) {
-    event->accept();
-    return;
-  }
-  // The person closes the window: the model decides (its close event runs,
-  // and it hides the form, which hides this window). The close succeeds
-  // when the model hid the form, so that quitting the application is not
-  // held up by a window that has in fact gone.
-  act([this] { form_->close(); });
-  if (form_ && form_->visible())
-    event->ignore();
-  else
-    event->accept();
-}
-
-bool FormView::handleClipboardKey(ControlView* view, QKeyEvent& event) {
-  if (!view || !view->modelEditsText() || !form_) return false;
-  ui::Control& c = view->control();
-  if (event.matches(QKeySequence::Copy)) {
-    view->pushSelection();
-    const QString text = view->selectedText();
-    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
-    return true;
-  }
-  if (event.matches(QKeySequence::SelectAll)) {
-    act([&c] { c.selectAll(); });
-    return true;
-  }
-  if (event.matches(QKeySequence::Paste)) {
-    view->pushSelection();
-    typeIntoModel(QGuiApplication::clipboard()->text());
-    return true;
-  }
-  if (event.matches(QKeySequence::Cut)) {
-    // Copies; the text stays until the person deletes it with a key the
-    // model sees.
-    view->pushSelection();
-    const QString text = view->selectedText();
-    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
-    return true;
-  }
-  return false;
-}
-
-void FormView::typeIntoModel(const QString& text) {
-  const std::string typed = printable(text);
-  if (typed.empty()) return;
-  act([this, &typed] { form_->typeText(typed); });
-}
-
-bool FormView::handleKey(ControlView* view, QObject* watched, QKeyEvent& event) {
-  if (!form_) return false;
-  if (handleClipboardKey(view, event)) return true;
-  const std::optional<ModelKey> key = toModelKey(event);
-  if (!key && event.modifiers() == Qt::AltModifier && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
-    // Alt and a letter no button took: a label's mnemonic, if one has it.
-    const char32_t letter = static_cast<char32_t>('a' + (event.key() - Qt::Key_A));
-    bool taken = false;
-    act([&] { taken = form_->pressMnemonic(letter); });
-    if (taken) return true;
-  }
-  if (!key) {
-    // A key the model does not know edits nothing behind its back.
-    return view == nullptr || view->modelEditsText();
-  }
-  ControlView* target = form_->focused() ? viewOf(*form_->focused()) : nullptr;
-  if (target) target->pushSelection();
-  const bool mayEditNatively = target && target == view && view->editsNatively(*key);
-  if (!mayEditNatively) {
-    // The model does all of this key's work.
-    act([&] { form_->pressKey(key->key, key->shift, key->ch); });
-    return true;
-  }
-  ui::KeyOutcome outcome;
-  const unsigned long loopsBefore = frontEnd_.nestedLoops();
-  act([&] { outcome = ui::deliverKey(*form_, *key); });
-  if (!form_ || !outcome.reachedEditing) return true;
-  // A dialog shown meanwhile took the key's moment; the widget does not
-  // act on it afterwards.
-  if (frontEnd_.nestedLoops() != loopsBefore) return true;
-  const bool changed = outcome.key.ch != key->ch;
-  if (!changed) {
-    static_cast<QObject*>(watched)->event(&event);
-  } else {
-    QString text;
-    if (outcome.key.ch) text = QString::fromUcs4(&outcome.key.ch, 1);
-    QKeyEvent altered(QEvent::KeyPress, text.isEmpty() ? event.key() : Qt::Key_unknown, event.modifiers(), text);
-    static_cast<QObject*>(watched)->event(&altered);
-  }
-  if (form_) view->pushSelection();
-  return true;
-}
-
-bool FormView::handleMousePress(ControlView& view, QWidget* watched, QMouseEvent& event) {
-  ui::Control& c = view.control();
-  if (event.button() == Qt::MiddleButton && view.modelEditsText()) return true;  // no pasting of the X selection
-  const std::optional<ui::MouseButton> button = buttonOf(event.button());
-  if (!button) return false;
-  if (event.button() == Qt::LeftButton && c.canFocus() && c.showing() && c.effectivelyEnabled() &&
-      form_->focused() != &c) {
-    const unsigned long loopsBefore = frontEnd_.nestedLoops();
-    act([&c] { c.setFocus(); });
-    if (!form_) return true;
-    // The exit or enter handlers moved the focus elsewhere or asked the
-    // person something: this press is spent.
-    if (form_->focused() != &c || frontEnd_.nestedLoops() != loopsBefore) return true;
-  }
-  if (!view.widget()) return false;
-  const QPoint at = watched->mapTo(view.widget(), event.position().toPoint());
-  const ui::Shift shift = shiftOf(event.modifiers());
-  if (event.type() == QEvent::MouseButtonDblClick) {
-    if (c.onDblClick) act([&c] { c.onDblClick(c); });
-  } else if (c.onMouseDown) {
-    act([&] { c.onMouseDown(c, *button, shift, at.x(), at.y()); });
-  }
-  return !form_;
-}
-
-bool FormView::handleMouseRelease(ControlView& view, QObject* watched, QMouseEvent& event) {
-  // The widget's own release first: a button's or a check box's click (the
-  // model's click) comes before the mouse-up event, as in the Windows
-  // toolkit.
-  QPointer<QObject> alive(watched);
-  static_cast<QObject*>(watched)->event(&event);
-  if (!form_ || !alive || !view.widget()) return true;
-  ui::Control& c = view.control();
-  const std::optional<ui::MouseButton> button = buttonOf(event.button());
-  const QPoint at = static_cast<QWidget*>(watched)->mapTo(view.widget(), event.position().toPoint());
-  if (event.button() == Qt::LeftButton && c.kind() == ui::ControlKind::Label && view.widget()->rect().contains(at))
-    act([&c] { static_cast<ui::Label&>(c).click(); });
-  if (!form_) return true;
-  if (button && c.onMouseUp) {
-    const ui::Shift shift = shiftOf(event.modifiers());
-    act([&] { c.onMouseUp(c, *button, shift, at.x(), at.y()); });
-  }
-  if (form_ && form_->focused() == &c) view.pushSelection();
-  return true;
-}
 
 }  // namespace qtview

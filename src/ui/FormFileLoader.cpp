@@ -1,15 +1,14 @@
 // Turns a parsed form file into controls on a form (grammar and properties
 // in ui/FormFile.h).
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <set>
 
 #include "platform/AsciiCase.h"
 #include "ui/Form.h"
 #include "ui/FormFile.h"
+#include "ui/FormFileControlProperties.h"
 #include "ui/FormFileSyntax.h"
-#include "ui/Utf8Text.h"
 
 namespace ui {
 
@@ -18,41 +17,20 @@ FormFileError::FormFileError(std::string source, int line, const std::string& me
 
 namespace {
 
+using formfile::ControlProperties;
+using formfile::MenuLink;
 using formfile::Object;
 using formfile::Property;
 using formfile::Value;
 
-struct NamedColor {
-  const char* name;
-  Color color;
-};
-
-constexpr NamedColor kColors[] = {
-    {"white", colors::White},      {"black", colors::Black},         {"silver", colors::Silver},
-    {"red", colors::Red},          {"blue", colors::Blue},           {"green", colors::Green},
-    {"navy", {0, 0, 128}},         {"maroon", {128, 0, 0}},          {"gray", {128, 128, 128}},
-    {"grey", {128, 128, 128}},     {"yellow", {255, 255, 0}},        {"buttonface", colors::ButtonFace},
-    {"btnface", colors::ButtonFace}, {"readonlygrey", colors::ReadOnlyGrey}, {"darkgrey", colors::DarkGrey},
-    {"window", colors::White},     {"highlight", {0, 120, 215}},     {"lime", {0, 255, 0}},
-    {"aqua", {0, 255, 255}},       {"fuchsia", {255, 0, 255}},       {"olive", {128, 128, 0}},
-    {"purple", {128, 0, 128}},     {"teal", {0, 128, 128}},
-};
-
-// A pending reference to a popup menu, resolved once every object exists.
-struct MenuLink {
-  Control* control;
-  std::string menu;
-  int line;
-};
-
-class Loader {
+class Loader : private ControlProperties {
  public:
-  Loader(Form& form, const std::string& source) : form_(form), source_(source) {}
+  Loader(Form& form, const std::string& source) : ControlProperties(source), form_(form) {}
 
   void load(const Object& root) {
     applyForm(root);
     for (const Object& child : root.children) createControl(child, nullptr);
-    for (const MenuLink& link : menuLinks_) {
+    for (const MenuLink& link : menuLinks()) {
       Control* c = form_.find(link.menu);
       if (!c || c->kind() != ControlKind::PopupMenu) fail(link.line, "no popup menu named '" + link.menu + "'");
       link.control->setPopupMenu(static_cast<PopupMenu*>(c));
@@ -61,126 +39,6 @@ class Loader {
   }
 
  private:
-  [[noreturn]] void fail(int line, const std::string& message) const { throw FormFileError(source_, line, message); }
-
-  // --- values ---
-
-  void want(const Property& p, Value::Kind kind, const char* what) const {
-    if (p.value.kind != kind)
-      fail(p.line, p.name + " needs " + what + ", not " + formfile::valueKindName(p.value.kind));
-  }
-
-  std::string ident(const Property& p) const {
-    want(p, Value::Kind::Ident, "a name");
-    return platform::asciiLower(p.value.text);
-  }
-
-  std::string string(const Property& p) const {
-    want(p, Value::Kind::String, "a string");
-    return checkedText(p.value, p.name);
-  }
-
-  std::string checkedText(const Value& v, const std::string& what) const {
-    for (char32_t ch : utf8::decode(v.text))
-      if (ch >= 0xDC80 && ch <= 0xDCFF) fail(v.line, what + " holds text that is not UTF-8");
-    return v.text;
-  }
-
-  bool boolean(const Property& p) const {
-    const std::string v = ident(p);
-    if (v == "true") return true;
-    if (v == "false") return false;
-    fail(p.line, p.name + " needs True or False, not " + p.value.text);
-  }
-
-  long long integerOf(const Value& v, const std::string& what, long long min, long long max) const {
-    long long n = 0;
-    if (v.kind == Value::Kind::Number) {
-      const char* first = v.text.data();
-      const char* last = first + v.text.size();
-      if (first != last && *first == '+') ++first;
-      const auto [ptr, ec] = std::from_chars(first, last, n);
-      if (ec != std::errc() || ptr != last) fail(v.line, what + " needs a whole number, not " + v.text);
-    } else if (v.kind == Value::Kind::Hex) {
-      const auto [ptr, ec] = std::from_chars(v.text.data(), v.text.data() + v.text.size(), n, 16);
-      if (ec != std::errc() || ptr != v.text.data() + v.text.size()) fail(v.line, what + " is out of range");
-    } else {
-      fail(v.line, what + " needs a whole number, not " + formfile::valueKindName(v.kind));
-    }
-    if (n < min || n > max) fail(v.line, what + " is out of range (" + v.text + ")");
-    return n;
-  }
-
-  int integer(const Property& p) const {
-    return static_cast<int>(integerOf(p.value, p.name, -1000000000LL, 1000000000LL));
-  }
-
-  double number(const Property& p) const {
-    want(p, Value::Kind::Number, "a number");
-    double d = 0;
-    const char* first = p.value.text.data();
-    const char* last = first + p.value.text.size();
-    if (first != last && *first == '+') ++first;
-    const auto [ptr, ec] = std::from_chars(first, last, d);
-    if (ec != std::errc() || ptr != last) fail(p.line, p.name + " needs a number, not " + p.value.text);
-    return d;
-  }
-
-  Color color(const Property& p) const {
-    const Value& v = p.value;
-    if (v.kind == Value::Kind::Hex || v.kind == Value::Kind::Number) {
-      // The designer's colour number: red in the low byte.
-      const long long n = integerOf(v, p.name, 0, 0xFFFFFF);
-      return {static_cast<std::uint8_t>(n & 0xFF), static_cast<std::uint8_t>((n >> 8) & 0xFF),
-              static_cast<std::uint8_t>((n >> 16) & 0xFF)};
-    }
-    if (v.kind == Value::Kind::List) {
-      if (v.items.size() != 3) fail(p.line, p.name + " needs three numbers (red green blue)");
-      std::uint8_t rgb[3];
-      for (int i = 0; i < 3; ++i)
-        rgb[i] = static_cast<std::uint8_t>(integerOf(v.items[static_cast<std::size_t>(i)], p.name, 0, 255));
-      return {rgb[0], rgb[1], rgb[2]};
-    }
-    if (v.kind == Value::Kind::Ident) {
-      std::string name = platform::asciiLower(v.text);
-      if (name.size() > 2 && name.compare(0, 2, "cl") == 0) name.erase(0, 2);
-      for (const NamedColor& c : kColors)
-        if (name == c.name) return c.color;
-      fail(p.line, "unknown colour '" + v.text + "'");
-    }
-    fail(p.line, p.name + " needs a colour, not " + formfile::valueKindName(v.kind));
-  }
-
-  Align alignment(const Property& p) const {
-    const std::string v = ident(p);
-    if (v == "left" || v == "taleftjustify") return Align::Left;
-    if (v == "right" || v == "tarightjustify") return Align::Right;
-    if (v == "center" || v == "centre" || v == "tacenter") return Align::Center;
-    fail(p.line, "unknown alignment '" + p.value.text + "'");
-  }
-
-  std::vector<std::string> strings(const Property& p) const {
-    want(p, Value::Kind::List, "a list of strings");
-    std::vector<std::string> out;
-    for (const Value& item : p.value.items) {
-      if (item.kind != Value::Kind::String) fail(item.line, p.name + " holds only strings");
-      out.push_back(checkedText(item, p.name));
-    }
-    return out;
-  }
-
-  int modalResult(const Property& p) const {
-    if (p.value.kind == Value::Kind::Number) return integer(p);
-    std::string v = ident(p);
-    if (v.size() > 2 && v.compare(0, 2, "mr") == 0) v.erase(0, 2);
-    static const std::pair<const char*, int> kResults[] = {
-        {"none", modal::None},   {"ok", modal::Ok},         {"cancel", modal::Cancel}, {"abort", modal::Abort},
-        {"retry", modal::Retry}, {"ignore", modal::Ignore}, {"yes", modal::Yes},       {"no", modal::No}};
-    for (const auto& [name, result] : kResults)
-      if (v == name) return result;
-    fail(p.line, "unknown modal result '" + p.value.text + "'");
-  }
-
   // --- the form ---
 
   void applyForm(const Object& root) {
@@ -271,9 +129,6 @@ class Loader {
     }
   }
 
-  [[noreturn]] void unbound(const Property& p) const {
-    fail(p.line, "handler '" + p.value.text + "' of " + p.name + " is not bound");
-  }
 
   // --- controls ---
 
@@ -375,265 +230,6 @@ class Loader {
     for (const Property* p : events) bindEvent(c, *p);
   }
 
-  bool applyCommon(Control& c, const Property& p) {
-    const std::string n = platform::asciiLower(p.name);
-    Geometry g = c.geometry();
-    if (n == "left") {
-      g.left = integer(p);
-    } else if (n == "top") {
-      g.top = integer(p);
-    } else if (n == "width") {
-      g.width = integer(p);
-    } else if (n == "height") {
-      g.height = integer(p);
-    } else if (n == "caption" || n == "text") {
-      c.setText(string(p));
-      return true;
-    } else if (n == "hint") {
-      c.setHint(string(p));
-      return true;
-    } else if (n == "tag") {
-      c.setTag(integer(p));
-      return true;
-    } else if (n == "visible") {
-      c.setVisible(boolean(p));
-      return true;
-    } else if (n == "enabled") {
-      c.setEnabled(boolean(p));
-      return true;
-    } else if (n == "readonly") {
-      c.setReadOnly(boolean(p));
-      return true;
-    } else if (n == "tabstop") {
-      c.setTabStop(boolean(p));
-      return true;
-    } else if (n == "taborder") {
-      c.setTabOrder(integer(p));
-      return true;
-    } else if (n == "color") {
-      c.setColor(color(p));
-      return true;
-    } else if (n == "fontcolor" || n == "font.color") {
-      c.setFontColor(color(p));
-      return true;
-    } else if (n == "bold") {
-      c.setBold(boolean(p));
-      return true;
-    } else if (n == "font.style") {
-      want(p, Value::Kind::Set, "a set such as [fsBold]");
-      bool bold = false;
-      for (const Value& s : p.value.items) {
-        if (platform::asciiLower(s.text) != "fsbold") fail(s.line, "unsupported font style '" + s.text + "'");
-        bold = true;
-      }
-      c.setBold(bold);
-      return true;
-    } else if (n == "alignment") {
-      c.setAlignment(alignment(p));
-      return true;
-    } else if (n == "aligntop") {
-      c.setAlignTop(boolean(p));
-      return true;
-    } else if (n == "align") {
-      const std::string v = ident(p);
-      if (v == "altop")
-        c.setAlignTop(true);
-      else if (v == "alnone")
-        c.setAlignTop(false);
-      else
-        fail(p.line, "unsupported alignment '" + p.value.text + "' (alTop or alNone)");
-      return true;
-    } else if (n == "popupmenu") {
-      ident(p);
-      menuLinks_.push_back({&c, p.value.text, p.line});
-      return true;
-    } else {
-      return false;
-    }
-    c.setGeometry(g);
-    return true;
-  }
-
-  bool applyKindProperty(Control& c, const Property& p) {
-    const std::string n = platform::asciiLower(p.name);
-    if (auto* e = dynamic_cast<Edit*>(&c)) {
-      if (n == "maxlength") {
-        e->setMaxLength(integer(p));
-        return true;
-      }
-      if (n == "charcase") {
-        const std::string v = ident(p);
-        if (v == "ecuppercase" || v == "uppercase")
-          e->setUpperCase(true);
-        else if (v == "ecnormal" || v == "normal")
-          e->setUpperCase(false);
-        else
-          fail(p.line, "unsupported character case '" + p.value.text + "'");
-        return true;
-      }
-    }
-    if (auto* button = dynamic_cast<Button*>(&c); button && n == "canfocus") {
-      button->setTakesFocus(boolean(p));
-      return true;
-    }
-    if (auto* label = dynamic_cast<Label*>(&c); label && n == "focuscontrol") {
-      want(p, Value::Kind::Ident, "a control's name");
-      label->setFocusControl(p.value.text);
-      return true;
-    }
-    if (auto* chart = dynamic_cast<BarChart*>(&c); chart && n == "unit") {
-      chart->setUnit(string(p));
-      return true;
-    }
-    if (auto* e = dynamic_cast<LabeledEdit*>(&c)) {
-      if (n == "labelcaption" || n == "editlabel.caption") {
-        e->setLabelCaption(string(p));
-        return true;
-      }
-      if (n == "labelposition") {
-        const std::string v = ident(p);
-        if (v == "above" || v == "lpabove")
-          e->setLabelPosition(LabeledEdit::LabelPosition::Above);
-        else if (v == "left" || v == "lpleft")
-          e->setLabelPosition(LabeledEdit::LabelPosition::Left);
-        else
-          fail(p.line, "unknown label position '" + p.value.text + "'");
-        return true;
-      }
-    }
-    if (auto* e = dynamic_cast<NumericEdit*>(&c)) {
-      if (n == "edittype" || n == "type") {
-        const std::string v = ident(p);
-        if (v == "money" || v == "etmoney")
-          e->setType(NumericEdit::Type::Money);
-        else if (v == "float" || v == "etfloat")
-          e->setType(NumericEdit::Type::Float);
-        else if (v == "numeric" || v == "etnumeric")
-          e->setType(NumericEdit::Type::Numeric);
-        else
-          fail(p.line, "unknown edit type '" + p.value.text + "' (Money, Float or Numeric)");
-        return true;
-      }
-      if (n == "decimals" || n == "precision") {
-        e->setDecimals(static_cast<int>(integerOf(p.value, p.name, 0, 15)));
-        return true;
-      }
-      if (n == "value") {
-        e->setValue(number(p));
-        return true;
-      }
-    }
-    if (auto* s = dynamic_cast<SpinEdit*>(&c)) {
-      const long long kMax = 1000000000000000000LL;
-      if (n == "value") {
-        s->setValue(integerOf(p.value, p.name, -kMax, kMax));
-        return true;
-      }
-      if (n == "minvalue") {
-        s->minValue = integerOf(p.value, p.name, -kMax, kMax);
-        return true;
-      }
-      if (n == "maxvalue") {
-        s->maxValue = integerOf(p.value, p.name, -kMax, kMax);
-        return true;
-      }
-    }
-    if (auto* d = dynamic_cast<DatePicker*>(&c)) {
-      if (n == "date") {
-        if (p.value.kind == Value::Kind::Ident && platform::asciiLower(p.value.text) == "today") {
-          d->setDate(platform::Date::today());
-          return true;
-        }
-        const std::string text = string(p);
-        platform::Date date;
-        try {
-          date = platform::Date::parseShort(text);
-        } catch (const std::exception&) {
-          fail(p.line, "Date needs Today or 'dd/mm/yyyy', not '" + text + "'");
-        }
-        if (!date.valid()) fail(p.line, "no such date '" + text + "'");
-        d->setDate(date);
-        return true;
-      }
-    }
-    if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
-      if (n == "items" || n == "items.strings") {
-        cb->setItems(strings(p));
-        return true;
-      }
-      if (n == "itemindex") {
-        const int i = integer(p);
-        if (i < -1 || i >= static_cast<int>(cb->items().size()))
-          fail(p.line, "ItemIndex " + std::to_string(i) + " is not an item of the list");
-        cb->setItemIndex(i);
-        return true;
-      }
-    }
-    if (auto* ch = dynamic_cast<CheckBox*>(&c)) {
-      if (n == "checked") {
-        ch->setCheckedSilently(boolean(p));
-        return true;
-      }
-    }
-    if (auto* b = dynamic_cast<Button*>(&c)) {
-      if (n == "modalresult") {
-        b->setModalResult(modalResult(p));
-        return true;
-      }
-    }
-    if (auto* box = dynamic_cast<Container*>(&c)) {
-      if (n == "bevelouter" || n == "bevel") {
-        const std::string v = ident(p);
-        if (v == "bvnone" || v == "none")
-          box->setBevel(Container::Bevel::None);
-        else if (v == "bvraised" || v == "raised")
-          box->setBevel(Container::Bevel::Raised);
-        else if (v == "bvlowered" || v == "lowered")
-          box->setBevel(Container::Bevel::Lowered);
-        else
-          fail(p.line, "unknown bevel '" + p.value.text + "'");
-        return true;
-      }
-    }
-    if (auto* g = dynamic_cast<DataGrid*>(&c)) {
-      if (n == "columns") {
-        g->setColumns(columns(p));
-        return true;
-      }
-    }
-    return false;
-  }
-
-  std::vector<GridColumn> columns(const Property& p) const {
-    want(p, Value::Kind::Collection, "a collection of items");
-    std::vector<GridColumn> out;
-    for (std::size_t r = 0; r < p.value.rows.size(); ++r) {
-      GridColumn col;
-      std::set<std::string> seen;
-      for (const Property& q : p.value.rows[r]) {
-        const std::string n = platform::asciiLower(q.name);
-        if (!seen.insert(n).second) fail(q.line, "property " + q.name + " given twice");
-        if (n == "fieldname" || n == "field")
-          col.field = string(q);
-        else if (n == "title" || n == "title.caption")
-          col.title = string(q);
-        else if (n == "width")
-          col.width = integer(q);
-        else if (n == "readonly")
-          col.readOnly = boolean(q);
-        else if (n == "visible")
-          col.visible = boolean(q);
-        else if (n == "alignment")
-          col.alignment = alignment(q);
-        else
-          fail(q.line, "unknown property " + q.name + " of a grid column");
-      }
-      if (col.field.empty()) fail(p.value.rowLines[r], "a grid column needs a FieldName");
-      out.push_back(std::move(col));
-    }
-    return out;
-  }
-
   void bindEvent(Control& c, const Property& p) {
     const std::string n = platform::asciiLower(p.name);
     ident(p);
@@ -672,8 +268,6 @@ class Loader {
   }
 
   Form& form_;
-  const std::string& source_;
-  std::vector<MenuLink> menuLinks_;
   bool runCreate_ = false;
 };
 
