@@ -15,9 +15,12 @@
 #include "persist/Records.h"
 #include "persist/SaveRunError.h"
 #include "persist/SaveRunLedger.h"
+#include "persist/SaveSnapshot.h"
 #include "persist/SaveUndo.h"
 #include "persist/TablePrices.h"
+#include "pricing/CostBuildUp.h"
 #include "pricing/OutOfState.h"
+#include "pricing/TableCost.h"
 #include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
 #include "ui/FrontEnd.h"
@@ -84,8 +87,17 @@ class Gravacao {
   std::optional<Refusal> marginRefused() const;
   void writeTable(const DataOfTable& t);
   QuantitySet quantitiesOf(Tabela t) const;
-  QuantitySet quantities80() const { return {q(w_.eQde80), q(w_.eQde80), q(w_.eQde80), q(w_.eQde80)}; }
-  static int q(const ui::NumericEdit* fieldName) { return static_cast<int>(fieldName->intValue()); }
+  QuantitySet quantities80() const { return {snap_.eQde80, snap_.eQde80, snap_.eQde80, snap_.eQde80}; }
+  // The cost of a table product at `preco`. The window's expense field is
+  // locked as the table's expense is taken, as the window's own
+  // CalcularCustoTabela does.
+  double tableCost(const std::string& tabela, double preco) {
+    const double cost = pricing::CalcularCustoTabela(snap_.tableCost, snap_.produto, tabela, preco);
+    lockExpenses();
+    return cost;
+  }
+  void lockExpenses() { pricing::TravarCampo(*w_.eDespesas); }
+  StatementPair productPair() { return {w_.Qry_Geral, w_.Tra_Geral}; }
   // An empty table code (0) has no product to write.
   void writeProductAndRecord(long long codigo, const QuantitySet& quant, const PriceSet& p, double cost) {
     if (codigo == 0) return;
@@ -95,13 +107,16 @@ class Gravacao {
       return;
     }
     try {
-      if (GravarProduto(w_, codigo, quant, p, cost)) book_.productWritten(codigo);
+      // The product row takes its table's expense: the window shows the
+      // expense field locked from then on.
+      if (!snap_.foraEstadoFeito) lockExpenses();
+      if (GravarProduto(productPair(), snap_, codigo, quant, p, cost)) book_.productWritten(codigo);
     } catch (const db::CommitAnswerLost&) {
       noteLostProduct(codigo, p, cost);
       throw;
     }
     try {
-      if (GravarRegistroCalculo(w_, codigo, p, cost)) book_.recordWritten(codigo);
+      if (GravarRegistroCalculo(productPair(), snap_, codigo, p, cost)) book_.recordWritten(codigo);
     } catch (const db::CommitAnswerLost&) {
       noteLostRecord(codigo, p, cost);
       throw;
@@ -114,10 +129,10 @@ class Gravacao {
   void noteLostRecord(long long codigo, const PriceSet& p, double cost);
   void checkPlanned(long long codigo, const PriceSet& p, double cost);
   void writeTablePromotion(long long codigo, const QuantitySet& quant, const PriceSet& p, const char* tabela) {
-    if (!planning_) GravarTabelaPromocao(w_, codigo, quant, p, tabela);
+    if (!planning_) GravarTabelaPromocao({w_.qryGeral, w_.traGeral}, snap_, codigo, quant, p, tabela);
   }
   void writeProducts();
-  bool vipal() const { return w_.lblProduto->caption().find("VIPAL") != std::string::npos; }
+  bool vipal() const { return snap_.lblProduto.find("VIPAL") != std::string::npos; }
   void removeTable90000();
   void valuesOutsideOfState();
   void finishRun();
@@ -126,10 +141,8 @@ class Gravacao {
   TFormPrincipal& w_;
   workspace::ProcessState& st_;
   const long long code_;
-  std::string store_;
-  // The window's prices and cost, as the run starts writing.
-  PriceSet prices_{};
-  double cost_ = 0;
+  // What the run writes, read from the window as it starts writing.
+  SaveSnapshot snap_;
   // Level-2 prices of this run's 50 000 and 70 000 steps (0 until they run).
   double level2_50000_ = 0, level2_70000_ = 0;
   // The writes are first walked through without writing, to know the
@@ -221,7 +234,7 @@ std::optional<Refusal> Gravacao::notCalculated() const {
 // The margin checked is the one of the 30-day price and the cost being
 // saved, whatever eLucro shows.
 std::optional<Refusal> Gravacao::marginRefused() const {
-  const double margin = w_.CalcularMargem(w_.VlCalculado2->value(), w_.eCusto->value());
+  const double margin = pricing::CalcularMargem(w_.VlCalculado2->value(), w_.eCusto->value());
   if (!(margin > 0) && !w_.PermiteNegativo) return Refusal{kWithoutPermissionNegative, w_.VlCalculado2};
   return std::nullopt;
 }
@@ -280,9 +293,9 @@ bool Gravacao::refused() {
 
 QuantitySet Gravacao::quantitiesOf(Tabela t) const {
   switch (t) {
-    case Tabela::T50000: return {q(w_.eQde501), q(w_.eQde502), q(w_.eQde503), q(w_.eQde503)};
-    case Tabela::T60000: return {q(w_.eQde60), q(w_.eQde60), q(w_.eQde60), q(w_.eQde60)};
-    case Tabela::T70000: return {q(w_.eQde701), q(w_.eQde702), q(w_.eQde703), q(w_.eQde704)};
+    case Tabela::T50000: return {snap_.eQde501, snap_.eQde502, snap_.eQde503, snap_.eQde503};
+    case Tabela::T60000: return {snap_.eQde60, snap_.eQde60, snap_.eQde60, snap_.eQde60};
+    case Tabela::T70000: return {snap_.eQde701, snap_.eQde702, snap_.eQde703, snap_.eQde704};
     case Tabela::T80000: return quantities80();
     case Tabela::T90000: return {1, 1, 1, 1};
   }
@@ -292,7 +305,7 @@ QuantitySet Gravacao::quantitiesOf(Tabela t) const {
 // One table step. The derived prices are computed in doubles and written as
 // computed, without rounding.
 void Gravacao::writeTable(const DataOfTable& t) {
-  const std::string& texto = w_.produto.*t.codigo;
+  const std::string& texto = snap_.produto.*t.codigo;
   const bool own = stores::inFamily(code_, t.family);
   if (!(own || (stores::isOrdinary(code_) && texto.size() == 7))) return;
 
@@ -300,15 +313,15 @@ void Gravacao::writeTable(const DataOfTable& t) {
   double cost = 0;
   if (own) {
     // The window shows the table product itself.
-    p = prices_;
-    cost = cost_;
+    p = snap_.prices;
+    cost = snap_.eCusto;
   } else {
     // The 80 000 table follows the 50 000 table when this run priced both it
     // and the 70 000 table, with the cost of the 70 000 level-2 price.
     const bool follows50000 = t.tabela == Tabela::T80000 && level2_50000_ > 0 && level2_70000_ > 0;
-    p = PricesOfTable(t.family, prices_, follows50000 ? std::optional<double>(level2_50000_) : std::nullopt);
-    cost = follows50000 ? w_.CalcularCustoTabela("70000", level2_70000_)
-                        : w_.CalcularCustoTabela(std::string(stores::rangeOf(t.family).table), p[1]);
+    p = PricesOfTable(t.family, snap_.prices, follows50000 ? std::optional<double>(level2_50000_) : std::nullopt);
+    cost = follows50000 ? tableCost("70000", level2_70000_)
+                        : tableCost(std::string(stores::rangeOf(t.family).table), p[1]);
   }
 
   const long long tableProduct = codeOfText(texto);
@@ -317,13 +330,13 @@ void Gravacao::writeTable(const DataOfTable& t) {
     case Tabela::T50000:
       level2_50000_ = p[1];
       writeProductAndRecord(tableProduct, quant, p, cost);
-      if (w_.AtualizarTabela) writeTablePromotion(tableProduct, quant, p, "50000");
+      if (snap_.atualizarTabela) writeTablePromotion(tableProduct, quant, p, "50000");
       break;
     case Tabela::T60000:
       writeProductAndRecord(tableProduct, quant, p, cost);
       // A 60 000 product saved by itself carries its 80 000 product along.
-      if (stores::inFamily(code_, stores::Family::T60000) && !w_.produto.cod60.empty())
-        writeProductAndRecord(codeOfText(w_.produto.cod80), quantities80(), p, cost);
+      if (stores::inFamily(code_, stores::Family::T60000) && !snap_.produto.cod60.empty())
+        writeProductAndRecord(codeOfText(snap_.produto.cod80), quantities80(), p, cost);
       break;
     case Tabela::T70000:
       level2_70000_ = p[1];
@@ -334,14 +347,14 @@ void Gravacao::writeTable(const DataOfTable& t) {
         // 70 000 and the 80 000 table alike.
         const PriceSet levelOnly{p[1], p[1], p[1], p[1], p[4], p[5]};
         writeProductAndRecord(tableProduct, quant, levelOnly, cost);
-        writeProductAndRecord(codeOfText(w_.produto.cod80), quantities80(), levelOnly, cost);
+        writeProductAndRecord(codeOfText(snap_.produto.cod80), quantities80(), levelOnly, cost);
       }
-      if (w_.AtualizarTabela || w_.eAutomatico->text() == "SIM")
+      if (snap_.atualizarTabela || snap_.automatico)
         writeTablePromotion(tableProduct, quant, p, "70000");
       break;
     case Tabela::T80000:
       if (!vipal()) writeProductAndRecord(tableProduct, quant, p, cost);
-      if (w_.AtualizarTabela) writeTablePromotion(tableProduct, quant, p, "80000");
+      if (snap_.atualizarTabela) writeTablePromotion(tableProduct, quant, p, "80000");
       break;
     case Tabela::T90000:
       writeProductAndRecord(tableProduct, quant, p, cost);
@@ -351,15 +364,15 @@ void Gravacao::writeTable(const DataOfTable& t) {
 
 void Gravacao::writeProducts() {
   if (stores::isOrdinary(code_)) {
-    const int quantity = static_cast<int>(w_.eQuantMaxima->intValue());
-    writeProductAndRecord(code_, {quantity, quantity, quantity, quantity}, prices_, cost_);
+    const int quantity = snap_.eQuantMaxima;
+    writeProductAndRecord(code_, {quantity, quantity, quantity, quantity}, snap_.prices, snap_.eCusto);
   }
   for (const auto& t : kTables) writeTable(t);
 }
 
 void Gravacao::removeTable90000() {
   w_.MostrarStatus("Retirando as tabelas 90000 das Promoções");
-  const bool keeps90000 = stores::keeps90000Rows(store_);
+  const bool keeps90000 = stores::keeps90000Rows(snap_.store);
   // Nothing committed to purge: the delete would change nothing. A row
   // committed after this look is one the delete, run a moment later, could
   // as well have missed; the next save purges it.
@@ -430,10 +443,7 @@ void Gravacao::finishRun() {
 workspace::SaveOutcome Gravacao::run() {
   if (refused()) return outcome_;
 
-  store_ = w_.eLojas->text();
-  prices_ = {w_.VlCalculado1->value(), w_.VlCalculado2->value(), w_.VlCalculado3->value(),
-        w_.VlCalculado4->value(), w_.VlBalcao5->value(),    w_.VlBalcao6->value()};
-  cost_ = w_.eCusto->value();
+  snap_ = takeSnapshot(w_);
 
   planning_ = true;
   writeProducts();
@@ -442,7 +452,7 @@ workspace::SaveOutcome Gravacao::run() {
     refuse(*plannedRefusal_);
     return outcome_;
   }
-  w_.MostrarStatus("Aguarde.... Gravando Produtos na loja " + store_);
+  w_.MostrarStatus("Aguarde.... Gravando Produtos na loja " + snap_.store);
   level2_50000_ = level2_70000_ = 0;
   // The window keeps what this save changes for its undo; a batch run's
   // saves are kept in the run's undo file instead. A save that fails keeps
@@ -456,10 +466,10 @@ workspace::SaveOutcome Gravacao::run() {
     book_.purgeDone();
   } catch (const db::DbError& e) {
     stopShowing();
-    throw db::DbError(std::string(e.what()) + "\n\n" + book_.report(store_), e.gdsCodes(), e.sqlCode());
+    throw db::DbError(std::string(e.what()) + "\n\n" + book_.report(snap_.store), e.gdsCodes(), e.sqlCode());
   } catch (const std::exception& e) {
     stopShowing();
-    throw SaveRunError(std::string(e.what()) + "\n\n" + book_.report(store_), std::current_exception());
+    throw SaveRunError(std::string(e.what()) + "\n\n" + book_.report(snap_.store), std::current_exception());
   }
   if (save) {
     try {
@@ -472,9 +482,9 @@ workspace::SaveOutcome Gravacao::run() {
   // A database that refuses the history keeps the save; "Histórico" says
   // why when it is opened.
   appendPriceHistory(w_.AIBVOQ, book_.written(),
-                     st_.EmLote ? workspace::HistoryOrigin::Batch : workspace::HistoryOrigin::Save, w_.UsuarioAtual);
+                     st_.EmLote ? workspace::HistoryOrigin::Batch : workspace::HistoryOrigin::Save, snap_.user);
 
-  if (pricing::hasOutOfStatePrices(store_) && !st_.ForaEstadoFeito) {
+  if (pricing::hasOutOfStatePrices(snap_.store) && !st_.ForaEstadoFeito) {
     st_.ForaEstadoFeito = true;
     const auto& pr = w_.produto;
     if (pr.CST_ICMS == "60" && (pr.CST_PIS == "04" || pr.CST_PIS == "01")) {

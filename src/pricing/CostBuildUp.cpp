@@ -296,36 +296,4 @@ double DespesaTabela(const std::string& tabela, const workspace::ProductAttribut
   return percentage;
 }
 
-double CalcularCustoTabela(workspace::TFormPrincipal& w, const std::string& tabela, double preco) {
-  double factor = 1;
-  if (w.eCAT->value() < 100)
-    factor = w.ePedido->value() == w.eNF->value() ? 0.5 : divide(w.eNF->value() * 1.4, preco);
-
-  const double ipi = w.vIPI_Saida->value() > 0 ? w.vIPI_Saida->value() * factor : 0;
-
-  // The ICMS credit is deducted here at every store.
-  double icms = w.eICMS_Saida->value() > 0 ? percentOf(w.eICMS_Saida->value(), preco) : 0;
-  if (icms > 0) icms = icms * factor - w.vICMS_Entrada->value();
-
-  // The entry credit is deducted whenever there is one, also where the sale
-  // rate is 0 (unlike the ICMS credit, which needs an ICMS amount).
-  auto saleTax = [&](ui::NumericEdit* rate, ui::NumericEdit* credit) {
-    double amount = rate->value() > 0 ? percentOf(rate->value(), preco) * factor : 0.0;
-    if (credit->value() > 0) amount -= credit->value();
-    return amount;
-  };
-  const double pis = saleTax(w.ePIS_Saida, w.vPIS_Entrada);
-  const double cofins = saleTax(w.eCofins_Saida, w.vCofins_Entrada);
-
-  auto share = [&](ui::NumericEdit* rate) {
-    return rate->value() > 0 ? percentOf(rate->value(), preco) * factor : 0.0;
-  };
-  const double irpj = share(w.eIRPJ), csll = share(w.eCSLL), prev = share(w.ePREVIDENCIA);
-
-  const double despesa = DespesaTabela(w, tabela);
-  const double desp = despesa > 0 ? percentOf(despesa, preco) : 0;
-
-  return w.eValorFabrica->value() + desp + prev + irpj + csll + ipi + icms + pis + cofins;
-}
-
 }  // namespace pricing

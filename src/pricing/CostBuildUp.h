@@ -63,10 +63,4 @@ double DespesaTabela(workspace::TFormPrincipal& w, const std::string& tabela);
 // demo set-up prices its rows with it).
 double DespesaTabela(const std::string& tabela, const workspace::ProductAttributes& produto);
 
-// Output cost of the product at `preco` under a price table, from the rates
-// and amounts the last run left on the window; unrounded, writes nothing
-// (but locks eDespesas through DespesaTabela). Throws DivisionByZero when
-// the CAT is below 100, the order and invoice values differ and preco is 0.
-double CalcularCustoTabela(workspace::TFormPrincipal& w, const std::string& tabela, double preco);
-
 }  // namespace pricing

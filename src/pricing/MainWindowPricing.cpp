@@ -7,6 +7,7 @@
 #include "pricing/PriceChange.h"
 #include "pricing/PriceLevels.h"
 #include "pricing/StoreRules.h"
+#include "pricing/TableCost.h"
 
 namespace pricing {
 

@@ -108,7 +108,7 @@
   /* Derives the other five prices from VlCalculado2 (exit of VlCalculado2). */                               \
   X(pricing, METHOD, void, CalcularPrecosDerivados, (), ())                                                   \
   /* Output cost at another price under a price table ("NORMAL", "50000" ... */                               \
-  /* "90000"), unrounded; writes nothing (save run). */                                                       \
+  /* "90000"), unrounded; writes nothing, locks eDespesas. */                                                 \
   X(pricing, METHOD, double, CalcularCustoTabela, (const std::string& tabela, double preco), (tabela, preco)) \
   /* Expense percentage of a price table; locks eDespesas. */                                                 \
   X(pricing, METHOD, double, DespesaTabela, (const std::string& tabela), (tabela))                            \
