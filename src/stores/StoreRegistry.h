@@ -16,6 +16,11 @@
 
 namespace stores {
 
+// The origin notices a product load shows at a store, one set per store that
+// shows any; workspace/OriginNotice.cpp holds each set's texts and the
+// products each of its notices is for.
+enum class OriginNotices { None, OfBravon, OfEstroval, OfArvel };
+
 struct Store {
   std::string_view code;     // item of eLojas
   std::string_view iniKey;   // key in section DB of "dbconfig.ini"
@@ -23,18 +28,19 @@ struct Store {
   std::string_view radio;    // footer radio button
   std::string_view caption;  // its caption
   int footerBlock;           // its block of "Rodapé Geral", top to bottom; -1: none
+  OriginNotices originNotices = OriginNotices::None;
 };
 
 inline constexpr int kStoreCount = 13;
 inline constexpr int kMainStore = 0;  // BRAVON, whose database is also the host's
 
 inline constexpr std::array<Store, kStoreCount> kStores{{
-    {"BRAVON", "BRAVON", R"(d:\voq\dados\voq.fdb)", "cBravon", "Bravon", 0},
+    {"BRAVON", "BRAVON", R"(d:\voq\dados\voq.fdb)", "cBravon", "Bravon", 0, OriginNotices::OfBravon},
     {"KELDANOR", "KELDANOR", R"(d:\voq\lojas\pelundai\dados\voq.fdb)", "cZandrio", "Keldanor", -1},
     {"DUNAVERA", "DUNAVERA", R"(d:\voq\lojas\dunavera\dados\voq.fdb)", "cDunavera", "Dunavera", 1},
     {"TABRELIO", "TABRELIO", R"(d:\voq\lojas\tabrelio\dados\voq.fdb)", "cTabrelio", "Tabrelio", 2},
-    {"ESTROVAL", "ESTROVA", R"(d:\voq\lojas\estroval\dados\voq.fdb)", "cEstrova", "Estroval", 3},
-    {"ARVEL", "ARVEL", R"(d:\voq\lojas\arvel\dados\voq.fdb)", "cArvel", "Arvel", 4},
+    {"ESTROVAL", "ESTROVA", R"(d:\voq\lojas\estroval\dados\voq.fdb)", "cEstrova", "Estroval", 3, OriginNotices::OfEstroval},
+    {"ARVEL", "ARVEL", R"(d:\voq\lojas\arvel\dados\voq.fdb)", "cArvel", "Arvel", 4, OriginNotices::OfArvel},
     {"ROLDAMIR", "ROLDAMIR", R"(d:\voq\lojas\roldamir\dados\voq.fdb)", "cRoldamir", "Roldamir", -1},
     {"RD-ESTROVA", "RD-ESTROVA", R"(d:\voq\lojas\rd-estrova\dados\voq.fdb)", "cRdEstrova", "RD-Estrova", -1},
     {"RD-QUIRO", "RD-QUIRO", R"(d:\voq\lojas\rd-quiro\dados\voq.fdb)", "cRdQuiro", "RD-Quiro", -1},

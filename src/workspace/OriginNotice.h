@@ -9,7 +9,8 @@
 namespace workspace {
 
 // The notices for store `loja` (exact store code) and the loaded product, in
-// the order they are shown; empty for stores without notices. Each text is
+// the order they are shown; empty for stores without notices (the
+// registry's originNotices, stores/StoreRegistry.h). Each text is
 // "ORIGEM DO PRODUTO", a blank line, then its lines separated by line breaks.
 // `caption` is the product caption (name, blank, manufacturer).
 std::vector<std::string> WarningsOfOrigin(const std::string& loja, const workspace::ProductAttributes& produto,
