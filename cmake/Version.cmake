@@ -1,6 +1,6 @@
 # The one version number of the product: project(prelvanto VERSION ...) in
 # the top CMakeLists.txt. `prelvanto --version`, the Windows libraries'
-# version resource (cmake/prelvanto.rc.in) and the README show it; the
+# version resource (cmake/prelvanto.rc) and the README show it; the
 # command line's tests check that the README says the same.
 #
 # Generates ProductVersion.h in the build folder, included as

@@ -219,7 +219,7 @@ void rateOnPrice(RunContext& r, const RateRule& rule, ui::NumericEdit* rateField
 }
 
 // ---------------------------------------------------------------------------
-// The nine rule sets.
+// The ten rule sets.
 
 struct RuleSet {
   const char* name;

@@ -1,8 +1,9 @@
 #pragma once
 // The store rule sets: each store's own factory value and sale-side rates
 // (ICMS, PIS and Cofins, IRPJ, CSLL, Previdência), run between the shared
-// steps of the cost build-up in one fixed order. Nine rule sets serve the
-// thirteen stores; they are data (StoreRules.cpp), one row per rule set.
+// steps of the cost build-up in one fixed order. Ten rule sets serve the
+// thirteen stores (two of them share the name "CalcularRd"); they are data
+// (StoreRules.cpp), one row per rule set.
 #include <string_view>
 
 namespace workspace {
