@@ -1,10 +1,6 @@
 #include "db/Client.h"
 
 #include <atomic>
-#ifndef _WIN32
-#include <clocale>
-#include <locale.h>
-#endif
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -76,28 +72,6 @@ EngineConfiguration::~EngineConfiguration() {
   if (restore_) platform::setEnvironmentVariable("FIREBIRD", std::nullopt);
 }
 
-#ifndef _WIN32
-namespace {
-locale_t utf8Locale() {
-  static const locale_t instance = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return l ? l : newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
-  }();
-  return instance;
-}
-}  // namespace
-
-FileNameEncoding::FileNameEncoding() {
-  if (const locale_t l = utf8Locale()) previous_ = uselocale(l);
-}
-
-FileNameEncoding::~FileNameEncoding() {
-  if (previous_) uselocale(static_cast<locale_t>(previous_));
-}
-#else
-FileNameEncoding::FileNameEncoding() = default;
-FileNameEncoding::~FileNameEncoding() = default;
-#endif
 
 Firebird::IMaster* master() {
   static Firebird::IMaster* const instance = loadMasterInterface();

@@ -6,6 +6,7 @@
 #include <firebird/Interface.h>
 
 #include "db/DbError.h"
+#include "platform/Utf8ThreadLocale.h"
 
 namespace db::client {
 
@@ -50,19 +51,10 @@ class EngineConfiguration {
 // that never set its locale (the C locale, ASCII) or set a non-UTF-8 one, a
 // folder "são" fails with "Cannot transliterate character between character
 // sets". For the length of the call the calling thread's character
-// classification is UTF-8 (uselocale with C.UTF-8); the process's locale,
-// and every other thread's, is left as it is. Nothing on Windows, where the
-// client takes the tag's UTF-8 as it is.
-class FileNameEncoding {
- public:
-  FileNameEncoding();
-  ~FileNameEncoding();
-  FileNameEncoding(const FileNameEncoding&) = delete;
-  FileNameEncoding& operator=(const FileNameEncoding&) = delete;
-
- private:
-  void* previous_ = nullptr;
-};
+// classification is UTF-8 (platform/Utf8ThreadLocale.h); the process's
+// locale, and every other thread's, is left as it is. Nothing on Windows,
+// where the client takes the tag's UTF-8 as it is.
+using FileNameEncoding = platform::Utf8ThreadLocale;
 
 // The status's errors as a DbError: what() is the client's own text, every
 // line of the status vector joined by "\n".

@@ -1,11 +1,8 @@
 // voq-host: a stand-in for the VOQ ERP host.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,30 +66,20 @@ bool saveWindowPicture(QWidget& window, const std::string& path) {
 }
 
 // SIGTERM and SIGINT end the host as closing its window does: the signal's
-// thread writes its number into a pipe, and the application's loop, told by
-// the pipe, exits with 128 + the number; the host window goes, and with it
-// the plug-ins' windows and their attachments. A signal that comes while no
-// loop runs yet (the login dialog aside) is acted on when it starts.
-int stopPipe[2] = {-1, -1};
-std::atomic<int> stopSignal{0};
+// number comes through a pipe (platform/StopSignals.h), and the
+// application's loop, told by the pipe, exits with 128 + the number; the
+// host window goes, and with it the plug-ins' windows and their
+// attachments. A signal that comes while no loop runs yet (the login dialog
+// aside) is acted on when it starts.
+int stopSignals = -1;
 
-void takeStopSignals() {
-  if (::pipe(stopPipe) != 0) return;
-  platform::takeStopSignals([](int signal) {
-    stopSignal = signal;
-    const char byte = static_cast<char>(signal);
-    (void)!::write(stopPipe[1], &byte, 1);
-  });
-}
+void takeStopSignals() { stopSignals = platform::takeStopSignalsIntoPipe(); }
 
 void exitOnStopSignal(QApplication& app) {
-  if (stopPipe[0] < 0) return;
-  auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-    char byte = 0;
-    (void)!::read(stopPipe[0], &byte, 1);
-    QCoreApplication::exit(128 + stopSignal.load());
-  });
+  if (stopSignals < 0) return;
+  auto* notifier = new QSocketNotifier(stopSignals, QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app,
+                   [] { QCoreApplication::exit(128 + platform::readStopSignal(stopSignals)); });
 }
 
 }  // namespace

@@ -14,4 +14,14 @@ namespace platform {
 
 void takeStopSignals(std::function<void(int signal)> onStop);
 
+// The same, for a program whose event loop waits on file descriptors: the
+// signal's thread writes each signal's number as one byte into a pipe, and
+// this returns the pipe's read end; when the loop sees it readable,
+// readStopSignal takes the number. A signal that comes before the loop
+// waits stays in the pipe. -1 when the pipe cannot be made (the signals are
+// then not taken), and on Windows.
+int takeStopSignalsIntoPipe();
+// The number of the next signal in that pipe; 0 when none can be read.
+int readStopSignal(int readEnd);
+
 }  // namespace platform

@@ -5,11 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
-#include "platform/Environment.h"
+#include "platform/MachineName.h"
 #include "stores/StoreRegistry.h"
 
 namespace stores {
@@ -28,15 +24,7 @@ bool driveLetterAt(const std::string& text, std::size_t at) {
   return text.size() > at + 1 && std::isalpha(static_cast<unsigned char>(text[at])) && text[at + 1] == ':';
 }
 
-std::string thisMachinesName() {
-#ifdef _WIN32
-  return lower(platform::environmentVariable("COMPUTERNAME").value_or(""));
-#else
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return {};
-  return lower(name);
-#endif
-}
+std::string thisMachinesName() { return lower(platform::machineName()); }
 
 bool isThisMachine(const std::string& host) {
   const std::string h = lower(host);
