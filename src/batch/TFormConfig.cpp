@@ -28,7 +28,6 @@ TFormConfig::TFormConfig(std::string filePath) : ui::Form("FormConfig"), fileNam
   bindHandler("btOkClick", [this](ui::Control& s) { btOkClick(s); });
   bindKeyPress("eNumeroKeyPress", [this](ui::Control& s, char32_t& k) { eNumeroKeyPress(s, k); });
   bindKeyPress("eLetraKeyPress", [this](ui::Control& s, char32_t& k) { eLetraKeyPress(s, k); });
-  bindFormKeyPress("FormKeyPress", [this](ui::Form&, char32_t& k) { FormKeyPress(k); });
   ui::loadForm(*this, ui::embeddedForm("TFormConfig"), "TFormConfig.form");
 
   eLinhaCabecalho = &edit("eLinhaCabecalho");
@@ -52,6 +51,12 @@ TFormConfig::TFormConfig(std::string filePath) : ui::Form("FormConfig"), fileNam
     }
     c.btLimpar = &get<ui::Button>("btLimpar" + suf);
   }
+  setShortcuts({{ui::Key::Escape, "Fecha sem guardar o mapa de colunas (Cancelar)",
+                 [this](ui::Key& key) {
+                   key = ui::Key::None;
+                   setModalResult(ui::modal::Cancel);
+                 }},
+                {ui::Key::Enter, "Nas linhas, na aba e nas colunas: passa ao campo seguinte", [](ui::Key&) {}}});
 }
 
 TFormConfig::Coluna* TFormConfig::columnOf(const ui::Control& controle) {
@@ -123,10 +128,6 @@ void TFormConfig::eLetraKeyPress(ui::Control& Sender, char32_t& Key) {
       order[i + 1]->setFocus();
       return;
     }
-}
-
-void TFormConfig::FormKeyPress(char32_t& Key) {
-  if (Key == ui::kEscapeChar) setModalResult(ui::modal::Cancel);
 }
 
 void TFormConfig::btOkClick(ui::Control&) {

@@ -52,7 +52,6 @@ class TFormConfig : public ui::Form {
   void btLimparClick(ui::Control& Sender);
   void eNumeroKeyPress(ui::Control& Sender, char32_t& Key);
   void eLetraKeyPress(ui::Control& Sender, char32_t& Key);
-  void FormKeyPress(char32_t& Key);
   Coluna* columnOf(const ui::Control& c);
 
   std::string fileName_;

@@ -96,6 +96,22 @@ TFrmLote::TFrmLote(db::Database& AIBVOQ)
   };
   csDados.afterDelete = [this] { DBGrid1->refresh(); };
   LerColunas();
+  setShortcuts({ui::Shortcut(ui::Key::Enter, "No código a inserir: põe o produto na lista",
+                             [this](ui::Key& key) {
+                               key = ui::Key::None;
+                               if (!InsertCode()) return;
+                               UpdateRun();
+                               workspace::state().LoteCalcular = true;
+                             })
+                    .in("eCodigo"),
+                ui::Shortcut(ui::Key::Escape, "No código a inserir: fecha a caixa de inserir",
+                             [this](ui::Key& key) {
+                               key = ui::Key::None;
+                               panInserir->setVisible(false);
+                               UpdateRun();
+                               workspace::state().LoteCalcular = true;
+                             })
+                    .in("eCodigo")});
 }
 
 TFrmLote::~TFrmLote() {
@@ -269,16 +285,12 @@ bool TFrmLote::InsertCode() {
   return true;
 }
 
+// Enter and Esc in the field are the window's keys (its shortcut table).
 void TFrmLote::eCodigoKeyPress(ui::Control&, char32_t& Key) {
   const bool digit = Key >= U'0' && Key <= U'9';
-  if (!digit && Key != ui::kBackspaceChar && Key != ui::kEnterChar && Key != ui::kEscapeChar) {
+  if (!digit && Key != ui::kBackspaceChar) {
     Key = 0;
     return;
-  }
-  if (Key == ui::kEscapeChar) {
-    panInserir->setVisible(false);
-  } else if (Key == ui::kEnterChar) {
-    if (!InsertCode()) return;
   }
   UpdateRun();
   workspace::state().LoteCalcular = true;

@@ -7,11 +7,10 @@ namespace batch {
 
 TFrmProgressoLote::TFrmProgressoLote() : ui::Form("FrmProgressoLote") {
   bindHandler("btPararClick", [this](ui::Control&) { AskStopped(); });
-  bindFormKeyDown("FormKeyDown", [this](ui::Form&, ui::Key& key, ui::Shift) {
-    if (key != ui::Key::Escape) return;
-    key = ui::Key::None;
-    AskStopped();
-  });
+  setShortcuts({{ui::Key::Escape, "Pede para parar o cálculo em lote (Parar)", [this](ui::Key& key) {
+                   key = ui::Key::None;
+                   AskStopped();
+                 }}});
   ui::loadForm(*this, ui::embeddedForm("TFrmProgressoLote"), "TFrmProgressoLote.form");
   // Closing the window by its frame is a way to ask for the stop too.
   onClose = [this](ui::Form&) { AskStopped(); };

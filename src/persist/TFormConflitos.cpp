@@ -40,11 +40,11 @@ std::string TFormConflitos::Lines::cellText(int row, const std::string& field) c
 
 TFormConflitos::TFormConflitos(std::vector<UndoConflict> conflitos, const std::string& putBack)
     : ui::Form("FormConflitos"), conflitos_(std::move(conflitos)) {
-  bindFormKeyDown("FormKeyDown", [this](ui::Form&, ui::Key& key, ui::Shift) {
-    if (key != ui::Key::Escape && key != ui::Key::Enter) return;
+  const auto close = [this](ui::Key& key) {
     key = ui::Key::None;
     setModalResult(ui::modal::Ok);
-  });
+  };
+  setShortcuts({{ui::Key::Escape, "Fecha a lista", close}, {ui::Key::Enter, "Fecha a lista", close}});
   ui::loadForm(*this, ui::embeddedForm("TFormConflitos"), "TFormConflitos.form");
   lblExplicacao = &label("lblExplicacao");
   lblResto = &label("lblResto");

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "plugin/ErrorReport.h"
+#include "plugin/MainWindowKeys.h"
 #include "plugin/MainWindows.h"
-#include "persist/SaveRun.h"
 #include "stores/SharedDatabases.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/FrontEnd.h"
@@ -15,6 +15,7 @@ namespace plugin {
 
 void FormCreate(workspace::TFormPrincipal& mainWindow) {
   InstallHandleError();
+  mainWindow.setShortcuts(mainWindowShortcuts(mainWindow));
   mainWindow.lblProduto->setCaption("");
   mainWindow.lblItens->setCaption("");
   mainWindow.lblCodigo->setCaption("");
@@ -97,63 +98,6 @@ void forgetReturnOfReport() { returnOfReport = nullptr; }
 void FormClose(workspace::TFormPrincipal& mainWindow) {
   mainWindow.AIBVOQ.disconnect();
   releaseConnectionsWithoutWindows();
-}
-
-namespace {
-
-// F5 and F6 act on what the window shows once the field being typed in is
-// finished as leaving it would finish it (its exit handler recalculates,
-// and the 30-day price derives the others): a price typed and saved at once
-// is saved with the prices that follow from it. The code field is left
-// alone: leaving it empties the footer, and nothing is saved from there.
-void finishTheEdit(workspace::TFormPrincipal& mainWindow) {
-  if (mainWindow.PermiteCalculo && mainWindow.focused() != mainWindow.eCodigo) mainWindow.finishEdit();
-}
-
-// The same before a save; false when the person, asked about the margin the
-// finished edit gave, does not want it saved.
-bool finishTheEditForSave(workspace::TFormPrincipal& mainWindow) {
-  if (!mainWindow.PermiteCalculo || mainWindow.focused() == mainWindow.eCodigo) return true;
-  return persist::FinishEditForSave(mainWindow);
-}
-
-}  // namespace
-
-void FormKeyDown(workspace::TFormPrincipal& mainWindow, ui::Key& key, ui::Shift) {
-  auto& st = workspace::state();
-  switch (key) {
-    case ui::Key::Escape:
-      mainWindow.eCodigo->setFocus();
-      break;
-    case ui::Key::F5:
-      st.SemConfirmacao = false;
-      if (mainWindow.btGravar->visible() && !finishTheEditForSave(mainWindow)) break;
-      if (mainWindow.PermiteCalculo && st.DadosAlterados && mainWindow.btGravar->visible()) mainWindow.GravarCalculo();
-      break;
-    case ui::Key::F6:
-      finishTheEdit(mainWindow);
-      if (mainWindow.PermiteCalculo && mainWindow.btRepetir->onClick) mainWindow.btRepetir->onClick(*mainWindow.btRepetir);
-      break;
-    case ui::Key::F9:
-      mainWindow.btHistoricoClick(*mainWindow.btHistorico);
-      key = ui::Key::None;
-      break;
-    case ui::Key::F11:
-      if (mainWindow.PermiteCalculo && mainWindow.btDesfazer->visible()) mainWindow.UndoLastCalculation();
-      key = ui::Key::None;
-      break;
-    case ui::Key::F8:
-      mainWindow.eMargemDesejada->setFocus();
-      mainWindow.eMargemDesejada->selectAll();
-      key = ui::Key::None;
-      break;
-    case ui::Key::F7:
-      key = ui::Key::None;
-      mainWindow.CompararStores();
-      break;
-    default:
-      break;
-  }
 }
 
 void eRodapeClick(workspace::TFormPrincipal& mainWindow) { mainWindow.eCodigo->setFocus(); }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's own events: creation, activation, closing, the
-// window-wide keys, and the footer check box.
+// The main window's own events: creation (which binds the window's keys,
+// plugin/MainWindowKeys.h), activation, closing, and the footer check box.
 #include "ui/Events.h"
 
 namespace workspace {
@@ -9,8 +9,9 @@ class TFormPrincipal;
 
 namespace plugin {
 
-// Installs the error handler, empties the product captions, right-aligns
-// eCodigo and starts with the promotion controls unchecked and disabled.
+// Installs the error handler, binds the window's keys, empties the product
+// captions, right-aligns eCodigo and starts with the promotion controls
+// unchecked and disabled.
 void FormCreate(workspace::TFormPrincipal& mainWindow);
 
 // Each time the window becomes the active one: re-reads "dbconfig.ini" and
@@ -28,15 +29,6 @@ void forgetReturnOfReport();
 
 // Disconnects AIBVOQ (the window is hidden, not destroyed).
 void FormClose(workspace::TFormPrincipal& mainWindow);
-
-// Key preview, before the focused control; the key is not consumed.
-//   Esc: focus to eCodigo.
-//   F5: clears SemConfirmacao; saves when PermiteCalculo holds, DadosAlterados
-//       is set and btGravar is visible.
-//   F6: with PermiteCalculo, the click action of btRepetir, if it has one.
-//   Backspace: nothing at window level; the fields that step back on it do
-//       so in their own key handler, and the others edit their text.
-void FormKeyDown(workspace::TFormPrincipal& mainWindow, ui::Key& key, ui::Shift shift);
 
 // The "Exibir rodapé" check box: focus to eCodigo.
 void eRodapeClick(workspace::TFormPrincipal& mainWindow);

@@ -69,11 +69,10 @@ class TFormLojas::Cells : public ui::GridSource {
 
 TFormLojas::TFormLojas(std::vector<WhatIfSheet> sheets, const std::string& store, const WhatIfRequest& request)
     : ui::Form("FormLojas"), sheets_(std::move(sheets)), cells_(std::make_unique<Cells>(sheets_)) {
-  bindFormKeyDown("FormKeyDown", [this](ui::Form&, ui::Key& key, ui::Shift) {
-    if (key != ui::Key::Escape) return;
-    key = ui::Key::None;
-    setModalResult(ui::modal::Cancel);
-  });
+  setShortcuts({{ui::Key::Escape, "Fecha a comparação das lojas", [this](ui::Key& key) {
+                   key = ui::Key::None;
+                   setModalResult(ui::modal::Cancel);
+                 }}});
   ui::loadForm(*this, ui::embeddedForm("TFormLojas"), "TFormLojas.form");
   lblProduto = &label("lblProduto");
   lblCompra = &label("lblCompra");

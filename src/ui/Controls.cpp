@@ -49,9 +49,7 @@ void Label::click() {
   if (onClick) onClick(*this);
 }
 
-char32_t Label::mnemonic() const {
-  if (focusControl_.empty()) return 0;
-  const std::string& c = caption();
+char32_t mnemonicOf(const std::string& c) {
   for (std::size_t i = 0; i + 1 < c.size(); ++i) {
     if (c[i] != '&') continue;
     if (c[i + 1] == '&') {
@@ -64,10 +62,8 @@ char32_t Label::mnemonic() const {
   return 0;
 }
 
-std::string Label::shownCaption(int* underlined) const {
+std::string withoutMnemonic(const std::string& c, int* underlined) {
   if (underlined) *underlined = -1;
-  const std::string& c = caption();
-  if (focusControl_.empty()) return c;
   std::string out;
   int characters = 0;
   for (std::size_t i = 0; i < c.size(); ++i) {
@@ -80,6 +76,16 @@ std::string Label::shownCaption(int* underlined) const {
     if ((static_cast<unsigned char>(c[i]) & 0xC0) != 0x80) ++characters;
   }
   return out;
+}
+
+char32_t Label::mnemonic() const { return focusControl_.empty() ? 0 : mnemonicOf(caption()); }
+
+std::string Label::shownCaption(int* underlined) const {
+  if (focusControl_.empty()) {
+    if (underlined) *underlined = -1;
+    return caption();
+  }
+  return withoutMnemonic(caption(), underlined);
 }
 
 Container::Container(Form& form, std::string name, ControlKind kind)

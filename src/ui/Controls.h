@@ -229,6 +229,15 @@ class RadioButton : public CheckBox {
   void uncheckSiblings();
 };
 
+// The letter after the first single "&" of a caption, in lower case
+// (ASCII), 0 for none ("&&" is a literal "&").
+char32_t mnemonicOf(const std::string& caption);
+// The caption as shown with its mnemonic underlined: without the "&" (and
+// "&&" as "&"); `underlined` gets the underlined letter's position (in
+// characters), or -1.
+std::string withoutMnemonic(const std::string& caption, int* underlined = nullptr);
+
+// A push button. The letter after "&" in its caption, with Alt, clicks it.
 class Button : public Control {
  public:
   Button(Form& form, std::string name);

@@ -26,7 +26,8 @@
 // Other keys (Delete, arrows, F-keys) go, after the key-down handlers, to the
 // receiving control's applyKeyDown. The form's own handlers run only with
 // key preview on, or when no control has the focus (the form receives the
-// key itself).
+// key itself). Before all of these, the form's shortcut table
+// (ui/Shortcuts.h) takes the keys it has a row for; F1 opens "Ajuda".
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "ui/Controls.h"
+#include "ui/Shortcuts.h"
 
 namespace ui {
 
@@ -118,9 +120,18 @@ class Form {
   // stop, can take the focus, and is showing and enabled; wraps around.
   // `from` nullptr starts before the first (after the last going backwards).
   Control* nextTabStop(Control* from, bool forward = true) const;
-  // Alt and `letter`: the focus moves to the focus control of the showing
-  // label whose mnemonic it is, when that control can take the focus.
-  // Returns whether a label took the letter.
+  // The Alt letters of the window as it shows now: each showing button and
+  // each showing label with a focus control whose caption has a mnemonic,
+  // in creation order.
+  struct Mnemonic {
+    char32_t letter = 0;
+    Control* control = nullptr;  // a Button or a Label
+  };
+  std::vector<Mnemonic> mnemonics() const;
+  // Alt and `letter`: the first of the mnemonics with that letter that can
+  // act: a label moves the focus to its focus control, when that control
+  // can take the focus; an enabled button is clicked. Returns whether one
+  // took the letter.
   bool pressMnemonic(char32_t letter);
   void selectNext(Control* from, bool forward = true);
   // Controls in tab order: sorted by container, then tabOrder within a container.
@@ -133,6 +144,12 @@ class Form {
   // or when its text is still what it was as the focus entered it (nothing
   // is being edited).
   void finishEdit();
+
+  // The window's keys (ui/Shortcuts.h): replaces the table. Unless the
+  // table has a row for F1, one is put first that opens "Ajuda" over the
+  // window, listing the table and the window's Alt letters (ui/HelpWindow.h).
+  void setShortcuts(std::vector<Shortcut> rows);
+  const std::vector<Shortcut>& shortcuts() const { return shortcuts_; }
 
   // A person's input.
   void pressKey(Key key, Shift shift = {}, char32_t ch = 0);
@@ -229,6 +246,7 @@ class Form {
   std::map<std::string, FormKeyDownHandler> formKeyDownHandlers_;
   std::map<std::string, FormKeyPressHandler> formKeyPressHandlers_;
   std::vector<FormObserver*> observers_;
+  std::vector<Shortcut> shortcuts_;
 };
 
 // Modal results; the numbers are the ones the host and the dialogs pass.

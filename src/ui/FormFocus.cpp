@@ -119,13 +119,30 @@ void Form::finishEdit() {
   if (focused_ == c) editFinished_ = c;
 }
 
+std::vector<Form::Mnemonic> Form::mnemonics() const {
+  std::vector<Mnemonic> out;
+  for (Control* c : controls()) {
+    if (!c->showing()) continue;
+    char32_t letter = 0;
+    if (c->kind() == ControlKind::Label)
+      letter = static_cast<const Label&>(*c).mnemonic();
+    else if (c->kind() == ControlKind::Button)
+      letter = mnemonicOf(c->caption());
+    if (letter) out.push_back({letter, c});
+  }
+  return out;
+}
+
 bool Form::pressMnemonic(char32_t letter) {
   if (letter < 0x80) letter = static_cast<char32_t>(std::tolower(static_cast<int>(letter)));
-  for (Control* c : controls()) {
-    if (c->kind() != ControlKind::Label || !c->showing()) continue;
-    const auto& label = static_cast<const Label&>(*c);
-    if (label.mnemonic() != letter) continue;
-    Control* target = find(label.focusControl());
+  for (const Mnemonic& m : mnemonics()) {
+    if (m.letter != letter) continue;
+    if (m.control->kind() == ControlKind::Button) {
+      if (!m.control->effectivelyEnabled()) continue;
+      static_cast<Button&>(*m.control).click();
+      return true;
+    }
+    Control* target = find(static_cast<const Label&>(*m.control).focusControl());
     if (!target || !takesFocusByKey(*target)) continue;
     setFocus(target);
     return true;

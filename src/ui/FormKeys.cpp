@@ -41,6 +41,14 @@ void Form::pressKey(Key key, Shift shift, char32_t ch) {
 }
 
 void Form::deliverKey(Control* target, Key key, Shift shift, char32_t ch) {
+  for (const Shortcut& row : shortcuts_) {
+    if (!takes(row, key, shift, target)) continue;
+    // The row's action may replace the table.
+    const std::function<void(Key&)> run = row.run;
+    if (run) run(key);
+    if (key == Key::None) return;
+    break;
+  }
   const bool formSees = keyPreview_ || !target;
   if (formSees && onKeyDown) {
     onKeyDown(*this, key, shift);

@@ -1,4 +1,5 @@
-// The code field's product search: F2 in eCodigo or the button beside it
+// The code field's product search: F2 in eCodigo (plugin/MainWindowKeys)
+// or the button beside it
 // open "Pesquisar produto" on the window's store, and the product chosen
 // loads as its code typed in eCodigo and Enter load it. Closed without a
 // choice (Esc, "Fechar"), the window stays as it was: the product loaded,
@@ -27,12 +28,6 @@ void connectToShownStore(TFormPrincipal& w) {
 }
 
 }  // namespace
-
-void TFormPrincipal::eCodigoKeyDown(ui::Control&, ui::Key& Key, ui::Shift) {
-  if (Key != ui::Key::F2) return;
-  Key = ui::Key::None;
-  PesquisarProduct();
-}
 
 void TFormPrincipal::btPesquisarClick(ui::Control&) { PesquisarProduct(); }
 

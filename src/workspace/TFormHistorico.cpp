@@ -77,11 +77,10 @@ TFormHistorico::TFormHistorico() : ui::Form("FormHistorico"), rows_(std::make_un
   grCalculos = &get<ui::DataGrid>("grCalculos");
   grCustoPreco = &get<ui::LineChart>("grCustoPreco");
   btFechar = &get<ui::Button>("btFechar");
-  onKeyDown = [](ui::Form& f, ui::Key& key, ui::Shift) {
-    if (key != ui::Key::Escape) return;
-    key = ui::Key::None;
-    f.setModalResult(ui::modal::Cancel);
-  };
+  setShortcuts({{ui::Key::Escape, "Fecha o histórico", [this](ui::Key& key) {
+                   key = ui::Key::None;
+                   setModalResult(ui::modal::Cancel);
+                 }}});
 }
 
 TFormHistorico::~TFormHistorico() {

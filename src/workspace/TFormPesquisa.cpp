@@ -36,32 +36,8 @@ class TFormPesquisa::Rows : public ui::GridSource {
 TFormPesquisa::TFormPesquisa(db::Database& connection, const std::string& store)
     : ui::Form("FormPesquisa"), tra_(connection), qry_(tra_), rows_(std::make_unique<Rows>(result_)) {
   bindHandler("ePesquisaChange", [this](ui::Control&) { Pesquisar(); });
-  bindKeyDown("ePesquisaKeyDown", [this](ui::Control&, ui::Key& key, ui::Shift) {
-    if (key == ui::Key::Down && rows_->rowCount()) {
-      key = ui::Key::None;
-      gProdutos->setFocus();
-    }
-  });
-  bindKeyPress("ePesquisaKeyPress", [this](ui::Control&, char32_t& key) {
-    if (key != ui::kEnterChar) return;
-    key = 0;
-    if (rows_->rowCount() == 1)
-      Choose();
-    else if (rows_->rowCount())
-      gProdutos->setFocus();
-  });
-  bindKeyPress("gProdutosKeyPress", [this](ui::Control&, char32_t& key) {
-    if (key != ui::kEnterChar) return;
-    key = 0;
-    Choose();
-  });
   bindHandler("gProdutosDblClick", [this](ui::Control&) { Choose(); });
   bindHandler("btAbrirClick", [this](ui::Control&) { Choose(); });
-  bindFormKeyDown("FormKeyDown", [this](ui::Form&, ui::Key& key, ui::Shift) {
-    if (key != ui::Key::Escape) return;
-    key = ui::Key::None;
-    setModalResult(ui::modal::Cancel);
-  });
   ui::loadForm(*this, ui::embeddedForm("TFormPesquisa"), "TFormPesquisa.form");
   txPesquisa = &label("txPesquisa");
   lblRegra = &label("lblRegra");
@@ -73,6 +49,35 @@ TFormPesquisa::TFormPesquisa(db::Database& connection, const std::string& store)
   btFechar = &get<ui::Button>("btFechar");
   setCaption(caption() + " - " + store);
   gProdutos->setSource(rows_.get());
+  setShortcuts({
+      {ui::Key::Escape, "Fecha a pesquisa; a janela fica como estava",
+       [this](ui::Key& key) {
+         key = ui::Key::None;
+         setModalResult(ui::modal::Cancel);
+       }},
+      ui::Shortcut(ui::Key::Enter, "Na caixa de texto: com um só produto, abre-o; com mais, vai à lista",
+                   [this](ui::Key& key) {
+                     key = ui::Key::None;
+                     if (rows_->rowCount() == 1)
+                       Choose();
+                     else if (rows_->rowCount())
+                       gProdutos->setFocus();
+                   })
+          .in("ePesquisa"),
+      ui::Shortcut(ui::Key::Down, "Na caixa de texto: vai à lista dos produtos encontrados",
+                   [this](ui::Key& key) {
+                     if (!rows_->rowCount()) return;
+                     key = ui::Key::None;
+                     gProdutos->setFocus();
+                   })
+          .in("ePesquisa"),
+      ui::Shortcut(ui::Key::Enter, "Na lista: abre o produto escolhido",
+                   [this](ui::Key& key) {
+                     key = ui::Key::None;
+                     Choose();
+                   })
+          .in("gProdutos"),
+  });
 }
 
 TFormPesquisa::~TFormPesquisa() { gProdutos->setSource(nullptr); }

@@ -11,7 +11,6 @@ TFormPrincipal::TFormPrincipal(const WindowSubsystems& subsystems)
   findControls();
   onActivate = [this](ui::Form&) { FormActivate(); };
   onClose = [this](ui::Form&) { FormClose(); };
-  onKeyDown = [this](ui::Form&, ui::Key& key, ui::Shift shift) { FormKeyDown(key, shift); };
   FormCreate();
 }
 
@@ -23,7 +22,7 @@ TFormPrincipal::~TFormPrincipal() = default;
 #define PRELVANTO_TFORMPRINCIPAL_HANDLERS(X)                                                      \
   X(AIBVOQAfterConnect) X(Button7Click) X(Button7KeyPress) X(btCalcularClick) X(btHistoricoClick) \
   X(btPesquisarClick) X(cBravonClick) X(cBravonMouseUp) X(chCalculadoClick) X(eCodigoEnter)       \
-  X(eCodigoExit) X(eCodigoKeyDown) X(eCodigoKeyPress) X(eDataEnter) X(eDataExit) X(eDataKeyPress) \
+  X(eCodigoExit) X(eCodigoKeyPress) X(eDataEnter) X(eDataExit) X(eDataKeyPress)                   \
   X(eDolarCalculadoEnter) X(eDolarNegociadoEnter) X(eDolarPagoEnter) X(eDolarRecalculadoEnter)    \
   X(eDtDolarCalculadoEnter) X(eDtDolarNegociadoEnter) X(eDtDolarPagoEnter)                        \
   X(eDtDolarRecalculadoEnter) X(eLojasClick) X(eQde701Exit) X(lblCodigoClick)

@@ -124,10 +124,10 @@ class TFormPrincipal : public ui::Form {
   void eCodigoEnter(ui::Control& Sender);
   void eCodigoKeyPress(ui::Control& Sender, char32_t& Key);
   void eCodigoExit(ui::Control& Sender);
-  // The product search (TFormPesquisa): F2 in eCodigo, or the button beside
-  // it, opens it on the window's store; the product chosen loads as typing
-  // its code in eCodigo and Enter load it.
-  void eCodigoKeyDown(ui::Control& Sender, ui::Key& Key, ui::Shift Shift);
+  // The product search (TFormPesquisa): F2 in eCodigo (the window's keys,
+  // plugin/MainWindowKeys.h), or the button beside it, opens it on the
+  // window's store; the product chosen loads as typing its code in eCodigo
+  // and Enter load it.
   void btPesquisarClick(ui::Control& Sender);
   void PesquisarProduct();
   void eDataKeyPress(ui::Control& Sender, char32_t& Key);

@@ -39,7 +39,6 @@
   X(events, METHOD, void, FormCreate, (), ())                                          \
   X(events, METHOD, void, FormActivate, (), ())                                        \
   X(events, METHOD, void, FormClose, (), ())                                           \
-  X(events, METHOD, void, FormKeyDown, (ui::Key & key, ui::Shift shift), (key, shift)) \
   X(events, HANDLER, eRodapeClick)                                                     \
   X(events, METHOD, void, TratarErro, (const std::exception& e), (e))
 
