@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "db/AnswerLimit.h"
 #include "db/CallRecord.h"
 #include "db/Client.h"
 #include "db/Handles.h"
@@ -13,16 +14,24 @@ namespace {
 std::atomic<std::uint64_t> nextSerial{1};
 }
 
-Attachment::Attachment(Firebird::IAttachment* handle, std::string poolKey)
+Attachment::Attachment(Firebird::IAttachment* handle, const std::string& databaseName, std::string poolKey)
     : handle_(handle),
+      databaseName_(databaseName),
+      remote_(!client::isEmbeddedName(databaseName)),
       poolKey_(std::move(poolKey)),
       serial_(nextSerial++),
       statements_(StatementCache::create()) {}
 
 Attachment::~Attachment() {
-  statements_->close();
-  if (!handle_) return;
+  if (!handle_) {
+    statements_->close();
+    return;
+  }
   try {
+    // A server that stopped answering is not waited for: cut, the
+    // attachment lets go at once.
+    const AnswerLimit limit(*this);
+    statements_->close();
     client::QuietStatus st;
     if (reading_) {
       // A transaction left open would make the detach fail.
@@ -47,7 +56,8 @@ Firebird::ITransaction* Attachment::readingTransaction() {
   tpb->insertTag(&st, isc_tpb_read_committed);
   tpb->insertTag(&st, isc_tpb_rec_version);
   tpb->insertTag(&st, isc_tpb_nowait);
-  reading_ = handle_->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  reading_ = withinAnswerLimit(
+      *this, [&] { return handle_->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st)); });
   record::start(reading_, handle_, tpb->getBuffer(&st), tpb->getBufferLength(&st));
   return reading_;
 }
@@ -56,7 +66,9 @@ void Attachment::cut() noexcept {
   if (!handle_ || cut_.exchange(true)) return;
   try {
     client::QuietStatus st;
-    handle_->cancelOperation(&st, fb_cancel_abort);
+    // A server's attachment is closed by the client (what it waits for
+    // never comes); the embedded engine cancels the statement running.
+    handle_->cancelOperation(&st, remote_ ? fb_cancel_abort : fb_cancel_raise);
   } catch (...) {
   }
 }

@@ -14,7 +14,9 @@ class StatementCache;
 
 class Attachment {
  public:
-  Attachment(Firebird::IAttachment* handle, std::string poolKey);
+  // `databaseName` as given to the client: a server's attachment has its
+  // calls bounded by the answer limit (AnswerLimit.h).
+  Attachment(Firebird::IAttachment* handle, const std::string& databaseName, std::string poolKey);
   // Frees the statements kept on it, ends its reading transaction, detaches.
   // Never throws.
   ~Attachment();
@@ -28,6 +30,9 @@ class Attachment {
   // Database name and parameter lines: attachments are shared only between
   // connections with the same key.
   const std::string& poolKey() const { return poolKey_; }
+  const std::string& databaseName() const { return databaseName_; }
+  // Reached through a server (not the embedded engine).
+  bool remote() const { return remote_; }
   // A cheap round trip; false when the attachment is lost (server stopped,
   // database shut down). Never throws.
   bool alive() const noexcept;
@@ -42,8 +47,10 @@ class Attachment {
   // such read of the attachment's life. Started at the first call; throws
   // DbError when it cannot be started.
   Firebird::ITransaction* readingTransaction();
-  // Aborts the client's operations on the attachment from any thread (a
-  // blocked call fails); the attachment is lost from then on. Never throws.
+  // From any thread: a server's attachment is closed by the client (a call
+  // blocked on it fails, and so does every later one); in the embedded
+  // engine the statement running is cancelled. Either way the attachment is
+  // never kept for a later connect. Never throws.
   void cut() noexcept;
   bool wasCut() const noexcept { return cut_; }
   // Gives up the client's interface without detaching (after dropDatabase,
@@ -52,6 +59,8 @@ class Attachment {
 
  private:
   Firebird::IAttachment* handle_;
+  std::string databaseName_;
+  bool remote_;
   std::string poolKey_;
   std::uint64_t serial_;
   std::shared_ptr<StatementCache> statements_;

@@ -17,14 +17,18 @@ namespace {
 // The folder of the module holding this code (the plug-in library when a
 // host loaded it), made absolute when the module is loaded: a host may load
 // it by a relative path, which names it only from the folder it was in then.
-std::string moduleFolder() {
+// With `resolved`, the folder of the file itself, every link followed: a host
+// may load it through a link in its plug-in folder.
+std::string moduleFolder(bool resolved) {
   const std::string self = platform::moduleFileContaining(reinterpret_cast<const void*>(&moduleFolder));
   if (self.empty()) return {};
   std::error_code ignored;
-  const std::filesystem::path file = std::filesystem::absolute(self, ignored);
+  std::filesystem::path file = std::filesystem::absolute(self, ignored);
+  if (resolved && !file.empty()) file = std::filesystem::weakly_canonical(file, ignored);
   return file.empty() ? std::string() : platform::folderOf(file.lexically_normal().string());
 }
-const std::string kModuleFolder = moduleFolder();
+const std::string kModuleFolder = moduleFolder(false);
+const std::string kModuleFileFolder = moduleFolder(true);
 
 std::string absoluteFolder(const std::string& folder) {
   std::error_code ignored;
@@ -33,10 +37,12 @@ std::string absoluteFolder(const std::string& folder) {
 }
 
 // The project's engine configuration: a folder "firebird" holding a
-// firebird.conf, beside the running executable, or else beside this module.
-// "" when there is none.
+// firebird.conf, beside the executables (PRELVANTO_EXE_DIR when set), beside
+// the running executable's file, or else beside this module, as loaded or
+// its file with links followed. "" when there is none.
 std::string ownConfigurationFolder() {
-  for (const std::string& base : {platform::executableFolder(), kModuleFolder}) {
+  for (const std::string& base :
+       {platform::executableFolder(), platform::runningExecutableFolder(), kModuleFolder, kModuleFileFolder}) {
     if (base.empty()) continue;
     const std::string folder = absoluteFolder(base + "firebird");
     if (platform::fileExists(folder + "/firebird.conf")) return folder;

@@ -28,8 +28,9 @@ bool isEmbeddedName(const std::string& name);
 // SuperClassic in a folder "firebird" beside the executables, so that
 // several processes (two hosts, the command line, isql-fb) share the files.
 // When that first database is an embedded one and FIREBIRD is not set, the
-// variable names that folder (absolute; beside the running executable, or
-// else beside the module holding this code) for the length of the call and
+// variable names that folder (absolute; beside the executables, beside the
+// running executable's file, or else beside the module holding this code,
+// links followed; see Database.h) for the length of the call and
 // is removed again afterwards: the client keeps the configuration it read,
 // and the host's environment is left as it was. A FIREBIRD the host set, and
 // a first database on a server, leave everything as it is.

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "db/AnswerLimit.h"
 #include "db/Attachment.h"
 #include "db/CallRecord.h"
 #include "db/Client.h"
@@ -96,6 +97,7 @@ std::string userOf(const std::vector<std::string>& params) {
 std::shared_ptr<Attachment> attachNew(const std::string& name,
                                       const std::vector<std::string>& params,
                                       const std::string& key, int pageBuffers = 0) {
+  if (!client::isEmbeddedName(name)) refuseWhileRecentlySilent(name);
   XpbHandle dpb = newXpb(Firebird::IXpbBuilder::DPB);
   client::Status st;
   dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
@@ -114,11 +116,7 @@ std::shared_ptr<Attachment> attachNew(const std::string& name,
   Firebird::IAttachment* handle = client::provider()->attachDatabase(
       &st, name.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
   if (record::on()) record::attach(handle, name, userOf(params));
-  return std::make_shared<Attachment>(handle, key);
-}
-
-std::string noAnswerText(const std::string& name, int seconds) {
-  return "O servidor do banco de dados " + name + " não respondeu em " + std::to_string(seconds) + " segundos.";
+  return std::make_shared<Attachment>(handle, name, key);
 }
 
 // A kept attachment for the key that still answers, or nullptr. Lost ones
@@ -146,7 +144,7 @@ std::shared_ptr<Attachment> takeKept(const std::string& name, const std::string&
     {
       const Deadline limit(std::chrono::seconds(seconds), [candidate] { candidate->cut(); });
       answered = candidate->alive();
-      if (limit.expired()) throw DbError(noAnswerText(name, seconds));
+      if (limit.expired()) throw noAnswerError(name, seconds);
     }
     if (answered) return candidate;
   }
@@ -164,6 +162,12 @@ void dropKept(const std::string& key) {
 }  // detached here, outside the lock
 
 }  // namespace
+
+struct Database::GivingUp {
+  std::mutex mutex;
+  bool givenUp = false;
+  std::shared_ptr<Attachment> attachment;
+};
 
 Database::Database() = default;
 
@@ -191,8 +195,30 @@ void Database::connect() {
   // Until disconnect(): a failed connect is tried again by the next
   // transaction start, which then reports the client's own message.
   wanted_ = true;
-  attachment_ = takeKept(name_, key);
-  if (!attachment_) attachment_ = attachNew(name_, params_, key, pageBuffers_);
+  refuseWhenGivenUp();
+  std::shared_ptr<Attachment> kept = takeKept(name_, key);
+  use(kept ? std::move(kept) : attachNew(name_, params_, key, pageBuffers_));
+}
+
+void Database::use(std::shared_ptr<Attachment> attachment) {
+  if (givingUp_) {
+    std::lock_guard lock(givingUp_->mutex);
+    if (givingUp_->givenUp) {
+      if (attachment) attachment->cut();
+      attachment_.reset();
+      throw givenUpError();
+    }
+    givingUp_->attachment = attachment;
+  }
+  attachment_ = std::move(attachment);
+}
+
+DbError Database::givenUpError() const { return DbError("A conexão com " + name_ + " foi abandonada."); }
+
+void Database::refuseWhenGivenUp() const {
+  if (!givingUp_) return;
+  std::lock_guard lock(givingUp_->mutex);
+  if (givingUp_->givenUp) throw givenUpError();
 }
 
 void Database::disconnect() {
@@ -207,11 +233,15 @@ void Database::disconnect() {
   } catch (...) {
   }
   attachment_.reset();
+  if (givingUp_) {
+    std::lock_guard lock(givingUp_->mutex);
+    givingUp_->attachment.reset();
+  }
 }
 
 void Database::reconnectFresh() {
   for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
-  attachment_.reset();
+  use(nullptr);
   dropKept(poolKey(name_, params_, pageBuffers_));
   connect();
 }
@@ -226,9 +256,10 @@ bool Database::reattachAfterLoss() {
     if (t->active() && t->holdsWrites()) return false;
   for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
   const std::string key = attachment_->poolKey();
-  attachment_.reset();
+  use(nullptr);
   dropKept(key);
-  attachment_ = attachNew(name_, params_, poolKey(name_, params_, pageBuffers_), pageBuffers_);
+  refuseWhenGivenUp();
+  use(attachNew(name_, params_, poolKey(name_, params_, pageBuffers_), pageBuffers_));
   ++reattaches;
   return true;
 }
@@ -238,10 +269,19 @@ Attachment& Database::attachmentToStartOn() {
   return attachment();
 }
 
-std::function<void()> Database::cutter() const {
-  std::shared_ptr<Attachment> held = attachment_;
-  return [held] {
-    if (held) held->cut();
+std::function<void()> Database::cutter() {
+  if (!givingUp_) {
+    givingUp_ = std::make_shared<GivingUp>();
+    givingUp_->attachment = attachment_;
+  }
+  return [state = givingUp_] {
+    std::shared_ptr<Attachment> cut;
+    {
+      std::lock_guard lock(state->mutex);
+      state->givenUp = true;
+      cut = state->attachment;
+    }
+    if (cut) cut->cut();
   };
 }
 
@@ -276,7 +316,7 @@ void Database::createDatabase(const std::string& name, const std::vector<std::st
   const client::FileNameEncoding encoding;
   Firebird::IAttachment* handle = client::provider()->createDatabase(
       &st, name.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-  Attachment created(handle, {});  // detached when it goes out of scope
+  Attachment created(handle, name, {});  // detached when it goes out of scope
 }
 
 void Database::dropDatabase(const std::string& name, const std::vector<std::string>& params) {

@@ -26,8 +26,10 @@
 //
 // The embedded engine: when the first database the process opens is an
 // embedded one and FIREBIRD is not set, the client is given the folder
-// "firebird" beside the running executable, or else beside the module
-// holding this code (an absolute path), when it holds a firebird.conf; the
+// "firebird" beside the executables (PRELVANTO_EXE_DIR when set), beside
+// the running executable's file, or else beside the module holding this code
+// (as loaded, then its file with links followed; an absolute path), when it
+// holds a firebird.conf; the
 // build puts one there with ServerMode = SuperClassic, so several processes
 // share the database files. The variable is set only while the client reads
 // its configuration and removed afterwards, so the process's environment is
@@ -106,14 +108,18 @@ class Database {
   // kept attachment.
   std::uint64_t attachmentId() const;
 
-  // For another thread, taken on the thread that uses the connection: a
-  // call that cuts the attachment in use now (the client's abort of its
-  // operations), so that a statement blocked on a server that stopped
-  // answering fails at once with the client's error. The cut attachment is
-  // never kept for a later connect. The call holds the attachment alive,
-  // may be called from any thread and more than once, and never throws;
-  // taken while disconnected it does nothing.
-  std::function<void()> cutter() const;
+  // For another thread, taken on the thread that uses the connection
+  // (before or after connect()): a call that gives the connection up. It
+  // cuts the attachment in use (the client's abort of its operations on a
+  // server, the cancel of the running statement in the embedded engine), so
+  // that a call blocked on a server that stopped answering fails at once
+  // with the client's error; an attachment still being made is cut as soon
+  // as it is made, and every later connect() or attach again of this
+  // connection fails (DbError), so that a reader given up on ends instead of
+  // going on on a new attachment. A cut attachment is never kept for a later
+  // connect. The call may be called from any thread, more than once, and
+  // after the Database is gone; it never throws.
+  std::function<void()> cutter();
 
   // For Transaction and Query.
   Attachment& attachment() const;  // throws DbError when not connected
@@ -156,7 +162,16 @@ class Database {
   std::string name_;
   std::vector<std::string> params_;
   int pageBuffers_ = 0;
+  // attachment_ = `attachment`, told to a cutter taken; a connection given
+  // up on has the new attachment cut and throws DbError.
+  void use(std::shared_ptr<Attachment> attachment);
+  // Throws givenUpError() when a cutter was called.
+  void refuseWhenGivenUp() const;
+  DbError givenUpError() const;
+
+  struct GivingUp;  // what a cutter shares with the connection
   std::shared_ptr<Attachment> attachment_;
+  std::shared_ptr<GivingUp> givingUp_;
   std::vector<Transaction*> transactions_;
   bool wanted_ = false;  // connect() was called and disconnect() not since
 };

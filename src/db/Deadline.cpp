@@ -28,7 +28,9 @@ class Watch {
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     const std::uint64_t id = ++lastId_;
     armed_.emplace(id, Entry{when, std::move(onExpiry)});
-    changed_.notify_all();
+    // The thread already wakes before this one is due: no need to wake it
+    // now (a call of the client is armed and disarmed many times a second).
+    if (when < wakeAt_) changed_.notify_all();
     return id;
   }
 
@@ -63,13 +65,16 @@ class Watch {
       for (auto it = armed_.begin(); it != armed_.end(); ++it)
         if (next == armed_.end() || it->second.when < next->second.when) next = it;
       if (next == armed_.end()) {
+        wakeAt_ = Clock::time_point::max();
         changed_.wait(lock);
         continue;
       }
       // A copy: while this waits, disarm() may erase the entry.
       const Clock::time_point when = next->second.when;
       if (Clock::now() < when) {
+        wakeAt_ = when;
         changed_.wait_until(lock, when);
+        wakeAt_ = Clock::time_point::min();
         continue;
       }
       const std::uint64_t id = next->first;
@@ -94,6 +99,9 @@ class Watch {
   std::set<std::uint64_t> expired_;
   std::uint64_t lastId_ = 0;
   std::uint64_t running_ = 0;
+  // When the thread wakes next on its own: max() while it waits for a first
+  // deadline, min() while it is awake (it looks at every deadline then).
+  Clock::time_point wakeAt_ = Clock::time_point::min();
   bool stop_ = false;
   std::thread thread_;
 };

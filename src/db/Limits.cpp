@@ -1,5 +1,6 @@
 #include "db/Limits.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kMostSeconds = 3600;
 
-std::atomic<int> configuredConnect{0}, configuredLock{0}, configuredRead{0};
+std::atomic<int> configuredConnect{0}, configuredLock{0}, configuredAnswer{0}, configuredRead{0};
 
 bool acceptable(long long seconds) { return seconds >= 1 && seconds <= kMostSeconds; }
 
@@ -42,6 +43,8 @@ Limits limits() {
   Limits l;
   l.connectSeconds = chosen("PRELVANTO_CONNECT_TIMEOUT", configuredConnect, kDefaultLimits.connectSeconds);
   l.lockSeconds = chosen("PRELVANTO_LOCK_TIMEOUT", configuredLock, kDefaultLimits.lockSeconds);
+  l.answerSeconds = std::max(chosen("PRELVANTO_ANSWER_TIMEOUT", configuredAnswer, kDefaultLimits.answerSeconds),
+                             l.lockSeconds + 1);
   l.readSeconds = chosen("PRELVANTO_READ_TIMEOUT", configuredRead, kDefaultLimits.readSeconds);
   return l;
 }
@@ -49,6 +52,7 @@ Limits limits() {
 void setConfiguredLimits(const ConfiguredLimits& configured) {
   store(configuredConnect, configured.connectSeconds);
   store(configuredLock, configured.lockSeconds);
+  store(configuredAnswer, configured.answerSeconds);
   store(configuredRead, configured.readSeconds);
 }
 

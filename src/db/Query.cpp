@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "db/AnswerLimit.h"
 #include "db/Attachment.h"
 #include "db/CallRecord.h"
 #include "db/Client.h"
@@ -181,12 +182,18 @@ void readingOnce(Transaction& tra, Run run) {
 template <class Send>
 void Query::Impl::run(Transaction& tra, Send send) {
   tra.start();
-  GiveBackAtEnd done(*this);
-  Statement& s = prepare(tra);
-  bind(s, tra);
-  fields = RowReader::emptyFields(s.outputs());
-  client::Status st;
-  send(s, st, s.input(), done);
+  const AnswerLimit limit(tra.database().attachment());
+  try {
+    GiveBackAtEnd done(*this);
+    Statement& s = prepare(tra);
+    bind(s, tra);
+    fields = RowReader::emptyFields(s.outputs());
+    client::Status st;
+    send(s, st, s.input(), done);
+  } catch (const DbError&) {
+    if (limit.expired()) throw limit.noAnswer();
+    throw;
+  }
 }
 
 void Query::execute() {
@@ -257,18 +264,20 @@ void Query::next() {
     m.eof = true;
     return;
   }
-  client::Status st;
-  Statement& s = *m.statement;
-  record::fetch(m.cursor.get());
-  if (m.cursor->fetchNext(&st, s.outputBuffer()) == Firebird::IStatus::RESULT_OK) {
-    m.readRow(s, tra_);
-    m.eof = false;
-  } else {
-    // The last row's values stay readable after the end.
-    m.eof = true;
-    m.cursor.reset();
-    m.giveBack();
-  }
+  withinAnswerLimit(tra_.database().attachment(), [&] {
+    client::Status st;
+    Statement& s = *m.statement;
+    record::fetch(m.cursor.get());
+    if (m.cursor->fetchNext(&st, s.outputBuffer()) == Firebird::IStatus::RESULT_OK) {
+      m.readRow(s, tra_);
+      m.eof = false;
+    } else {
+      // The last row's values stay readable after the end.
+      m.eof = true;
+      m.cursor.reset();
+      m.giveBack();
+    }
+  });
 }
 
 void Query::close() {
@@ -315,7 +324,9 @@ long long Query::rowsAffected() const {
     if (!m.statement) return 0;
     client::Status st;
     record::note('G', m.statement->handle());
-    m.rows = static_cast<long long>(m.statement->handle()->getAffectedRecords(&st));
+    m.rows = withinAnswerLimit(tra_.database().attachment(), [&] {
+      return static_cast<long long>(m.statement->handle()->getAffectedRecords(&st));
+    });
   }
   return m.rows;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/AnswerLimit.h"
 #include "db/Attachment.h"
 #include "db/CallRecord.h"
 #include "db/Client.h"
@@ -52,7 +53,8 @@ void Transaction::startOn(Attachment& att) {
     tpb->insertTag(&st, isc_tpb_wait);
     if (lockSeconds > 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockSeconds);
   }
-  tra_ = att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  tra_ = withinAnswerLimit(
+      att, [&] { return att.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st)); });
   record::start(tra_, att.handle(), tpb->getBuffer(&st), tpb->getBufferLength(&st));
   wrote_ = false;
 }
@@ -84,6 +86,7 @@ void Transaction::commit() {
   client::QuietStatus st;
   Firebird::ITransaction* t = tra(tra_);
   record::end(t, 'C');
+  const AnswerLimit limit(db_.attachment());
   t->commit(&st);
   if (!st.failed()) {
     tra_ = nullptr;
@@ -92,8 +95,10 @@ void Transaction::commit() {
     if (wrote && commitObserver) commitObserver();
     return;
   }
-  DbError error = client::toError(&st);
-  if (!error.connectionFailure()) throw error;  // the transaction stays active
+  const DbError error = limit.expired() ? limit.noAnswer() : client::toError(&st);
+  // A commit the server did not answer went with the cut attachment, as
+  // one whose connection failed.
+  if (!error.connectionFailure() && !limit.expired()) throw error;  // the transaction stays active
   // Gone with the connection: what it read was delivered, what it wrote is
   // reported.
   t->release();
@@ -112,11 +117,12 @@ void Transaction::rollback() {
   tra_ = nullptr;
   wrote_ = false;
   record::end(t, 'R');
+  const AnswerLimit limit(db_.attachment());
   t->rollback(&st);
   if (st.failed()) {
     // Nothing more can be done with it (lost connection): let it go.
     t->release();
-    throw client::toError(&st);
+    throw limit.expired() ? limit.noAnswer() : client::toError(&st);
   }
 }
 
@@ -130,6 +136,7 @@ void Transaction::abandon() noexcept {
     tra_ = nullptr;
     wrote_ = false;
     record::end(t, 'R');
+    const AnswerLimit limit(db_.attachment());
     t->rollback(&st);
     if (st.failed()) t->release();
   } catch (...) {

@@ -30,6 +30,8 @@ std::string executableFolder() {
   return folder.empty() ? "./" : folder;
 }
 
+std::string runningExecutableFolder() { return folderOf(system::runningExecutablePath()); }
+
 void setExecutableFolderForTests(const std::string& path) {
   std::lock_guard lock(overrideMutex);
   overrideFolder = path.empty() ? std::string() : withSeparator(path);

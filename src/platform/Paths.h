@@ -19,6 +19,11 @@ inline std::filesystem::path utf8Path(const std::string& utf8) {
 // with setExecutableFolderForTests(), takes its place (a '/' is added when
 // missing). Never throws; "./" when nothing can be found.
 std::string executableFolder();
+// The folder of the running executable's file itself, ending in its
+// separator, whatever PRELVANTO_EXE_DIR or the override say (on Linux with
+// every link resolved: the folder of the file, not of a link it was started
+// through); "" when it cannot be found. Never throws.
+std::string runningExecutableFolder();
 // Overrides executableFolder() for this process; an empty path removes the
 // override.
 void setExecutableFolderForTests(const std::string& path);

@@ -37,7 +37,7 @@ db::ConfiguredLimits configuredLimits() {
     const int n = ini.readInteger(kLimitsSection, key, 0);
     return n > 0 ? std::optional<int>(n) : std::nullopt;
   };
-  return {seconds("ConnectTimeout"), seconds("LockTimeout"), seconds("ReadTimeout")};
+  return {seconds("ConnectTimeout"), seconds("LockTimeout"), seconds("AnswerTimeout"), seconds("ReadTimeout")};
 }
 
 void setConfiguredStorePath(const std::string& file, int index, const std::string& path) {

@@ -3,7 +3,8 @@
 // each store and of the support database: section DB, one key a store
 // (StoreRegistry.h), key SUPORTE for the support database; and, optionally,
 // the database layer's waiting limits in section Limits (keys
-// ConnectTimeout, LockTimeout, ReadTimeout, whole seconds; db/Limits.h).
+// ConnectTimeout, LockTimeout, AnswerTimeout, ReadTimeout, whole seconds;
+// db/Limits.h).
 // Every reader and writer of the file goes through here.
 #include <string>
 

@@ -73,9 +73,57 @@ struct ChainReading {
   std::mutex mutex;
   std::condition_variable read;
   std::vector<ReadingOfStore> stores;
-  std::vector<char> done;
-  std::vector<std::function<void()>> cutters;  // of the readers connected and not done
+  std::vector<char> done;   // its part is there, read or given up on
+  std::vector<char> ended;  // its reader has nothing more to do
+  std::vector<std::function<void()>> cutters;  // of the readers not done
 };
+
+// The readers given up on, joined when they have ended: at the next give-up,
+// and at the latest when the program ends or the library holding this code
+// is unloaded, so that no reader runs on after its code is gone. A reader
+// given up on has been cut (its connection attaches no more, its calls are
+// bounded by the database layer's limits), so it ends soon.
+class GivenUpReaders {
+ public:
+  ~GivenUpReaders() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Reader& r : readers_) r.thread.join();
+  }
+  void add(std::thread thread, std::shared_ptr<ChainReading> state, std::size_t index) {
+    std::vector<Reader> ended;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto it = readers_.begin(); it != readers_.end();) {
+        if (it->ended()) {
+          ended.push_back(std::move(*it));
+          it = readers_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      readers_.push_back({std::move(thread), std::move(state), index});
+    }
+    for (Reader& r : ended) r.thread.join();
+  }
+
+ private:
+  struct Reader {
+    std::thread thread;
+    std::shared_ptr<ChainReading> state;
+    std::size_t index;
+    bool ended() const {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      return state->ended[index] != 0;
+    }
+  };
+  std::mutex mutex_;
+  std::vector<Reader> readers_;
+};
+
+GivenUpReaders& givenUpReaders() {
+  static GivenUpReaders instance;
+  return instance;
+}
 
 void readStore(const std::shared_ptr<ChainReading>& state, std::size_t i) {
   ReadingOfStore reading;
@@ -84,7 +132,8 @@ void readStore(const std::shared_ptr<ChainReading>& state, std::size_t i) {
     connection.setDatabaseName(state->databases[i]);
     connection.params() = state->params;
     connection.setPageBuffers(kChainReaderPageBuffers);
-    connection.connect();
+    // Taken before the attach: a reader given up on while attaching stops
+    // as soon as the attachment is made.
     {
       std::lock_guard<std::mutex> lock(state->mutex);
       state->cutters[i] = connection.cutter();
@@ -97,6 +146,7 @@ void readStore(const std::shared_ptr<ChainReading>& state, std::size_t i) {
         state.cutters[i] = nullptr;
       }
     } forget{*state, i};
+    connection.connect();
     db::Transaction t(connection);
     db::Query q(t);
     reading.reading.vendas = ReadSalesFooter(q, t, state->reference, state->today);
@@ -113,6 +163,7 @@ void readStore(const std::shared_ptr<ChainReading>& state, std::size_t i) {
       state->stores[i] = std::move(reading);
       state->done[i] = 1;
     }
+    state->ended[i] = 1;
   }
   state->read.notify_all();
 }
@@ -133,6 +184,7 @@ void ReadStoresAtSameTime(const std::vector<std::string>& databases, const std::
   state->today = today_;
   state->stores.resize(databases.size());
   state->done.assign(databases.size(), 0);
+  state->ended.assign(databases.size(), 0);
   state->cutters.resize(databases.size());
   const int limitSeconds = db::limits().readSeconds;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
@@ -158,12 +210,16 @@ void ReadStoresAtSameTime(const std::vector<std::string>& databases, const std::
     {
       std::unique_lock<std::mutex> lock(state->mutex);
       if (!state->read.wait_until(lock, deadline, [&] { return state->done[i] != 0; })) {
+        // Cut: what it read in the meantime is not taken, the store did not
+        // answer within the limit.
+        state->done[i] = 1;
+        state->stores[i] = ReadingOfStore{};
+        state->stores[i].failure = std::make_exception_ptr(db::DbError(NoAnswerText(databases[i], limitSeconds)));
         if (state->cutters[i]) state->cutters[i]();
-        if (!state->read.wait_for(lock, kAfterCut, [&] { return state->done[i] != 0; })) {
-          state->done[i] = 1;
-          state->stores[i].failure =
-              std::make_exception_ptr(db::DbError(NoAnswerText(databases[i], limitSeconds)));
-          readers[i].detach();
+        if (!state->read.wait_for(lock, kAfterCut, [&] { return state->ended[i] != 0; })) {
+          lock.unlock();
+          givenUpReaders().add(std::move(readers[i]), state, i);
+          lock.lock();
         }
       }
       reading = std::move(state->stores[i]);

@@ -78,12 +78,13 @@ struct ReadingOfStore {
 // and the ones before it are read, while the later ones are still being
 // read; a database that fails is passed with its failure and leaves the
 // others' results whole. A database that has not been read when the read
-// limit (db::limits().readSeconds, counted from the call) runs out has its
-// attachment cut and is passed with the failure the cut gives, or, when it
-// still does not end, with NoAnswerText; its reader then ends on its own
-// later. Returns when every reader has ended or been given up on: one store
-// that does not answer keeps the others waiting no longer than the limit
-// and a second.
+// limit (db::limits().readSeconds, counted from the call) runs out is passed
+// with NoAnswerText, and its reader is cut (db::Database::cutter: its call
+// fails, it attaches no more); a reader that has still not ended a second
+// later is given up on and joined once it has, at the latest when the
+// program ends or the library is unloaded. Returns when every reader has
+// ended or been given up on: one store that does not answer keeps the
+// others waiting no longer than the limit and a second.
 // The failure of a store given up on.
 std::string NoAnswerText(const std::string& database, int seconds);
 

@@ -332,11 +332,15 @@ TEST_P(HostStopTest, TheRealHostEndsOnTheSignalWithEveryAttachmentClosed) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("PRELVANTO_EXE_DIR"), q(stores.folderWithSlash()));
-  // The engine's configuration of this build (shared files), as this test
-  // process has it: the host then shares the fixture's files with it.
-  env.insert(QStringLiteral("FIREBIRD"), q((fs::path(VOQ_HOST_EXE).parent_path() / "firebird").string()));
+  // No FIREBIRD: the host, started through a link, with the plug-in a link
+  // in its plug-in folder and the executables' folder elsewhere, finds the
+  // engine configuration of this build (shared files) beside its own file,
+  // and so shares the fixture's files with this test process.
+  env.remove(QStringLiteral("FIREBIRD"));
   p.setProcessEnvironment(env);
-  p.start(QStringLiteral(VOQ_HOST_EXE), {"--plugins", q(pluginFolder().string()), "--user", "PVSTOP", "--database",
+  const fs::path link = pluginDir.path() / "voq-host";
+  fs::create_symlink(VOQ_HOST_EXE, link);
+  p.start(q(link.string()), {"--plugins", q(pluginFolder().string()), "--user", "PVSTOP", "--database",
                                          q(stores.mainStorePath()), "--open", "Prelvanto"});
   ASSERT_TRUE(p.waitForStarted());
   // The host says when CallProc has returned.

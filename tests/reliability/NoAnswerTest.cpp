@@ -7,7 +7,10 @@
 // shown, the other stores shown as when the store fails at once. And a real server that froze
 // (stopped with SIGSTOP) after the window had been on its store: picking the
 // store again fails after the limit instead of waiting on the kept
-// attachment for ever.
+// attachment for ever. And a server that gave the window its attachment and
+// then stopped answering in the middle of a statement (a relay that passes
+// nothing on once frozen): loading a product fails after the answer limit
+// with the store's error, instead of freezing the window.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FreezingRelay.h"
 #include "LocalServer.h"
 #include "PluginFiles.h"
 #include "ServerSql.h"
@@ -51,11 +55,14 @@ constexpr long long kProduct = schema::demo::kWalkThrough;
 class NoAnswer : public testsupport::StoreTest {
  protected:
   void SetUp() override {
-    for (const char* name : {"PRELVANTO_CONNECT_TIMEOUT", "PRELVANTO_READ_TIMEOUT"})
+    for (const char* name : {"PRELVANTO_CONNECT_TIMEOUT", "PRELVANTO_READ_TIMEOUT", "PRELVANTO_ANSWER_TIMEOUT"})
       platform::setEnvironmentVariable(name, std::to_string(kLimitSeconds));
+    // The answer limit is never shorter than the lock limit and a second.
+    platform::setEnvironmentVariable("PRELVANTO_LOCK_TIMEOUT", std::to_string(kLimitSeconds - 1));
   }
   void TearDown() override {
-    for (const char* name : {"PRELVANTO_CONNECT_TIMEOUT", "PRELVANTO_READ_TIMEOUT"})
+    for (const char* name : {"PRELVANTO_CONNECT_TIMEOUT", "PRELVANTO_READ_TIMEOUT", "PRELVANTO_ANSWER_TIMEOUT",
+                             "PRELVANTO_LOCK_TIMEOUT"})
       platform::setEnvironmentVariable(name, std::nullopt);
   }
   dbtest::SilentServer silent;
@@ -199,6 +206,48 @@ TEST_F(NoAnswer, PickingAStoreWhoseServerFrozeFailsAfterTheLimitAndWorksOnceItIs
     EXPECT_EQ(w.AIBVOQ.databaseName(), served);
     EXPECT_TRUE(w.AIBVOQ.connected());
     EXPECT_EQ(clerk.shown().size(), boxes + 1) << "the server answers again";
+  }
+  db::Database::closeAllKept();
+}
+
+TEST_F(NoAnswer, AProductLoadOnAServerThatFrozeInTheMiddleFailsAfterTheLimit) {
+  const std::string why = dbtest::LocalServer::unavailableReason();
+  if (!why.empty()) GTEST_SKIP() << "no Firebird server here: " << why;
+  dbtest::LocalServer server;
+  const std::string direct = server.remoteName(stores.storePath("TABRELIO"));
+  dbtest::FreezingRelay relay(dbtest::FreezingRelay::portOf(direct));
+  const std::string relayed = relay.databaseName(stores.storePath("TABRELIO"));
+  plugintest::setDbConfig(stores, "TABRELIO", relayed);
+  const std::string password = server.password() + "d";
+  reliabilitytest::execAsSysdba(server, direct, "create user DEMO password '" + password + "'");
+  {
+    MainWindow clerk(stores, plugintest::hostOpening());
+    auto& w = clerk.w();
+    w.AIBVOQ.params() = {"user_name=DEMO", "password=" + password};
+    clerk.pickStore("TABRELIO");
+    ASSERT_EQ(w.AIBVOQ.databaseName(), relayed);
+    clerk.load(kProduct);
+    ASSERT_EQ(w.eCodigo->text(), std::to_string(kProduct));
+    clerk.focus(*w.eCodigo);
+    clerk.event([&] {
+      w.eCodigo->selectAll();
+      w.typeText(std::to_string(kProduct));
+    });
+    clerk.boxesSinceLastLook();
+
+    relay.freeze();
+    const auto start = Clock::now();
+    clerk.press(ui::Key::Enter);  // the product's load: one action, one limit
+    EXPECT_LT(Clock::now() - start, kWithin);
+    EXPECT_GT(relay.swallowed(), 0) << "the window's statement did reach the relay";
+    const auto boxes = clerk.boxesSinceLastLook();
+    ASSERT_FALSE(boxes.empty()) << "the store's error is shown";
+    // The handlers of the same key after the first do not wait again: the
+    // server that did not answer is reported at once.
+    for (const std::string& box : boxes)
+      EXPECT_NE(box.find("O servidor do banco de dados " + relayed + " não respondeu em 2 segundos."),
+                std::string::npos)
+          << box;
   }
   db::Database::closeAllKept();
 }
