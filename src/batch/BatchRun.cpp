@@ -23,6 +23,7 @@
 #include "dataset/ListFile.h"
 #include "db/DbError.h"
 #include "platform/NewFile.h"
+#include "pricing/CostBuildUp.h"
 #include "promotions/ProductFlags.h"
 #include "stores/ProductFamily.h"
 #include "stores/StoreRegistry.h"
@@ -440,7 +441,7 @@ std::optional<std::string> CalculationInBatch::modeCalculation(int numberText, i
   if (!w_.CalculoImpossivel.empty()) return "Cálculo impossível: " + w_.CalculoImpossivel;
   if (!(price2 > 0)) return std::string("a linha não tem preço 30 dias (novo ou atual)");
   // The margin of the prices to be saved, as the save run checks it.
-  const double margin = w_.CalcularMargem(w_.VlCalculado2->value(), custo);
+  const double margin = pricing::CalcularMargem(w_.VlCalculado2->value(), custo);
   if (!profitNegative_ && !(margin > 0))
     return "o lucro " + ui::NumericEdit::format(margin, ui::NumericEdit::Type::Money, 2) +
            " não é positivo e \"Permitir Lucro Negavito\" não foi marcado";
