@@ -357,8 +357,9 @@ for ARCH in $ARCHS; do
   if start_display; then
     mkdir -p "$BUILD/screenshots"
     DISPLAY="$display" run_suite winview "*" "$WINE" explorer /desktop=prelvanto,1280x800
-    # The main window again on a smaller screen, where it scrolls.
-    DISPLAY="$display" SUITE_LABEL="winview 1024x768" run_suite winview "Win32MainWindow.*" \
+    # The main window again on a smaller screen, where it scrolls, and the
+    # dialog designed wider than that screen, which shrinks to it.
+    DISPLAY="$display" SUITE_LABEL="winview 1024x768" run_suite winview "Win32MainWindow.*:Win32DialogLayout.*" \
       "$WINE" explorer /desktop=prelvanto,1024x768
     # And at 120 and 144 DPI (125 % and 150 %), as a DPI-aware host sees
     # the screen: the resolution set in the prefix, then 96 again.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/FormFile.h"
+#include "ui/Utf8Text.h"
 
 namespace pricing {
 
@@ -99,8 +100,9 @@ TFormLojas::TFormLojas(std::vector<WhatIfSheet> sheets, const std::string& store
     c.field = s.store;
     const bool own = s.store == store;
     c.title = (own ? std::string(kMark) : std::string()) + s.store;
-    // Each title whole; the thirteen columns scroll on a narrow screen.
-    c.width = own ? 96 : 80;
+    // Each title whole (at most 9 pixels a character); the thirteen
+    // columns scroll on a narrow screen.
+    c.width = std::max(own ? 96 : 80, 9 * ui::utf8::length(c.title) + 8);
     c.readOnly = true;
     c.alignment = ui::Align::Right;
     columns.push_back(c);

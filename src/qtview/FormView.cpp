@@ -230,7 +230,7 @@ void FormView::formChanged() {
   }
   if (modalLoop_ && (!form_->visible() || form_->modalResult() != ui::modal::None)) modalLoop_->quit();
   if (!form_->visible() && isVisible()) hide();
-  if (form_->visible() && !isVisible() && !modalLoop_) showWindow();
+  if (form_->visible() && !isVisible() && !modalLoop_ && !placing_) showWindow();
 }
 
 void FormView::popupRequested(ui::PopupMenu& menu, int x, int y) {

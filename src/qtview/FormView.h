@@ -131,6 +131,7 @@ class FormView : public QWidget, public ui::FormObserver {
   QEventLoop* modalLoop_ = nullptr;
   ControlView* lastFocused_ = nullptr;  // the view the model's focus was last in
   bool building_ = false;
+  bool placing_ = false;  // placeWindow fits the form to the screen
   ui::Geometry placed_;  // the form's geometry the window last followed
 };
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "qtview/ControlView.h"
 
@@ -44,9 +45,26 @@ QSize FormView::fitted(QSize designed, QSize available) {
 }
 
 void FormView::placeWindow() {
-  const ui::Geometry g = form_->geometry();
   const QScreen* screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen());
-  const QSize size = fitted(windowSize(g), screen->availableGeometry().size());
+  // The inside the screen leaves for the window: the work area less the
+  // frame the desktop gives it (its own platform window's, or the owner's
+  // where the desktop tells it only once a window shows).
+  QSize frame(0, 0);
+  winId();
+  if (const QWindow* own = windowHandle()) {
+    const QMargins m = own->frameMargins();
+    frame = QSize(m.left() + m.right(), m.top() + m.bottom());
+  }
+  if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
+    frame = frame.expandedTo(owner->frameGeometry().size() - owner->geometry().size());
+  const QSize room = screen->availableGeometry().size() - frame - QSize(2 * frameWidth(), 2 * frameWidth());
+  // A window that may shrink does so (its anchored controls follow); the
+  // model's change resizes the canvas.
+  placing_ = true;
+  form_->fitWithin(room.width(), room.height());
+  placing_ = false;
+  const ui::Geometry g = form_->geometry();
+  const QSize size = fitted(windowSize(g), screen->availableGeometry().size() - frame);
   if (g.width > 0 && g.height > 0) {
     if (form_->dialogBorder())
       setFixedSize(size);
@@ -61,7 +79,12 @@ void FormView::placeWindow() {
   QWidget* owner = parentWidget();
   const QRect over = owner && owner->isVisible() ? owner->window()->frameGeometry()
                                                  : (owner ? owner->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-  move(over.center() - rect().center());
+  // The whole frame stays on the screen.
+  const QRect work = screen->availableGeometry();
+  const QSize outer = size + frame;
+  const QPoint centred = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  move(std::clamp(centred.x(), work.left(), std::max(work.left(), work.right() + 1 - outer.width())),
+       std::clamp(centred.y(), work.top(), std::max(work.top(), work.bottom() + 1 - outer.height())));
 }
 
 void FormView::scrollFocusIntoView() {

@@ -31,8 +31,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (!grid_ || role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Vertical) return {};
+  if (!grid_) return {};
+  if (orientation == Qt::Vertical) {
+    // A fixed first column is shown as the rows' headers, which stay while
+    // the cells scroll sideways.
+    if (!grid_->firstColumnFixed() || grid_->columns().empty() || !grid_->source()) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    return toQString(grid_->source()->cellText(section, grid_->columns().front().field));
+  }
+  if (role != Qt::DisplayRole) return {};
   if (section < 0 || static_cast<size_t>(section) >= grid_->columns().size()) return {};
   return toQString(grid_->columns()[static_cast<size_t>(section)].title);
 }

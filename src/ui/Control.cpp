@@ -138,8 +138,28 @@ void Control::setGeometry(Geometry g) {
   if (g.left == geometry_.left && g.top == geometry_.top && g.width == geometry_.width &&
       g.height == geometry_.height)
     return;
+  const int dw = g.width - geometry_.width, dh = g.height - geometry_.height;
   geometry_ = g;
   changed();
+  if (dw != 0 || dh != 0)
+    for (Control* child : children_) child->containerResized(dw, dh);
+}
+
+void Control::containerResized(int dw, int dh) {
+  Geometry g = geometry_;
+  if (anchors_.right) {
+    if (anchors_.left)
+      g.width = std::max(0, g.width + dw);
+    else
+      g.left += dw;
+  }
+  if (anchors_.bottom) {
+    if (anchors_.top)
+      g.height = std::max(0, g.height + dh);
+    else
+      g.top += dh;
+  }
+  setGeometry(g);
 }
 
 void Control::setLeft(int v) {

@@ -27,6 +27,14 @@ struct Geometry {
 
 enum class Align { Left, Right, Center };
 
+// The edges of its container a control keeps its distance to when the
+// container changes size (a window fitted to a smaller screen): left and
+// top unless told otherwise. Both edges of a direction: the control
+// stretches; only the far one: it moves.
+struct Anchors {
+  bool left = true, top = true, right = false, bottom = false;
+};
+
 class Control {
  public:
   Control(Form& form, std::string name, ControlKind kind);
@@ -79,6 +87,11 @@ class Control {
   void setGeometry(Geometry g);
   void setLeft(int v);
   void setTop(int v);
+  const Anchors& anchors() const { return anchors_; }
+  void setAnchors(Anchors a) { anchors_ = a; }
+  // Its container changed size by `dw` x `dh`: the control follows its
+  // anchors (and what it holds follows it).
+  void containerResized(int dw, int dh);
   // Docking across the top of the parent (status panels).
   bool alignTop() const { return alignTop_; }
   void setAlignTop(bool v);
@@ -147,6 +160,7 @@ class Control {
   bool bold_ = false;
   Align alignment_ = Align::Left;
   Geometry geometry_;
+  Anchors anchors_;
   bool alignTop_ = false;
   std::string hint_;
   int tag_ = 0;

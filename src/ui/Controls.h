@@ -340,7 +340,11 @@ class DataGrid : public Control {
   const std::vector<GridColumn>& columns() const { return columns_; }
   void setColumns(std::vector<GridColumn> c);
   int selectedColumn() const { return selectedColumn_; }
-  void setSelectedColumn(int c);  // clamped to the columns
+  void setSelectedColumn(int c);  // clamped to the columns (never the fixed one)
+  // The first column stays in place while the others scroll sideways (the
+  // captions of the rows); it is never the selected column.
+  bool firstColumnFixed() const { return firstColumnFixed_; }
+  void setFirstColumnFixed(bool v);
   // The first column showing `field`, nullptr when none.
   const GridColumn* column(const std::string& field) const;
   // Shows or hides every column of `field`; false when there is none.
@@ -361,8 +365,11 @@ class DataGrid : public Control {
 
  private:
   GridSource* source_ = nullptr;
+  int clampedColumn(int c) const;
+
   std::vector<GridColumn> columns_;
   int selectedColumn_ = 0;
+  bool firstColumnFixed_ = false;
 };
 
 class PopupMenu : public Control {

@@ -12,14 +12,26 @@ void DataGrid::setSource(GridSource* s) {
   changed();
 }
 
+int DataGrid::clampedColumn(int c) const {
+  const int last = std::max(0, static_cast<int>(columns_.size()) - 1);
+  return std::clamp(c, firstColumnFixed_ ? std::min(1, last) : 0, last);
+}
+
 void DataGrid::setColumns(std::vector<GridColumn> c) {
   columns_ = std::move(c);
-  selectedColumn_ = std::clamp(selectedColumn_, 0, std::max(0, static_cast<int>(columns_.size()) - 1));
+  selectedColumn_ = clampedColumn(selectedColumn_);
+  changed();
+}
+
+void DataGrid::setFirstColumnFixed(bool v) {
+  if (firstColumnFixed_ == v) return;
+  firstColumnFixed_ = v;
+  selectedColumn_ = clampedColumn(selectedColumn_);
   changed();
 }
 
 void DataGrid::setSelectedColumn(int c) {
-  c = std::clamp(c, 0, std::max(0, static_cast<int>(columns_.size()) - 1));
+  c = clampedColumn(c);
   if (c == selectedColumn_) return;
   selectedColumn_ = c;
   changed();

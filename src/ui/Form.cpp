@@ -1,5 +1,7 @@
 #include "ui/Form.h"
 
+#include <algorithm>
+
 #include "ui/FrontEnd.h"
 
 namespace ui {
@@ -26,8 +28,25 @@ void Form::setCaption(const std::string& c) {
 }
 
 void Form::setGeometry(Geometry g) {
+  const int dw = g.width - geometry_.width, dh = g.height - geometry_.height;
   geometry_ = g;
+  if (dw != 0 || dh != 0)
+    for (Control* c : order_)
+      if (!c->parent()) c->containerResized(dw, dh);
   notifyForm();
+}
+
+void Form::fitWithin(int width, int height) {
+  if (design_.width <= 0 || design_.height <= 0) design_ = geometry_;
+  if (design_.width <= 0 || design_.height <= 0) return;
+  const auto fit = [](int room, int design, int minimum) {
+    const int least = minimum > 0 ? std::min(minimum, design) : design;
+    return std::max(least, std::min(room, design));
+  };
+  Geometry g = geometry_;
+  g.width = fit(width, design_.width, minWidth_);
+  g.height = fit(height, design_.height, minHeight_);
+  if (g.width != geometry_.width || g.height != geometry_.height) setGeometry(g);
 }
 
 void Form::adopt(std::unique_ptr<Control> c) {

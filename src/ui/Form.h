@@ -71,7 +71,19 @@ class Form {
   const std::string& caption() const { return caption_; }
   void setCaption(const std::string& c);
   Geometry geometry() const { return geometry_; }
+  // A change of size moves and stretches the controls anchored to the
+  // right or bottom edge (Control::anchors).
   void setGeometry(Geometry g);
+  // The smallest size the window may be fitted to (0: its design size, it
+  // never shrinks).
+  int minWidth() const { return minWidth_; }
+  int minHeight() const { return minHeight_; }
+  void setMinimumSize(int width, int height) { minWidth_ = width, minHeight_ = height; }
+  // The room a screen gives the window's inside: a window designed larger
+  // shrinks to it, not below its minimum size, its anchored controls
+  // following; given more room it grows back, up to its design size (its
+  // size when first fitted). What stays larger than the room scrolls.
+  void fitWithin(int width, int height);
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; notifyForm(); }
   bool maximized() const { return maximized_; }
@@ -225,6 +237,8 @@ class Form {
   std::string name_;
   std::string caption_;
   Geometry geometry_;
+  Geometry design_;  // the size before the first fitWithin (width 0: not fitted yet)
+  int minWidth_ = 0, minHeight_ = 0;
   Color color_ = colors::White;
   bool maximized_ = false, borderless_ = false, keyPreview_ = false;
   bool dialogBorder_ = false, centered_ = false;

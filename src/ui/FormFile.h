@@ -93,7 +93,9 @@
 // borderless, bsDialog/bsSingle/bsToolWindow a dialog frame, bsSizeable),
 // Borderless, WindowState (wsMaximized, wsNormal), Maximized, Position
 // (poScreenCenter, poOwnerFormCenter, poMainFormCenter, poDesktopCenter
-// centre the window; poDesigned, poDefault do not), Centered, and the events
+// centre the window; poDesigned, poDefault do not), Centered,
+// Constraints.MinWidth and Constraints.MinHeight (the least size the window
+// shrinks to on a smaller screen, Form::fitWithin), and the events
 // OnCreate, OnActivate, OnDeactivate, OnShow, OnClose (handlers bound with
 // Form::bindFormHandler), OnKeyDown (bindFormKeyDown), OnKeyPress
 // (bindFormKeyPress). OnCreate runs once the whole file is loaded.
@@ -101,7 +103,9 @@
 // Properties of every control: Left, Top, Width, Height, Caption, Text,
 // Hint, Tag, Visible, Enabled, ReadOnly, TabStop, TabOrder, Color,
 // FontColor or Font.Color, Bold, Font.Style ([fsBold], []), Alignment,
-// AlignTop (True) or Align (alTop, alNone), PopupMenu (the name of a popup
+// AlignTop (True) or Align (alTop, alNone), Anchors (a set of akLeft, akTop,
+// akRight, akBottom with one edge of each direction at least; by default
+// [akLeft, akTop]), PopupMenu (the name of a popup
 // menu declared anywhere in the file), and the events OnEnter, OnExit,
 // OnClick, OnChange, OnDblClick (Form::bindHandler), OnKeyPress
 // (bindKeyPress), OnKeyDown (bindKeyDown), OnMouseDown, OnMouseUp
@@ -120,7 +124,9 @@
 //     mrIgnore, mrYes, mrNo, without the "mr" too, or a number)
 //   Panel, GroupBox, ScrollBox: BevelOuter (bvNone, bvRaised, bvLowered)
 //   DataGrid: Columns, a collection of items with FieldName (or Field),
-//     Title (or Title.Caption), Width, ReadOnly, Visible, Alignment
+//     Title (or Title.Caption), Width, ReadOnly, Visible, Alignment;
+//     FixedFirstColumn (True: the first column stays while the others
+//     scroll sideways)
 //   MenuItem: Caption, Enabled, Visible, OnClick (the sender is the menu)
 // Properties are applied in the file's order, except that Items, EditType
 // and Decimals come first and events last, so no handler runs while the

@@ -64,6 +64,9 @@ bool ControlProperties::applyCommon(Control& c, const Property& p) {
   } else if (n == "alignment") {
     c.setAlignment(alignment(p));
     return true;
+  } else if (n == "anchors") {
+    c.setAnchors(anchors(p));
+    return true;
   } else if (n == "aligntop") {
     c.setAlignTop(boolean(p));
     return true;
@@ -231,6 +234,10 @@ bool ControlProperties::applyKindProperty(Control& c, const Property& p) {
   if (auto* g = dynamic_cast<DataGrid*>(&c)) {
     if (n == "columns") {
       g->setColumns(columns(p));
+      return true;
+    }
+    if (n == "fixedfirstcolumn") {
+      g->setFirstColumnFixed(boolean(p));
       return true;
     }
   }

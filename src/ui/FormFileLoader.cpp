@@ -58,6 +58,10 @@ class Loader : private ControlProperties {
         g.width = integer(p), form_.setGeometry(g);
       } else if (n == "height" || n == "clientheight") {
         g.height = integer(p), form_.setGeometry(g);
+      } else if (n == "constraints.minwidth") {
+        form_.setMinimumSize(integer(p), form_.minHeight());
+      } else if (n == "constraints.minheight") {
+        form_.setMinimumSize(form_.minWidth(), integer(p));
       } else if (n == "color") {
         form_.setColor(color(p));
       } else if (n == "keypreview") {

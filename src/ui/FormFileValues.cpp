@@ -125,6 +125,27 @@ Align ValueReader::alignment(const Property& p) const {
   fail(p.line, "unknown alignment '" + p.value.text + "'");
 }
 
+Anchors ValueReader::anchors(const Property& p) const {
+  want(p, Value::Kind::Set, "a set such as [akLeft, akTop, akRight]");
+  Anchors a{false, false, false, false};
+  for (const Value& s : p.value.items) {
+    const std::string v = platform::asciiLower(s.text);
+    if (v == "akleft")
+      a.left = true;
+    else if (v == "aktop")
+      a.top = true;
+    else if (v == "akright")
+      a.right = true;
+    else if (v == "akbottom")
+      a.bottom = true;
+    else
+      fail(s.line, "unknown anchor '" + s.text + "'");
+  }
+  if (!a.left && !a.right) fail(p.line, p.name + " needs akLeft or akRight");
+  if (!a.top && !a.bottom) fail(p.line, p.name + " needs akTop or akBottom");
+  return a;
+}
+
 std::vector<std::string> ValueReader::strings(const Property& p) const {
   want(p, Value::Kind::List, "a list of strings");
   std::vector<std::string> out;

@@ -31,6 +31,8 @@ class ValueReader {
   // A colour number (red in the low byte), three numbers or a colour's name.
   Color color(const Property& p) const;
   Align alignment(const Property& p) const;
+  // [akLeft, akTop, akRight, akBottom], at least one edge of each direction.
+  Anchors anchors(const Property& p) const;
   std::vector<std::string> strings(const Property& p) const;
   int modalResult(const Property& p) const;
   // The handler `p` names is not bound on the form.

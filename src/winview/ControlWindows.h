@@ -213,15 +213,31 @@ class DataGridWindow : public ControlWindow {
   HWND cellEditor() const { return editor_; }
   // Ends the cell's edit: stores the text (true) or drops it.
   void endEdit(bool store);
+  // The window that shows a fixed first column beside the list, which
+  // stays while the list scrolls sideways (nullptr without one).
+  HWND captionsWindow() const { return captions_; }
+  bool message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void paint(HDC dc, const RECT& client) override;
 
  protected:
   HWND createWindow(HWND parent) override;
   void renderState() override;
+  RECT placement() const override;
 
  private:
+  bool fixedFirstColumn() const;
+  // Whether the grid's column `i` is one of the list view's.
+  bool listed(size_t i) const;
+  // The list view's column of the grid's column, and back (-1: none).
+  int listColumnOf(int column) const;
+  int gridColumnOf(int listColumn) const;
   void beginEdit(const std::wstring& typed);
   void moveColumn(int step);
+  // Scrolls the list sideways so that the selected column shows.
+  void showSelectedColumn();
   HWND editor_ = nullptr;
+  HWND captions_ = nullptr;
+  int shownSelection_ = -1;  // the selected column the list last scrolled to
   int editRow_ = -1;
   int editColumn_ = -1;
   std::vector<std::wstring> cells_;  // texts handed to the list view meanwhile

@@ -222,13 +222,13 @@ void FormWindow::formChanged() {
     const ui::Geometry screen = toScreen(g);
     if (g.width > 0 && g.height > 0)
       SetWindowPos(canvas_, nullptr, 0, 0, screen.width, screen.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (IsWindowVisible(frame_) && !IsZoomed(frame_) && g.width > 0 && g.height > 0) placeWindow();
+    if (IsWindowVisible(frame_) && !IsZoomed(frame_) && g.width > 0 && g.height > 0 && !placing_) placeWindow();
     layoutViewport();
   }
   // A modal loop looks at the form after each message: wake it.
   if (modal_) PostMessageW(frame_, WM_NULL, 0, 0);
   if (!form_->visible() && IsWindowVisible(frame_)) hideWindow();
-  if (form_->visible() && !IsWindowVisible(frame_) && !modal_) showWindow();
+  if (form_->visible() && !IsWindowVisible(frame_) && !modal_ && !placing_) showWindow();
 }
 
 void FormWindow::popupRequested(ui::PopupMenu& menu, int x, int y) {

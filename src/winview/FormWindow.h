@@ -132,6 +132,7 @@ class FormWindow : public ui::FormObserver {
   bool modal_ = false;
   bool wasShown_ = false;
   POINT scroll_{0, 0};
+  bool placing_ = false;  // placeWindow fits the form to the work area
   wchar_t pendingHighSurrogate_ = 0;
   ControlWindow* lastFocused_ = nullptr;
   ui::Geometry placed_;

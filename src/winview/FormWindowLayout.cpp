@@ -109,9 +109,20 @@ void FormWindow::hideWindow() {
 }
 
 void FormWindow::placeWindow() {
-  const ui::Geometry g = form_->geometry();
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  {
+    // A window that may shrink fits the inside the work area leaves it,
+    // its anchored controls following; the model's change resizes the
+    // canvas.
+    const RECT frame = windowRectFor(ui::Geometry{});
+    const int roomWidth = (work.right - work.left) - (frame.right - frame.left);
+    const int roomHeight = (work.bottom - work.top) - (frame.bottom - frame.top);
+    placing_ = true;
+    form_->fitWithin(toDesign(roomWidth), toDesign(roomHeight));
+    placing_ = false;
+  }
+  const ui::Geometry g = form_->geometry();
   RECT r = windowRectFor(g);
   int width = std::min<int>(r.right - r.left, work.right - work.left);
   int height = std::min<int>(r.bottom - r.top, work.bottom - work.top);
@@ -128,6 +139,10 @@ void FormWindow::placeWindow() {
     if (owner_ && IsWindowVisible(owner_)) GetWindowRect(owner_, &over);
     left = (over.left + over.right - width) / 2;
     top = (over.top + over.bottom - height) / 2;
+    // The whole frame on the work area (a maximized owner's frame lies
+    // partly beyond it).
+    left = std::clamp<int>(left, work.left, std::max<int>(work.left, work.right - width));
+    top = std::clamp<int>(top, work.top, std::max<int>(work.top, work.bottom - height));
   }
   SetWindowPos(frame_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   layoutViewport();

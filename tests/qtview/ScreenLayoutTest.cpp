@@ -136,7 +136,9 @@ TEST_F(ScreenLayout, OnA1280x800DesktopWithItsPanelTheWholeWindowShowsWithoutScr
 void expectTheDialogWhole(qtview::FormView& dialog, const std::string& shot, int controls) {
   QApplication::processEvents();
   const QScreen& screen = *dialog.screen();
-  EXPECT_TRUE(screen.availableGeometry().contains(dialog.frameGeometry())) << "the window lies within the screen";
+  EXPECT_TRUE(screen.availableGeometry().contains(dialog.frameGeometry()))
+      << "the window lies within the screen: " << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+      << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
   std::string name = screenshotName(screen);
   name.replace(0, std::string("main-window").size(), shot);
   const std::filesystem::path path = std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
@@ -213,6 +215,34 @@ TEST_F(ScreenLayout, TheProductSearchAndTheStoresSideBySideFitTheScreenAndShowEv
         dialog.form()->setModalResult(ui::modal::Cancel);
       },
       [&] { win.key(Qt::Key_F7); }));
+}
+
+// The batch list window (its buttons' bar follows the window's right edge
+// on a narrower screen), its column map, and the flags dialog.
+TEST_F(ScreenLayout, TheBatchListTheColumnMapAndTheFlagsFitTheScreenAndShowEveryControlWhole) {
+  QtMainWindow win(stores, "KELDANOR");
+  EXPECT_TRUE(withModal(
+      "FrmLote",
+      [&](qtview::FormView& batchWindow) {
+        expectTheDialogWhole(batchWindow, "batch-list", 15);
+        EXPECT_TRUE(withModal(
+            "FormConfig",
+            [&](qtview::FormView& config) {
+              expectTheDialogWhole(config, "column-map", 10);
+              config.form()->setModalResult(ui::modal::Cancel);
+            },
+            [&] { QtMainWindow::clickWidget(batchWindow.widgetOf("Button1")); }));
+        QtMainWindow::clickWidget(batchWindow.widgetOf("btFechar"));
+      },
+      [&] { win.click("Button5"); }));
+  win.load(demo::kWalkThrough);
+  EXPECT_TRUE(withModal(
+      "FormFlags",
+      [&](qtview::FormView& dialog) {
+        expectTheDialogWhole(dialog, "flags", 5);
+        dialog.form()->setModalResult(ui::modal::Cancel);
+      },
+      [&] { win.click("btFlags"); }));
 }
 
 }  // namespace

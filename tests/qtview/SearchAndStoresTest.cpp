@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "pricing/TFormLojas.h"
 #include "qtview/FormView.h"
 #include "qtview/Screenshot.h"
+#include "ui/ExceptionHandler.h"
 #include "schema/DemoCatalogue.h"
 #include "workspace/TFormPesquisa.h"
 #include "workspace/TFormPrincipal.h"
@@ -167,6 +169,41 @@ TEST_F(SearchAndStores, FSevenShowsTheThirteenStoresWithTheWindowsOwnMarkedAndEs
   EXPECT_EQ(win.text("eNF"), nf);
   EXPECT_EQ(win.text("VlCalculado2"), price);
   EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
+}
+
+// The stores scrolled right with the arrow keys: the captions of the rows
+// (the fixed first column, shown as the rows' headers under "Campo do
+// cálculo") stay at the left edge beside the last store's column.
+TEST_F(SearchAndStores, FSevenScrolledRightKeepsTheRowCaptionsBesideTheLastStores) {
+  QtMainWindow win(stores, "ESTROVAL");
+  win.load(demo::kWalkThrough);
+  EXPECT_TRUE(withModal(
+      "FormLojas",
+      [&](qtview::FormView& dialog) {
+        auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gLojas"));
+        ASSERT_NE(table, nullptr);
+        // The dialog fitted to a screen narrower than its design.
+        const int columns = table->model()->columnCount();
+        ui::runEvent([&] { dialog.form()->fitWithin(640, 560); });
+        QApplication::processEvents();
+        EXPECT_EQ(table->width(), 624) << "the list follows the dialog's edges";
+        for (int i = 0; i < columns; ++i) QTest::keyClick(table, Qt::Key_Right);
+        QApplication::processEvents();
+        EXPECT_EQ(table->currentIndex().column(), columns - 1);
+        EXPECT_GT(table->horizontalScrollBar()->value(), 0) << "scrolled right";
+        const QRect last = table->visualRect(table->model()->index(0, columns - 1));
+        EXPECT_TRUE(table->viewport()->rect().contains(last)) << "the last store shows";
+        EXPECT_TRUE(table->isColumnHidden(0)) << "the captions are not a column that scrolls";
+        const QHeaderView& captions = *table->verticalHeader();
+        EXPECT_TRUE(captions.isVisible());
+        EXPECT_GE(captions.width(), 120);
+        EXPECT_LE(captions.geometry().right(), table->viewport()->geometry().left());
+        EXPECT_EQ(table->model()->headerData(0, Qt::Vertical).toString().toStdString(), "Valor de Fábrica");
+        EXPECT_EQ(table->model()->headerData(21, Qt::Vertical).toString().toStdString(), "30 dias");
+        EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-all-stores-scrolled-right.png").string()));
+        QTest::keyClick(table, Qt::Key_Escape);
+      },
+      [&] { win.key(Qt::Key_F7); }));
 }
 
 }  // namespace

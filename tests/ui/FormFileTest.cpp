@@ -204,6 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"object F: Form\n  object e: NumericEdit\n    EditType = Currency\n  end\nend\n", 3, "unknown edit type"},
         BadCase{"object F: Form\n  object e: DatePicker\n    Date = '31/02/2025'\n  end\nend\n", 3, "Date"},
         BadCase{"object F: Form\n  OnPaint = bound\nend\n", 2, "unknown event OnPaint"},
+        BadCase{"object F: Form\n  object e: Edit\n    Anchors = [akTop, akNorth]\n  end\nend\n", 3,
+                "unknown anchor 'akNorth'"},
+        BadCase{"object F: Form\n  object e: Edit\n    Anchors = [akTop]\n  end\nend\n", 3,
+                "needs akLeft or akRight"},
+        BadCase{"object F: Form\n  object e: Edit\n    Anchors = [akLeft]\n  end\nend\n", 3,
+                "needs akTop or akBottom"},
         BadCase{"object F: Form\n  Caption = @\nend\n", 2, "unexpected character '@'"},
         BadCase{"object F: Form\n  Font.Style = [fsItalic]\nend\n", 2, "unknown property Font.Style of the form"},
         BadCase{"object F Form\nend\n", 1, "expected ':'"},
@@ -239,6 +245,74 @@ INSTANTIATE_TEST_SUITE_P(
                 "'{' must be followed by a parameter name and '}'"},
         BadCase{"template T(A)\n  object x: Label end\n", 3, "'end' of template T missing"}),
                          [](const auto& info) { return info.param.name ? std::string(info.param.name) : testsupport::caseName(info.param.message); });
+
+// A window fitted to a smaller screen: what is anchored to the right or
+// the bottom follows, a control anchored to both sides stretches, what is
+// inside a stretched panel follows the panel; never below the minimum,
+// never above the design size.
+TEST(FormFile, AFittedWindowMovesAndStretchesItsAnchoredControls) {
+  ui::Form form("F");
+  ui::loadForm(form, R"(object F: Form
+  Width = 1000  Height = 700
+  Constraints.MinWidth = 600  Constraints.MinHeight = 400
+  object grid: DataGrid
+    Left = 8  Top = 50  Width = 984  Height = 590
+    Anchors = [akLeft, akTop, akRight, akBottom]
+    FixedFirstColumn = True
+  end
+  object close: Button
+    Left = 896  Top = 650  Width = 96  Height = 25
+    Anchors = [akRight, akBottom]
+  end
+  object still: Label
+    Left = 8  Top = 654  Width = 100  Height = 17
+  end
+  object foot: Panel
+    Left = 0  Top = 660  Width = 1000  Height = 40
+    Anchors = [akLeft, akRight, akBottom]
+    object last: Button
+      Left = 900  Top = 8  Width = 90  Height = 25
+      Anchors = [akRight, akTop]
+    end
+  end
+end
+)",
+               "fit.form");
+  EXPECT_TRUE(form.get<ui::DataGrid>("grid").firstColumnFixed());
+  const auto at = [&](const char* name) { return form.control(name).geometry(); };
+  form.fitWithin(800, 600);
+  EXPECT_EQ(form.geometry().width, 800);
+  EXPECT_EQ(form.geometry().height, 600);
+  EXPECT_EQ(at("grid").width, 784);
+  EXPECT_EQ(at("grid").height, 490);
+  EXPECT_EQ(at("close").left, 696);
+  EXPECT_EQ(at("close").top, 550);
+  EXPECT_EQ(at("still").left, 8);
+  EXPECT_EQ(at("still").top, 654);
+  EXPECT_EQ(at("foot").width, 800);
+  EXPECT_EQ(at("foot").top, 560);
+  EXPECT_EQ(at("last").left, 700);
+  form.fitWithin(300, 200);
+  EXPECT_EQ(form.geometry().width, 600);
+  EXPECT_EQ(form.geometry().height, 400);
+  EXPECT_EQ(at("grid").width, 584);
+  form.fitWithin(2000, 2000);
+  EXPECT_EQ(form.geometry().width, 1000);
+  EXPECT_EQ(form.geometry().height, 700);
+  EXPECT_EQ(at("grid").width, 984);
+  EXPECT_EQ(at("close").left, 896);
+  EXPECT_EQ(at("last").left, 900);
+}
+
+// A window without a minimum size keeps its design size on any screen (it
+// scrolls instead).
+TEST(FormFile, AWindowWithoutAMinimumSizeIsNotFitted) {
+  ui::Form form("F");
+  ui::loadForm(form, "object F: Form\n  Width = 1000  Height = 700\nend\n", "plain.form");
+  form.fitWithin(800, 600);
+  EXPECT_EQ(form.geometry().width, 1000);
+  EXPECT_EQ(form.geometry().height, 700);
+}
 
 // Two stores' blocks from one template, a template placing another, and a
 // parameter standing for a whole value of any type.

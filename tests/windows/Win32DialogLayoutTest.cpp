@@ -1,0 +1,130 @@
+// "Todas as lojas" in the Win32 front end, under Wine on the virtual
+// display of the run (1280x800 and 1024x768): the dialog, designed wider
+// than a small screen, fits the work area with its list and buttons
+// following its edges, and the captions of the rows stay beside the list
+// while the arrow keys scroll the stores to the right. A screenshot of it
+// scrolled right is written under the build folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Picture.h"
+#include "Win32Input.h"
+#include "pricing/TFormLojas.h"
+#include "stores/StoreRegistry.h"
+#include "winview/ControlWindows.h"
+#include "winview/FormWindow.h"
+#include "winview/Screenshot.h"
+#include "winview/WinFrontEnd.h"
+
+namespace {
+
+using namespace win32test;
+
+// A sheet for each store with the figures of one purchase: the same texts
+// at every store but the own one, enough to fill each column.
+std::vector<pricing::WhatIfSheet> sheets() {
+  std::vector<pricing::WhatIfSheet> out;
+  for (const stores::Store& store : stores::kStores) {
+    pricing::WhatIfSheet s;
+    s.store = std::string(store.code);
+    s.code = 1234567;
+    s.found = true;
+    s.product = "KIT RELACAO 428H";
+    for (const pricing::SideBySideRow& row : pricing::sideBySideRows()) s.fields.emplace_back(row.field, "183,50");
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+RECT windowRect(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return r;
+}
+
+bool inside(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+class Win32DialogLayout : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::setFrontEnd(&frontEnd); }
+  void TearDown() override { ui::setFrontEnd(nullptr); }
+  winview::WinFrontEnd frontEnd;
+};
+
+TEST_F(Win32DialogLayout, AllStoresFitsTheScreenAndKeepsTheRowCaptionsWhileTheStoresScrollRight) {
+  pricing::WhatIfRequest request;
+  request.store = "ESTROVAL";
+  request.code = 1234567;
+  pricing::TFormLojas form(sheets(), "ESTROVAL", request);
+  frontEnd.show(form, nullptr);
+  pump();
+  winview::FormWindow* view = frontEnd.viewOf(form);
+  ASSERT_NE(view, nullptr);
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_TRUE(inside(work, windowRect(view->hwnd()))) << "the dialog lies within the work area";
+  RECT client;
+  GetClientRect(view->hwnd(), &client);
+  MapWindowPoints(view->hwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  for (const char* name : {"lblProduto", "lblCompra", "gLojas", "lblLoja", "btFechar"})
+    EXPECT_TRUE(inside(client, windowRect(view->windowOf(name)))) << name << " lies inside the dialog";
+
+  HWND list = view->windowOf("gLojas");
+  auto* grid = dynamic_cast<winview::DataGridWindow*>(view->viewOf(*form.gLojas));
+  ASSERT_NE(grid, nullptr);
+  HWND captions = grid->captionsWindow();
+  ASSERT_NE(captions, nullptr);
+  const RECT captionsBefore = windowRect(captions);
+  EXPECT_TRUE(IsWindowVisible(captions));
+  EXPECT_EQ(captionsBefore.right, windowRect(list).left) << "the captions lie just left of the stores";
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), stores::kStoreCount) << "the captions are no column of the list";
+
+  form.gLojas->setFocus();
+  pump();
+  ASSERT_EQ(GetFocus(), list);
+  for (int i = 0; i < stores::kStoreCount; ++i) pressKey(VK_RIGHT);
+  EXPECT_EQ(form.gLojas->selectedColumn(), stores::kStoreCount);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_POS;
+  GetScrollInfo(list, SB_HORZ, &bar);
+  RECT listClient;
+  GetClientRect(list, &listClient);
+  RECT last{};
+  last.top = stores::kStoreCount - 1;
+  last.left = LVIR_BOUNDS;
+  SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&last));
+  EXPECT_LE(last.right, listClient.right) << "the last store shows";
+  int columnsWidth = 0;
+  for (int i = 0; i < stores::kStoreCount; ++i) columnsWidth += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0));
+  if (columnsWidth > listClient.right) {
+    EXPECT_GT(bar.nPos, 0) << "scrolled right";
+  }
+  const RECT captionsAfter = windowRect(captions);
+  EXPECT_TRUE(EqualRect(&captionsBefore, &captionsAfter)) << "the captions stayed";
+
+  const std::filesystem::path folder(PRELVANTO_SCREENSHOT_DIR);
+  std::filesystem::create_directories(folder);
+  const std::string screen =
+      std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+  const std::filesystem::path path = folder / ("win32-all-stores-scrolled-right-" + screen + ".bmp");
+  std::filesystem::remove(path);
+  UpdateWindow(view->hwnd());
+  ASSERT_TRUE(winview::saveScreenshot(view->hwnd(), path.string()));
+  // The captions' column shows its texts, dark on the button face.
+  const Picture picture = Picture::read(path);
+  const RECT column = inPicture(view->hwnd(), captions);
+  EXPECT_GT(picture.count(column, GetSysColor(COLOR_BTNTEXT)), 200) << "the captions are written";
+  EXPECT_GT(picture.count(column, GetSysColor(COLOR_BTNFACE)), 2000) << "on the button face";
+  form.setVisible(false);
+  pump();
+}
+
+}  // namespace
