@@ -1,5 +1,7 @@
 #include "dataset/Table.h"
 
+#include "platform/ConversionMessages.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -33,7 +35,7 @@ std::int32_t roundToInt32(double v) {
   double r = std::nearbyint(v);
   if (!std::isfinite(r) || r < std::numeric_limits<std::int32_t>::min() ||
       r > std::numeric_limits<std::int32_t>::max())
-    throw DatasetError("'" + floatToString(v) + "' is not a valid integer value");
+    throw DatasetError(platform::notAnInteger(floatToString(v)));
   return static_cast<std::int32_t>(r);
 }
 
@@ -41,7 +43,7 @@ bool parseBoolean(std::string_view text) {
   std::string_view t = trim(text);
   if (platform::sameAsciiText(t, "true")) return true;
   if (platform::sameAsciiText(t, "false")) return false;
-  throw DatasetError("'" + std::string(text) + "' is not a valid boolean value");
+  throw DatasetError(platform::notABoolean(text));
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ double parseFloat(std::string_view text) {
     auto [end, ec] = std::from_chars(converted.data(), converted.data() + converted.size(), v);
     ok = ec == std::errc() && end == converted.data() + converted.size() && std::isfinite(v);
   }
-  if (!ok) throw DatasetError("'" + std::string(text) + "' is not a valid floating point value");
+  if (!ok) throw DatasetError(platform::notANumber(text));
   return v;
 }
 
@@ -82,7 +84,7 @@ std::int32_t parseInteger(std::string_view text) {
   std::int32_t v = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-    throw DatasetError("'" + std::string(text) + "' is not a valid integer value");
+    throw DatasetError(platform::notAnInteger(text));
   return v;
 }
 

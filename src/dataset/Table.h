@@ -177,9 +177,9 @@ class Table {
 std::string valueToString(const Value& v);
 // Parses a number with a decimal comma ("45,5", "-3", "1,5E3"); surrounding
 // blanks are ignored; the dot is not a decimal separator. Throws
-// DatasetError "'x' is not a valid floating point value".
+// DatasetError "'x' não é um número válido" (platform/ConversionMessages.h).
 double parseFloat(std::string_view text);
-// Throws DatasetError "'x' is not a valid integer value".
+// Throws DatasetError "'x' não é um número inteiro válido".
 std::int32_t parseInteger(std::string_view text);
 
 }  // namespace dataset

@@ -1,5 +1,7 @@
 #include "db/Field.h"
 
+#include "platform/ConversionMessages.h"
+
 #include <cmath>
 
 #include "db/ValueText.h"
@@ -8,9 +10,7 @@ namespace db {
 
 namespace {
 
-[[noreturn]] void conversionFailed(const std::string& value, const char* what) {
-  throw ConversionError("'" + value + "' is not a valid " + what);
-}
+[[noreturn]] void conversionFailed(const std::string& message) { throw ConversionError(message); }
 
 }  // namespace
 
@@ -23,13 +23,13 @@ long long Field::asInt() const {
       const double rounded = std::nearbyint(d_);
       // Outside the 64-bit range (and NaN) there is no integer to give.
       if (!(rounded >= -9.2233720368547758e18 && rounded < 9.2233720368547758e18))
-        conversionFailed(text::formatDouble(d_), "integer value");
+        conversionFailed(platform::notAnInteger(text::formatDouble(d_)));
       return static_cast<long long>(rounded);
     }
     case Type::String: {
       long long v = 0;
       if (text::parseInteger(s_, v)) return v;
-      conversionFailed(s_, "integer value");
+      conversionFailed(platform::notAnInteger(s_));
     }
     default: throw ConversionError("Field '" + name_ + "' cannot be read as an integer");
   }
@@ -44,7 +44,7 @@ double Field::asDouble() const {
     case Type::String: {
       double v = 0;
       if (text::parseDouble(s_, v)) return v;
-      conversionFailed(s_, "floating point value");
+      conversionFailed(platform::notANumber(s_));
     }
     default: throw ConversionError("Field '" + name_ + "' cannot be read as a number");
   }
@@ -76,7 +76,7 @@ platform::DateTime Field::asDateTime() const {
     case Type::String: {
       platform::DateTime t;
       if (text::parseDateTime(s_, t)) return t;
-      conversionFailed(s_, "date and time");
+      conversionFailed(platform::notADateAndTime(s_));
     }
     default: throw ConversionError("Field '" + name_ + "' cannot be read as a date");
   }
@@ -87,7 +87,7 @@ bool Field::asBool() const {
   if (type_ == Type::String) {
     bool b = false;
     if (text::parseBool(s_, b)) return b;
-    conversionFailed(s_, "boolean value");
+    conversionFailed(platform::notABoolean(s_));
   }
   return asDouble() != 0;
 }

@@ -1,6 +1,8 @@
 // The quantity breaks of the promotion row.
 #include "persist/Quantities.h"
 
+#include "platform/ConversionMessages.h"
+
 #include <cctype>
 #include <charconv>
 #include <initializer_list>
@@ -30,7 +32,7 @@ long long codeOfLabel(const ui::Label& codeLabel) {
   const char* endPos = texto.data() + texto.size();
   const auto [p, ec] = std::from_chars(texto.data(), endPos, codigo);
   if (texto.empty() || ec != std::errc() || p != endPos)
-    throw std::invalid_argument("'" + texto + "' is not a valid integer value");
+    throw std::invalid_argument(platform::notAnInteger(texto));
   return codigo;
 }
 

@@ -1,5 +1,7 @@
 #include "persist/Records.h"
 
+#include "platform/ConversionMessages.h"
+
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -31,7 +33,7 @@ long long codeOfReference(const std::string& legend) {
   int v = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
   if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-    throw std::invalid_argument("'" + std::string(t) + "' is not a valid integer value");
+    throw std::invalid_argument(platform::notAnInteger(t));
   return v;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Date.h"
 
+#include "platform/ConversionMessages.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -91,7 +93,7 @@ Date Date::parseShort(const std::string& text) {
                   readNumber(text, pos, 4, y, yearDigits);
   while (ok && pos < text.size() && text[pos] == ' ') ++pos;
   if (!ok || pos != text.size() || yearDigits == 3)
-    throw std::invalid_argument("'" + text + "' is not a valid date");
+    throw std::invalid_argument(notADate(text));
   if (yearDigits <= 2) {
     // Two-digit years fall in the hundred years around the current one
     // (the Windows "two digit year century window" of 50).
@@ -100,7 +102,7 @@ Date Date::parseShort(const std::string& text) {
     if (y < pivot) y += 100;
   }
   Date result{y, m, d};
-  if (!result.valid()) throw std::invalid_argument("'" + text + "' is not a valid date");
+  if (!result.valid()) throw std::invalid_argument(notADate(text));
   return result;
 }
 

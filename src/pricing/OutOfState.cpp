@@ -1,5 +1,7 @@
 #include "pricing/OutOfState.h"
 
+#include "platform/ConversionMessages.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -43,7 +45,7 @@ long long referenceCode(const std::string& caption) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (text.empty() || used != text.size()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+  if (text.empty() || used != text.size()) throw std::invalid_argument(platform::notAnInteger(text));
   return code;
 }
 

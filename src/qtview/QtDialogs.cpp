@@ -6,13 +6,16 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QInputDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStringList>
 #include <algorithm>
 
+#include "qtview/ClerkFileList.h"
 #include "qtview/Convert.h"
 
 namespace qtview {
@@ -89,6 +92,8 @@ class ReturnFocus {
 void prepareFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setLocale(clerkLocale());
+  // Sizes, dates and types in Portuguese whatever the desktop's language.
+  dialog.setProxyModel(new ClerkFileList(&dialog));
   if (!request.title.empty()) dialog.setWindowTitle(toQString(request.title));
   const QString filter = toQtFilter(request.filter);
   if (!filter.isEmpty()) dialog.setNameFilters(filter.split(QStringLiteral(";;")));
@@ -110,6 +115,12 @@ void prepareFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& request
     for (int column = 1; column < header->count(); ++column)
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
+  // The places beside the list ("Computador", the folders) whole.
+  if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar")))
+    if (auto* split = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
+      const int width = std::max(places->sizeHintForColumn(0) + 2 * places->frameWidth() + 8, 140);
+      split->setSizes({width, dialog.width() - width});
+    }
 }
 
 std::optional<std::string> runFileDialog(QFileDialog& dialog) {

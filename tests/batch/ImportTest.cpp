@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"A", num(kOther)}, {"B", txt("BRAVON")}, {"F", txt("12.5")}},
                     {{"A", num(kOther)}, {"B", txt("BRAVON")}, {"F", num(11)}}},
                    {kRefText + " " + kRefText + " 10,00 _ A _ _"},
-                   {"Erro: '12.5' is not a valid floating point value"}},
+                   {"Erro: '12.5' não é um número válido"}},
         ImportCase{"empty flag and ABC cells give empty texts, not the no-flags mark",
                    Map{},
                    {{{"A", num(kRef)}, {"B", txt("BRAVON")}, {"F", num(10)}}},
@@ -351,7 +351,7 @@ TEST_F(ImportTest, EscCancelsTheDialogAndABadHeaderRowStillConfirmsIt) {
   b.clickAutomatic();
   const auto textList = b.shownTexts();
   ASSERT_GE(textList.size(), 1u);
-  EXPECT_NE(textList[0].find("'1.5' is not a valid integer value"), std::string::npos) << textList[0];
+  EXPECT_NE(textList[0].find("'1.5' não é um número inteiro válido"), std::string::npos) << textList[0];
   EXPECT_EQ(platform::IniFile((stores.folder() / "config_columns.ini").string()).readString("LINHA", "Cabecalho", ""),
             "1");
 }

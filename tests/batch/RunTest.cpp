@@ -351,7 +351,7 @@ TEST_F(RunTest, AnErrorStopsTheRunAtItsRowWithoutReviewAndClearsTheFlags) {
   const Review r = runBatch(
       b, importing(b, {{{"A", num(3000000)}, {"B", txt("BRAVON")}, {"F", num(100)}, {"H", num(50)}, {"J", num(5)}}}), o);
   EXPECT_EQ(r.lines, -1);
-  EXPECT_NE(b.shownTexts().back().find("Linha 2 da lista, código 5000000: 'dez' is not a valid integer value"),
+  EXPECT_NE(b.shownTexts().back().find("Linha 2 da lista, código 5000000: 'dez' não é um número inteiro válido"),
             std::string::npos)
       << b.shownTexts().back();
   EXPECT_FALSE(workspace::state().EmLote);

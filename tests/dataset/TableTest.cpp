@@ -304,12 +304,12 @@ TEST(Table, TextsThatDoNotConvertAreRefusedWithTheValue) {
     const char* message;
   };
   const Case cases[] = {
-      {"Codigo", "1,5", "'1,5' is not a valid integer value"},
-      {"Codigo", "99999999999", "'99999999999' is not a valid integer value"},
-      {"Valor", "1.5", "'1.5' is not a valid floating point value"},
-      {"Valor", "abc", "'abc' is not a valid floating point value"},
-      {"Valor", "inf", "'inf' is not a valid floating point value"},
-      {"Regra", "sim", "'sim' is not a valid boolean value"},
+      {"Codigo", "1,5", "'1,5' não é um número inteiro válido"},
+      {"Codigo", "99999999999", "'99999999999' não é um número inteiro válido"},
+      {"Valor", "1.5", "'1.5' não é um número válido"},
+      {"Valor", "abc", "'abc' não é um número válido"},
+      {"Valor", "inf", "'inf' não é um número válido"},
+      {"Regra", "sim", "'sim' não é um valor lógico válido (True ou False)"},
   };
   for (const Case& c : cases) {
     Table t = smallTable();

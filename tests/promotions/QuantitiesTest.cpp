@@ -128,7 +128,7 @@ TEST_F(Quantities, ACodeLabelWithoutACodeIsAConversionErrorAndWritesNothing) {
   w.Label84->setCaption("abc");
   testperson::clickWithMouse(*w.eNF);
   ASSERT_FALSE(win.dialogs().shown().empty());
-  EXPECT_NE(win.dialogs().shown().back().text.find("'abc' is not a valid integer value"), std::string::npos);
+  EXPECT_NE(win.dialogs().shown().back().text.find("'abc' não é um número inteiro válido"), std::string::npos);
   EXPECT_NE(stores.queryInt(stores.storePath("ESTROVAL"), "select Quant3 from Produtos where Codigo = 5234567"), 9);
 }
 
