@@ -184,6 +184,8 @@ class ScrollBoxWindow : public ControlWindow {
   // scroll bars.
   void fitContents();
   void wheel(int delta);
+  // Scrolls so that `window`, inside the box, shows whole.
+  void bringIntoView(HWND window);
   bool message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   void detach() override;
 

@@ -199,10 +199,13 @@ void FormWindow::applyModelFocus() {
   // The control left shows no selection any more.
   if (ControlWindow* left = lastFocused_; left && &left->control() != focused) left->render();
   lastFocused_ = focused ? viewOf(*focused) : nullptr;
+  ControlWindow* view = focused ? viewOf(*focused) : nullptr;
+  // The focused control whole in sight, whoever moved the focus (a key, a
+  // click, a handler) and when the window comes back (a box over it closed).
+  if (view) scrollIntoView(*view);
   // Only the active window holds the keyboard focus; the others take it
   // when they are activated (WM_SETFOCUS).
   if (GetActiveWindow() != frame_) return;
-  ControlWindow* view = focused ? viewOf(*focused) : nullptr;
   HWND target = view ? view->focusWindow() : nullptr;
   if (!target || !IsWindowVisible(target)) target = frame_;
   if (GetFocus() != target) SetFocus(target);

@@ -27,6 +27,11 @@ namespace winview {
 class ControlWindow;
 class WinFrontEnd;
 
+// The scroll position along one direction that shows [low, high) of the
+// contents in a page of `page` pixels, moved as little as it takes, with a
+// margin of a few pixels where there is room.
+void keepInSight(LONG& position, LONG low, LONG high, LONG page);
+
 class FormWindow : public ui::FormObserver {
  public:
   // A top-level window owned by `owner` (a window of the host) when given.
@@ -88,6 +93,10 @@ class FormWindow : public ui::FormObserver {
   LRESULT frameMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   // Moves the viewport's canvas by a scroll bar or wheel.
   void scrollViewport(int bar, int code);
+  // Scrolls every scroll box around the control's window, innermost
+  // first, then the viewport, so that the window shows whole (with a small
+  // margin where there is room).
+  void scrollIntoView(const ControlWindow& view);
 
   // ui::FormObserver
   void controlChanged(ui::Control& control) override;

@@ -64,6 +64,30 @@ void FormWindow::layoutViewport() {
   SetWindowPos(canvas_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void keepInSight(LONG& position, LONG low, LONG high, LONG page) {
+  constexpr LONG kMargin = 6;
+  const LONG margin = std::clamp<LONG>((page - (high - low)) / 2, 0, kMargin);
+  if (high + margin > position + page) position = high + margin - page;
+  if (low - margin < position) position = low - margin;
+}
+
+void FormWindow::scrollIntoView(const ControlWindow& view) {
+  HWND window = view.hwnd();
+  if (!window || !IsWindowVisible(window)) return;
+  for (const ui::Control* c = view.control().parent(); c; c = c->parent())
+    if (c->kind() == ui::ControlKind::ScrollBox)
+      if (ControlWindow* box = viewOf(*c)) static_cast<ScrollBoxWindow*>(box)->bringIntoView(window);
+  RECT r;
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, canvas_, reinterpret_cast<POINT*>(&r), 2);
+  RECT area;
+  GetClientRect(viewport_, &area);
+  const POINT before = scroll_;
+  keepInSight(scroll_.x, r.left, r.right, area.right);
+  keepInSight(scroll_.y, r.top, r.bottom, area.bottom);
+  if (scroll_.x != before.x || scroll_.y != before.y) layoutViewport();
+}
+
 void FormWindow::scrollViewport(int bar, int code) {
   SCROLLINFO info{};
   info.cbSize = sizeof info;

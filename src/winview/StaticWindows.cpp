@@ -193,6 +193,19 @@ void ScrollBoxWindow::fitContents() {
                std::max<int>(height, area.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void ScrollBoxWindow::bringIntoView(HWND window) {
+  if (!inner_ || !hwnd()) return;
+  RECT r;
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, inner_, reinterpret_cast<POINT*>(&r), 2);
+  RECT area;
+  GetClientRect(hwnd(), &area);
+  const POINT before = position_;
+  keepInSight(position_.x, r.left, r.right, area.right);
+  keepInSight(position_.y, r.top, r.bottom, area.bottom);
+  if (position_.x != before.x || position_.y != before.y) fitContents();
+}
+
 void ScrollBoxWindow::scroll(int bar, int code) {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
