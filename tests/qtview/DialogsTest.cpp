@@ -38,18 +38,20 @@ void whenShown(std::function<void(D&)> answer) {
   timer->start();
 }
 
-// While it lives, a file dialog still open `seconds` after it was made is
-// rejected and fails the test, so that a dialog which did not take its answer
-// ends the test instead of waiting for ever.
+// While it lives, a dialog still open `seconds` after it was made (a file
+// dialog, or a box the file dialog put over itself) is rejected and fails
+// the test, so that a dialog which did not take its answer ends the test
+// instead of waiting for ever.
 class FileDialogLimit {
  public:
   explicit FileDialogLimit(int seconds) {
     since_.start();
     timer_.setInterval(100);
     QObject::connect(&timer_, &QTimer::timeout, [this, seconds] {
-      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (d && since_.elapsed() > 1000LL * seconds) {
-        ADD_FAILURE() << "a file dialog was still open after " << seconds << " seconds";
+        ADD_FAILURE() << "a dialog (" << d->metaObject()->className() << ", \""
+                      << d->windowTitle().toStdString() << "\") was still open after " << seconds << " seconds";
         d->reject();
       }
     });
@@ -159,7 +161,14 @@ TEST(FileDialogTest, OpenAndSaveReturnThePathChosenWithTheRequestsFilterAndExten
   whenShown<QFileDialog>([](QFileDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Abrir planilha"));
     EXPECT_EQ(d.nameFilters(), QStringList{QStringLiteral("Planilhas (*.xlsx *.xls)")});
-    d.selectFile(QStringLiteral("lista.xlsx"));
+    // The clerk types the name into the dialog once it is active, as on a
+    // slow machine where the answer comes late. (QFileDialog::selectFile
+    // leaves the name field alone once it has the focus, so an answer given
+    // through it was taken only when it came before the dialog was active.)
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 5000));
+    auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("lista.xlsx"));
     QMetaObject::invokeMethod(&d, "accept");
   });
   EXPECT_EQ(dialogs.openFile(open), std::optional<std::string>((dir / "lista.xlsx").string()));
