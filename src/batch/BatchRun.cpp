@@ -265,7 +265,7 @@ void CalculationInBatch::run() {
       report.rowsEnded = undo.rowsEnded();
       report.rowsChanged = undo.rowsChanged();
     };
-    persist::UndoRecorder writer(headerRow.database, w_.AIBVOQ.params(), undo,
+    persist::UndoRecorder writer(w_.AIBVOQ, undo,
                                  mode_ == Mode::Calculo ? persist::RecordedRun::Batch
                                                         : persist::RecordedRun::BatchWithoutSave);
 

@@ -22,6 +22,17 @@ Attachment::Attachment(Firebird::IAttachment* handle, const std::string& databas
       serial_(nextSerial++),
       statements_(StatementCache::create()) {}
 
+void Attachment::useBeside() noexcept {
+  besideThread_ = std::this_thread::get_id();
+  ++besideUsers_;
+}
+
+void Attachment::endBeside() noexcept { --besideUsers_; }
+
+bool Attachment::usableOn(std::thread::id thread) const noexcept {
+  return besideUsers_ == 0 || besideThread_.load() == thread;
+}
+
 Attachment::~Attachment() {
   if (!handle_) {
     statements_->close();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <firebird/Interface.h>
 
@@ -56,6 +57,12 @@ class Attachment {
   // Gives up the client's interface without detaching (after dropDatabase,
   // which releases it).
   void forget() noexcept { handle_ = nullptr; }
+  // While connections made with Database::connectBeside use it: the thread
+  // they are used on. The pool hands such an attachment to a connect() of
+  // that thread only (one attachment is used from one thread at a time).
+  void useBeside() noexcept;
+  void endBeside() noexcept;
+  bool usableOn(std::thread::id thread) const noexcept;
 
  private:
   Firebird::IAttachment* handle_;
@@ -66,6 +73,8 @@ class Attachment {
   std::shared_ptr<StatementCache> statements_;
   Firebird::ITransaction* reading_ = nullptr;
   std::atomic<bool> cut_{false};
+  std::atomic<int> besideUsers_{0};
+  std::atomic<std::thread::id> besideThread_{};
 };
 
 }  // namespace db

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "db/AnswerLimit.h"
 #include "db/Attachment.h"
@@ -130,8 +131,9 @@ std::shared_ptr<Attachment> takeKept(const std::string& name, const std::string&
     std::shared_ptr<Attachment> candidate;
     {
       std::lock_guard lock(p.mutex);
-      const auto it = p.idle.find(key);
-      if (it == p.idle.end()) return nullptr;
+      auto [it, last] = p.idle.equal_range(key);
+      while (it != last && !it->second->usableOn(std::this_thread::get_id())) ++it;
+      if (it == last) return nullptr;
       candidate = std::move(it->second);
       p.idle.erase(it);
     }
@@ -221,16 +223,39 @@ void Database::refuseWhenGivenUp() const {
   if (givingUp_->givenUp) throw givenUpError();
 }
 
+void Database::connectBeside(const Database& other) {
+  if (attachment_) return;
+  if (!other.attachment_) {
+    setDatabaseName(other.name_);
+    params_ = other.params_;
+    pageBuffers_ = other.pageBuffers_;
+    connect();
+    return;
+  }
+  name_ = other.name_;
+  params_ = other.params_;
+  pageBuffers_ = other.pageBuffers_;
+  wanted_ = true;
+  refuseWhenGivenUp();
+  use(other.attachment_);
+  attachment_->useBeside();
+  beside_ = true;
+}
+
 void Database::disconnect() {
   wanted_ = false;
   for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
   if (!attachment_) return;
-  try {
-    Pool& p = pool();
-    std::lock_guard lock(p.mutex);
-    const std::string key = attachment_->poolKey();
-    if (!attachment_->wasCut()) p.idle.emplace(key, std::move(attachment_));
-  } catch (...) {
+  if (beside_) {
+    leaveBeside();
+  } else {
+    try {
+      Pool& p = pool();
+      std::lock_guard lock(p.mutex);
+      const std::string key = attachment_->poolKey();
+      if (!attachment_->wasCut()) p.idle.emplace(key, std::move(attachment_));
+    } catch (...) {
+    }
   }
   attachment_.reset();
   if (givingUp_) {
@@ -239,8 +264,15 @@ void Database::disconnect() {
   }
 }
 
+void Database::leaveBeside() noexcept {
+  if (!beside_) return;
+  if (attachment_) attachment_->endBeside();
+  beside_ = false;
+}
+
 void Database::reconnectFresh() {
   for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
+  leaveBeside();
   use(nullptr);
   dropKept(poolKey(name_, params_, pageBuffers_));
   connect();
@@ -256,6 +288,7 @@ bool Database::reattachAfterLoss() {
     if (t->active() && t->holdsWrites()) return false;
   for (Transaction* t : std::vector<Transaction*>(transactions_)) t->abandon();
   const std::string key = attachment_->poolKey();
+  leaveBeside();
   use(nullptr);
   dropKept(key);
   refuseWhenGivenUp();

@@ -16,7 +16,8 @@
 // it answers a ping (a lost one is dropped and a new attach is made);
 // disconnect() rolls back this connection's transactions and puts the
 // attachment back into the pool. Two Database objects connected at the same
-// time to the same name never share an attachment.
+// time to the same name never share an attachment, unless the second one
+// is connected with connectBeside().
 //
 // Every attachment uses SQL dialect 3 and the connection character set UTF8:
 // text goes to and comes from the database as UTF-8, whatever the column's
@@ -79,7 +80,23 @@ class Database {
   // server unreachable, empty name); the connection then stays disconnected.
   // Connecting when connected does nothing.
   void connect();
-  // Ends open transactions of this connection; never throws.
+  // Connects on the attachment `other` is connected on now, with its name,
+  // parameters and page cache, for a second connection used on the same
+  // thread: its transactions are its own, and it stays on that attachment
+  // whatever `other` is switched to afterwards. When `other` is not
+  // connected, connects as connect() does.
+  //
+  // Why: the embedded engine gives each attachment its own page cache, kept
+  // in step with other attachments by page locks that an attachment gives up
+  // when asked. Two attachments of one process to one database, beside
+  // another process that writes the same pages, can stop each other for ever:
+  // the other process waits for a page that this process's idle attachment
+  // keeps, this process waits behind the other process, and the engine sees
+  // no cycle to break. One attachment per database in a process leaves the
+  // engine a cycle it sees (a deadlock error) or no cycle at all.
+  void connectBeside(const Database& other);
+  // Ends open transactions of this connection; never throws. A connection
+  // made by connectBeside lets the attachment go without keeping it.
   void disconnect();
   bool connected() const { return attachment_ != nullptr; }
   // Disconnects, drops the kept attachment for this name and user, connects.
@@ -158,6 +175,8 @@ class Database {
   friend class Transaction;
   void registerTransaction(Transaction* t);
   void unregisterTransaction(Transaction* t);
+  // A connectBeside connection no longer on the other's attachment.
+  void leaveBeside() noexcept;
 
   std::string name_;
   std::vector<std::string> params_;
@@ -174,6 +193,7 @@ class Database {
   std::shared_ptr<GivingUp> givingUp_;
   std::vector<Transaction*> transactions_;
   bool wanted_ = false;  // connect() was called and disconnect() not since
+  bool beside_ = false;  // on another connection's attachment (connectBeside)
 };
 
 }  // namespace db

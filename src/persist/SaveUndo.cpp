@@ -96,7 +96,7 @@ SaveRecording::SaveRecording(TFormPrincipal& w, long long code) : w_(w) {
   w_.lastSave.reset();
   record_ = std::make_unique<LastSave>(
       UndoHeader{w_.eLojas->text(), w_.AIBVOQ.databaseName(), platform::DateTime::now()}, code);
-  recorder_.emplace(w_.AIBVOQ.databaseName(), w_.AIBVOQ.params(), record_->changes, RecordedRun::Save);
+  recorder_.emplace(w_.AIBVOQ, record_->changes, RecordedRun::Save);
   recorder_->beforeRow(1, code);
 }
 

@@ -21,12 +21,23 @@ std::vector<ColumnValue> rowOf(const db::Query& q) {
 
 }  // namespace
 
+UndoRecorder::UndoRecorder(UndoSink& out, RecordedRun run) : out_(out), purges_(run != RecordedRun::BatchWithoutSave) {}
+
 UndoRecorder::UndoRecorder(const std::string& database, const std::vector<std::string>& params, UndoSink& out,
                            RecordedRun run)
-    : out_(out), purges_(run != RecordedRun::BatchWithoutSave) {
+    : UndoRecorder(out, run) {
   db_.setDatabaseName(database);
   db_.params() = params;
   db_.connect();
+  prepare(run);
+}
+
+UndoRecorder::UndoRecorder(const db::Database& window, UndoSink& out, RecordedRun run) : UndoRecorder(out, run) {
+  db_.connectBeside(window);
+  prepare(run);
+}
+
+void UndoRecorder::prepare(RecordedRun run) {
   productRows_.setSql(kProductRowsOfCode);
   tableWithPurged_.setSql(rowsByKeys(kUndoTables[kTable], true));
   for (const UndoTable& t : kUndoTables) {

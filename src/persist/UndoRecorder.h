@@ -11,7 +11,10 @@
 //
 // The reads run on a connection of the recorder's own to the store's
 // database, so the window's switching of its connection (rights, the main
-// store's prices) cannot point them elsewhere.
+// store's prices) cannot point them elsewhere. Made beside the window's
+// connection, it is on the window's attachment (db::Database::connectBeside:
+// one embedded attachment per database in a process), in a transaction of
+// its own.
 #include <map>
 #include <string>
 #include <utility>
@@ -34,6 +37,8 @@ class UndoRecorder {
   // Connects; throws db::DbError.
   UndoRecorder(const std::string& database, const std::vector<std::string>& params, UndoSink& out,
                RecordedRun run = RecordedRun::Batch);
+  // On the attachment `window` is connected on now, used on the same thread.
+  UndoRecorder(const db::Database& window, UndoSink& out, RecordedRun run = RecordedRun::Batch);
   UndoRecorder(const UndoRecorder&) = delete;
   UndoRecorder& operator=(const UndoRecorder&) = delete;
 
@@ -49,6 +54,8 @@ class UndoRecorder {
  private:
   using RowKey = std::pair<int, long long>;  // index in kUndoTables, key
   using Snapshot = std::map<RowKey, std::vector<ColumnValue>>;
+  UndoRecorder(UndoSink& out, RecordedRun run);
+  void prepare(RecordedRun run);
   // Reads the rows of table `t` whose key is one of `keys` into `s`; with
   // `purged` set, the first read also takes the Tabela rows the purge
   // deletes and adds their keys to it.

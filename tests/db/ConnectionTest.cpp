@@ -133,6 +133,48 @@ TEST_F(ConnectionTest, TwoConnectedDatabasesHaveTheirOwnAttachments) {
   EXPECT_NE(a.attachmentId(), b.attachmentId());
 }
 
+// A connection beside another is on its attachment, with transactions of
+// its own, and stays there when the other switches away and back; while it
+// is, no other thread is handed that attachment from the pool, and it goes
+// without being kept.
+TEST_F(ConnectionTest, AConnectionBesideAnotherSharesItsAttachmentAndStaysOnIt) {
+  const std::string other = temp.create("other.fdb");
+  db::Database window, beside;
+  temp.connect(window);
+  beside.connectBeside(window);
+  const auto shared = window.attachmentId();
+  EXPECT_EQ(beside.attachmentId(), shared);
+  EXPECT_EQ(beside.databaseName(), window.databaseName());
+
+  db::Transaction writing(window);
+  execute(writing, "insert into item values (2, 'two')");
+  EXPECT_EQ(count(beside), 1) << "its own transaction: the other's writes not committed yet";
+  writing.commit();
+  EXPECT_EQ(count(beside), 2);
+
+  window.disconnect();
+  window.setDatabaseName(other);
+  window.connect();
+  EXPECT_EQ(beside.attachmentId(), shared) << "the other switched away";
+  std::uint64_t onAnotherThread = 0;
+  std::thread([&] {
+    db::Database elsewhere;
+    temp.connect(elsewhere);
+    onAnotherThread = elsewhere.attachmentId();
+  }).join();
+  EXPECT_NE(onAnotherThread, shared) << "in use beside: not for another thread";
+  window.disconnect();
+  window.setDatabaseName(temp.path());
+  window.connect();
+  EXPECT_EQ(window.attachmentId(), shared) << "back on the same attachment";
+
+  const std::size_t kept = db::Database::keptCount();
+  beside.disconnect();
+  EXPECT_FALSE(beside.connected());
+  EXPECT_EQ(db::Database::keptCount(), kept);
+  EXPECT_EQ(count(window), 2);
+}
+
 TEST_F(ConnectionTest, ReconnectFreshAndCloseAllKeptAttachAnew) {
   db::Database db;
   temp.connect(db);
