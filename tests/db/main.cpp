@@ -11,6 +11,7 @@
 #include "TempDatabase.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/EngineLockFolder.h"
 
 namespace dbtest {
 const char* initialFirebirdVariable = nullptr;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     dbtest::initialFirebirdVariable = initial.c_str();
   }
   ::testing::InitGoogleTest(&argc, argv);
+  const testsupport::EngineLockFolder locks;
   const int failed = RUN_ALL_TESTS();
   db::Database::shutdownClient();
   return failed;

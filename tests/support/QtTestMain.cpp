@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "db/Database.h"
+#include "support/EngineLockFolder.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // unless another platform is asked for
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   ::testing::InitGoogleTest(&argc, argv);
+  const testsupport::EngineLockFolder locks;
   const int failed = RUN_ALL_TESTS();
   db::Database::shutdownClient();
   return failed;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "db/Database.h"
+#include "support/EngineLockFolder.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  const testsupport::EngineLockFolder locks;
   const int failed = RUN_ALL_TESTS();
   db::Database::shutdownClient();
   return failed;
