@@ -13,6 +13,13 @@
 // - every lock conflict was reported (a box through TratarErro), and every
 //   save without a report committed its product row and its calculation
 //   record: nothing was lost silently.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +35,8 @@
 
 #include "schema/DemoCatalogue.h"
 #include "support/StoreFixture.h"
+
+extern char** environ;
 
 namespace reliabilitytest {
 namespace {
@@ -70,7 +79,13 @@ std::string scriptOf(const std::vector<std::string>& prices, int saves) {
 struct ScriptRun {
   std::string out, err;
   int exit = -1;
+  bool ended = false;  // within kScriptLimit
 };
+
+// Far above what a run takes on a busy machine (7 to 60 s for the whole
+// test), below the suite's time-out: a process still running then is
+// stuck, and is killed so that the test reports it instead of waiting.
+constexpr auto kScriptLimit = std::chrono::seconds(200);
 
 // `prelvanto script` on the fixture's folder, as a host of its own.
 ScriptRun runScript(const testsupport::StoreFixture& stores, const std::string& name, const std::string& script) {
@@ -78,10 +93,40 @@ ScriptRun runScript(const testsupport::StoreFixture& stores, const std::string& 
   std::ofstream(file) << script;
   const std::string out = (stores.folder() / (name + ".out")).string();
   const std::string err = (stores.folder() / (name + ".err")).string();
-  const std::string command = "PRELVANTO_EXE_DIR='" + stores.folderWithSlash() + "' '" PRELVANTO_CLI
-                              "' script --user DEMO '" + file.string() + "' > '" + out + "' 2> '" + err + "'";
+  std::vector<std::string> args{PRELVANTO_CLI, "script", "--user", "DEMO", file.string()};
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("PRELVANTO_EXE_DIR=", 0) != 0) env.push_back(*e);
+  env.push_back("PRELVANTO_EXE_DIR=" + stores.folderWithSlash());
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
   ScriptRun r;
-  const int status = std::system(command.c_str());
+  if (started != 0) {
+    r.err = "cannot start " + args[0];
+    return r;
+  }
+  const auto until = std::chrono::steady_clock::now() + kScriptLimit;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  r.ended = !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   auto slurp = [](const std::string& p) {
     std::ifstream in(p);
@@ -128,6 +173,7 @@ TEST_F(TwoProcesses, EveryCommittedRowIsWholeAndEveryConflictIsReported) {
   std::vector<std::string> all = pricesA;
   all.insert(all.end(), pricesB.begin(), pricesB.end());
   const ScriptRun alone = runScript(stores, "alone", scriptOf(all, static_cast<int>(all.size())));
+  ASSERT_TRUE(alone.ended) << "the run alone did not end within the limit\n" << alone.err;
   ASSERT_EQ(alone.exit, 0) << alone.err << alone.out;
   std::map<std::string, std::set<std::string>> whole;
   for (const auto& [where, values] : auditRows(stores, path)) whole[where].insert(values);
@@ -139,6 +185,9 @@ TEST_F(TwoProcesses, EveryCommittedRowIsWholeAndEveryConflictIsReported) {
   std::thread clerkB([&] { b = runScript(stores, "b", scriptOf(pricesB, kSaves)); });
   clerkA.join();
   clerkB.join();
+  ASSERT_TRUE(a.ended && b.ended) << "a process did not end within the limit (stuck on the other?)\nA: "
+                                  << (a.ended ? "ended" : "killed") << "\n" << a.err << "\nB: "
+                                  << (b.ended ? "ended" : "killed") << "\n" << b.err;
 
   // What each process reported: every problem is an error that reached
   // the error handler, shown in a box, and each is a lock conflict.
