@@ -120,8 +120,16 @@ TEST(ServerRestart, ARestartBetweenTwoActionsIsNotSeenAndWhileTheServerIsAwayEac
   clerk.pickStore("BRAVON");
 }
 
+// The run's wait for the held record (PRELVANTO_LOCK_TIMEOUT), far longer
+// than a busy machine takes to see the wait and stop the server (up to 5 s
+// for a server that does not end on SIGTERM).
+constexpr int kLockSeconds = 60;
+
 // Stops the server once the window's user has a statement on "Calculo"
 // running on it: that statement waits for the row that `blocker` holds.
+// It watches while the run runs (until it is destroyed, after F5 returned);
+// a run that never waits there ends by itself, so the watch's own limit is
+// only there should F5 not return.
 class StopWhenBlocked {
  public:
   explicit StopWhenBlocked(ServedStore& store) : store_(store) {
@@ -129,7 +137,7 @@ class StopWhenBlocked {
       db::Database watch;
       watch.setDatabaseName(store_.name);
       watch.params() = store_.server.params();
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 * kLockSeconds);
       while (!done_ && std::chrono::steady_clock::now() < deadline) {
         try {
           watch.connect();
@@ -172,8 +180,10 @@ TEST(ServerRestart, AServerStoppedInTheMiddleOfASaveRunToldWhatWasWrittenAndF5Co
   const std::string why = dbtest::LocalServer::unavailableReason();
   if (!why.empty()) GTEST_SKIP() << "no Firebird server here: " << why;
   // The run waits on the held record until the server is stopped, however
-  // long a busy machine takes to stop it.
-  platform::setEnvironmentVariable("PRELVANTO_LOCK_TIMEOUT", "60");
+  // long a busy machine takes to stop it: the stop takes up to 5 s, as
+  // long as the usual lock limit, so with that limit the wait could end
+  // first (a lock conflict instead of the stopped server).
+  platform::setEnvironmentVariable("PRELVANTO_LOCK_TIMEOUT", std::to_string(kLockSeconds));
   struct Restore {
     ~Restore() { platform::setEnvironmentVariable("PRELVANTO_LOCK_TIMEOUT", std::nullopt); }
   } restore;
