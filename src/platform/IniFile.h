@@ -2,7 +2,7 @@
 // An INI file with Windows profile semantics.
 //
 //   platform::IniFile ini(platform::executableFolder() + "dbconfig.ini");
-//   std::string path = ini.readString("DB", "BRAVON", defaultPath);
+//   std::string path = ini.readString("DB", "SUPORTE", defaultPath);
 //
 // - Section and key names are case-insensitive (for the letters of
 //   Windows-1252). The first section of a name counts, and in it the first
