@@ -50,7 +50,7 @@ TFormPesquisa::TFormPesquisa(db::Database& connection, const std::string& store)
   setCaption(caption() + " - " + store);
   gProdutos->setSource(rows_.get());
   setShortcuts({
-      {ui::Key::Escape, "Fecha a pesquisa; a janela fica como estava",
+      {ui::Key::Escape, "Fecha a pesquisa; a janela principal fica como estava",
        [this](ui::Key& key) {
          key = ui::Key::None;
          setModalResult(ui::modal::Cancel);

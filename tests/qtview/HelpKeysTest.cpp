@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "QtMainWindow.h"
+#include "batch/TFrmProgressoLote.h"
+#include "persist/TFormConflitos.h"
 #include "qtview/FormView.h"
 #include "qtview/Screenshot.h"
 #include "schema/DemoCatalogue.h"
@@ -139,7 +141,32 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                     DialogCase{"AllStores", "FormLojas", true, [](QtMainWindow& win) { win.key(Qt::Key_F7); }},
                     DialogCase{"History", "FormHistorico", true, [](QtMainWindow& win) { win.key(Qt::Key_F9); }},
-                    DialogCase{"BatchList", "FrmLote", false, [](QtMainWindow& win) { win.click("Button5"); }}),
+                    DialogCase{"BatchList", "FrmLote", false, [](QtMainWindow& win) { win.click("Button5"); }},
+                    DialogCase{"ColumnMap", "FormConfig", false,
+                               [](QtMainWindow& win) {
+                                 // From the batch list, as the import opens it.
+                                 withModal(
+                                     "FrmLote",
+                                     [](qtview::FormView& list) {
+                                       QtMainWindow::clickWidget(list.widgetOf("Button1"));
+                                       list.form()->setModalResult(ui::modal::Cancel);
+                                     },
+                                     [&] { win.click("Button5"); });
+                               }},
+                    // The two windows of a run's end and its undo, opened as
+                    // the batch run and F11 open them.
+                    DialogCase{"UndoConflicts", "FormConflitos", false,
+                               [](QtMainWindow&) {
+                                 persist::TFormConflitos conflicts({}, "");
+                                 conflicts.showModal();
+                               }},
+                    DialogCase{"BatchProgress", "FrmProgressoLote", false,
+                               [](QtMainWindow& win) {
+                                 batch::TFrmProgressoLote progress;
+                                 // Closing the window asks whether to stop.
+                                 win.dialogs().queue(ui::MsgButton::Yes);
+                                 progress.showModal();
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
