@@ -70,11 +70,13 @@ TEST_F(BatchRunWindow, TheListFilledByKeysRunsAndItsReviewNamesTheUndoFile) {
         QtMainWindow::clickWidget(list.widgetOf("btCalcular"));
       },
       [&] { win.click("Button5"); }));
+  std::string boxes;
+  for (const std::string& t : win.shownTexts()) boxes += "\n  " + t;
   const std::string undoFile = batch::lastUndoFile();
-  ASSERT_FALSE(undoFile.empty());
+  ASSERT_FALSE(undoFile.empty()) << "the run did not start; the boxes shown:" << boxes;
   EXPECT_TRUE(std::filesystem::exists(undoFile));
   EXPECT_NE(reviewTitle.find(std::filesystem::path(undoFile).filename().string()), std::string::npos) << reviewTitle;
-  EXPECT_EQ(reviewRows, 3);
+  EXPECT_EQ(reviewRows, 3) << boxes;
 }
 
 }  // namespace
