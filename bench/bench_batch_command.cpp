@@ -26,7 +26,9 @@
 // the program, embedded, or of the server: the kernel's I/O accounting; the
 // engine writes one page a call, and with forced writes on each is
 // synchronous), the process's CPU seconds and its peak resident memory. The program's output
-// and its list folder go to a memory folder (/dev/shm).
+// goes to a memory folder (/dev/shm); its list folder, where the undo file is
+// written and flushed before each row writes, is on disk beside the databases,
+// as a person's is.
 //
 //   cmake --build build --target prelvanto_cli call_replay bench_batch_command
 //   build/bin/bench_batch_command [--rows N] [--rounds R] [--data DIR] [--modes calculate,price]
@@ -228,7 +230,8 @@ class RunFolder {
     fs::remove_all(disk_);
     fs::remove_all(memory_);
     fs::create_directories(disk_ / "exe");
-    fs::create_directories(memory_ / "lists");
+    fs::create_directories(memory_);
+    fs::create_directories(disk_ / "lists");
     store_ = disk_ / "bravon.fdb";
     fs::copy_file(schema::DemoSetup::storeDatabasePath(data, stores::kMainStore), store_);
     const fs::path support = disk_ / "support.fdb";
@@ -252,7 +255,7 @@ class RunFolder {
   }
   const fs::path& store() const { return store_; }
   fs::path executables() const { return disk_ / "exe"; }
-  fs::path lists() const { return memory_ / "lists"; }
+  fs::path lists() const { return disk_ / "lists"; }
   fs::path output() const { return memory_ / "out.txt"; }
   fs::path errors() const { return memory_ / "err.txt"; }
 

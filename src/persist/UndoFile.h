@@ -34,7 +34,9 @@
 // runs, and each ANTES block is on disk before that row writes anything: at
 // every moment of a run, every committed write is undoable. A file cut
 // anywhere (a killed process, a full disk, a power cut) gives back every
-// whole block; a list row with ANTES and no LINHA is a row that did not end.
+// whole block, and so does one whose writer was killed with zeros laid out
+// past its data (GrowingFile.h); a list row with ANTES and no LINHA is a row
+// that did not end.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
 #include "platform/GrowingFile.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/NewFileCalls.h"
@@ -25,25 +26,50 @@ GrowingFile::GrowingFile(std::string path) : path_(std::move(path)) {
 }
 
 GrowingFile::~GrowingFile() {
-  if (handle_ >= 0) newfile::closeFile(handle_);
+  if (handle_ < 0) return;
+  int error = 0;
+  if (laidOut_ > size_) newfile::setSize(handle_, size_, error);
+  newfile::closeFile(handle_);
 }
 
 void GrowingFile::fail(int error) {
   failed_ = true;
+  int ignored = 0;
+  if (handle_ >= 0 && laidOut_ > size_ && newfile::setSize(handle_, size_, ignored)) laidOut_ = size_;
   throw FileWriteError("Não foi possível gravar o arquivo " + path_ + ": " + fileErrorReason(error));
+}
+
+// Writes over the zeros laid out, laying out more first when the data
+// goes past them.
+void GrowingFile::write(std::string_view data) {
+  int error = 0;
+  const long long end = size_ + static_cast<long long>(data.size());
+  if (end > laidOut_) {
+    static const std::string zeros(static_cast<std::size_t>(kReserve), '\0');
+    const long long goal = (end + kReserve - 1) / kReserve * kReserve;
+    for (long long at = laidOut_; at < goal; at += kReserve) {
+      if (!newfile::writeAllAt(handle_, at, zeros, error)) {
+        // What was laid out of this goal is zeros past the data: cut off.
+        laidOut_ = std::max(laidOut_, at + kReserve);
+        fail(error);
+      }
+    }
+    laidOut_ = goal;
+  }
+  if (!newfile::writeAllAt(handle_, size_, data, error)) fail(error);
+  size_ = end;
 }
 
 void GrowingFile::append(std::string_view data) {
   if (failed_ || handle_ < 0) fail(EBADF);
-  int error = 0;
   const long long left = writesLeft.load();
   if (left >= 0 && static_cast<long long>(data.size()) > left) {
     writesLeft = 0;
-    if (!newfile::writeAll(handle_, data.substr(0, static_cast<std::size_t>(left)), error)) fail(error);
+    write(data.substr(0, static_cast<std::size_t>(left)));
     fail(ENOSPC);
   }
   if (left >= 0) writesLeft -= static_cast<long long>(data.size());
-  if (!newfile::writeAll(handle_, data, error)) fail(error);
+  write(data);
 }
 
 void GrowingFile::sync() {

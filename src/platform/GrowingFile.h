@@ -11,6 +11,14 @@
 //   f.append("...");   // as the data comes
 //   f.sync();          // now it survives a power cut
 //
+// A sync that has to record a longer file also has the file system write
+// its journal, which on a disk costs several times the data's own flush.
+// So the file is laid out ahead of its data, kReserve bytes of zeros at a
+// time, and the data written over them: most syncs then flush data alone.
+// The zeros past the data are cut off when the file is closed (and when a
+// write fails); the file of a writer that was killed ends in zeros, and
+// what it holds is what comes before them.
+//
 // Errors are FileWriteError (NewFile.h), whose text names the file and the
 // reason ("sem espaço no disco"). After a failed append the file holds the
 // bytes the system took (maybe part of that append) and every later call
@@ -34,6 +42,8 @@ class GrowingFile {
 
   void append(std::string_view data);
   void sync();
+  // The bytes laid out ahead of the data at a time.
+  static constexpr long long kReserve = 1 << 20;
   const std::string& path() const { return path_; }
 
   // Thrown by the constructor when the name is taken (a file, a link).
@@ -49,9 +59,12 @@ class GrowingFile {
 
  private:
   [[noreturn]] void fail(int error);
+  void write(std::string_view data);
 
   std::string path_;
   std::intptr_t handle_ = -1;
+  long long size_ = 0;      // the data's bytes
+  long long laidOut_ = 0;   // the file's bytes: the data, then zeros
   bool failed_ = false;
 };
 

@@ -19,6 +19,10 @@ std::intptr_t createExclusive(const std::string& path, int& error);
 // Waits until what was written is on the disk; the handle stays open.
 bool syncFile(std::intptr_t handle, int& error);
 bool writeAll(std::intptr_t handle, std::string_view data, int& error);
+// Writes all of `data` at byte `offset`, whatever the handle's position.
+bool writeAllAt(std::intptr_t handle, long long offset, std::string_view data, int& error);
+// Makes the file `size` bytes long (cut, or grown with zeros).
+bool setSize(std::intptr_t handle, long long size, int& error);
 // Flushes the data to disk and closes (the handle is closed in every case).
 bool syncAndClose(std::intptr_t handle, int& error);
 void closeFile(std::intptr_t handle) noexcept;

@@ -398,21 +398,28 @@ TEST_F(UndoTest, AnEditedFileNamingRowsOrColumnsNoRunWritesIsRefusedAndChangesNo
 
 // A file cut at any byte (a killed run, a full disk) is read up to its last
 // whole block: never refused, its list rows growing with the cut, ended
-// only when whole; and its undo runs.
+// only when whole; and its undo runs. The same with the zeros that a killed
+// writer leaves laid out past its data (GrowingFile).
 TEST_F(UndoTest, AFileCutAtAnyByteIsReadUpToItsLastWholeBlock) {
   const std::string filePath = runPrices();
   ASSERT_FALSE(filePath.empty());
   const std::string texto = textOf(filePath);
+  ASSERT_EQ(texto.find('\0'), std::string::npos) << "the zeros past the data are cut off when the run ends";
   const auto f = stores.folder() / "cortado.txt";
+  const auto zeros = stores.folder() / "cortado-zeros.txt";
   std::size_t rows = 0;
   for (std::size_t size = 0; size <= texto.size(); ++size) {
     SCOPED_TRACE(size);
     writeText(f, texto.substr(0, size));
+    writeText(zeros, texto.substr(0, size) + std::string(4096 - size % 4096, '\0'));
     try {
-      persist::UndoFileReader reader(f);
+      persist::UndoFileReader reader(f), laidOut(zeros);
       EXPECT_GE(reader.blockCount(), rows);
       rows = reader.blockCount();
       EXPECT_EQ(reader.ended(), size == texto.size());
+      EXPECT_EQ(laidOut.blockCount(), reader.blockCount());
+      EXPECT_EQ(laidOut.ended(), reader.ended());
+      EXPECT_EQ(laidOut.cutAtLine(), reader.cutAtLine());
       if (size % 97 == 0) undo(dbName, f.string(), persist::UndoMode::DryRun);
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();

@@ -22,14 +22,19 @@ namespace fs = std::filesystem;
 TEST(GrowingFile, IsMadeInPlaceAndKeepsEveryByteAppended) {
   TempFolder dir;
   const std::string path = dir.path() + "Desfazer-BRAVON.txt";
+  const std::string more(platform::GrowingFile::kReserve + 100000, 'x');
   {
     platform::GrowingFile f(path);
     f.append("cabeçalho\n");
     f.sync();
-    EXPECT_EQ(readBytes(path), "cabeçalho\n") << "on disk under its own name as soon as it is synced";
-    f.append(std::string(100000, 'x'));
+    // While it is written, and in the file of a writer killed then, the
+    // data comes first and zeros laid out for more follow.
+    const std::string early = readBytes(path);
+    EXPECT_EQ(early.substr(0, early.find('\0')), "cabeçalho\n") << "on disk under its own name as soon as synced";
+    EXPECT_EQ(early.find_first_not_of('\0', std::string("cabeçalho\n").size()), std::string::npos);
+    f.append(more);
   }
-  EXPECT_EQ(readBytes(path), "cabeçalho\n" + std::string(100000, 'x'));
+  EXPECT_EQ(readBytes(path), "cabeçalho\n" + more) << "the zeros past the data are cut off at the close";
 #ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::lstat(path.c_str(), &st), 0);

@@ -80,6 +80,30 @@ bool writeAll(std::intptr_t handle, std::string_view data, int& error) {
   return true;
 }
 
+bool writeAllAt(std::intptr_t handle, long long offset, std::string_view data, int& error) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::pwrite(static_cast<int>(handle), data.data() + done, data.size() - done,
+                               static_cast<off_t>(offset + static_cast<long long>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool setSize(std::intptr_t handle, long long size, int& error) {
+  while (::ftruncate(static_cast<int>(handle), static_cast<off_t>(size)) != 0) {
+    if (errno == EINTR) continue;
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
 bool syncAndClose(std::intptr_t handle, int& error) {
   const int fd = static_cast<int>(handle);
   if (::fsync(fd) != 0) {

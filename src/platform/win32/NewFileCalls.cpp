@@ -104,6 +104,34 @@ bool writeAll(std::intptr_t handle, std::string_view data, int& error) {
   return true;
 }
 
+bool writeAllAt(std::intptr_t handle, long long offset, std::string_view data, int& error) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
+    const unsigned long long at = static_cast<unsigned long long>(offset) + done;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at & 0xffffffffu);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD written = 0;
+    if (!WriteFile(handleOf(handle), data.data() + done, chunk, &written, &where) || written == 0) {
+      error = errnoOf(GetLastError());
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+bool setSize(std::intptr_t handle, long long size, int& error) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = size;
+  if (!SetFileInformationByHandle(handleOf(handle), FileEndOfFileInfo, &end, sizeof end)) {
+    error = errnoOf(GetLastError());
+    return false;
+  }
+  return true;
+}
+
 bool syncAndClose(std::intptr_t handle, int& error) {
   if (!FlushFileBuffers(handleOf(handle))) {
     error = errnoOf(GetLastError());
