@@ -1,6 +1,7 @@
 #include "persist/PriceHistoryAppend.h"
 
 #include <exception>
+#include <mutex>
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -25,37 +26,74 @@ constexpr const char* kAppendWithTableProducts =
     "P.BRAVON5, P.BRAVON6 FROM PRODUTOS P LEFT JOIN CALCULO C ON C.CODIGO = P.CODIGO "
     "WHERE P.CODIGO = :codigo OR P.CODIGO_REFERENCIA = :codigo";
 
+// The databases where the table was seen, so that a long run (a batch of
+// thousands of rows, each appending) looks for it once instead of once a
+// row. A database whose append fails is forgotten: the next one looks again.
+class TableSeen {
+ public:
+  bool on(const std::string& database) {
+    std::lock_guard lock(mutex_);
+    return names_.count(database) > 0;
+  }
+  void mark(const std::string& database, bool there) {
+    std::lock_guard lock(mutex_);
+    if (there)
+      names_.insert(database);
+    else
+      names_.erase(database);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> names_;
+};
+
+TableSeen& tableSeen() {
+  static TableSeen seen;
+  return seen;
+}
+
 }  // namespace
 
 std::string appendPriceHistory(db::Database& db, const std::set<long long>& codes, workspace::HistoryOrigin origin,
                                const std::string& user, bool withTableProducts) {
   if (codes.empty()) return "";
-  db::Transaction t(db);
-  try {
-    db::Query q(t);
-    // The table looked for in the same transaction as the rows: one
-    // transaction a save, unless the table has to be made first.
-    q.setSql(workspace::kPriceHistoryThere);
-    q.open();
-    const bool there = q.field(0).asInt() > 0;
-    q.close();
-    if (!there) {
+  // Without looking first where the table was seen; when that fails (the
+  // database was made anew since, without it), once more looking.
+  const bool seen = tableSeen().on(db.databaseName());
+  for (bool look : {!seen, true}) {
+    db::Transaction t(db);
+    try {
+      db::Query q(t);
+      // The table looked for in the same transaction as the rows: one
+      // transaction a save, unless the table has to be made first.
+      if (look) {
+        q.setSql(workspace::kPriceHistoryThere);
+        q.open();
+        const bool there = q.field(0).asInt() > 0;
+        q.close();
+        if (!there) {
+          t.commit();
+          if (std::string refused = workspace::preparePriceHistory(db); !refused.empty()) return refused;
+        }
+      }
+      q.setSql(withTableProducts ? kAppendWithTableProducts : kAppend);
+      for (long long code : codes) {
+        q.param("usuario").setString(user);
+        q.param("origem").setString(workspace::historyOriginCode(origin));
+        q.param("codigo").setInt(code);
+        q.execute();
+      }
       t.commit();
-      if (std::string refused = workspace::preparePriceHistory(db); !refused.empty()) return refused;
+      tableSeen().mark(db.databaseName(), true);
+      return "";
+    } catch (const std::exception& e) {
+      t.abandon();
+      tableSeen().mark(db.databaseName(), false);
+      if (look) return e.what();
     }
-    q.setSql(withTableProducts ? kAppendWithTableProducts : kAppend);
-    for (long long code : codes) {
-      q.param("usuario").setString(user);
-      q.param("origem").setString(workspace::historyOriginCode(origin));
-      q.param("codigo").setInt(code);
-      q.execute();
-    }
-    t.commit();
-    return "";
-  } catch (const std::exception& e) {
-    t.abandon();
-    return e.what();
   }
+  return "";
 }
 
 }  // namespace persist

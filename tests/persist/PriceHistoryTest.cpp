@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "db/Database.h"
+#include "persist/PriceHistoryAppend.h"
 #include "schema/DemoCatalogue.h"
 #include "support/MainWindow.h"
 #include "workspace/PriceHistory.h"
@@ -108,6 +110,25 @@ TEST_F(PriceHistory, TheHistoryWindowListsTheRowsAndItsChartHasOnePointForEach) 
 // A database where the table cannot be made (its name taken by another
 // object): the save goes on, and "Histórico" shows the ERP's log and says
 // why there is no price history.
+// The table is looked for once where it was seen; when it has gone since
+// (the database made anew), the next append makes it again and appends there.
+TEST_F(PriceHistory, ATableGoneSinceTheLastAppendIsMadeAgainByTheNext) {
+  auto append = [&](long long code) {
+    db::Database d;
+    d.setDatabaseName(dbName);
+    d.params() = testsupport::StoreFixture::params();
+    d.connect();
+    return persist::appendPriceHistory(d, {code}, workspace::HistoryOrigin::Save, "DEMO");
+  };
+  ASSERT_EQ(append(demo::kWalkThrough), "");
+  db::Database::closeAllKept();
+  stores.execute(dbName, "drop table PRELVANTO_HISTORY");
+  db::Database::closeAllKept();
+  EXPECT_EQ(append(demo::kWalkThrough), "");
+  EXPECT_EQ(rows("SAVE"), 1) << "in the table made again";
+  expectNewestRowAsStored(demo::kWalkThrough, "SAVE");
+}
+
 TEST_F(PriceHistory, ADatabaseThatRefusesTheTableKeepsTheLogAndTheHistorySaysWhy) {
   stores.execute(dbName, "drop table PRELVANTO_HISTORY");
   stores.execute(dbName, "create procedure PRELVANTO_HISTORY as begin end");
