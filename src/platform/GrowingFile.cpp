@@ -46,11 +46,14 @@ void GrowingFile::write(std::string_view data) {
   const long long end = size_ + static_cast<long long>(data.size());
   if (end > laidOut_) {
     static const std::string zeros(static_cast<std::size_t>(kReserve), '\0');
-    const long long goal = (end + kReserve - 1) / kReserve * kReserve;
-    for (long long at = laidOut_; at < goal; at += kReserve) {
-      if (!newfile::writeAllAt(handle_, at, zeros, error)) {
+    // A small file first (most runs are short), then as much again as it
+    // has, up to kReserve at a time.
+    const long long step = std::clamp(laidOut_, kFirstReserve, kReserve);
+    const long long goal = laidOut_ + (end - laidOut_ + step - 1) / step * step;
+    for (long long at = laidOut_; at < goal; at += step) {
+      if (!newfile::writeAllAt(handle_, at, std::string_view(zeros).substr(0, static_cast<std::size_t>(step)), error)) {
         // What was laid out of this goal is zeros past the data: cut off.
-        laidOut_ = std::max(laidOut_, at + kReserve);
+        laidOut_ = at + step;
         fail(error);
       }
     }

@@ -13,8 +13,9 @@
 //
 // A sync that has to record a longer file also has the file system write
 // its journal, which on a disk costs several times the data's own flush.
-// So the file is laid out ahead of its data, kReserve bytes of zeros at a
-// time, and the data written over them: most syncs then flush data alone.
+// So the file is laid out ahead of its data in zeros (kFirstReserve bytes,
+// then as much again as it has, up to kReserve at a time), and the data
+// written over them: most syncs then flush data alone.
 // The zeros past the data are cut off when the file is closed (and when a
 // write fails); the file of a writer that was killed ends in zeros, and
 // what it holds is what comes before them.
@@ -42,7 +43,8 @@ class GrowingFile {
 
   void append(std::string_view data);
   void sync();
-  // The bytes laid out ahead of the data at a time.
+  // The bytes laid out ahead of the data: first, and at most at a time.
+  static constexpr long long kFirstReserve = 64 << 10;
   static constexpr long long kReserve = 1 << 20;
   const std::string& path() const { return path_; }
 
