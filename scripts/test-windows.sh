@@ -365,7 +365,8 @@ for ARCH in $ARCHS; do
     # the screen: the resolution set in the prefix, then 96 again.
     for dpi in 120 144; do
       set_dpi "$dpi"
-      DISPLAY="$display" SUITE_LABEL="winview 1280x800 at $dpi DPI" run_suite winview "Win32MainWindow.*" \
+      DISPLAY="$display" SUITE_LABEL="winview 1280x800 at $dpi DPI" run_suite winview \
+        "Win32MainWindow.*:Win32DialogLayout.*" \
         "$WINE" explorer /desktop=prelvanto,1280x800
     done
     set_dpi 96

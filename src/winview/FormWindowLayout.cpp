@@ -142,8 +142,15 @@ void FormWindow::placeWindow() {
     const RECT frame = windowRectFor(ui::Geometry{});
     const int roomWidth = (work.right - work.left) - (frame.right - frame.left);
     const int roomHeight = (work.bottom - work.top) - (frame.bottom - frame.top);
+    // In design pixels, rounded down: the fitted window is no larger than
+    // the room once scaled.
+    const auto inDesign = [](int screenPixels) {
+      int design = toDesign(screenPixels);
+      while (design > 0 && toScreen(design) > screenPixels) --design;
+      return design;
+    };
     placing_ = true;
-    form_->fitWithin(toDesign(roomWidth), toDesign(roomHeight));
+    form_->fitWithin(inDesign(roomWidth), inDesign(roomHeight));
     placing_ = false;
   }
   const ui::Geometry g = form_->geometry();

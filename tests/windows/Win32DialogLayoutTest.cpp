@@ -1,9 +1,10 @@
 // "Todas as lojas" in the Win32 front end, under Wine on the virtual
-// display of the run (1280x800 and 1024x768): the dialog, designed wider
-// than a small screen, fits the work area with its list and buttons
-// following its edges, and the captions of the rows stay beside the list
-// while the arrow keys scroll the stores to the right. A screenshot of it
-// scrolled right is written under the build folder.
+// display of the run (1280x800, 1024x768, and 1280x800 at 120 and 144
+// DPI): the dialog, designed wider than a small screen, fits the work area
+// with its list and buttons following its edges, and the captions of the
+// rows stay beside the list while the arrow keys scroll the stores to the
+// right. A screenshot of it scrolled right is written under the build
+// folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "pricing/TFormLojas.h"
 #include "stores/StoreRegistry.h"
 #include "winview/ControlWindows.h"
+#include "winview/Dpi.h"
 #include "winview/FormWindow.h"
 #include "winview/Screenshot.h"
 #include "winview/WinFrontEnd.h"
@@ -112,8 +114,9 @@ TEST_F(Win32DialogLayout, AllStoresFitsTheScreenAndKeepsTheRowCaptionsWhileTheSt
 
   const std::filesystem::path folder(PRELVANTO_SCREENSHOT_DIR);
   std::filesystem::create_directories(folder);
-  const std::string screen =
+  std::string screen =
       std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+  if (winview::screenDpi() != 96) screen += "-" + std::to_string(winview::screenDpi()) + "dpi";
   const std::filesystem::path path = folder / ("win32-all-stores-scrolled-right-" + screen + ".bmp");
   std::filesystem::remove(path);
   UpdateWindow(view->hwnd());
