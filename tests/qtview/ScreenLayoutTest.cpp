@@ -4,8 +4,11 @@
 // 1024x768, 1280x800 and 1920x1080 at 150 %). It writes a screenshot under
 // the build folder and checks what a clerk would find wrong: a window
 // larger than the screen, a control cut by the edge of what holds it, or
-// one that scrolling cannot bring whole into view.
+// one that scrolling cannot bring whole into view, or a button's text
+// that touches its borders.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +38,16 @@ std::string screenshotName(const QScreen& screen) {
   std::string name = "main-window-" + std::to_string(pixels.width()) + "x" + std::to_string(pixels.height());
   if (std::abs(scale - 1.0) > 0.01) name += "-" + std::to_string(static_cast<int>(std::lround(scale * 100)));
   return name + ".png";
+}
+
+// A button's text inside its borders, with a little room each side.
+void expectTheTextInsideItsButton(const ui::Control& c, QWidget& widget) {
+  auto* button = qobject_cast<QAbstractButton*>(&widget);
+  if (!button || c.kind() != ui::ControlKind::Button) return;
+  QString text = button->text();
+  text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  EXPECT_LE(button->fontMetrics().horizontalAdvance(text) + 8, button->width())
+      << c.name() << " \"" << text.toStdString() << "\" touches its button's borders";
 }
 
 using ScreenLayout = testsupport::StoreTest;
@@ -77,6 +90,7 @@ TEST_F(ScreenLayout, TheMainWindowFitsTheScreenAndEveryControlCanBeSeenWhole) {
     const QWidget* holder = widget->parentWidget();
     EXPECT_TRUE(holder->rect().contains(widget->geometry()))
         << c->name() << " is cut by the edge of " << holder->objectName().toStdString();
+    expectTheTextInsideItsButton(*c, *widget);
     // A container larger than the screen is seen a part at a time; what it
     // holds is checked on its own.
     if (!c->children().empty() || widget->width() > viewport.width() || widget->height() > viewport.height()) continue;
@@ -155,6 +169,7 @@ void expectTheDialogWhole(qtview::FormView& dialog, const std::string& shot, int
         << c->name() << " is cut by the edge of " << holder->objectName().toStdString();
     EXPECT_TRUE(dialog.rect().contains(QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size())))
         << c->name() << " lies outside the window";
+    expectTheTextInsideItsButton(*c, *widget);
   }
   EXPECT_GE(checked, controls);
 }
