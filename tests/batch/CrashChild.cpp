@@ -6,6 +6,9 @@
 //                              server) after its N-th commit and goes on
 //   --disk-bytes B             the undo file takes B bytes, then the disk
 //                              is full
+//   --hold-after-commit N      waits (60 s at most) right after its N-th
+//                              commit, so that a kill from outside at any
+//                              time comes before the run's end
 // At the end it prints "commits N" to standard error.
 #include <signal.h>
 #include <unistd.h>
@@ -22,12 +25,13 @@
 
 namespace {
 
-long long commits = 0, killAt = -1, otherAt = -1;
+long long commits = 0, killAt = -1, otherAt = -1, holdAt = -1;
 pid_t other = 0;
 
 void onCommit() {
   ++commits;
   if (commits == killAt) ::kill(::getpid(), SIGKILL);
+  if (commits == holdAt) std::this_thread::sleep_for(std::chrono::seconds(60));
   if (commits == otherAt) {
     ::kill(other, SIGKILL);
     // The server is gone before the next statement is sent.
@@ -47,6 +51,9 @@ int main(int argc, char** argv) {
       other = static_cast<pid_t>(std::stol(args[1]));
       otherAt = std::stoll(args[2]);
       args.erase(args.begin(), args.begin() + 3);
+    } else if (args[0] == "--hold-after-commit" && args.size() > 1) {
+      holdAt = std::stoll(args[1]);
+      args.erase(args.begin(), args.begin() + 2);
     } else if (args[0] == "--disk-bytes" && args.size() > 1) {
       platform::GrowingFile::limitWritesForTests(std::stoll(args[1]));
       args.erase(args.begin(), args.begin() + 2);

@@ -187,7 +187,8 @@ class CrashTest : public BatchCommandFixture {
     if (files.size() != 1) return -1;
     std::ostringstream o, e;
     const int rc = cli::runCommandLine({"batch", "--undo", files[0].string()}, o, e);
-    err = e.str() + o.str().substr(o.str().rfind("{\"undone\""));
+    const std::size_t summary = o.str().rfind("{\"undone\"");
+    err = e.str() + (summary == std::string::npos ? o.str() : o.str().substr(summary));
     return rc;
   }
 
@@ -203,8 +204,9 @@ class CrashTest : public BatchCommandFixture {
     EXPECT_EQ(undo(err), 0) << err;
     EXPECT_EQ(withUndoUser(contentsOf(dbName, testsupport::StoreFixture::params()), before, "DEMO"), before) << err;
     // A killed run's file says that the run did not end, and how many list
-    // rows it holds.
-    if (c.killed) {
+    // rows it holds; one cut before its first list row says that it holds
+    // none (the run wrote nothing, which the contents checked above).
+    if (c.killed && err.find("the file holds no list row") == std::string::npos) {
       EXPECT_NE(err.find("\"runEnded\":false"), std::string::npos) << err;
       EXPECT_NE(err.find("the run of this file did not end"), std::string::npos) << err;
     }
@@ -237,14 +239,18 @@ TEST_F(CrashTest, AKilledRunLeavesAnUndoFileThatPutsEveryRowBack) {
     expectUndoRestores("killed after commit " + std::to_string(at), c, before);
   }
   // At times, not at commits: in the middle of a statement, of a line of
-  // the undo file, before the first write.
+  // the undo file, before the first write. The child holds after its last
+  // commit, so that the kill comes before the run's end however fast the
+  // run went (a run that had ended and was killed while exiting is no
+  // killed run).
   for (int i = 0; i < 2; ++i) {
     reset();
     const int ms = std::uniform_int_distribution<int>(50, 3000)(random);
-    const Child c = run({}, [&](pid_t pid) {
+    const Child c = run({"--hold-after-commit", std::to_string(whole.commits)}, [&](pid_t pid) {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       ::kill(pid, SIGKILL);
     });
+    EXPECT_TRUE(c.killed) << c.err;
     expectUndoRestores("killed after " + std::to_string(ms) + " ms", c, before);
   }
 }
