@@ -59,7 +59,7 @@ TEST_F(UndoBesideIsql, F11EndsWithinTheLockLimitAndUndoesOnceIsqlHasLetGo) {
   win.dialogs().queue(ui::MsgButton::Yes);
   const auto start = Clock::now();
   win.press(ui::Key::F11);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(kLockSeconds + 1));
+  const auto waited = Clock::now() - start;
   const auto boxes = win.boxesSinceLastLook();
   ASSERT_EQ(boxes.size(), 2u) << "the question and the error";
   EXPECT_NE(boxes[1].find("deadlock"), std::string::npos) << boxes[1];
@@ -71,10 +71,18 @@ TEST_F(UndoBesideIsql, F11EndsWithinTheLockLimitAndUndoesOnceIsqlHasLetGo) {
   EXPECT_EQ(isql.waitForExit(std::chrono::seconds(10)), 0) << plugintest::readFile(errFile);
 
   win.dialogs().queue(ui::MsgButton::Yes);
+  const auto undoStart = Clock::now();
   win.press(ui::Key::F11);
+  const auto undoTook = Clock::now() - undoStart;
   const auto after = win.boxesSinceLastLook();
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(after[1].rfind("Último cálculo desfeito", 0), 0u) << after[1];
+  // The first F11 waited the lock limit and no longer: at most the limit,
+  // plus what a whole undo takes on this machine now (the second F11, which
+  // waits on nothing), plus a second. (A fixed "limit + 1 s" failed on a
+  // machine at load 28.)
+  EXPECT_LT(waited, std::chrono::seconds(kLockSeconds + 1) + undoTook)
+      << "the undo alone took " << std::chrono::duration_cast<std::chrono::milliseconds>(undoTook).count() << " ms";
   db::Database::closeAllKept();
 }
 
