@@ -19,6 +19,7 @@
 #include <string>
 
 #include "QtMainWindow.h"
+#include "batch/TFrmProgressoLote.h"
 #include "qtview/FormView.h"
 #include "qtview/Screenshot.h"
 #include "ui/ExceptionHandler.h"
@@ -258,6 +259,29 @@ TEST_F(ScreenLayout, TheBatchListTheColumnMapAndTheFlagsFitTheScreenAndShowEvery
         dialog.form()->setModalResult(ui::modal::Cancel);
       },
       [&] { win.click("btFlags"); }));
+}
+
+// The batch run's progress and "Ajuda" (F1) over the main window.
+TEST_F(ScreenLayout, TheBatchProgressAndTheHelpFitTheScreenAndShowEveryControlWhole) {
+  QtMainWindow win(stores, "KELDANOR");
+  EXPECT_TRUE(withModal(
+      "FrmProgressoLote",
+      [&](qtview::FormView& dialog) {
+        expectTheDialogWhole(dialog, "batch-progress", 2);
+        dialog.form()->setVisible(false);
+      },
+      [&] {
+        batch::TFrmProgressoLote progress;
+        progress.showModal();
+      }));
+  win.load(demo::kWalkThrough);
+  EXPECT_TRUE(withModal(
+      "FormAjuda",
+      [&](qtview::FormView& dialog) {
+        expectTheDialogWhole(dialog, "help", 2);
+        dialog.form()->setModalResult(ui::modal::Cancel);
+      },
+      [&] { win.key(Qt::Key_F1); }));
 }
 
 }  // namespace

@@ -4,15 +4,19 @@
 // with its list and buttons following its edges, and the captions of the
 // rows stay beside the list while the arrow keys scroll the stores to the
 // right. A screenshot of it scrolled right is written under the build
-// folder.
+// folder. The batch list window, designed wider than 1024 too, fits the
+// same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Picture.h"
 #include "Win32Input.h"
+#include "batch/TFrmLote.h"
+#include "db/Database.h"
 #include "pricing/TFormLojas.h"
 #include "stores/StoreRegistry.h"
 #include "winview/ControlWindows.h"
@@ -52,6 +56,35 @@ bool inside(const RECT& outer, const RECT& inner) {
          inner.bottom <= outer.bottom;
 }
 
+// The button's text, measured in its own font, keeps clear of its borders.
+::testing::AssertionResult textInside(HWND button) {
+  wchar_t buffer[256];
+  std::wstring text(buffer, static_cast<size_t>(std::max(0, GetWindowTextW(button, buffer, 256))));
+  std::erase(text, L'&');
+  HDC dc = GetDC(button);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(button, dc);
+  RECT client;
+  GetClientRect(button, &client);
+  if (size.cx + 8 <= client.right) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << size.cx << " pixels of text in a button " << client.right << " wide";
+}
+
+// Every named control's window lies inside the form window's client area.
+void expectInside(winview::FormWindow& view, std::initializer_list<const char*> names) {
+  RECT client;
+  GetClientRect(view.hwnd(), &client);
+  MapWindowPoints(view.hwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  for (const char* name : names) {
+    HWND window = view.windowOf(name);
+    ASSERT_NE(window, nullptr) << name;
+    EXPECT_TRUE(inside(client, windowRect(window))) << name << " lies inside the window";
+  }
+}
+
 class Win32DialogLayout : public ::testing::Test {
  protected:
   void SetUp() override { ui::setFrontEnd(&frontEnd); }
@@ -71,11 +104,8 @@ TEST_F(Win32DialogLayout, AllStoresFitsTheScreenAndKeepsTheRowCaptionsWhileTheSt
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   EXPECT_TRUE(inside(work, windowRect(view->hwnd()))) << "the dialog lies within the work area";
-  RECT client;
-  GetClientRect(view->hwnd(), &client);
-  MapWindowPoints(view->hwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
-  for (const char* name : {"lblProduto", "lblCompra", "gLojas", "lblLoja", "btFechar"})
-    EXPECT_TRUE(inside(client, windowRect(view->windowOf(name)))) << name << " lies inside the dialog";
+  expectInside(*view, {"lblProduto", "lblCompra", "gLojas", "lblLoja", "btFechar"});
+  EXPECT_TRUE(textInside(view->windowOf("btFechar")));
 
   HWND list = view->windowOf("gLojas");
   auto* grid = dynamic_cast<winview::DataGridWindow*>(view->viewOf(*form.gLojas));
@@ -127,6 +157,31 @@ TEST_F(Win32DialogLayout, AllStoresFitsTheScreenAndKeepsTheRowCaptionsWhileTheSt
   EXPECT_GT(picture.count(column, GetSysColor(COLOR_BTNTEXT)), 200) << "the captions are written";
   EXPECT_GT(picture.count(column, GetSysColor(COLOR_BTNFACE)), 2000) << "on the button face";
   form.setVisible(false);
+  pump();
+}
+
+// The batch list window, designed 1100 wide: on a smaller screen its list
+// and its bars follow its edges, "Executar" and "Fechar" inside it.
+TEST_F(Win32DialogLayout, TheBatchListWindowFitsTheScreenWithItsButtonsInside) {
+  db::Database notConnected;
+  batch::TFrmLote list(notConnected);
+  frontEnd.show(list, nullptr);
+  pump();
+  winview::FormWindow* view = frontEnd.viewOf(list);
+  ASSERT_NE(view, nullptr);
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_TRUE(inside(work, windowRect(view->hwnd()))) << "the window lies within the work area";
+  if (winview::toDesign(work.right - work.left) < list.minWidth()) {
+    list.setVisible(false);
+    pump();
+    GTEST_SKIP() << "a screen narrower than the window's least width (its top bar): it scrolls";
+  }
+  expectInside(*view, {"panTopo", "DBGrid1", "panBase", "btCalcular", "btFechar", "Button8", "Button4"});
+  for (const char* name : {"Button1", "btnPromo", "Button1111", "Button8", "Button2", "Button6", "Button3", "Button4",
+                           "btCalcular", "btFechar"})
+    EXPECT_TRUE(textInside(view->windowOf(name))) << name;
+  list.setVisible(false);
   pump();
 }
 
