@@ -11,19 +11,9 @@
 #include "qtview/ControlViews.h"
 #include "qtview/Convert.h"
 #include "qtview/QtFrontEnd.h"
+#include "ui/OwnFrame.h"
 
 namespace qtview {
-
-class FormView::RenderGuard {
- public:
-  explicit RenderGuard(FormView& view) : view_(view) { ++view_.renderDepth_; }
-  ~RenderGuard() { --view_.renderDepth_; }
-  RenderGuard(const RenderGuard&) = delete;
-  RenderGuard& operator=(const RenderGuard&) = delete;
-
- private:
-  FormView& view_;
-};
 
 FormView::FormView(QtFrontEnd& frontEnd, ui::Form& form, QWidget* owner)
     : QWidget(owner, Qt::Window), frontEnd_(frontEnd), form_(&form) {
@@ -137,13 +127,13 @@ void FormView::renderCaptionAndColour() {
   p.setColor(QPalette::Window, toQColor(form_->color()));
   canvas_->setPalette(p);
   scroll_->viewport()->setPalette(p);
-  if (frameWidth() > 0) p.setColor(QPalette::Window, QColor(90, 90, 90));
+  if (frameWidth() > 0) p.setColor(QPalette::Window, toQColor(ui::kOwnFrameColor));
   setPalette(p);
 }
 
 void FormView::renderAll() {
   if (!form_) return;
-  RenderGuard guard(*this);
+  ui::RenderGuard guard(render_);
   renderCaptionAndColour();
   setAutoFillBackground(true);
   const ui::Geometry g = form_->geometry();
@@ -161,7 +151,7 @@ void FormView::renderControl(ui::Control& control) {
     // A control added after the window was built.
     buildControl(control);
   }
-  RenderGuard guard(*this);
+  ui::RenderGuard guard(render_);
   viewOf(control)->render();
   // Docked siblings follow a docked control's height and visibility.
   if (control.alignTop() && control.parent())
@@ -188,7 +178,7 @@ void FormView::focusChanged(ui::Control*) {
 void FormView::applyModelFocus() {
   if (!form_) return;
   ui::Control* focused = form_->focused();
-  RenderGuard guard(*this);
+  ui::RenderGuard guard(render_);
   // The control left shows no selection any more.
   if (ControlView* left = lastFocused_; left && &left->control() != focused) left->render();
   lastFocused_ = focused ? viewOf(*focused) : nullptr;
@@ -213,7 +203,7 @@ void FormView::applyModelFocus() {
 void FormView::formChanged() {
   if (!form_) return;
   {
-    RenderGuard guard(*this);
+    ui::RenderGuard guard(render_);
     renderCaptionAndColour();
   }
   // The model placed or sized the window by code (a person's moves do not

@@ -24,6 +24,7 @@
 
 #include "qtview/KeyMapping.h"
 #include "ui/Form.h"
+#include "ui/RenderGuard.h"
 
 class QEventLoop;
 class QKeyEvent;
@@ -72,7 +73,7 @@ class FormView : public QWidget, public ui::FormObserver {
   void adoptWidget(QWidget* widget, ControlView& view);
   // True while the window writes the model's state into widgets; views
   // ignore their widgets' change signals then.
-  bool rendering() const { return renderDepth_ > 0; }
+  bool rendering() const { return render_.rendering(); }
 
   // The loop of a modal form shown in this window; quit when the model
   // hides the form or gives it a modal result, or when the window goes.
@@ -91,7 +92,6 @@ class FormView : public QWidget, public ui::FormObserver {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  class RenderGuard;
   void build();
   void buildControl(ui::Control& control);
   void renderControl(ui::Control& control);
@@ -127,7 +127,7 @@ class FormView : public QWidget, public ui::FormObserver {
   QWidget* canvas_ = nullptr;
   std::map<const ui::Control*, std::unique_ptr<ControlView>> views_;
   std::map<const QObject*, ControlView*> widgetViews_;
-  int renderDepth_ = 0;
+  ui::RenderDepth render_;
   QEventLoop* modalLoop_ = nullptr;
   ControlView* lastFocused_ = nullptr;  // the view the model's focus was last in
   bool building_ = false;

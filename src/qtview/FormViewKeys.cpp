@@ -9,22 +9,9 @@
 #include "qtview/ControlView.h"
 #include "qtview/Convert.h"
 #include "qtview/QtFrontEnd.h"
+#include "ui/TypedText.h"
 
 namespace qtview {
-
-namespace {
-
-// The typed characters of a text (a paste, an input method's commit):
-// line breaks and other control characters are left out, as they would be
-// keys of their own.
-std::string printable(const QString& text) {
-  QString out;
-  for (QChar c : text)
-    if (!c.isNull() && c.category() != QChar::Other_Control) out += c;
-  return toUtf8(out);
-}
-
-}  // namespace
 
 void FormView::keyPressEvent(QKeyEvent* event) {
   if (typedInEditor(this)) {
@@ -70,7 +57,7 @@ bool FormView::handleClipboardKey(ControlView* view, QKeyEvent& event) {
 }
 
 void FormView::typeIntoModel(const QString& text) {
-  const std::string typed = printable(text);
+  const std::string typed = ui::typedText(toUtf8(text));
   if (typed.empty()) return;
   act([this, &typed] { form_->typeText(typed); });
 }
@@ -99,12 +86,12 @@ bool FormView::handleKey(ControlView* view, QObject* watched, QKeyEvent& event) 
     return true;
   }
   ui::KeyOutcome outcome;
-  const unsigned long loopsBefore = frontEnd_.nestedLoops();
+  const ui::NestedLoopWatch loops(frontEnd_.nestedLoops());
   act([&] { outcome = ui::deliverKey(*form_, *key); });
   if (!form_ || !outcome.reachedEditing) return true;
   // A dialog shown meanwhile took the key's moment; the widget does not
   // act on it afterwards.
-  if (frontEnd_.nestedLoops() != loopsBefore) return true;
+  if (loops.loopRan()) return true;
   const bool changed = outcome.key.ch != key->ch;
   if (!changed) {
     static_cast<QObject*>(watched)->event(&event);

@@ -12,10 +12,11 @@
 #include <QWindow>
 
 #include "qtview/ControlView.h"
+#include "ui/OwnFrame.h"
 
 namespace qtview {
 
-int FormView::frameWidth() const { return form_ && form_->borderless() ? 2 : 0; }
+int FormView::frameWidth() const { return form_ ? ui::ownFrameWidth(*form_) : 0; }
 
 QSize FormView::windowSize(const ui::Geometry& g) const {
   return QSize(g.width, g.height) + QSize(2 * frameWidth(), 2 * frameWidth());

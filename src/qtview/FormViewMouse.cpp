@@ -38,12 +38,12 @@ bool FormView::handleMousePress(ControlView& view, QWidget* watched, QMouseEvent
   if (!button) return false;
   if (event.button() == Qt::LeftButton && c.canFocus() && c.showing() && c.effectivelyEnabled() &&
       form_->focused() != &c) {
-    const unsigned long loopsBefore = frontEnd_.nestedLoops();
+    const ui::NestedLoopWatch loops(frontEnd_.nestedLoops());
     act([&c] { c.setFocus(); });
     if (!form_) return true;
     // The exit or enter handlers moved the focus elsewhere or asked the
     // person something: this press is spent.
-    if (form_->focused() != &c || frontEnd_.nestedLoops() != loopsBefore) return true;
+    if (form_->focused() != &c || loops.loopRan()) return true;
   }
   if (!view.widget()) return false;
   const QPoint at = watched->mapTo(view.widget(), event.position().toPoint());

@@ -182,7 +182,7 @@ ui::MsgButton QtDialogs::messageBox(const ui::MessageBoxRequest& request) {
     if (b == def) box.setDefaultButton(static_cast<QPushButton*>(widget));
     if (b == onClose) box.setEscapeButton(widget);
   }
-  ++shown_;
+  loops_->note();
   ReturnFocus back;
   box.exec();
   for (auto& [widget, b] : made)
@@ -199,7 +199,7 @@ std::optional<std::string> QtDialogs::inputQuery(const std::string& caption, con
   dialog.setTextValue(toQString(initial));
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));
-  ++shown_;
+  loops_->note();
   ReturnFocus back;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return toUtf8(dialog.textValue());
@@ -210,7 +210,7 @@ std::optional<std::string> QtDialogs::openFile(const ui::FileDialogRequest& requ
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   prepareFileDialog(dialog, request);
-  ++shown_;
+  loops_->note();
   ReturnFocus back;
   return runFileDialog(dialog);
 }
@@ -222,7 +222,7 @@ std::optional<std::string> QtDialogs::saveFile(const ui::FileDialogRequest& requ
   // Whether an existing file may be replaced is the system's question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   prepareFileDialog(dialog, request);
-  ++shown_;
+  loops_->note();
   ReturnFocus back;
   return runFileDialog(dialog);
 }

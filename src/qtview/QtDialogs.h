@@ -8,12 +8,18 @@
 #include <QString>
 
 #include "ui/Dialogs.h"
+#include "ui/NestedLoops.h"
 
 namespace qtview {
 
 class QtDialogs : public ui::Dialogs {
  public:
-  QtDialogs() = default;
+  // Each dialog shown counts as a nested loop in `loops` (the front
+  // end's), or in a count of the dialogs' own.
+  QtDialogs() : loops_(&ownLoops_) {}
+  explicit QtDialogs(ui::NestedLoops& loops) : loops_(&loops) {}
+  QtDialogs(const QtDialogs&) = delete;
+  QtDialogs& operator=(const QtDialogs&) = delete;
   ~QtDialogs() override;
 
   // A box closed without a choice answers Cancel when it has that button,
@@ -32,12 +38,10 @@ class QtDialogs : public ui::Dialogs {
   // toolkit does while long work reports progress.
   void processMessages() override;
 
-  // How many dialogs have been shown so far (each runs a loop of its own).
-  unsigned long shown() const { return shown_; }
-
  private:
   bool waiting_ = false;
-  unsigned long shown_ = 0;
+  ui::NestedLoops ownLoops_;
+  ui::NestedLoops* loops_;
 };
 
 // "Planilhas (*.xlsx;*.xls)|*.xlsx;*.xls|Todos (*.*)|*.*" in Qt's form

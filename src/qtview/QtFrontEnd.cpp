@@ -87,7 +87,7 @@ int QtFrontEnd::showModal(ui::Form& form) {
   form.setModalResult(ui::modal::None);
   QEventLoop loop;
   view->setModalLoop(&loop);
-  ++nestedLoops_;
+  loops_.note();
   ui::runEvent([&] { form.setVisible(true); });
   if (view && form.visible() && form.modalResult() == ui::modal::None) {
     view->showWindow();

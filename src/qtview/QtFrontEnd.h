@@ -23,6 +23,7 @@
 
 #include "qtview/QtDialogs.h"
 #include "ui/FrontEnd.h"
+#include "ui/NestedLoops.h"
 
 class QTranslator;
 class QWidget;
@@ -62,8 +63,8 @@ class QtFrontEnd : public ui::FrontEnd {
 
   // How many nested loops (dialogs, modal forms, menus) have run so far: a
   // person's press that saw one run in between is spent.
-  unsigned long nestedLoops() const { return dialogs_.shown() + nestedLoops_; }
-  void noteNestedLoop() { ++nestedLoops_; }
+  const ui::NestedLoops& nestedLoops() const { return loops_; }
+  void noteNestedLoop() { loops_.note(); }
 
   // Called by a window as it is destroyed (its owner went away, or the
   // front end dropped it).
@@ -81,10 +82,10 @@ class QtFrontEnd : public ui::FrontEnd {
   void watchOwner(QWidget* owner);
   ui::Form* formOfWindow(QWindow* window) const;
 
-  QtDialogs dialogs_;
+  ui::NestedLoops loops_;  // before the dialogs, which count theirs in it
+  QtDialogs dialogs_{loops_};
   std::map<const ui::Form*, QPointer<FormView>> views_;
   QPointer<QWindow> lastFocusWindow_;
-  unsigned long nestedLoops_ = 0;
   int activationDepth_ = 0;
   std::function<void(void*)> ownerGone_;
   std::vector<QPointer<QWidget>> owners_;

@@ -9,17 +9,6 @@
 
 namespace winview {
 
-class FormWindow::RenderGuard {
- public:
-  explicit RenderGuard(FormWindow& view) : view_(view) { ++view_.renderDepth_; }
-  ~RenderGuard() { --view_.renderDepth_; }
-  RenderGuard(const RenderGuard&) = delete;
-  RenderGuard& operator=(const RenderGuard&) = delete;
-
- private:
-  FormWindow& view_;
-};
-
 FormWindow::FormWindow(WinFrontEnd& frontEnd, ui::Form& form, HWND owner)
     : frontEnd_(frontEnd), form_(&form), owner_(owner) {
   DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
@@ -147,7 +136,7 @@ void FormWindow::renderCaption() {
 
 void FormWindow::renderAll() {
   if (!form_) return;
-  RenderGuard guard(*this);
+  ui::RenderGuard guard(render_);
   renderCaption();
   const ui::Geometry g = form_->geometry();
   if (g.width > 0 && g.height > 0) {
@@ -168,7 +157,7 @@ void FormWindow::renderAll() {
 void FormWindow::renderControl(ui::Control& control) {
   if (!form_) return;
   if (!viewOf(control)) buildControl(control);  // a control added after the window was built
-  RenderGuard guard(*this);
+  ui::RenderGuard guard(render_);
   viewOf(control)->render();
   // Docked siblings follow a docked control's height and visibility.
   if (control.alignTop() && control.parent())
@@ -195,7 +184,7 @@ void FormWindow::focusChanged(ui::Control*) {
 void FormWindow::applyModelFocus() {
   if (!form_) return;
   ui::Control* focused = form_->focused();
-  RenderGuard guard(*this);
+  ui::RenderGuard guard(render_);
   // The control left shows no selection any more.
   if (ControlWindow* left = lastFocused_; left && &left->control() != focused) left->render();
   lastFocused_ = focused ? viewOf(*focused) : nullptr;
@@ -215,7 +204,7 @@ void FormWindow::applyModelFocus() {
 void FormWindow::formChanged() {
   if (!form_) return;
   {
-    RenderGuard guard(*this);
+    ui::RenderGuard guard(render_);
     renderCaption();
   }
   // The model placed or sized the window by code.

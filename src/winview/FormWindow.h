@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ui/Form.h"
+#include "ui/RenderGuard.h"
 #include "ui/KeyDelivery.h"
 #include "winview/Win32.h"
 
@@ -75,7 +76,7 @@ class FormWindow : public ui::FormObserver {
   void act(const std::function<void()>& action);
   // True while the window writes the model's state into controls; views
   // ignore their controls' notifications then.
-  bool rendering() const { return renderDepth_ > 0; }
+  bool rendering() const { return render_.rendering(); }
 
   // A modal form's loop runs while this is set (the front end's).
   void setModal(bool modal) { modal_ = modal; }
@@ -105,7 +106,6 @@ class FormWindow : public ui::FormObserver {
   void popupRequested(ui::PopupMenu& menu, int x, int y) override;
 
  private:
-  class RenderGuard;
   void build();
   void buildControl(ui::Control& control);
   void renderControl(ui::Control& control);
@@ -135,7 +135,7 @@ class FormWindow : public ui::FormObserver {
   HWND tooltips_ = nullptr;
   std::map<const ui::Control*, std::unique_ptr<ControlWindow>> views_;
   std::map<HWND, ControlWindow*> windowViews_;
-  int renderDepth_ = 0;
+  ui::RenderDepth render_;
   bool building_ = false;
   bool destroying_ = false;
   bool modal_ = false;

@@ -3,25 +3,13 @@
 // through, and the clipboard keys.
 #include "winview/FormWindow.h"
 
+#include "ui/TypedText.h"
 #include "winview/ControlWindow.h"
 #include "winview/KeyMapping.h"
 #include "winview/WinFrontEnd.h"
 #include "winview/WinText.h"
 
 namespace winview {
-
-namespace {
-
-// The typed characters of a text (a paste): line breaks and other control
-// characters are left out, as they would be keys of their own.
-std::string printable(const std::wstring& text) {
-  std::wstring out;
-  for (wchar_t c : text)
-    if (c >= 0x20 && c != 0x7F) out += c;
-  return toUtf8(out);
-}
-
-}  // namespace
 
 bool FormWindow::keyDown(ControlWindow* view, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   const ui::Shift shift = currentShift();
@@ -81,12 +69,12 @@ bool FormWindow::dispatchKey(ControlWindow* view, HWND hwnd, UINT msg, WPARAM wp
     return true;
   }
   ui::KeyOutcome outcome;
-  const unsigned long loopsBefore = frontEnd_.nestedLoops();
+  const ui::NestedLoopWatch loops(frontEnd_.nestedLoops());
   act([&] { outcome = ui::deliverKey(*form_, key); });
   if (!form_ || !outcome.reachedEditing) return true;
   // A dialog shown meanwhile took the key's moment; the control does not
   // act on it afterwards.
-  if (frontEnd_.nestedLoops() != loopsBefore) return true;
+  if (loops.loopRan()) return true;
   if (msg == WM_CHAR && outcome.key.ch != key.ch) {
     if (outcome.key.ch == 0 || outcome.key.ch > 0xFFFF) return true;
     wp = static_cast<WPARAM>(outcome.key.ch);
@@ -146,7 +134,7 @@ bool FormWindow::clipboardKey(ControlWindow* view, WPARAM wp, ui::Shift shift) {
 }
 
 void FormWindow::typeIntoModel(const std::wstring& text) {
-  const std::string typed = printable(text);
+  const std::string typed = ui::typedText(toUtf8(text));
   if (typed.empty()) return;
   act([this, &typed] { form_->typeText(typed); });
 }

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 
+#include "ui/OwnFrame.h"
 #include "winview/ControlWindow.h"
 #include "winview/ControlWindows.h"
 #include "winview/Dpi.h"
 
 namespace winview {
 
-int FormWindow::frameWidth() const { return form_ && form_->borderless() ? 2 : 0; }
+int FormWindow::frameWidth() const { return form_ ? ui::ownFrameWidth(*form_) : 0; }
 
 RECT FormWindow::windowRectFor(const ui::Geometry& design) const {
   const ui::Geometry g = toScreen(design);

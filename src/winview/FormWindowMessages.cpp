@@ -3,20 +3,15 @@
 // boxes) and the top-level window.
 #include "winview/FormWindow.h"
 
+#include "ui/OwnFrame.h"
 #include "winview/ControlWindow.h"
 #include "winview/Gdi.h"
 #include "winview/MouseMapping.h"
 #include "winview/WinDialogs.h"
 #include "winview/WinFrontEnd.h"
+#include "winview/WinText.h"
 
 namespace winview {
-
-namespace {
-
-// The colour of the frame drawn around a form without the system's border.
-const COLORREF kOwnFrame = RGB(90, 90, 90);
-
-}  // namespace
 
 bool FormWindow::controlMessage(ControlWindow& view, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (!form_ || destroying_) return false;
@@ -178,7 +173,7 @@ LRESULT FormWindow::frameMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND: {
       RECT r;
       GetClientRect(hwnd, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, solidBrush(frameWidth() > 0 ? kOwnFrame : background()));
+      FillRect(reinterpret_cast<HDC>(wp), &r, solidBrush(frameWidth() > 0 ? toColorRef(ui::kOwnFrameColor) : background()));
       return 1;
     }
     case WM_GETMINMAXINFO: {

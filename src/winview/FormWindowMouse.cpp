@@ -17,12 +17,12 @@ bool FormWindow::mousePress(ControlWindow& view, HWND hwnd, UINT msg, LPARAM lp)
   if (!button) return false;
   if (*button == ui::MouseButton::Left && c.canFocus() && c.showing() && c.effectivelyEnabled() &&
       form_->focused() != &c) {
-    const unsigned long loopsBefore = frontEnd_.nestedLoops();
+    const ui::NestedLoopWatch loops(frontEnd_.nestedLoops());
     act([&c] { c.setFocus(); });
     if (!form_) return true;
     // The exit or enter handlers moved the focus elsewhere or asked the
     // person something: this press is spent.
-    if (form_->focused() != &c || frontEnd_.nestedLoops() != loopsBefore) return true;
+    if (form_->focused() != &c || loops.loopRan()) return true;
   }
   if (!view.hwnd()) return true;
   POINT at = pointOf(lp);

@@ -242,7 +242,7 @@ ui::MsgButton WinDialogs::messageBox(const ui::MessageBoxRequest& request) {
   if (position == 2) type |= MB_DEFBUTTON3;
   const std::wstring text = toWide(request.text);
   const std::wstring caption = toWide(request.caption.empty() ? defaultCaption(request.icon) : request.caption);
-  ++shown_;
+  loops_->note();
   HWND owner = dialogOwner();
   boxHook = SetWindowsHookExW(WH_CBT, &renameButtons, nullptr, GetCurrentThreadId());
   const int answer = MessageBoxW(owner, text.c_str(), caption.c_str(), type);
@@ -261,7 +261,7 @@ std::optional<std::string> WinDialogs::inputQuery(const std::string& caption, co
                                                   const std::string& initial) {
   const PromptTemplate dialog(toWide(caption));
   Prompt p{toWide(prompt), toWide(initial)};
-  ++shown_;
+  loops_->note();
   HWND owner = dialogOwner();
   const INT_PTR answer = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner, &promptProc,
                                                  reinterpret_cast<LPARAM>(&p));
@@ -271,12 +271,12 @@ std::optional<std::string> WinDialogs::inputQuery(const std::string& caption, co
 }
 
 std::optional<std::string> WinDialogs::openFile(const ui::FileDialogRequest& request) {
-  ++shown_;
+  loops_->note();
   return runFileDialog(request, false);
 }
 
 std::optional<std::string> WinDialogs::saveFile(const ui::FileDialogRequest& request) {
-  ++shown_;
+  loops_->note();
   return runFileDialog(request, true);
 }
 

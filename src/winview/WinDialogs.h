@@ -9,13 +9,19 @@
 #include <string>
 
 #include "ui/Dialogs.h"
+#include "ui/NestedLoops.h"
 #include "winview/Win32.h"
 
 namespace winview {
 
 class WinDialogs : public ui::Dialogs {
  public:
-  WinDialogs() = default;
+  // Each dialog shown counts as a nested loop in `loops` (the front
+  // end's), or in a count of the dialogs' own.
+  WinDialogs() : loops_(&ownLoops_) {}
+  explicit WinDialogs(ui::NestedLoops& loops) : loops_(&loops) {}
+  WinDialogs(const WinDialogs&) = delete;
+  WinDialogs& operator=(const WinDialogs&) = delete;
   ~WinDialogs() override;
 
   // A box closed without a choice answers Cancel when it has that button,
@@ -35,12 +41,10 @@ class WinDialogs : public ui::Dialogs {
   // the system's Windows toolkit does while long work reports progress.
   void processMessages() override;
 
-  // How many dialogs have been shown so far (each runs a loop of its own).
-  unsigned long shown() const { return shown_; }
-
  private:
   bool waiting_ = false;
-  unsigned long shown_ = 0;
+  ui::NestedLoops ownLoops_;
+  ui::NestedLoops* loops_;
 };
 
 // The caption a box gets when the request has none ("Informação", "Erro",

@@ -139,7 +139,7 @@ int WinFrontEnd::showModal(ui::Form& form) {
   HWND owner = GetActiveWindow();
   FormWindow* view = &viewFor(form, owner);
   form.setModalResult(ui::modal::None);
-  ++nestedLoops_;
+  loops_.note();
   ui::runEvent([&] { form.setVisible(true); });
   view = viewOf(form);
   if (view && form.visible() && form.modalResult() == ui::modal::None) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/FrontEnd.h"
+#include "ui/NestedLoops.h"
 #include "winview/Win32.h"
 #include "winview/WinDialogs.h"
 
@@ -55,8 +56,8 @@ class WinFrontEnd : public ui::FrontEnd {
 
   // How many nested loops (dialogs, modal forms, menus) have run so far: a
   // person's press that saw one run in between is spent.
-  unsigned long nestedLoops() const { return dialogs_.shown() + nestedLoops_; }
-  void noteNestedLoop() { ++nestedLoops_; }
+  const ui::NestedLoops& nestedLoops() const { return loops_; }
+  void noteNestedLoop() { loops_.note(); }
 
   // A form's window became the active window of the thread, or stopped
   // being it (`other` is the window on the other side of the change).
@@ -83,13 +84,13 @@ class WinFrontEnd : public ui::FrontEnd {
   FormWindow& viewFor(ui::Form& form, HWND owner);
   void deleteForgotten();
 
-  WinDialogs dialogs_;
+  ui::NestedLoops loops_;  // before the dialogs, which count theirs in it
+  WinDialogs dialogs_{loops_};
   HWND messages_ = nullptr;  // the front end's own message-only window
   std::map<const ui::Form*, std::unique_ptr<FormWindow>> views_;
   std::vector<std::unique_ptr<FormWindow>> forgotten_;  // deleted from the loop
   std::function<void(void*)> ownerGone_;
   HWND lastActive_ = nullptr;
-  unsigned long nestedLoops_ = 0;
   int activationDepth_ = 0;
 };
 

@@ -184,12 +184,14 @@ void CALLBACK answerNo(HWND, UINT, UINT_PTR timer, DWORD) {
 
 TEST_F(Win32FrontEnd, MessageBoxesSpeakPortugueseAndGiveThePersonsAnswer) {
   seen = {};
+  const unsigned long loopsBefore = frontEnd.nestedLoops().count();
   SetTimer(nullptr, 0, 50, &answerNo);
   const bool yes = frontEnd.dialogs().confirm("Gravar o cálculo?");
   EXPECT_FALSE(yes);
   EXPECT_EQ(seen.yes, L"&Sim");
   EXPECT_EQ(seen.no, L"&N\u00e3o");
-  EXPECT_EQ(frontEnd.winDialogs().shown(), 1u);
+  // The box ran a loop of its own: a press that caused it is spent.
+  EXPECT_EQ(frontEnd.nestedLoops().count(), loopsBefore + 1);
 }
 
 // The button the modal dialog's timer clicks, once the dialog is active.
