@@ -1,6 +1,6 @@
 // The main window in the Win32 front end, under Wine on the virtual display,
 // made smaller than its design so that it scrolls both ways: whatever
-// moves the focus (Tab, Shift+Tab, a label's mnemonic, a click on a
+// moves the focus (Tab, Shift+Tab, Enter, a label's mnemonic, a click on a
 // control half scrolled away, the window coming back after a box over it
 // closed) scrolls the window so that the focused control shows whole. Keys
 // and clicks are posted as the system delivers them.
@@ -139,6 +139,28 @@ TEST_F(Win32FocusInView, EveryTabAndShiftTabLeavesTheFocusedControlWholeInView) 
       EXPECT_TRUE(moved) << "the window scrolled to follow the focus";
     }
   }
+}
+
+// Enter walks on to the next field, as the window's own handlers make it
+// (here a key preview that does just that): each field reached shows whole.
+TEST_F(Win32FocusInView, EnterWalkingThroughTheFieldsKeepsEachOneInView) {
+  enableEveryField();
+  window->setKeyPreview(true);
+  window->onKeyDown = [](ui::Form& form, ui::Key& key, ui::Shift) {
+    if (key != ui::Key::Enter) return;
+    key = ui::Key::None;
+    form.selectNext(form.focused());
+  };
+  window->eCodigo->setFocus();
+  pump();
+  std::set<std::string> visited;
+  for (int i = 0; i < 40; ++i) {
+    pressKey(VK_RETURN);
+    ASSERT_NE(window->focused(), nullptr);
+    visited.insert(window->focused()->name());
+    EXPECT_TRUE(focusInSight()) << "Enter " << i + 1;
+  }
+  EXPECT_GT(visited.size(), 30u);
 }
 
 // A label's mnemonic (Alt and its letter, as the system sends it) takes
