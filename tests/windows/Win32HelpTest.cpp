@@ -40,18 +40,17 @@ struct Seen {
 };
 Seen seen;
 
+BOOL CALLBACK findListView(HWND child, LPARAM out) {
+  wchar_t name[64];
+  GetClassNameW(child, name, 64);
+  if (std::wstring(name) != WC_LISTVIEWW) return TRUE;
+  *reinterpret_cast<HWND*>(out) = child;
+  return FALSE;
+}
+
 HWND listViewOf(HWND window) {
   HWND found = nullptr;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM out) -> BOOL {
-        wchar_t name[64];
-        GetClassNameW(child, name, 64);
-        if (std::wstring(name) != WC_LISTVIEWW) return TRUE;
-        *reinterpret_cast<HWND*>(out) = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumChildWindows(window, &findListView, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
