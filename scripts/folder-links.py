@@ -6,8 +6,11 @@ For every ordered pair of folders (A, B) it counts
   - definitions:  the member functions A defines for a class declared in B.
 A definition ties both ways: A needs B's class, and B's code, calling its own
 class, runs A's. A circle is a set of folders each reachable from the others
-over these ties. With --check the script exits 1 when there is a circle or
-when a folder includes a folder it must not (the order in LAYERS below).
+over these ties. With --check the script exits 1 when there is a circle,
+when a folder includes a folder it must not (the order in LAYERS below), or
+when a folder of DIRECT_PRICING calls a method of the window that hands a
+calculation to pricing/ (the pricing list of
+workspace/TFormPrincipalDelegates.h) instead of pricing's function.
 
     /usr/bin/python3 scripts/folder-links.py [--check] [SRC]
 """
@@ -23,6 +26,23 @@ LAYERS = [
     ["workspace"], ["stores"],
     ["dataset"], ["ui"], ["sheet"], ["db"], ["platform"],
 ]
+
+# Folders that reach pricing/ directly, never through the window's methods
+# that delegate to it: the writers of a save and the batch run compute the
+# figures they write with pricing's functions, from the values they write,
+# so that they can be tested without a window. plugin/ is not one of them:
+# its keys run the window's commands (F7 opens "Todas as lojas").
+DIRECT_PRICING = ["batch", "persist"]
+
+# The list of the window's delegating methods, one X(...) entry each, and
+# the folder each subsystem's entries delegate to.
+DELEGATES = os.path.join("workspace", "TFormPrincipalDelegates.h")
+FOLDER_OF = re.compile(r'^\s*#\s*define\s+PRELVANTO_FOLDER_OF_(\w+)\s+(\w+)', re.M)
+# The window-side name of an entry: the method's (METHOD, FUNCTION), the
+# handler's (HANDLER, ROUTE); an OPERATION is the subsystem's only, reached
+# through its interface under the same name.
+DELEGATE = re.compile(
+    r'\bX\(\s*(\w+)\s*,\s*(?:(?:METHOD|FUNCTION|OPERATION)\s*,\s*[\w:<>\s]+?\s*,|(?:HANDLER|ROUTE)\s*,)\s*(\w+)')
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/[^"]+"', re.M)
 CLASS = re.compile(r'^\s*(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_][A-Za-z0-9_]*)\b[^;]*$', re.M)
@@ -46,8 +66,36 @@ def sources(src):
 
 
 def strip_comments(text):
-    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    """The text without its comments, on the same lines."""
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
     return re.sub(r"//[^\n]*", "", text)
+
+
+def delegates_to(src, folder):
+    """The names of the window's methods and handlers that hand their work to
+    `folder`, read from the delegate list (none when there is no list)."""
+    path = os.path.join(src, DELEGATES)
+    if not os.path.exists(path):
+        return set()
+    with open(path, encoding="utf-8") as f:
+        text = strip_comments(f.read())
+    subsystems = {s for s, target in FOLDER_OF.findall(text) if target == folder}
+    return {name for s, name in DELEGATE.findall(text) if s in subsystems}
+
+
+def calls_through_window(files, names):
+    """(path, line, name) of every use of one of `names` on an object
+    (w.Name), a pointer (w->Name) or the window's class (TFormPrincipal::Name)
+    in the files of DIRECT_PRICING."""
+    if not names:
+        return []
+    call = re.compile(r'(?:\.|->|\bTFormPrincipal::)\s*(' + "|".join(sorted(names)) + r')\b')
+    found = []
+    for folder, path, text in files:
+        if folder in DIRECT_PRICING:
+            for m in call.finditer(text):
+                found.append((path, text.count("\n", 0, m.start()) + 1, m.group(1)))
+    return found
 
 
 def main():
@@ -108,7 +156,11 @@ def main():
         print(f"  {a} -> {b}: " + " ".join(sorted(includes[(a, b)])))
     if unranked:
         print("folders not in the order:", " ".join(unranked))
-    if check and (circles or upward or unranked):
+    detours = calls_through_window(files, delegates_to(src, "pricing"))
+    print("calculations through the window from " + ", ".join(DIRECT_PRICING) + ":", "none" if not detours else "")
+    for path, line, name in detours:
+        print(f"  {path}:{line}: {name} through the window; call pricing's own function")
+    if check and (circles or upward or unranked or detours):
         sys.exit(1)
 
 
