@@ -20,6 +20,7 @@
 #include "plugin/MainWindowSubsystems.h"
 #include "pricing/Arithmetic.h"
 #include "pricing/CostBuildUp.h"
+#include "pricing/TableCost.h"
 #include "pricing/WhatIf.h"
 #include "ui/ExceptionHandler.h"
 #include "ui/HeadlessFrontEnd.h"
@@ -36,6 +37,30 @@ const WorkedCases& cases() {
   return all;
 }
 
+// table-cost TABLE PRICE CAT ORDER INVOICE IPI-OUT ICMS-OUT ICMS-CREDIT
+// PIS-OUT PIS-CREDIT COFINS-OUT COFINS-CREDIT IRPJ CSLL PREVIDENCIA FACTORY:
+// the cost of a product of no special kind under the price table TABLE (0
+// for "NORMAL") at PRICE, from the values of the fields the table cost reads.
+double tableCost(const std::vector<double>& a) {
+  pricing::TableCostFields f;
+  f.eCAT = a.at(2);
+  f.ePedido = a.at(3);
+  f.eNF = a.at(4);
+  f.vIPI_Saida = a.at(5);
+  f.eICMS_Saida = a.at(6);
+  f.vICMS_Entrada = a.at(7);
+  f.ePIS_Saida = a.at(8);
+  f.vPIS_Entrada = a.at(9);
+  f.eCofins_Saida = a.at(10);
+  f.vCofins_Entrada = a.at(11);
+  f.eIRPJ = a.at(12);
+  f.eCSLL = a.at(13);
+  f.ePREVIDENCIA = a.at(14);
+  f.eValorFabrica = a.at(15);
+  const std::string table = a.at(0) == 0 ? "NORMAL" : std::to_string(static_cast<long long>(a.at(0)));
+  return pricing::CalcularCustoTabela(f, workspace::ProductAttributes{}, table, a.at(1));
+}
+
 // The function a formula line names, on its arguments.
 double evaluate(const FormulaCase& c) {
   const auto& a = c.arguments;
@@ -45,6 +70,7 @@ double evaluate(const FormulaCase& c) {
   if (c.formula == "whole") return ui::roundHalfEvenWhole(a.at(0));
   if (c.formula == "truncate") return ui::truncateFourDecimals(a.at(0));
   if (c.formula == "divide") return pricing::divide(a.at(0), a.at(1));
+  if (c.formula == "table-cost") return tableCost(a);
   ADD_FAILURE() << "unknown formula " << c.formula;
   return 0;
 }
