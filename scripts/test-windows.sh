@@ -255,20 +255,22 @@ failed=0
 ran_any=0
 
 # run_suite NAME FILTER [LAUNCHER...]: one GoogleTest program, its counts
-# added to the architecture's (a program that fails without a failed test
-# counts as one failure).
+# added to the architecture's (a skipped test is neither; a program that fails
+# without a failed test counts as one failure).
 run_suite() {
   local suite="$1" filter="$2"
   shift 2
-  local log status=0 ran ok bad
+  local log status=0 ran ok skipped bad
   log="$(mktemp)"
   (cd "$BUILD/${SUITE_BIN:-bin}" && "$@" "${SUITE_PREFIX:-win_}$suite.exe" --gtest_brief=1 "--gtest_filter=$filter") \
     >"$log" 2>&1 || status=$?
   ran="$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$log" | tail -n 1)"
   ok="$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n 1)"
+  skipped="$(sed -nE 's/^\[  SKIPPED \] ([0-9]+) tests?[.,].*/\1/p' "$log" | tail -n 1)"
   ran="${ran:-0}"
   ok="${ok:-0}"
-  bad=$((ran - ok))
+  skipped="${skipped:-0}"
+  bad=$((ran - ok - skipped))
   if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
   if [ "$bad" -ne 0 ]; then cat "$log"; fi
   echo "windows $ARCH ${SUITE_LABEL:-$suite}: $ok passed, $bad failed"
