@@ -77,9 +77,13 @@ void QtFrontEnd::watchOwner(QWidget* owner) {
 }
 
 int QtFrontEnd::showModal(ui::Form& form) {
-  // A dialog belongs to the window the person is working in.
+  // A dialog belongs to the window the person is working in; never to one
+  // already hidden, still the active window for a moment after a modal
+  // window closed (it may be on its way out, and would take the dialog with
+  // it: the batch run's review vanished so when it came right after the list).
   QWidget* owner = QApplication::activeModalWidget();
-  if (!owner) owner = QApplication::activeWindow();
+  if (!owner || !owner->isVisible()) owner = QApplication::activeWindow();
+  if (owner && !owner->isVisible()) owner = nullptr;
   const QPointer<QWidget> cameFrom = QApplication::activeWindow();
   FormView* existing = viewOf(form);
   QPointer<FormView> view = existing ? existing : &viewFor(form, owner);
