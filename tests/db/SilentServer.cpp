@@ -49,6 +49,7 @@ void SilentServer::serve() {
       if (fd >= 0) {
         connections_.push_back(fd);
         ++accepted_;
+        ++open_;
       }
     }
     // What the clients send is read and dropped; nothing is ever answered.
@@ -59,6 +60,7 @@ void SilentServer::serve() {
       if (::read(fds[i].fd, buffer, sizeof buffer) > 0) continue;
       ::close(fds[i].fd);
       std::erase(connections_, fds[i].fd);
+      --open_;
     }
   }
 }

@@ -20,6 +20,8 @@ class SilentServer {
   std::string databaseName(const std::string& path) const;
   // How many connections it has accepted.
   int accepted() const { return accepted_; }
+  // How many of them the clients have not closed yet.
+  int open() const { return open_; }
 
  private:
   void serve();
@@ -27,7 +29,7 @@ class SilentServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
-  std::atomic<int> accepted_{0};
+  std::atomic<int> accepted_{0}, open_{0};
   std::vector<int> connections_;
   std::thread thread_;
 };

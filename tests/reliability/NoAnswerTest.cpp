@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,32 @@ TEST_F(NoAnswer, TheChainTotalShowsTheOtherStoresAfterTheLimit) {
   EXPECT_EQ(footerTexts(w), others) << "the twelve other stores are shown";
   EXPECT_EQ(w.AIBVOQ.databaseName(), stores.storePath("ESTROVAL"));
   EXPECT_TRUE(w.AIBVOQ.connected());
+}
+
+// A reader still attaching when its store is given up on (the connect
+// limit longer than the read limit): the total is shown after the read limit
+// and a second, and the reader, cut, ends by itself once its attach fails,
+// without leaving its connection open or the process a thread that outlives
+// what it reads (it is joined, at the latest when the program ends).
+TEST_F(NoAnswer, AReaderGivenUpOnEndsByItselfAfterTheTotalIsShown) {
+  platform::setEnvironmentVariable("PRELVANTO_CONNECT_TIMEOUT", std::to_string(kLimitSeconds + 2));
+  MainWindow win(stores, opening().at("ESTROVAL").grantingTables().lenient());
+  win.load(kProduct);
+  auto& w = win.w();
+  workspace::state().storePaths[stores::storeIndex(kSilentStore)] = silentPath;
+  win.event([&] { w.cTotal->setChecked(true); });
+  const std::size_t boxes = win.shown().size();
+  const auto start = Clock::now();
+  win.event([&] { w.ExibirRodape(); });
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(kLimitSeconds + 2));
+  ASSERT_EQ(win.shown().size(), boxes + 1) << "the silent store's error is shown";
+  EXPECT_NE(win.shown().back().text.find("não respondeu em 2 segundos"), std::string::npos)
+      << win.shown().back().text;
+  EXPECT_GE(silent.accepted(), 1);
+  // Its attach fails at the connect limit; the reader then closes its socket.
+  const auto ended = Clock::now() + std::chrono::seconds(kLimitSeconds + 4);
+  while (silent.open() > 0 && Clock::now() < ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(silent.open(), 0) << "the given-up reader still holds its connection";
 }
 
 std::string slurp(const fs::path& path) {
