@@ -3,10 +3,12 @@
 // clicked, and every window of the run driven as a person drives it.
 #include "cli/BatchCommand.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -83,7 +85,11 @@ std::string numberText(double v) {
 
 // What the review window shows of each row, with the product's Bravon1..6
 // after the run, one JSON line a row, written as the rows are read (a long
-// list is not held twice). Returns the row count.
+// list is not held twice). The prices are read for kReviewCodesPerRead rows
+// at a time, one statement each (through a server, a round trip for those
+// rows instead of one a row). Returns the row count.
+constexpr int kReviewCodesPerRead = 8;
+
 long long writeReview(batch::TFrmLote& review, const std::string& dbName, const std::vector<std::string>& params,
                           std::ostream& out, std::ostream& err) {
   db::Database d;
@@ -95,12 +101,54 @@ long long writeReview(batch::TFrmLote& review, const std::string& dbName, const 
     d.connect();
     t.emplace(d);
     q.emplace(*t);
-    q->setSql("SELECT BRAVON1, BRAVON2, BRAVON3, BRAVON4, BRAVON5, BRAVON6 FROM PRODUTOS WHERE CODIGO = :codigo");
+    std::string sql =
+        "SELECT CODIGO, BRAVON1, BRAVON2, BRAVON3, BRAVON4, BRAVON5, BRAVON6 FROM PRODUTOS WHERE CODIGO IN (";
+    for (int i = 1; i <= kReviewCodesPerRead; ++i) sql += (i > 1 ? ", :c" : ":c") + std::to_string(i);
+    q->setSql(sql + ")");
   } catch (const std::exception& e) {
     err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
     q.reset();
   }
   long long lines = 0;
+  // The rows read but not yet written: their code and their line so far.
+  std::vector<std::pair<long long, std::string>> pending;
+  auto writePending = [&] {
+    if (pending.empty()) return;
+    std::map<long long, std::array<double, 6>> prices;
+    bool read = false;
+    if (q) {
+      try {
+        for (int i = 0; i < kReviewCodesPerRead; ++i) {
+          db::Param& p = q->param("c" + std::to_string(i + 1));
+          if (i < static_cast<int>(pending.size()))
+            p.setInt(pending[static_cast<std::size_t>(i)].first);
+          else
+            p.setNull();
+        }
+        for (q->open(); !q->eof(); q->next()) {
+          std::array<double, 6>& row = prices[q->field("CODIGO").asInt()];
+          for (int i = 0; i < 6; ++i)
+            row[static_cast<std::size_t>(i)] = q->field("BRAVON" + std::to_string(i + 1)).asDouble();
+        }
+        q->close();
+        read = true;
+      } catch (const std::exception& e) {
+        err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
+        q.reset();
+      }
+    }
+    for (auto& [code, l] : pending) {
+      if (read) {
+        const auto it = prices.find(code);
+        for (int i = 0; i < 6; ++i)
+          l += ",\"Bravon" + std::to_string(i + 1) + "\":" +
+               (it == prices.end() ? std::string("null") : numberText(it->second[static_cast<std::size_t>(i)]));
+      }
+      out << l << "}\n";
+      ++lines;
+    }
+    pending.clear();
+  };
   auto& tab = review.csDados;
   for (tab.first(); !tab.eof(); tab.next()) {
     std::string l = "{\"Codigo\":" + std::to_string(tab.field("Codigo").asInteger());
@@ -114,22 +162,10 @@ long long writeReview(batch::TFrmLote& review, const std::string& dbName, const 
         const std::string n = prefix + std::to_string(i);
         l += ",\"" + n + "\":" + (tab.field(n).isNull() ? "null" : numberText(tab.field(n).asFloat()));
       }
-    if (q) {
-      try {
-        q->param("codigo").setInt(tab.field("Codigo").asInteger());
-        q->open();
-        for (int i = 1; i <= 6; ++i)
-          l += ",\"Bravon" + std::to_string(i) + "\":" +
-               (q->eof() ? std::string("null") : numberText(q->field("BRAVON" + std::to_string(i)).asDouble()));
-        q->close();
-      } catch (const std::exception& e) {
-        err << "prelvanto batch: the prices after the run could not be read: " << e.what() << "\n";
-        q.reset();
-      }
-    }
-    out << l << "}\n";
-    ++lines;
+    pending.emplace_back(tab.field("Codigo").asInteger(), std::move(l));
+    if (static_cast<int>(pending.size()) == kReviewCodesPerRead) writePending();
   }
+  writePending();
   if (t) t->abandon();
   return lines;
 }

@@ -2,6 +2,7 @@
 // would change; a real run leaves an undo file that --undo puts back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -62,6 +63,32 @@ TEST_F(BatchCommandTest, ADryRunPrintsWhatWouldChangeAndChangesNothing) {
   EXPECT_NE(texto.find(R"("Bravon2":88,)"), std::string::npos) << texto;
   EXPECT_EQ(state(), antes);
   EXPECT_FALSE(std::filesystem::exists(lists));
+}
+
+// The review's prices are read a few rows at a time: every row of a list
+// longer than one read shows its own product's prices after the run.
+TEST_F(BatchCommandTest, TheReviewShowsEveryRowsOwnPricesAfterTheRun) {
+  const auto products = stores.query(
+      dbName, "select first 11 Codigo from Produtos where Codigo between 1000000 and 4999999 order by Codigo desc");
+  ASSERT_EQ(products.size(), 11u);
+  std::vector<Linha> lines;
+  for (std::size_t i = 0; i < products.size(); ++i)
+    lines.push_back({{"A", num(static_cast<double>(products[i].asInt("CODIGO")))}, {"B", txt("BRAVON")},
+                     {"F", num(100.0 + static_cast<double>(i))}});
+  saveXlsx(sheet, lines);
+  ASSERT_EQ(run({"--store", "BRAVON", "--sheet", sheet.string(), "--nao-calcular"}), 0) << err.str();
+  const std::string texto = out.str();
+  for (const auto& p : products) {
+    const long long code = p.asInt("CODIGO");
+    SCOPED_TRACE(code);
+    const auto at = texto.find("{\"Codigo\":" + std::to_string(code) + ",");
+    ASSERT_NE(at, std::string::npos) << texto;
+    const std::string line = texto.substr(at, texto.find('\n', at) - at);
+    char price[64];
+    std::snprintf(price, sizeof price, "%.15g",
+                  stores.queryDouble(dbName, "select Bravon2 from Produtos where Codigo = :c", {{"c", code}}));
+    EXPECT_NE(line.find(std::string("\"Bravon2\":") + price + ","), std::string::npos) << line;
+  }
 }
 
 TEST_F(BatchCommandTest, ARunLeavesAnUndoFileThatPutsEveryRowBack) {
