@@ -13,6 +13,24 @@ namespace platform::newfile {
 
 namespace {
 
+// Writes all of `data` through `writeSome(from, size, done)` (one write call
+// that may write less than asked), again after an interruption; on failure
+// sets `error` (EIO when nothing could be written) and gives false.
+template <typename WriteSome>
+bool writeInPieces(std::string_view data, int& error, WriteSome writeSome) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = writeSome(data.data() + done, data.size() - done, done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // Makes a file just created owner-only whatever the umask; on failure
 // closes and removes it, sets `error` and gives -1, else gives `fd`.
 int ownerOnly(int fd, const std::string& path, int& error) {
@@ -67,32 +85,15 @@ bool syncFile(std::intptr_t handle, int& error) {
 }
 
 bool writeAll(std::intptr_t handle, std::string_view data, int& error) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(static_cast<int>(handle), data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return writeInPieces(data, error, [handle](const char* from, std::size_t size, std::size_t) {
+    return ::write(static_cast<int>(handle), from, size);
+  });
 }
 
 bool writeAllAt(std::intptr_t handle, long long offset, std::string_view data, int& error) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::pwrite(static_cast<int>(handle), data.data() + done, data.size() - done,
-                               static_cast<off_t>(offset + static_cast<long long>(done)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return writeInPieces(data, error, [handle, offset](const char* from, std::size_t size, std::size_t done) {
+    return ::pwrite(static_cast<int>(handle), from, size, static_cast<off_t>(offset + static_cast<long long>(done)));
+  });
 }
 
 bool setSize(std::intptr_t handle, long long size, int& error) {
