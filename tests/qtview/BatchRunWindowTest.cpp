@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <string>
 
+#include "FocusedWidget.h"
 #include "QtMainWindow.h"
+#include "ScreenshotFile.h"
 #include "batch/BatchRun.h"
 #include "qtview/FormView.h"
 #include "qtview/Screenshot.h"
@@ -24,15 +26,6 @@ namespace qtwindowtest {
 namespace {
 
 namespace demo = schema::demo;
-
-std::filesystem::path screenshot(const std::string& name) {
-  return std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
-}
-
-QWidget* focusedWidgetOf(qtview::FormView& view) {
-  ui::Control* c = view.form() ? view.form()->focused() : nullptr;
-  return c ? view.widgetOf(c->name()) : &view;
-}
 
 using BatchRunWindow = testsupport::StoreTest;
 

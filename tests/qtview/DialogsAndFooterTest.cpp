@@ -29,7 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "FocusedWidget.h"
 #include "QtMainWindow.h"
+#include "ScreenshotFile.h"
 #include "qtview/FormView.h"
 #include "qtview/QtDialogs.h"
 #include "qtview/QtFrontEnd.h"
@@ -41,15 +43,6 @@ namespace qtwindowtest {
 namespace {
 
 constexpr long long kProduct = 1104052;
-
-std::filesystem::path screenshot(const std::string& name) {
-  return std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
-}
-
-QWidget* focusedWidgetOf(qtview::FormView& dialog) {
-  ui::Control* c = dialog.form() ? dialog.form()->focused() : nullptr;
-  return c ? dialog.widgetOf(c->name()) : nullptr;
-}
 
 // The letter after "&" in a caption (0 for none; "&&" is a literal "&").
 char32_t mnemonicOf(const std::string& caption) {
@@ -88,10 +81,10 @@ TEST_F(DialogsAndFooter, TheFlagsDialogOpensWithTheFocusOnItsFirstFlagAndTakesTh
       "FormFlags",
       [&](qtview::FormView& dialog) {
         ASSERT_EQ(dialog.form()->focused()->name(), "eFlag1");
-        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_4);
+        QTest::keyClick(focusedControlWidgetOf(dialog), Qt::Key_4);
         EXPECT_EQ(dialog.form()->control("eFlag1").text(), "4") << "the typed key replaced the selected flag";
         EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-flags.png").string()));
-        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
+        QTest::keyClick(focusedControlWidgetOf(dialog), Qt::Key_Escape);
         QtMainWindow::clickWidget(dialog.widgetOf("Button2"));
       },
       [&] { win.click("btFlags"); }));
@@ -193,7 +186,7 @@ TEST_F(DialogsAndFooter, AltAndALetterPressesTheButtonAndNoTwoButtonsShareALette
         // The keys go to the dialog once the application has made it its
         // active window (a moment after the platform's activation).
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 3000));
-        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_C, Qt::AltModifier);  // "&Cancelar"
+        QTest::keyClick(focusedControlWidgetOf(dialog), Qt::Key_C, Qt::AltModifier);  // "&Cancelar"
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.form()->modalResult() == ui::modal::Cancel; }, 2000))
             << "Alt+C pressed Cancelar";
       },
@@ -229,7 +222,7 @@ TEST_F(DialogsAndFooter, TheHistoryTheStoresAndTheSearchShareNoLetter) {
         form,
         [&](qtview::FormView& dialog) {
           EXPECT_EQ(clashingMnemonics(*dialog.form()), std::vector<std::string>{}) << form;
-          QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
+          QTest::keyClick(focusedControlWidgetOf(dialog), Qt::Key_Escape);
           closed = !QApplication::activeModalWidget();
         },
         [&, opens = opens] {

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "FocusedWidget.h"
 #include "QtMainWindow.h"
+#include "ScreenshotFile.h"
 #include "batch/TFrmProgressoLote.h"
 #include "persist/TFormConflitos.h"
 #include "qtview/FormView.h"
@@ -31,15 +33,6 @@ namespace qtwindowtest {
 namespace {
 
 namespace demo = schema::demo;
-
-std::filesystem::path screenshot(const std::string& name) {
-  return std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
-}
-
-QWidget* focusedWidgetOf(qtview::FormView& view) {
-  ui::Control* c = view.form() ? view.form()->focused() : nullptr;
-  return c ? view.widgetOf(c->name()) : &view;
-}
 
 // The lines the help's list shows, "key | what it does".
 std::vector<std::string> shownLines(qtview::FormView& help) {

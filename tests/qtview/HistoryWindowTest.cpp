@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "FocusedWidget.h"
 #include "QtMainWindow.h"
 #include "qtview/FormView.h"
 #include "qtview/Screenshot.h"
@@ -25,11 +26,6 @@ namespace qtwindowtest {
 namespace {
 
 namespace demo = schema::demo;
-
-QWidget* focusedWidgetOf(qtview::FormView& dialog) {
-  ui::Control* c = dialog.form() ? dialog.form()->focused() : nullptr;
-  return c ? dialog.widgetOf(c->name()) : &dialog;
-}
 
 // Every tooltip the chart shows along its middle line.
 std::set<std::string> chartTooltips(QWidget& chart) {

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <string>
 
+#include "FocusedWidget.h"
 #include "QtMainWindow.h"
+#include "ScreenshotFile.h"
 #include "Typing.h"
 #include "pricing/TFormLojas.h"
 #include "qtview/FormView.h"
@@ -28,15 +30,6 @@ namespace qtwindowtest {
 namespace {
 
 namespace demo = schema::demo;
-
-std::filesystem::path screenshot(const std::string& name) {
-  return std::filesystem::path(PRELVANTO_SCREENSHOT_DIR) / name;
-}
-
-QWidget* focusedWidgetOf(qtview::FormView& dialog) {
-  ui::Control* c = dialog.form() ? dialog.form()->focused() : nullptr;
-  return c ? dialog.widgetOf(c->name()) : nullptr;
-}
 
 QString cell(QTableView& table, int row, int column) {
   return table.model()->index(row, column).data().toString();
@@ -52,7 +45,7 @@ TEST_F(SearchAndStores, FTwoTypingAndEnterLoadTheProductChosenInTheList) {
       [&](qtview::FormView& dialog) {
         ASSERT_EQ(dialog.form()->focused()->name(), "ePesquisa");
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Pesquisar produto - ESTROVAL");
-        qtview_test::typeKeys(focusedWidgetOf(dialog), QStringLiteral("kit relação"));
+        qtview_test::typeKeys(focusedControlWidgetOf(dialog), QStringLiteral("kit relação"));
         auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gProdutos"));
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->model()->rowCount(), 1);
@@ -62,7 +55,7 @@ TEST_F(SearchAndStores, FTwoTypingAndEnterLoadTheProductChosenInTheList) {
         EXPECT_EQ(dialog.form()->label("lblRegra").caption(), workspace::kSearchRule);
         EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-product-search.png").string()));
         // One product listed: Enter in the text field chooses it.
-        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Return);
+        QTest::keyClick(focusedControlWidgetOf(dialog), Qt::Key_Return);
       },
       [&] { win.key(Qt::Key_F2); }));
   EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
@@ -79,7 +72,7 @@ TEST_F(SearchAndStores, MiddleWordsInAnyOrderListTheProductsAndEnterInTheListCho
   EXPECT_TRUE(withModal(
       "FormPesquisa",
       [&](qtview::FormView& dialog) {
-        qtview_test::typeKeys(focusedWidgetOf(dialog), QStringLiteral("160 cg"));
+        qtview_test::typeKeys(focusedControlWidgetOf(dialog), QStringLiteral("160 cg"));
         auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gProdutos"));
         ASSERT_NE(table, nullptr);
         ASSERT_GE(table->model()->rowCount(), 2);
@@ -88,7 +81,7 @@ TEST_F(SearchAndStores, MiddleWordsInAnyOrderListTheProductsAndEnterInTheListCho
           walkThrough = walkThrough || cell(*table, r, 0).toStdString() == std::to_string(demo::kWalkThrough);
         EXPECT_TRUE(walkThrough) << "KIT RELACAO 428H 43/14 CG 160 is listed";
         EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-product-search-middle-words.png").string()));
-        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Return);
+        QTest::keyClick(focusedControlWidgetOf(dialog), Qt::Key_Return);
         ASSERT_EQ(dialog.form()->focused()->name(), "gProdutos");
         QApplication::processEvents();  // the widget's focus follows the model's
         EXPECT_TRUE(table->hasFocus()) << "the list's widget takes the keys";
@@ -112,8 +105,8 @@ TEST_F(SearchAndStores, EscFromTheSearchOpenedByTheButtonLeavesTheWindowAsItWas)
   EXPECT_TRUE(withModal(
       "FormPesquisa",
       [&](qtview::FormView& dialog) {
-        qtview_test::typeKeys(focusedWidgetOf(dialog), QStringLiteral("pneu"));
-        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
+        qtview_test::typeKeys(focusedControlWidgetOf(dialog), QStringLiteral("pneu"));
+        QTest::keyClick(focusedControlWidgetOf(dialog), Qt::Key_Escape);
       },
       [&] { win.click("btPesquisar"); }));
   EXPECT_EQ(win.text("lblCodigo"), std::to_string(demo::kWalkThrough) + " ");
@@ -127,7 +120,7 @@ TEST_F(SearchAndStores, TheButtonAndADoubleClickOnARow) {
   EXPECT_TRUE(withModal(
       "FormPesquisa",
       [&](qtview::FormView& dialog) {
-        qtview_test::typeKeys(focusedWidgetOf(dialog), QStringLiteral("PNEU"));
+        qtview_test::typeKeys(focusedControlWidgetOf(dialog), QStringLiteral("PNEU"));
         auto* table = qobject_cast<QTableView*>(dialog.widgetOf("gProdutos"));
         ASSERT_NE(table, nullptr);
         ASSERT_GE(table->model()->rowCount(), 2);
@@ -163,7 +156,7 @@ TEST_F(SearchAndStores, FSevenShowsTheThirteenStoresWithTheWindowsOwnMarkedAndEs
         EXPECT_EQ(cell(*table, 21, 5).toStdString(), price);
         EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
         EXPECT_TRUE(qtview::saveScreenshot(dialog, screenshot("dialog-all-stores.png").string()));
-        QTest::keyClick(focusedWidgetOf(dialog), Qt::Key_Escape);
+        QTest::keyClick(focusedControlWidgetOf(dialog), Qt::Key_Escape);
       },
       [&] { win.key(Qt::Key_F7); }));
   EXPECT_EQ(win.text("eNF"), nf);
