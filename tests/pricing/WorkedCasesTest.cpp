@@ -22,10 +22,9 @@
 #include "pricing/CostBuildUp.h"
 #include "pricing/TableCost.h"
 #include "pricing/WhatIf.h"
+#include "support/HeadlessWindow.h"
 #include "ui/ExceptionHandler.h"
-#include "ui/HeadlessFrontEnd.h"
 #include "ui/Rounding.h"
-#include "workspace/ProcessState.h"
 #include "workspace/ProductKind.h"
 #include "workspace/TFormPrincipal.h"
 
@@ -133,18 +132,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedCases, SweepCases, testing::ValuesIn(cases().swee
 // attributes as a load leaves them, and the fields typed as a person types
 // them (a click into the field, the text, Tab), so the field handlers run
 // the calculation as they do in the ERP.
-class SheetCases : public testing::TestWithParam<SheetCase> {
- protected:
-  void SetUp() override {
-    ui::setFrontEnd(&frontEnd_);
-    workspace::state() = {};
-  }
-  void TearDown() override {
-    ui::setFrontEnd(nullptr);
-    workspace::state() = {};
-  }
-  ui::HeadlessFrontEnd frontEnd_;
-};
+using SheetCases = testsupport::HeadlessWindow<testing::TestWithParam<SheetCase>>;
 
 TEST_P(SheetCases, ShowTheSameFieldsOnEveryTarget) {
   const SheetCase& c = GetParam();

@@ -8,24 +8,12 @@
 
 #include "plugin/MainWindowSubsystems.h"
 #include "stores/StoreRegistry.h"
-#include "ui/HeadlessFrontEnd.h"
-#include "workspace/ProcessState.h"
+#include "support/HeadlessWindow.h"
 #include "workspace/TFormPrincipal.h"
 
 namespace {
 
-class StoreControls : public testing::Test {
- protected:
-  void SetUp() override {
-    ui::setFrontEnd(&frontEnd_);
-    workspace::state() = {};
-  }
-  void TearDown() override {
-    ui::setFrontEnd(nullptr);
-    workspace::state() = {};
-  }
-  ui::HeadlessFrontEnd frontEnd_;
-};
+using StoreControls = testsupport::HeadlessWindow<>;
 
 TEST_F(StoreControls, TheStoreListHoldsTheRegistrysCodesInItsOrder) {
   workspace::TFormPrincipal w(plugin::mainWindowSubsystems());
