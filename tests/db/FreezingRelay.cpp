@@ -1,45 +1,15 @@
 #include "FreezingRelay.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include "LoopbackSocket.h"
 
 namespace dbtest {
 
-namespace {
-
-int connectTo(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    if (fd >= 0) ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-}  // namespace
-
 FreezingRelay::FreezingRelay(int serverPort) : serverPort_(serverPort) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (listener_ < 0) throw std::runtime_error("socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 64) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(listener_);
-    throw std::runtime_error("cannot listen on loopback");
-  }
-  port_ = ntohs(address.sin_port);
+  listener_ = listenOnLoopback(port_);
   thread_ = std::thread([this] { run(); });
 }
 
@@ -74,7 +44,7 @@ void FreezingRelay::run() {
     if (fds[0].revents & POLLIN) {
       const int client = ::accept(listener_, nullptr, nullptr);
       if (client >= 0) {
-        pairs_.push_back({client, frozen_ ? -1 : connectTo(serverPort_)});
+        pairs_.push_back({client, frozen_ ? -1 : connectToLoopback(serverPort_)});
         ++accepted_;
       }
     }

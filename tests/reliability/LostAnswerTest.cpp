@@ -9,8 +9,6 @@
 // private server (without wire encryption, so the relay sees the packets):
 // once armed, it passes the next commit on to the server, waits for the
 // server to answer, drops the answer and closes both connections.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalServer.h"
+#include "LoopbackSocket.h"
 #include "PluginFiles.h"
 #include "ServerSql.h"
 #include "db/Database.h"
@@ -38,26 +38,10 @@ namespace {
 
 constexpr long long kProduct = schema::demo::kWalkThrough;
 
-int listenOnLoopback(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-    throw std::runtime_error("cannot listen");
-  port = ntohs(a.sin_port);
-  return fd;
-}
-
+// A connection to the server, or an exception when it does not answer.
 int connectTo(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("cannot connect");
+  const int fd = dbtest::connectToLoopback(port);
+  if (fd < 0) throw std::runtime_error("cannot connect");
   return fd;
 }
 
@@ -70,7 +54,7 @@ bool isCommit(const char* data, ssize_t n) {
 class CommitAnswerLosingRelay {
  public:
   explicit CommitAnswerLosingRelay(int serverPort) : serverPort_(serverPort) {
-    listener_ = listenOnLoopback(port_);
+    listener_ = dbtest::listenOnLoopback(port_);
     thread_ = std::thread([this] { run(); });
   }
   ~CommitAnswerLosingRelay() {
