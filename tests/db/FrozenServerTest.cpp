@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "FreezingRelay.h"
-#include "LocalServer.h"
+#include "LocalServerSuite.h"
 #include "db/Limits.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -60,16 +60,8 @@ const FrozenCase kCases[] = {
 
 void PrintTo(const FrozenCase& c, std::ostream* os) { *os << c.name; }
 
-class FrozenServer : public ::testing::TestWithParam<FrozenCase> {
+class FrozenServer : public dbtest::LocalServerSuite<::testing::TestWithParam<FrozenCase>> {
  protected:
-  static void SetUpTestSuite() {
-    if (dbtest::LocalServer::unavailableReason().empty()) server = new dbtest::LocalServer;
-  }
-  static void TearDownTestSuite() {
-    db::Database::closeAllKept();
-    delete server;
-    server = nullptr;
-  }
   void SetUp() override {
     if (!server) GTEST_SKIP() << dbtest::LocalServer::unavailableReason();
     // The answer limit is never shorter than the lock limit and a second.
@@ -106,11 +98,8 @@ class FrozenServer : public ::testing::TestWithParam<FrozenCase> {
     } catch (const db::DbError&) {
     }
   }
-  static dbtest::LocalServer* server;
   std::string direct;
 };
-
-dbtest::LocalServer* FrozenServer::server = nullptr;
 
 TEST_P(FrozenServer, TheCallFailsAfterTheAnswerLimit) {
   const FrozenCase& c = GetParam();

@@ -3,22 +3,14 @@
 
 #include <memory>
 
-#include "LocalServer.h"
+#include "LocalServerSuite.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
 namespace {
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public dbtest::LocalServerSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    if (dbtest::LocalServer::unavailableReason().empty()) server = new dbtest::LocalServer;
-  }
-  static void TearDownTestSuite() {
-    db::Database::closeAllKept();
-    delete server;
-    server = nullptr;
-  }
   void SetUp() override {
     if (!server) GTEST_SKIP() << dbtest::LocalServer::unavailableReason();
     server->start();
@@ -42,11 +34,8 @@ class ServerTest : public ::testing::Test {
     q.open();
     return q.field(0).asInt();
   }
-  static dbtest::LocalServer* server;
   std::string name;
 };
-
-dbtest::LocalServer* ServerTest::server = nullptr;
 
 TEST_F(ServerTest, ConnectsAndKeepsTheAttachment) {
   db::Database db;
