@@ -1,6 +1,8 @@
 #include "db/Attachment.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "db/AnswerLimit.h"
 #include "db/CallRecord.h"
@@ -12,6 +14,30 @@ namespace db {
 
 namespace {
 std::atomic<std::uint64_t> nextSerial{1};
+
+struct EmbeddedCounts {
+  std::mutex mutex;
+  std::map<std::string, int> byName;
+};
+
+EmbeddedCounts& embeddedCounts() {
+  static EmbeddedCounts* const instance = new EmbeddedCounts;  // outlives every attachment
+  return *instance;
+}
+
+void countEmbedded(const std::string& name, int change) {
+  EmbeddedCounts& c = embeddedCounts();
+  std::lock_guard lock(c.mutex);
+  const int now = c.byName[name] += change;
+  if (now <= 0) c.byName.erase(name);
+}
+}  // namespace
+
+int Attachment::embeddedCount(const std::string& databaseName) {
+  EmbeddedCounts& c = embeddedCounts();
+  std::lock_guard lock(c.mutex);
+  const auto it = c.byName.find(databaseName);
+  return it == c.byName.end() ? 0 : it->second;
 }
 
 Attachment::Attachment(Firebird::IAttachment* handle, const std::string& databaseName, std::string poolKey)
@@ -20,7 +46,9 @@ Attachment::Attachment(Firebird::IAttachment* handle, const std::string& databas
       remote_(!client::isEmbeddedName(databaseName)),
       poolKey_(std::move(poolKey)),
       serial_(nextSerial++),
-      statements_(StatementCache::create()) {}
+      statements_(StatementCache::create()) {
+  if (!remote_) countEmbedded(databaseName_, +1);
+}
 
 void Attachment::useBeside() noexcept {
   besideThread_ = std::this_thread::get_id();
@@ -34,6 +62,7 @@ bool Attachment::usableOn(std::thread::id thread) const noexcept {
 }
 
 Attachment::~Attachment() {
+  if (!remote_) countEmbedded(databaseName_, -1);
   if (!handle_) {
     statements_->close();
     return;

@@ -63,6 +63,9 @@ class Attachment {
   void useBeside() noexcept;
   void endBeside() noexcept;
   bool usableOn(std::thread::id thread) const noexcept;
+  // How many attachments of this process to the embedded database
+  // `databaseName` exist now, kept or in use (0 for a server's name).
+  static int embeddedCount(const std::string& databaseName);
 
  private:
   Firebird::IAttachment* handle_;

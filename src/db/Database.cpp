@@ -253,7 +253,12 @@ void Database::disconnect() {
       Pool& p = pool();
       std::lock_guard lock(p.mutex);
       const std::string key = attachment_->poolKey();
-      if (!attachment_->wasCut()) p.idle.emplace(key, std::move(attachment_));
+      // One embedded database is kept on one attachment of the process at
+      // the most: a second one left idle keeps pages in its cache that
+      // another process may wait for, while this process's other attachment
+      // waits behind that process, and the engine sees no cycle in it.
+      const bool another = !attachment_->remote() && Attachment::embeddedCount(attachment_->databaseName()) > 1;
+      if (!attachment_->wasCut() && !another) p.idle.emplace(key, std::move(attachment_));
     } catch (...) {
     }
   }

@@ -15,9 +15,11 @@
 // one's attachment. connect() takes a kept attachment when there is one and
 // it answers a ping (a lost one is dropped and a new attach is made);
 // disconnect() rolls back this connection's transactions and puts the
-// attachment back into the pool. Two Database objects connected at the same
-// time to the same name never share an attachment, unless the second one
-// is connected with connectBeside().
+// attachment back into the pool, unless the process has another attachment
+// to the same embedded database (kept or in use): that one detaches, so that
+// no embedded database is kept on two attachments of one process. Two
+// Database objects connected at the same time to the same name never share
+// an attachment, unless the second one is connected with connectBeside().
 //
 // Every attachment uses SQL dialect 3 and the connection character set UTF8:
 // text goes to and comes from the database as UTF-8, whatever the column's

@@ -109,6 +109,7 @@ TEST_F(ConnectionTest, APageCacheOfItsOwnIsKeptApartAndChangesNoResult) {
   // What another attachment commits is seen at once through the cache.
   temp.run("insert into item values (2, 'two')");
   EXPECT_EQ(count(cached), 2);
+  db::Database::closeAllKept();  // plain's: the cached one is then the only one to the file
   cached.disconnect();
   cached.connect();
   EXPECT_EQ(cached.attachmentId(), cachedAttachment) << "kept for the same cache size";
@@ -122,8 +123,38 @@ TEST_F(ConnectionTest, APageCacheOfItsOwnIsKeptApartAndChangesNoResult) {
   }
   cached.disconnect();
   plain.connect();
-  EXPECT_EQ(plain.attachmentId(), plainAttachment);
+  EXPECT_NE(plain.attachmentId(), cachedAttachment) << "a kept attachment of another cache size is not taken";
   EXPECT_EQ(pageBuffersOf(plain), usual);
+}
+
+// Two connections to one embedded file at once, as the window and a reader
+// of the chain total on another thread are: when both let go, one
+// attachment is kept, not two; with the other one gone first, the second
+// is kept as before.
+TEST_F(ConnectionTest, OneEmbeddedFileIsKeptOnOneAttachmentAtTheMost) {
+  db::Database::closeAllKept();
+  db::Database window, reader;
+  temp.connect(window);
+  temp.connect(reader);
+  ASSERT_NE(window.attachmentId(), reader.attachmentId());
+  reader.disconnect();
+  EXPECT_EQ(db::Database::keptCount(), 0u) << "the window's attachment is still in use";
+  const auto windowAttachment = window.attachmentId();
+  window.disconnect();
+  EXPECT_EQ(db::Database::keptCount(), 1u);
+  reader.connect();
+  EXPECT_EQ(reader.attachmentId(), windowAttachment);
+  EXPECT_EQ(count(reader), 1);
+
+  const std::string other = temp.create("other.fdb");
+  db::Database elsewhere;
+  elsewhere.params() = dbtest::TempDatabase::params();
+  elsewhere.setDatabaseName(other);
+  elsewhere.connect();
+  elsewhere.disconnect();
+  EXPECT_EQ(db::Database::keptCount(), 1u) << "another file's attachment kept beside it";
+  reader.disconnect();
+  EXPECT_EQ(db::Database::keptCount(), 2u);
 }
 
 TEST_F(ConnectionTest, TwoConnectedDatabasesHaveTheirOwnAttachments) {
@@ -205,9 +236,8 @@ TEST_F(ConnectionTest, LostKeptAttachmentIsReplacedOnConnect) {
     serverId = q.field(0).asInt();
   }
   const auto kept = db.attachmentId();
-  db.disconnect();
   {
-    // Another connection ends the kept attachment, as a server restart would.
+    // Another connection ends db's attachment, as a server restart would.
     db::Transaction tra(admin);
     db::Query q(tra);
     q.setSql("delete from mon$attachments where mon$attachment_id = :id");
@@ -216,6 +246,10 @@ TEST_F(ConnectionTest, LostKeptAttachmentIsReplacedOnConnect) {
     EXPECT_EQ(q.rowsAffected(), 1);
     tra.commit();
   }
+  // With the other one gone first, db's lost attachment is the one kept.
+  admin.disconnect();
+  db.disconnect();
+  ASSERT_EQ(db::Database::keptCount(), 1u);
   db.connect();
   EXPECT_NE(db.attachmentId(), kept);
   EXPECT_EQ(count(db), 1);
