@@ -47,11 +47,11 @@ inline constexpr const char* kWriteTable =
     ":codigo, :classe, :nome, :filo, :codref) "
     "matching (codigo)";
 
-// The two purge statements at the end of a save run: every store but RDP-1
-// drops the 90 000 rows together with the 'NULO' ones; RDP-1 keeps its
-// 90 000 rows.
+// The two purge statements at the end of a save run: a store that keeps its
+// 90 000 rows (stores::keeps90000Rows) drops only the 'NULO' ones; every
+// other store drops the 90 000 rows together with them.
 inline constexpr const char* kRemove90000 = "Delete From Tabela Where promocao in ('90000', 'NULO') ";
-inline constexpr const char* kRemoveNullRdp1 = "Delete From Tabela Where promocao in ('NULO') ";
+inline constexpr const char* kRemoveNullKeeping90000 = "Delete From Tabela Where promocao in ('NULO') ";
 
 // Whether the purge would find a row to delete: a purge that finds none
 // changes nothing, and is then not run (a transaction of its own costs two

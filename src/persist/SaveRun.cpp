@@ -383,7 +383,7 @@ void Gravacao::removeTable90000() {
   w_.qryGeral.close();
   if (nothingToPurge) return;
   db::restart(w_.qryGeral, w_.traGeral);
-  w_.qryGeral.setSql(keeps90000 ? kRemoveNullRdp1 : kRemove90000);
+  w_.qryGeral.setSql(keeps90000 ? kRemoveNullKeeping90000 : kRemove90000);
   w_.qryGeral.execute();
   w_.traGeral.commit();
 }

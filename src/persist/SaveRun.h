@@ -1,9 +1,11 @@
 #pragma once
 // The save run: the calculation shown in the main window becomes the
 // product row and calculation record of the typed code and of each of its
-// promotion-table products, the 90 000 promotion rows are purged, and at
-// store ESTROVAL the run may go on to load the 50 000 table product with
-// its out-of-state prices for a second save.
+// promotion-table products, the 'NULO' promotion rows are purged (with the
+// 90 000 ones, unless the store keeps those: stores::keeps90000Rows), and
+// at a store with out-of-state prices (pricing::hasOutOfStatePrices) the
+// run may go on to load the 50 000 table product with those prices for a
+// second save.
 //
 // Refusals (no right for the 50 000 table, the first codes of the 70 000
 // and 90 000 families, a margin not above 0 without the right) show their
