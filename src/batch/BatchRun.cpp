@@ -186,6 +186,8 @@ void CalculationInBatch::status(const std::string& t) {
 }
 
 void CalculationInBatch::run() {
+  // The rows' saves and price sets are one run for the history.
+  persist::PriceHistoryRun historyRun;
   lastRunSlot() = {};
   st_.EmLote = true;
   w_.AtualizarTabela = false;

@@ -53,11 +53,33 @@ TableSeen& tableSeen() {
   return seen;
 }
 
+// The outermost run open on this thread, null when none.
+thread_local PriceHistoryRun* currentRun = nullptr;
+
 }  // namespace
+
+PriceHistoryRun::PriceHistoryRun() {
+  if (!currentRun) currentRun = this;
+}
+
+PriceHistoryRun::~PriceHistoryRun() {
+  if (currentRun == this) currentRun = nullptr;
+}
+
+const std::string* PriceHistoryRun::refusal(const std::string& database) {
+  if (!currentRun) return nullptr;
+  const auto it = currentRun->refused_.find(database);
+  return it == currentRun->refused_.end() ? nullptr : &it->second;
+}
+
+void PriceHistoryRun::noteRefusal(const std::string& database, const std::string& why) {
+  if (currentRun) currentRun->refused_.emplace(database, why);
+}
 
 std::string appendPriceHistory(db::Database& db, const std::set<long long>& codes, workspace::HistoryOrigin origin,
                                const std::string& user, bool withTableProducts) {
   if (codes.empty()) return "";
+  if (const std::string* refused = PriceHistoryRun::refusal(db.databaseName())) return *refused;
   // Without looking first where the table was seen; when that fails (the
   // database was made anew since, without it), once more looking.
   const bool seen = tableSeen().on(db.databaseName());
@@ -74,7 +96,10 @@ std::string appendPriceHistory(db::Database& db, const std::set<long long>& code
         q.close();
         if (!there) {
           t.commit();
-          if (std::string refused = workspace::preparePriceHistory(db); !refused.empty()) return refused;
+          if (std::string refused = workspace::preparePriceHistory(db); !refused.empty()) {
+            PriceHistoryRun::noteRefusal(db.databaseName(), refused);
+            return refused;
+          }
         }
       }
       q.setSql(withTableProducts ? kAppendWithTableProducts : kAppend);

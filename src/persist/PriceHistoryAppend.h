@@ -3,6 +3,7 @@
 // is written: after a save, a batch row or an undo has committed, one row
 // per product code it wrote, with the values the product row and its
 // calculation record hold now (what was written), who and what made it.
+#include <map>
 #include <set>
 #include <string>
 
@@ -13,6 +14,28 @@ class Database;
 }
 
 namespace persist {
+
+// One run (a save, a batch run, an undo) as the history sees it: a database
+// that refused to make the table is not asked again until the run ends, so
+// that a batch of thousands of rows makes one attempt there, not one a row;
+// its appends give the same reason. The next run asks again (the table may
+// have been made meanwhile). A run inside another (each row's save in a
+// batch run) belongs to the outer one. On the thread that makes it.
+class PriceHistoryRun {
+ public:
+  PriceHistoryRun();
+  ~PriceHistoryRun();
+  PriceHistoryRun(const PriceHistoryRun&) = delete;
+  PriceHistoryRun& operator=(const PriceHistoryRun&) = delete;
+
+  // Why `database` refused the table in the current run, null when it has
+  // not (or when no run is open).
+  static const std::string* refusal(const std::string& database);
+  static void noteRefusal(const std::string& database, const std::string& why);
+
+ private:
+  std::map<std::string, std::string> refused_;
+};
 
 // Appends, in a transaction of its own, a history row for each of `codes`
 // on the database `db` is connected to, making the table first when it is

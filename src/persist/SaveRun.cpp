@@ -500,6 +500,9 @@ workspace::SaveOutcome Gravacao::run() {
 
 }  // namespace
 
-workspace::SaveOutcome GravarCalculo(workspace::TFormPrincipal& w) { return Gravacao(w).run(); }
+workspace::SaveOutcome GravarCalculo(workspace::TFormPrincipal& w) {
+  PriceHistoryRun historyRun;
+  return Gravacao(w).run();
+}
 
 }  // namespace persist

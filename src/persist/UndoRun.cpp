@@ -298,6 +298,7 @@ class Restorer {
 }  // namespace
 
 UndoOutcome undoRun(db::Database& db, UndoSource& changes, const UndoOptions& options) {
+  PriceHistoryRun historyRun;
   db::Transaction t(db);
   t.start();
   UndoOutcome out;

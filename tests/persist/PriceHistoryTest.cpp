@@ -6,6 +6,8 @@
 // and says why.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,71 @@ TEST_F(PriceHistory, ADatabaseThatRefusesTheTableKeepsTheLogAndTheHistorySaysWhy
   EXPECT_EQ(notice.rfind("Sem histórico de preços neste banco (", 0), 0u) << notice;
   EXPECT_EQ(static_cast<long long>(entries),
             stores.queryInt(dbName, "select count(*) from log_calculo where codigo = :c", {{"c", demo::kWalkThrough}}));
+}
+
+// A user who may not create tables, on a store without the table: a run
+// asks the database to make it once, whatever the number of rows it
+// appends (each of a batch's rows appends on its own), and every append of
+// the run says why there is none; the next run asks again, and appends
+// once an administrator has made the table meanwhile.
+TEST_F(PriceHistory, AUserWhoMayNotMakeTheTableHasItTriedOnceARunAndAgainByTheNextRun) {
+  stores.execute(dbName, "drop table PRELVANTO_HISTORY");
+  db::Database::closeAllKept();
+  db::Database d;
+  d.setDatabaseName(dbName);
+  const char* password = std::getenv("ISC_PASSWORD");
+  d.params() = {"user_name=COMPRADOR", std::string("password=") + (password ? password : "")};
+  d.connect();
+  const std::string next = "select MON$NEXT_TRANSACTION from MON$DATABASE";
+  auto transactionsOf = [&](const std::function<void()>& step) {
+    const long long before = stores.queryInt(dbName, next);
+    step();
+    // The reading of the count after the step is a transaction of its own.
+    return stores.queryInt(dbName, next) - before - 1;
+  };
+  const std::vector<long long> batch{kFamily[0], kFamily[1], kFamily[2], kFamily[3]};
+  {
+    persist::PriceHistoryRun run;
+    std::string first;
+    EXPECT_GT(transactionsOf([&] {
+                first = persist::appendPriceHistory(d, {batch[0]}, workspace::HistoryOrigin::Batch, "COMPRADOR");
+              }),
+              0);
+    ASSERT_NE(first, "") << "the user may not make the table";
+    for (std::size_t i = 1; i < batch.size(); ++i) {
+      std::string why;
+      EXPECT_EQ(transactionsOf([&] {
+                  why = persist::appendPriceHistory(d, {batch[i]}, workspace::HistoryOrigin::Batch, "COMPRADOR");
+                }),
+                0)
+          << "row " << i << " asks nothing of the database";
+      EXPECT_EQ(why, first) << "row " << i;
+    }
+  }
+  {
+    persist::PriceHistoryRun run;
+    EXPECT_GT(transactionsOf([&] {
+                EXPECT_NE(persist::appendPriceHistory(d, {batch[0]}, workspace::HistoryOrigin::Batch, "COMPRADOR"),
+                          "");
+              }),
+              0)
+        << "the next run asks again";
+  }
+  {
+    db::Database admin;
+    admin.setDatabaseName(dbName);
+    admin.params() = testsupport::StoreFixture::params();
+    admin.connect();
+    ASSERT_EQ(workspace::preparePriceHistory(admin), "");
+    admin.disconnect();
+  }
+  {
+    persist::PriceHistoryRun run;
+    EXPECT_EQ(persist::appendPriceHistory(d, {batch[0]}, workspace::HistoryOrigin::Batch, "COMPRADOR"), "")
+        << "a run after the table was made appends";
+  }
+  EXPECT_EQ(rows("BATCH"), 1);
+  d.disconnect();
 }
 
 }  // namespace
