@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ListWindowSteps.h"
 #include "Sheets.h"
@@ -98,6 +99,39 @@ TEST_F(PriceHistoryBatch, ARowThatSetsPricesFromASheetAppendsTheProductAndItsTab
   EXPECT_DOUBLE_EQ(newestPrice2(demo::kWalkThrough), 321.5);
   EXPECT_GT(rows(5234567, "BATCH"), before50) << "the 50 000 table product, whose price the sheet set";
   EXPECT_DOUBLE_EQ(newestPrice2(5234567), storedPrice2(5234567));
+}
+
+// The transactions a batch run of calculated rows starts on the store.
+long long transactionsOfBatch(const testsupport::StoreFixture& stores, const std::string& path,
+                              const std::vector<long long>& codes) {
+  const std::string next = "select MON$NEXT_TRANSACTION from MON$DATABASE";
+  testsupport::MainWindow b(stores);
+  b.onModal([&](ui::Form& f) {
+    auto& l = dynamic_cast<TFrmLote&>(f);
+    for (long long code : codes) typeCode(l, code);
+    b.dialogs().queue(ui::MsgButton::Yes);
+    testsupport::clickButton(l, "btCalcular");
+  });
+  b.dialogs().setLenient(true);
+  const long long before = stores.queryInt(path, next);
+  b.clickAutomatic();
+  return stores.queryInt(path, next) - before;
+}
+
+// A store without the table, whose user may not make it: two rows more in a
+// run cost fewer transactions than where the table is there (which appends
+// one for each); asking for the table again would cost three a row.
+TEST_F(PriceHistoryBatch, ARunAsksForTheTableOnceWhateverItsRows) {
+  const std::vector<long long> one{demo::kTyre}, three{demo::kTyre, demo::kOil, demo::kPaint};
+  transactionsOfBatch(stores, dbName, one);
+  const long long withTable = transactionsOfBatch(stores, dbName, three) - transactionsOfBatch(stores, dbName, one);
+  stores.execute(dbName, "drop table PRELVANTO_HISTORY");
+  db::Database::closeAllKept();
+  const long long withoutTable = transactionsOfBatch(stores, dbName, three) - transactionsOfBatch(stores, dbName, one);
+  EXPECT_LT(withoutTable, withTable) << "no row after the first asks for the table";
+  EXPECT_EQ(stores.queryInt(dbName, "select count(*) from rdb$relations where rdb$relation_name = 'PRELVANTO_HISTORY'"),
+            0)
+      << "the user may not make the table";
 }
 
 }  // namespace
