@@ -1,7 +1,9 @@
 #include "persist/PriceHistoryAppend.h"
 
 #include <exception>
+#include <map>
 #include <mutex>
+#include <thread>
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -53,27 +55,51 @@ TableSeen& tableSeen() {
   return seen;
 }
 
-// The outermost run open on this thread, null when none.
-thread_local PriceHistoryRun* currentRun = nullptr;
+// The outermost run open on each thread. A map rather than a thread-local
+// variable: the plug-in library is loaded and unloaded by its host, and a
+// library's thread-local storage outliving it is what the leak checker of
+// the sanitizer build trips over at exit.
+struct OpenRuns {
+  std::mutex mutex;
+  std::map<std::thread::id, PriceHistoryRun*> byThread;
+};
+
+OpenRuns& openRuns() {
+  static OpenRuns runs;
+  return runs;
+}
+
+PriceHistoryRun* currentRun() {
+  OpenRuns& runs = openRuns();
+  std::lock_guard lock(runs.mutex);
+  const auto it = runs.byThread.find(std::this_thread::get_id());
+  return it == runs.byThread.end() ? nullptr : it->second;
+}
 
 }  // namespace
 
 PriceHistoryRun::PriceHistoryRun() {
-  if (!currentRun) currentRun = this;
+  OpenRuns& runs = openRuns();
+  std::lock_guard lock(runs.mutex);
+  runs.byThread.emplace(std::this_thread::get_id(), this);  // an outer run stays the one
 }
 
 PriceHistoryRun::~PriceHistoryRun() {
-  if (currentRun == this) currentRun = nullptr;
+  OpenRuns& runs = openRuns();
+  std::lock_guard lock(runs.mutex);
+  const auto it = runs.byThread.find(std::this_thread::get_id());
+  if (it != runs.byThread.end() && it->second == this) runs.byThread.erase(it);
 }
 
 const std::string* PriceHistoryRun::refusal(const std::string& database) {
-  if (!currentRun) return nullptr;
-  const auto it = currentRun->refused_.find(database);
-  return it == currentRun->refused_.end() ? nullptr : &it->second;
+  PriceHistoryRun* run = currentRun();
+  if (!run) return nullptr;
+  const auto it = run->refused_.find(database);
+  return it == run->refused_.end() ? nullptr : &it->second;
 }
 
 void PriceHistoryRun::noteRefusal(const std::string& database, const std::string& why) {
-  if (currentRun) currentRun->refused_.emplace(database, why);
+  if (PriceHistoryRun* run = currentRun()) run->refused_.emplace(database, why);
 }
 
 std::string appendPriceHistory(db::Database& db, const std::set<long long>& codes, workspace::HistoryOrigin origin,
